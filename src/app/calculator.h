@@ -1,0 +1,142 @@
+// The one object that owns what the main window shows and what a calculation needs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "math/function_types.h"
+#include "platform/platform.h"
+
+namespace nbx {
+
+class DisplayWindow;
+class KeypadWindow;
+class ValueStack;
+class Property;
+class Unit;
+class ModePage;
+class LayoutPage;
+class DataPage;
+
+enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
+
+// Settings value and size of the calculator's own record.
+constexpr const char* kModeValueName = "Mode";
+constexpr int kModeRecordSize = 1176;
+
+constexpr unsigned kIdleTimer = 1;
+constexpr unsigned kStopwatchTimer = 2;
+
+class Calculator : public WindowHandler {
+public:
+    Calculator();
+    ~Calculator() override;
+    Calculator(const Calculator&) = delete;
+    Calculator& operator=(const Calculator&) = delete;
+
+    // --- application shell ---
+    void Start(Window* mainWindow);
+    void SetNumberMode(int32_t mode, int32_t base);
+    void SetTitle();
+    void Layout(int sizeType, int width, int height);
+    bool Paint(Painter& painter);
+    void OnTimer(int id) override;
+    void RestartIdleTimer();
+    void OpenOptions();
+    void SaveSettings();
+    // The Mode record, whole; Start reads it, SaveSettings writes it.
+    void WriteModeRecord(uint8_t* record) const;
+    bool ReadModeRecord(const uint8_t* record);
+    void ApplyModeDefaults();
+
+    // --- commands ---
+    // Maps a command id to its operation; false when the id has none.
+    bool ExecuteCommand(int command, intptr_t lParam);
+
+    // --- calculation engine ---
+    void Equals();
+    void DoBinary(ScalarBinaryFn f);
+    void DoArrayBinary(ArrayBinaryFn g);
+    void DoUnary(ScalarUnaryFn f);
+    void DoArrayUnary(ArrayUnaryFn g);
+    void Percent();
+    void OpenParen();
+    void CloseParen();
+    void AllClear();
+    void ShowValue(double value);
+    void ClearEntry();
+    void ChangeSign();
+    // Points the display at the top level.
+    void ShowTop();
+    // Copies the display's selection into the stack.
+    void TakeSelection();
+
+    // --- sub-objects, in construction order ---
+    std::unique_ptr<ModePage> modePage;
+    std::unique_ptr<LayoutPage> layoutPage;
+    std::unique_ptr<KeypadWindow> mainKeypad;
+    std::unique_ptr<KeypadWindow> functionKeypad;
+    std::unique_ptr<DisplayWindow> display;
+    std::unique_ptr<ValueStack> stack;
+    std::unique_ptr<DataPage> dataPage;
+
+    // --- fields ---
+    Window* mainWindow = nullptr;
+    int32_t reserved0 = 0;
+    int32_t autoPowerOff = 0;
+    int32_t dialogOpen = 0;
+    int32_t alwaysOnTop = 0;
+    int32_t errorBeep = 1;
+    int32_t commandBar = 0;
+    int32_t powerOffSeconds = 300;
+    uint32_t idleTimerId = 0;
+    uint32_t stopwatchTimerId = 0;
+    int32_t stopwatchState = 0;
+    double stopwatchStart = 0;
+    double stopwatchAccumulated = 0;
+    int32_t numberMode = 0;
+    int32_t baseN = 10;
+    int32_t precedenceMode = kAlgebraic;
+    double memories[10] = {};
+    double sumX = 0;
+    double sumX2 = 0;
+    double maxX = -1.7976931348623157e308;
+    double minX = 1.7976931348623157e308;
+    int32_t npvPeriod = 1;
+    int32_t reserved1 = 0;
+    int32_t reserved2 = 0;
+    int32_t reserved3 = 0;
+    int32_t count = 0;
+    int32_t keypadOrientation = 0;
+    Property* currentProperty = nullptr;  // the placeholder property until a dialog picks one
+    Unit* currentUnit = nullptr;
+    int32_t bevel = 0;
+    int32_t errorKeyCount = 0;
+    Colour bodyColour = 0x808040;
+    int32_t autoUpdate = 0;
+    char updateUrl[256] = {};
+    char browserPath[256] = {};
+    int32_t updateIntervalDays = 28;
+    int32_t lastUpdateTime = 0;
+
+    // The window rectangle of the last saved or default placement.
+    Rect savedWindowRect{50, 50, 50 + 234, 50 + 328};
+
+    // --- main window events ---
+    void OnPaint(Painter& painter) override;
+    void OnSize(int sizeType, int width, int height) override;
+    void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y) override;
+    bool OnCommand(int id, intptr_t lParam) override;
+    void OnInputActivity() override;
+    void OnHelp() override;
+};
+
+// Application-wide values kept beside the calculator and persisted in its record.
+extern double cashFlowNpv;
+extern std::string startPageTitle;
+
+// The single calculator; null before start-up and after shutdown.
+extern Calculator* theCalculator;
+
+}  // namespace nbx

@@ -1,0 +1,403 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+
+namespace nbx {
+
+// ---------------------------------------------------------------- windows
+
+HeadlessWindow::HeadlessWindow(HeadlessPlatform& p, WindowKind k, HeadlessWindow* par,
+                               int windowId, const Rect& r, unsigned s, std::string title)
+    : platform(p),
+      kind(k),
+      parent(par),
+      id(windowId),
+      rect(r),
+      style(s),
+      visible((s & kStyleVisible) != 0),
+      text(std::move(title)) {
+    if (kind == WindowKind::Main) systemMenu.push_back({"&Close", 0xF060, true, {}});
+}
+
+void HeadlessWindow::Destroy() {
+    while (!children.empty()) children.back()->Destroy();
+    if (handler) handler->OnDestroy();
+    if (parent) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    platform.Forget(this);  // deletes this
+}
+
+void HeadlessWindow::Move(int x, int y, int width, int height, bool repaint) {
+    const bool resized = width != rect.Width() || height != rect.Height();
+    rect = {x, y, x + width, y + height};
+    if (repaint) Invalidate(true);
+    if (resized && handler) handler->OnSize(kSizeRestored, width, height);
+}
+
+void HeadlessWindow::Show(int showCommand) {
+    visible = showCommand != kSwHide;
+    minimised = showCommand == kSwShowMinimized;
+    if (visible) Invalidate(true);
+}
+
+void HeadlessWindow::Invalidate(bool) {
+    invalid = true;
+    ++invalidations;
+}
+
+void HeadlessWindow::InvalidateRect(const Rect&, bool erase) { Invalidate(erase); }
+
+void HeadlessWindow::SetScrollRange(int minimum, int maximum, bool) {
+    scrollMin = minimum;
+    scrollMax = maximum;
+    scrollPos = std::clamp(scrollPos, scrollMin, std::max(scrollMin, scrollMax));
+}
+
+void HeadlessWindow::SetScrollPos(int position, bool) {
+    scrollPos = std::clamp(position, scrollMin, std::max(scrollMin, scrollMax));
+}
+
+unsigned HeadlessWindow::SetTimer(unsigned timerId, unsigned milliseconds) {
+    KillTimer(timerId);
+    platform.timers.push_back({this, timerId, milliseconds, platform.nowMs + milliseconds});
+    return timerId;
+}
+
+void HeadlessWindow::KillTimer(unsigned timerId) {
+    auto& t = platform.timers;
+    t.erase(std::remove_if(t.begin(), t.end(),
+                           [&](const HeadlessPlatform::TimerEntry& e) {
+                               return e.window == this && e.id == timerId;
+                           }),
+            t.end());
+}
+
+void HeadlessWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
+    // Inserted before the window system's Close item, as the real window menu has them.
+    auto close = std::find_if(systemMenu.begin(), systemMenu.end(),
+                              [](const MenuItem& m) { return m.text == "&Close"; });
+    systemMenu.insert(close, items.begin(), items.end());
+}
+
+void HeadlessTooltip::AddTool(Window* button, const std::string& text) {
+    tips[button] = text;
+    if (auto* w = dynamic_cast<HeadlessWindow*>(button)) w->tooltip = text;
+}
+
+void HeadlessTooltip::UpdateTipText(Window* button, const std::string& text) {
+    AddTool(button, text);
+}
+
+// ---------------------------------------------------------------- platform
+
+HeadlessPlatform::HeadlessPlatform() {
+    localTime = {2026, 1, 4, 1, 12, 0, 0, 0};
+    utcTime = localTime;
+    unixSeconds = 1767268800;  // 2026-01-01 12:00:00 UTC
+}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+Window* HeadlessPlatform::CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect,
+                                       unsigned style, const std::string& title) {
+    auto* par = static_cast<HeadlessWindow*>(parent);
+    windows_.push_back(
+        std::make_unique<HeadlessWindow>(*this, kind, par, id, rect, style, title));
+    HeadlessWindow* w = windows_.back().get();
+    if (par) par->children.push_back(w);
+    return w;
+}
+
+Tooltip* HeadlessPlatform::CreateTooltip(Window*) {
+    tooltips_.push_back(std::make_unique<HeadlessTooltip>());
+    return tooltips_.back().get();
+}
+
+void HeadlessPlatform::Forget(HeadlessWindow* window) {
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const TimerEntry& e) { return e.window == window; }),
+                 timers.end());
+    posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
+                                 [&](const Posted& p) { return p.window == window; }),
+                  posted_.end());
+    if (keyWindow == window) keyWindow = nullptr;
+    for (auto& t : tooltips_) t->tips.erase(window);
+    windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                  [&](const std::unique_ptr<HeadlessWindow>& p) {
+                                      return p.get() == window;
+                                  }),
+                   windows_.end());
+}
+
+int HeadlessPlatform::MessageBox(Window*, const std::string& text, const std::string& caption,
+                                 unsigned style) {
+    boxes.push_back({text, caption, style});
+    if (!boxAnswers.empty()) {
+        const int answer = boxAnswers.front();
+        boxAnswers.pop_front();
+        return answer;
+    }
+    switch (style & 0xF) {
+        case kMbYesNo:
+        case kMbYesNoCancel:
+            return kIdYes;
+        case kMbRetryCancel:
+            return kIdRetry;
+        default:
+            return kIdOk;
+    }
+}
+
+bool HeadlessPlatform::SetClipboardText(const std::string& text) {
+    if (clipboardFails) return false;
+    clipboard = text;
+    return true;
+}
+
+bool HeadlessPlatform::GetClipboardText(std::string& text) {
+    if (clipboardFails || !clipboard) return false;
+    text = *clipboard;
+    return true;
+}
+
+int HeadlessPlatform::TrackPopupMenu(Window*, const std::vector<MenuItem>& items, int, int) {
+    popups.push_back(items);
+    if (popupAnswers.empty()) return 0;
+    const int answer = popupAnswers.front();
+    popupAnswers.pop_front();
+    return answer;
+}
+
+bool HeadlessPlatform::OpenFileDialog(Window*, const FileDialogOptions& options,
+                                      std::string& path) {
+    fileDialogs.push_back(options);
+    if (fileAnswers.empty()) return false;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    if (!answer) return false;
+    path = *answer;
+    return true;
+}
+
+bool HeadlessPlatform::SaveFileDialog(Window* owner, const FileDialogOptions& options,
+                                      std::string& path) {
+    return OpenFileDialog(owner, options, path);
+}
+
+bool HeadlessPlatform::PickFont(Window*, LogFont& font, Colour* colour) {
+    ++fontDialogs;
+    if (!fontAnswer) return false;
+    LogFont chosen = font;
+    Colour chosenColour = colour ? *colour : 0;
+    if (!fontAnswer(chosen, colour ? &chosenColour : nullptr)) return false;
+    font = chosen;
+    if (colour) *colour = chosenColour;
+    return true;
+}
+
+bool HeadlessPlatform::PickColour(Window*, Colour& colour, Colour*) {
+    ++colourDialogs;
+    if (!colourAnswer) return false;
+    Colour chosen = colour;
+    if (!colourAnswer(chosen)) return false;
+    colour = chosen;
+    return true;
+}
+
+bool HeadlessPlatform::Launch(const std::string& program, const std::vector<std::string>& args) {
+    launches.emplace_back(program, args);
+    return launchSucceeds;
+}
+
+bool HeadlessPlatform::OpenDocument(const std::string& path) {
+    openedDocuments.push_back(path);
+    return openDocumentSucceeds;
+}
+
+int HeadlessPlatform::Run() {
+    ProcessPosted();
+    return quitCode;
+}
+
+void HeadlessPlatform::Quit(int code) {
+    quit = true;
+    quitCode = code;
+}
+
+void HeadlessPlatform::PostCommand(Window* window, int id) { posted_.push_back({window, id}); }
+
+void HeadlessPlatform::PostClose(Window* window) { posted_.push_back({window, 0}); }
+
+void HeadlessPlatform::ProcessPosted() {
+    while (!posted_.empty()) {
+        Posted p = posted_.front();
+        posted_.pop_front();
+        auto* w = static_cast<HeadlessWindow*>(p.window);
+        if (p.id == 0) {
+            CloseWindow(w);
+        } else if (w->handler) {
+            w->handler->OnCommand(p.id, 0);
+        }
+    }
+}
+
+void HeadlessPlatform::CloseWindow(Window* window) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    if (w->handler) w->handler->OnClose();
+    w->Destroy();
+}
+
+std::vector<DrawCall> HeadlessPlatform::Paint(Window* window) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    RecordingPainter painter(w->ClientRect());
+    if (w->handler) w->handler->OnPaint(painter);
+    w->invalid = false;
+    return std::move(painter.calls);
+}
+
+bool HeadlessPlatform::Click(Window* button) {
+    auto* w = static_cast<HeadlessWindow*>(button);
+    if (!w->visible || !w->parent || !w->parent->handler) return false;
+    w->parent->handler->OnCommand(w->id, 0);
+    return true;
+}
+
+bool HeadlessPlatform::PressKey(const KeyStroke& key) {
+    if (ModalActive() || !translator || !keyWindow) return false;
+    const int command = translator(key);
+    if (command == 0) return false;
+    auto* w = static_cast<HeadlessWindow*>(keyWindow);
+    if (w->handler) w->handler->OnCommand(command, 0);
+    return true;
+}
+
+void HeadlessPlatform::AdvanceTime(unsigned milliseconds) {
+    const uint64_t end = nowMs + milliseconds;
+    for (;;) {
+        auto next = std::min_element(timers.begin(), timers.end(),
+                                     [](const TimerEntry& a, const TimerEntry& b) {
+                                         return a.due < b.due;
+                                     });
+        if (next == timers.end() || next->due > end) break;
+        nowMs = next->due;
+        next->due += std::max(1u, next->period);
+        HeadlessWindow* w = next->window;
+        const unsigned id = next->id;
+        if (w->handler) w->handler->OnTimer(static_cast<int>(id));
+    }
+    nowMs = end;
+}
+
+std::vector<HeadlessWindow*> HeadlessPlatform::WindowsOfKind(WindowKind kind) const {
+    std::vector<HeadlessWindow*> out;
+    for (const auto& w : windows_)
+        if (w->kind == kind) out.push_back(w.get());
+    return out;
+}
+
+HeadlessWindow* HeadlessPlatform::FindChild(Window* parent, int id) const {
+    for (const auto& w : windows_)
+        if (w->parent == parent && w->id == id) return w.get();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- painter
+
+void RecordingPainter::FillRect(const Rect& rect, Colour colour) {
+    DrawCall c;
+    c.kind = DrawCall::Fill;
+    c.rect = rect;
+    c.colour = colour;
+    c.origin = origin_;
+    calls.push_back(std::move(c));
+}
+
+void RecordingPainter::SetPen(Colour colour, int width) {
+    pen_ = colour;
+    penWidth_ = width;
+}
+
+void RecordingPainter::LineTo(int x, int y) {
+    DrawCall c;
+    c.kind = DrawCall::Line;
+    c.from = pos_;
+    c.to = {x, y};
+    c.colour = pen_;
+    c.penWidth = penWidth_;
+    c.origin = origin_;
+    calls.push_back(std::move(c));
+    pos_ = {x, y};
+}
+
+int RecordingPainter::CharWidth(const LogFont& font) {
+    const int h = font.height < 0 ? -font.height : font.height;
+    return std::max(1, (h == 0 ? 16 : h) / 2);
+}
+
+int RecordingPainter::LineHeight(const LogFont& font) {
+    const int h = font.height < 0 ? -font.height : font.height;
+    return h == 0 ? 16 : h;
+}
+
+int RecordingPainter::DrawText(const char* text, int length, Rect& rect, unsigned format) {
+    if (length < 0) length = text ? static_cast<int>(std::char_traits<char>::length(text)) : 0;
+    if (format & kDtCalcRect) {
+        const Point e = TextExtent(text, length);
+        rect.right = rect.left + e.x;
+        rect.bottom = rect.top + e.y;
+        return e.y;
+    }
+    DrawCall c;
+    c.kind = DrawCall::Text;
+    c.rect = rect;
+    c.text.assign(text ? text : "", static_cast<size_t>(length));
+    c.format = format;
+    c.colour = textColour_;
+    c.font = font_;
+    c.transparent = transparent_;
+    c.origin = origin_;
+    calls.push_back(std::move(c));
+    return LineHeight(font_);
+}
+
+Point RecordingPainter::TextExtent(const char*, int length) {
+    return {CharWidth(font_) * std::max(0, length), LineHeight(font_)};
+}
+
+void RecordingPainter::DrawIcon(int x, int y, int iconId, int size) {
+    DrawCall c;
+    c.kind = DrawCall::Icon;
+    c.rect = {x, y, x + size, y + size};
+    c.resourceId = iconId;
+    c.origin = origin_;
+    calls.push_back(std::move(c));
+}
+
+void RecordingPainter::DrawBitmap(const Rect& rect, int bitmapId) {
+    DrawCall c;
+    c.kind = DrawCall::Bitmap;
+    c.rect = rect;
+    c.resourceId = bitmapId;
+    c.origin = origin_;
+    calls.push_back(std::move(c));
+}
+
+Colour RecordingPainter::GetSystemColour(SystemColour which) const {
+    switch (which) {
+        case SystemColour::ButtonFace:
+            return kLightGrey;
+        case SystemColour::ButtonShadow:
+            return Rgb(128, 128, 128);
+        case SystemColour::ButtonHighlight:
+            return kWhite;
+        case SystemColour::WindowText:
+            return kBlack;
+        case SystemColour::Window:
+            return kWhite;
+    }
+    return kLightGrey;
+}
+
+}  // namespace nbx

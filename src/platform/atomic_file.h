@@ -1,0 +1,29 @@
+// Whole-file reads and crash-safe whole-file replacement, for every file the calculator keeps
+// (settings values, the data file, the properties file).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace nbx {
+
+// Writes the bytes to a new file in the target's folder, flushes it to the disk and renames
+// it over the target, so that a reader sees either the old file whole or the new one whole.
+// On any failure the temporary file is removed, the old file is left as it was and the result
+// is false. An existing target keeps its permission bits.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+// Reads a regular file whole. False when it cannot be opened or read, is not a regular file,
+// or holds more than maxBytes bytes (out is then empty).
+bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes);
+
+// Faults a test can inject into WriteFileAtomically, to check that nothing is lost when the
+// disk fills up or the system fails half-way.
+struct AtomicWriteFaults {
+    long failWriteAfterBytes = -1;  // >= 0: the write fails once this many bytes are written
+    bool failSync = false;
+    bool failRename = false;
+};
+void SetAtomicWriteFaultsForTesting(const AtomicWriteFaults& faults);
+
+}  // namespace nbx

@@ -1,0 +1,104 @@
+#include "platform/settings_store.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/atomic_file.h"
+
+namespace nbx {
+
+namespace {
+
+std::string testFolder;
+std::string openFolder;  // empty until opened
+bool isOpen = false;
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* pw = getpwuid(getuid())) {
+        if (pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    }
+    return std::string();
+}
+
+// Creates the folder and every missing parent, like mkdir -p.
+bool MakeFolders(const std::string& folder) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/') continue;
+        const std::string part = folder.substr(0, i);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Open() {
+    if (isOpen) return true;
+    const std::string folder = SettingsFolder();
+    if (folder.empty() || !MakeFolders(folder)) return false;
+    openFolder = folder;
+    isOpen = true;
+    return true;
+}
+
+// Value names are the program's own fixed names, but none may ever leave the folder.
+bool ValidName(const char* name) {
+    if (!name || name[0] == '\0') return false;
+    if (std::strchr(name, '/')) return false;
+    return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+}  // namespace
+
+std::string SettingsFolder() {
+    if (!testFolder.empty()) return testFolder;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config && config[0] == '/') {
+        base = config;
+    } else {
+        const std::string home = HomeFolder();
+        if (home.empty()) return std::string();
+        base = home + "/.config";
+    }
+    return base + "/Ondrel/Numbrix";
+}
+
+bool ReadSettings(const char* valueName, void* buffer, int size) {
+    if (!ValidName(valueName) || !buffer || size < 0 || !Open()) return false;
+    std::string bytes;
+    if (!ReadWholeFile(openFolder + "/" + valueName, bytes, static_cast<size_t>(size))) {
+        return false;
+    }
+    if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+    return bytes.size() == static_cast<size_t>(size);
+}
+
+bool WriteSettings(const char* valueName, const void* buffer, int size) {
+    if (!ValidName(valueName) || (!buffer && size != 0) || size < 0 || !Open()) return false;
+    const std::string path = openFolder + "/" + valueName;
+    if (WriteFileAtomically(path, buffer, static_cast<size_t>(size))) return true;
+    // The folder may have been removed while the program ran; make it again once.
+    struct stat st;
+    if (stat(openFolder.c_str(), &st) == 0) return false;
+    return MakeFolders(openFolder) && WriteFileAtomically(path, buffer, static_cast<size_t>(size));
+}
+
+void CloseSettingsKey() {
+    isOpen = false;
+    openFolder.clear();
+}
+
+void SetSettingsFolderForTesting(const std::string& folder) {
+    testFolder = folder;
+    CloseSettingsKey();
+}
+
+}  // namespace nbx

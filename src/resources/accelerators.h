@@ -1,0 +1,55 @@
+// Accelerator table 2: the keyboard's way into ExecuteCommand.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/platform.h"
+
+namespace nbx {
+
+// Virtual-key codes of the keys the table names (letters and digits are their ASCII codes).
+enum : unsigned {
+    kVkBack = 0x08,
+    kVkReturn = 0x0D,  // both Enter keys
+    kVkCapital = 0x14,
+    kVkEscape = 0x1B,
+    kVkDelete = 0x2E,
+    kVkNumpad0 = 0x60,  // Num 0 ... Num 9 are kVkNumpad0 + k
+    kVkMultiply = 0x6A,
+    kVkAdd = 0x6B,
+    kVkSubtract = 0x6D,
+    kVkDecimal = 0x6E,
+    kVkDivide = 0x6F,
+    kVkF1 = 0x70,
+};
+
+enum : uint8_t { kAccShift = 0x1, kAccControl = 0x2, kAccAlt = 0x4 };
+
+struct Accelerator {
+    enum Kind : uint8_t {
+        // A key of the keyboard held with exactly the given modifiers.
+        VirtualKey,
+        // A typed character, whatever key and Shift or Ctrl state produced it; the Alt flag
+        // decides whether it must be typed with Alt held (and only then) or without.
+        Character,
+    };
+    Kind kind;
+    uint8_t modifiers;
+    uint16_t key;  // virtual-key code or Windows-1252 character
+    uint16_t command;
+};
+
+constexpr int kAcceleratorCount = 160;
+
+// The table in its resource order.
+std::span<const Accelerator> AcceleratorTable();
+
+// The command for one key press, or 0 when no entry matches and the key goes on to the
+// window. Virtual-key entries are tried before character entries, as a key-down comes before
+// the character it types. Four entries carry ids without an operation (Esc, Ctrl+Shift+R,
+// Ctrl+Enter, Ctrl+Shift+X): they translate to those ids, which ExecuteCommand does not
+// handle, so the key is swallowed and nothing happens.
+int TranslateKey(const KeyStroke& key);
+
+}  // namespace nbx

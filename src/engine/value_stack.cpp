@@ -1,0 +1,181 @@
+#include "engine/value_stack.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace nbx {
+
+namespace {
+
+size_t budgetOverride = 0;
+
+size_t MachineBudget() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return size_t{1} << 30;
+    return static_cast<size_t>(pages) / 2 * static_cast<size_t>(pageSize);
+}
+
+}  // namespace
+
+size_t ValueStack::LevelMemoryBudget() {
+    if (budgetOverride != 0) return budgetOverride;
+    static const size_t machine = MachineBudget();
+    return machine;
+}
+
+void ValueStack::SetLevelMemoryBudgetForTesting(size_t bytes) {
+    budgetOverride = bytes;
+}
+
+ValueStack::ValueStack() {
+    Resize(1);
+}
+
+ValueStack::~ValueStack() {
+    if (!fileName.empty()) SaveData(fileName.c_str());
+    FreeLevels();
+}
+
+void ValueStack::FreeLevels() {
+    for (double*& level : levels) {
+        std::free(level);
+        level = nullptr;
+    }
+}
+
+int ValueStack::Push() {
+    if (depth >= kMaxStackDepth) return 0;
+    std::memcpy(levels[depth + 1], levels[depth], sizeof(double) * static_cast<size_t>(cellCount));
+    ++depth;
+    // A level that was dropped earlier may still name its old operator.
+    pendingScalarOp[depth] = nullptr;
+    pendingArrayOp[depth] = nullptr;
+    return depth;
+}
+
+int ValueStack::PushOp(ScalarBinaryFn f) {
+    if (Push() == 0) return 0;
+    pendingScalarOp[depth] = f;
+    pendingArrayOp[depth] = nullptr;
+    return depth;
+}
+
+int ValueStack::PushArrayOp(ArrayBinaryFn g) {
+    if (Push() == 0) return 0;
+    pendingArrayOp[depth] = g;
+    pendingScalarOp[depth] = nullptr;
+    return depth;
+}
+
+int ValueStack::Reduce(ScalarBinaryFn f) {
+    if (f != nullptr) pendingScalarOp[depth] = f;
+    pendingArrayOp[depth] = nullptr;
+    return EvaluateTop();
+}
+
+int ValueStack::ReduceArray(ArrayBinaryFn g) {
+    if (g != nullptr) pendingArrayOp[depth] = g;
+    pendingScalarOp[depth] = nullptr;
+    return EvaluateTop();
+}
+
+int ValueStack::EvaluateTop() {
+    if (depth == 0) return 0;
+    if (depth >= kStackLevels) return -1;
+    double* left = levels[depth - 1];
+    const double* right = levels[depth];
+    if (ScalarBinaryFn f = pendingScalarOp[depth]) {
+        const int columns = dims[0];
+        const int rows = dims[1];
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                if (!InSelection(c, r)) continue;
+                const size_t index = static_cast<size_t>(r) * columns + c;
+                // Only the left operand is tested: a fault on the right reaches f.
+                if (!IsErrorCell(left[index])) left[index] = f(left[index], right[index]);
+            }
+        }
+    } else if (ArrayBinaryFn g = pendingArrayOp[depth]) {
+        g(left, right, dims);
+    } else {
+        std::memcpy(left, right, sizeof(double) * static_cast<size_t>(cellCount));
+    }
+    pendingScalarOp[depth] = nullptr;
+    pendingArrayOp[depth] = nullptr;
+    --depth;
+    return depth;
+}
+
+void ValueStack::Clear() {
+    depth = 0;
+    for (int32_t c = 0; c < cellCount; ++c) levels[0][c] = 0.0;
+    pendingScalarOp[0] = nullptr;
+    pendingArrayOp[0] = nullptr;
+}
+
+void ValueStack::Fill(double v) {
+    double* top = levels[depth];
+    for (int32_t c = 0; c < cellCount; ++c) top[c] = v;
+}
+
+void ValueStack::ApplyUnary(ScalarUnaryFn f) {
+    if (depth >= kMaxStackDepth) return;
+    double* top = levels[depth];
+    const int columns = dims[0];
+    const int rows = dims[1];
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            if (!InSelection(c, r)) continue;
+            const size_t index = static_cast<size_t>(r) * columns + c;
+            if (!IsErrorCell(top[index])) top[index] = f(top[index]);
+        }
+    }
+}
+
+void ValueStack::ApplyArrayUnary(ArrayUnaryFn g) {
+    if (depth >= kMaxStackDepth) return;
+    g(levels[depth], dims);
+}
+
+bool ValueStack::SetDimensions(const int* values, int count) {
+    if (values == nullptr || count < 1 || count > kDimensionCount) return false;
+    int32_t wanted[kDimensionCount];
+    std::memcpy(wanted, dims, sizeof wanted);
+    for (int k = 0; k < count; ++k) wanted[k] = values[k] < 1 ? 1 : values[k];
+    // The product must stay a 32-bit cell count; checked factor by factor so that it cannot
+    // overflow on the way.
+    int64_t product = 1;
+    for (int32_t d : wanted) {
+        product *= d;
+        if (product > INT32_MAX) return false;
+    }
+    if (!Resize(static_cast<int>(product))) return false;
+    std::memcpy(dims, wanted, sizeof wanted);
+    return true;
+}
+
+bool ValueStack::Resize(int n) {
+    if (n == cellCount) return true;
+    if (n < 1) return false;
+    const size_t levelBytes = sizeof(double) * static_cast<size_t>(n);
+    if (levelBytes > LevelMemoryBudget() / kStackLevels) return false;
+    // The new levels are complete before the old ones go, so a refusal loses nothing.
+    double* fresh[kStackLevels] = {};
+    for (int k = 0; k < kStackLevels; ++k) {
+        fresh[k] = static_cast<double*>(std::calloc(static_cast<size_t>(n), sizeof(double)));
+        if (fresh[k] == nullptr) {
+            for (int j = 0; j < k; ++j) std::free(fresh[j]);
+            return false;
+        }
+    }
+    FreeLevels();
+    std::memcpy(levels, fresh, sizeof levels);
+    cellCount = n;
+    Clear();
+    return true;
+}
+
+}  // namespace nbx

@@ -1,0 +1,94 @@
+// The calculation stack: 16 levels of I x J cells with one pending operator per level. Level 0
+// and the dimensions are also what the calculation data file holds.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "math/function_types.h"
+
+namespace nbx {
+
+constexpr int kStackLevels = 16;
+// The highest depth a push may reach.
+constexpr int kMaxStackDepth = 15;
+constexpr int kDimensionCount = 10;
+
+// +inf, -inf and NaN: what the mathematics returns for a fault. Scalar operations leave such a
+// cell alone so the fault stays visible.
+inline bool IsErrorCell(double v) {
+    return !std::isfinite(v);
+}
+
+class ValueStack {
+public:
+    ValueStack();
+    // Writes the data file under fileName first (silently ignored on failure).
+    ~ValueStack();
+    ValueStack(const ValueStack&) = delete;
+    ValueStack& operator=(const ValueStack&) = delete;
+
+    // Copies the top into a new top; 0 (and no change) at depth 15, else the new depth.
+    int Push();
+    // Push, then record the operator waiting at the new top; 0 when the push failed.
+    int PushOp(ScalarBinaryFn f);
+    int PushArrayOp(ArrayBinaryFn g);
+    // Records f (when given) at the top and evaluates the top into the level below. Returns
+    // the new depth; 0 at depth 0, where nothing is evaluated.
+    int Reduce(ScalarBinaryFn f = nullptr);
+    int ReduceArray(ArrayBinaryFn g = nullptr);
+    // Depth 0, level 0 all zeros, no operator at level 0.
+    void Clear();
+    // Every cell of the top, selection ignored.
+    void Fill(double v);
+    // f on every selected cell of the top that is not an error cell; nothing at depth 15.
+    void ApplyUnary(ScalarUnaryFn f);
+    void ApplyArrayUnary(ArrayUnaryFn g);
+
+    // Sets the first count dimensions (each raised to 1) and resizes to their product. False
+    // when count is outside 1..10 or the resize is refused; the dimensions and the cells are
+    // then exactly as before.
+    bool SetDimensions(const int* values, int count);
+    // Reallocates the 16 levels for n cells and clears them, unless n is already the cell
+    // count (contents kept). False, with everything kept, when n is below 1 or the 16 levels
+    // would not fit in memory; the new arrays are allocated before the old ones are freed.
+    bool Resize(int n);
+
+    // The calculation data file: ten 32-bit dimensions, then the cells of level 0.
+    bool SaveData(const char* name) const;
+    // False, with the stack unchanged, when the file cannot be opened or its dimensions are
+    // unusable; a short file fills fewer cells.
+    bool LoadData(const char* name);
+    // Keeps the name for shutdown and loads it (used once at start-up); returns the load's
+    // result.
+    bool SetFileName(const char* name);
+
+    // The most bytes the 16 levels together may take; by default half of the machine's
+    // physical memory. A test may lower it (0 restores the default).
+    static size_t LevelMemoryBudget();
+    static void SetLevelMemoryBudgetForTesting(size_t bytes);
+
+    bool SelectionActive() const { return selection[2] >= 0 && selection[3] >= 0; }
+    bool InSelection(int column, int row) const {
+        return !SelectionActive() || (column >= selection[0] && column <= selection[2] &&
+                                      row >= selection[1] && row <= selection[3]);
+    }
+
+    int32_t cellCount = 0;
+    int32_t depth = 0;
+    int32_t dims[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // First column, first row, last column, last row; active when both lasts are >= 0.
+    int32_t selection[4] = {1, 1, -1, -1};
+    double* levels[kStackLevels] = {};
+    ScalarBinaryFn pendingScalarOp[kStackLevels] = {};
+    ArrayBinaryFn pendingArrayOp[kStackLevels] = {};
+    std::string fileName;
+
+private:
+    int EvaluateTop();
+    void FreeLevels();
+};
+
+}  // namespace nbx

@@ -72,6 +72,16 @@ public:
     // Copies the display's selection into the stack.
     void TakeSelection();
 
+    // --- stopwatch, countdown and clock (times in hours) ---
+    void StopwatchStart();
+    void StopwatchStop();
+    void StopwatchLap();
+    void StopwatchReset();
+    void StopwatchCountdown();
+    void ShowClock();
+    // The 100 ms tick of timer 2 while the stopwatch or countdown runs.
+    void StopwatchTick();
+
     // --- sub-objects, in construction order ---
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;

@@ -1,0 +1,176 @@
+// The calculator's read-out: the top level of the stack as a single number or a grid of cells,
+// the entry line while a number is typed, and the engine's messages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "framework/generic_window.h"
+#include "platform/log_font.h"
+#include "platform/platform.h"
+
+namespace nbx {
+
+class DisplayPage;
+
+enum class EntryState : int32_t { Idle = 0, Editing = 1, Error = 2 };
+
+constexpr const char* kDisplayValueName = "Display";
+constexpr int kDisplayRecordSize = 372;
+
+// Control identifiers: the display itself (child of the main window) and its own children.
+constexpr int kDisplayWindowId = 262;
+constexpr int kDisplayHScrollId = 2001;
+constexpr int kDisplayVScrollId = 2002;
+constexpr int kDisplayCornerBoxId = 2003;
+
+// Commands the display's context menu sends (38, 39 and 67 are also calculator commands).
+constexpr int kDisplayCopy = 38;
+constexpr int kDisplayPaste = 39;
+constexpr int kDisplayClear = 67;
+constexpr int kDisplaySelectAll = 301;
+constexpr int kDisplaySelectNone = 302;
+constexpr int kDisplayCut = 303;
+
+// Typing never makes the entry longer than this; pasted text may reach kEntryTextMax.
+constexpr int kEntryTypedMax = 64;
+constexpr int kEntryTextSize = 114;
+constexpr int kEntryTextMax = kEntryTextSize - 1;
+
+constexpr int kDisplayDimensions = 10;
+
+class DisplayWindow : public GenericWindow {
+public:
+    DisplayWindow();
+    ~DisplayWindow() override;
+    DisplayWindow(const DisplayWindow&) = delete;
+    DisplayWindow& operator=(const DisplayWindow&) = delete;
+
+    // --- window slots ---
+    bool OnCommand(int id, intptr_t lParam) override;
+    void OnSize(int sizeType, int width, int height) override;
+    void OnCreate() override;
+    void OnPaint(Painter& painter) override;
+    void OnLButtonDown(unsigned keys, int x, int y) override;
+    void OnLButtonUp(unsigned keys, int x, int y) override;
+    void OnRButtonDown(unsigned keys, int x, int y) override;
+    void OnVScroll(int code, int position, Window* scrollBar) override;
+    void OnHScroll(int code, int position, Window* scrollBar) override;
+
+    // --- layout and dimensions ---
+    void ComputeLayout();
+    void LayoutChildren();
+    // dims[i] for i < count, 1 beyond; values below 1 count as 1.
+    void SetArrayDimensions(const int32_t* newDims, int count);
+    void ResetDimensions();
+
+    // --- setters (the Display page, and OnCreate restoring the record) ---
+    void SetBackgroundColour(Colour colour);
+    void SetAxisTextColour(Colour colour);
+    void SetCellColour(Colour colour);
+    void SetCellTextColour(Colour colour);
+    void SetGridColour(Colour colour);
+    void SetAxisFont(const LogFont& logFont);
+    void SetDisplayFont(const LogFont& logFont);
+    // Sizes below 1 become 1 and above kMaxCellSize become kMaxCellSize.
+    void SetCellSize(int32_t width, int32_t height);
+    void SetDecimalFormat(int32_t format, int32_t newDigits);
+
+    // --- settings record ---
+    void WriteRecord(uint8_t* record) const;  // kDisplayRecordSize bytes
+    void ApplyRecord(const uint8_t* record);  // kDisplayRecordSize bytes, validated
+
+    // --- selection, context menu, clipboard ---
+    bool SelectionValid() const { return selection[2] >= 0 && selection[3] >= 0; }
+    bool CellSelected(int column, int row) const;
+    // Column and row under a client point; -1 outside the array.
+    void CellAt(int x, int y, int& column, int& row) const;
+    void CopyToClipboard();
+    void PasteFromClipboard();
+
+    // --- entry line ---
+    static bool Accepts(int32_t mode, int32_t radix, char c);
+    void AddEntryChar(char c);
+    void EntryBackspace();
+    void ClearEntry();
+    // 1 when the sign was handled in the entry, 0 when not editing.
+    int ChangeEntrySign();
+    // Returns the unit step the key offers next.
+    int AddUnitMark(int32_t mode, int step);
+    void CommitEntry();
+    void Refresh();
+    // text must outlive its display (a literal or a static text).
+    void ShowMessage(const char* text);
+
+    // What the display shows for one cell; also its accessible text for the top-left cell.
+    std::string CellText(int column, int row) const;
+    std::string ShownText() const;
+
+    static constexpr int32_t kMaxCellSize = 10000;
+    // Label-strip and scroll-bar sizes a record may set.
+    static constexpr int32_t kMaxMargin = 1000;
+
+    // --- fields, in declaration order ---
+    DisplayPage* displayPage = nullptr;  // the options page comes with the options sheet
+    Colour backgroundColour = Rgb(64, 128, 128);
+    Colour axisTextColour = Rgb(0, 0, 0);
+    Colour cellColour = Rgb(0, 0, 128);
+    Colour cellTextColour = Rgb(0, 255, 255);
+    Colour gridColour = Rgb(0, 128, 255);
+    LogFont axisLogFont;
+    std::optional<LogFont> axisFont;  // the created font; empty when creation failed
+    LogFont displayLogFont;
+    std::optional<LogFont> displayFont;
+    // NumberFormat
+    int32_t commas = 0;
+    int32_t signedBase = 0;
+    int32_t numberMode = 0;
+    int32_t decimalFormat = 0;
+    int32_t base = 10;
+    EntryState entryState = EntryState::Idle;
+    int32_t digits = 10;
+    int32_t justify = 0;
+    Window* hScroll = nullptr;
+    Window* vScroll = nullptr;
+    Window* cornerBox = nullptr;
+    int32_t created = 0;
+    int32_t dims[kDisplayDimensions] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t dimCount = 0;
+    int32_t cellWidth = 200;
+    int32_t cellHeight = 30;
+    int32_t columns = 1;
+    int32_t rows = 1;
+    int32_t bottomMargin = 14;
+    int32_t rightMargin = 15;
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    int32_t topMargin = 15;
+    int32_t leftMargin = 15;
+    int32_t columnLabelStep = 1;
+    int32_t rowLabelStep = 1;
+    int32_t selection[4] = {1, 1, -1, -1};
+    int32_t columnAxis = 0;
+    int32_t rowAxis = 0;
+    int32_t indexVector[kDisplayDimensions] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t cellCount = 1;
+    double* data = nullptr;
+    const char* message = nullptr;
+    char entryText[kEntryTextSize] = "0";
+    Rect clientRect;
+    Rect cellArea;
+    Rect columnLabelStrip;
+    Rect rowLabelStrip;
+    Rect hScrollRect;
+    Rect vScrollRect;
+    Rect cornerRect;
+
+private:
+    void Repaint();  // invalidate with erasing and publish the shown text
+    void AppendEntryChar(char c);
+    void FormatCell(char* text, double value) const;
+    void ScrollBy(bool vertical, int code, int position);
+};
+
+}  // namespace nbx

@@ -1,13 +1,20 @@
 #include "platform/platform.h"
 
+#include "platform/dialog.h"
+
 namespace nbx {
 
 namespace {
 Platform* current = nullptr;
-}
+DialogPlatform* currentDialogs = nullptr;
+}  // namespace
 
 Platform& ThePlatform() { return *current; }
 
 void SetPlatform(Platform* platform) { current = platform; }
+
+DialogPlatform& TheDialogPlatform() { return *currentDialogs; }
+
+void SetDialogPlatform(DialogPlatform* platform) { currentDialogs = platform; }
 
 }  // namespace nbx

@@ -1,0 +1,290 @@
+#include "properties/property_database.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace nbx {
+
+namespace {
+
+// Longest display name taken from a name that a backslash cuts.
+constexpr size_t kDisplayNameMax = 63;
+
+TraceSink& CurrentTraceSink() {
+    static TraceSink sink;
+    return sink;
+}
+
+ClockSource& CurrentClockSource() {
+    static ClockSource source;
+    return source;
+}
+
+// Misses are for the developer only; the user never sees them.
+void Trace(const char* text) {
+    const TraceSink& sink = CurrentTraceSink();
+    if (sink) {
+        sink(text);
+        return;
+    }
+#ifndef NDEBUG
+    std::fprintf(stderr, "numbrix: %s\n", text);
+#endif
+}
+
+SystemTime MachineClock(bool local) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm parts{};
+    time_t seconds = now.tv_sec;
+    if (local) {
+        localtime_r(&seconds, &parts);
+    } else {
+        gmtime_r(&seconds, &parts);
+    }
+    SystemTime t;
+    t.year = parts.tm_year + 1900;
+    t.month = parts.tm_mon + 1;
+    t.dayOfWeek = parts.tm_wday;
+    t.day = parts.tm_mday;
+    t.hour = parts.tm_hour;
+    t.minute = parts.tm_min;
+    t.second = parts.tm_sec;
+    t.milliseconds = static_cast<int>(now.tv_nsec / 1000000);
+    return t;
+}
+
+SystemTime ReadClock(bool local) {
+    const ClockSource& source = CurrentClockSource();
+    return source ? source(local) : MachineClock(local);
+}
+
+double SecondsSinceMidnight(const SystemTime& t) {
+    return (t.hour * 60.0 + t.minute) * 60.0 + t.second + t.milliseconds * 0.001;
+}
+
+const char* OrEmpty(const char* text) {
+    return text ? text : "";
+}
+
+}  // namespace
+
+void SetTraceSink(TraceSink sink) {
+    CurrentTraceSink() = std::move(sink);
+}
+
+void SetClockSource(ClockSource source) {
+    CurrentClockSource() = std::move(source);
+}
+
+std::string DisplayNameOf(const char* name) {
+    if (!name) return std::string();
+    const char* cut = std::strchr(name, '\\');
+    if (!cut) return std::string(name);
+    size_t length = static_cast<size_t>(cut - name);
+    if (length > kDisplayNameMax) length = kDisplayNameMax;
+    return std::string(name, length);
+}
+
+// --- Unit ---
+
+Unit::Unit(const char* name, double factor, double offset)
+    : factor(factor), offset(offset), name_(OrEmpty(name)) {}
+
+void Unit::SetName(const char* text) {
+    name_ = OrEmpty(text);
+}
+
+// --- Constant ---
+
+Constant::Constant(const char* name, double value) : value(value), name_(OrEmpty(name)) {}
+
+void Constant::SetName(const char* text) {
+    name_ = OrEmpty(text);
+}
+
+double Constant::Recall() const {
+    if (name_ == "Random Number") {
+        // The classic generator's range is 0 … 32767; glibc's rand goes much higher, so only
+        // its low 15 bits are used and the result stays within [0, 1].
+        return static_cast<double>(std::rand() % 32768) / 32767.0;
+    }
+    if (name_ == "CPU Time") return SecondsSinceMidnight(ReadClock(false));
+    if (name_ == "Current Time") return SecondsSinceMidnight(ReadClock(true));
+    if (name_ == "Year") return ReadClock(true).year;
+    if (name_ == "Month") return ReadClock(true).month;
+    if (name_ == "Day of Month") return ReadClock(true).day;
+    if (name_ == "Day of Week") return ReadClock(true).dayOfWeek + 1;
+    return value;
+}
+
+// --- Property ---
+
+Property::Property(const char* name) : currentUnit(PlaceholderUnit()), name_(OrEmpty(name)) {}
+
+void Property::SetName(const char* text) {
+    name_ = OrEmpty(text);
+}
+
+std::string Property::DisplayName() const {
+    return DisplayNameOf(name_.c_str());
+}
+
+Unit* Property::FindUnit(const char* name, bool quiet) const {
+    if (units_.empty()) return nullptr;
+    for (const auto& unit : units_) {
+        // Names are never null here, so a null name looks for an empty one.
+        if (std::strcmp(unit->Name(), OrEmpty(name)) == 0) return unit.get();
+    }
+    if (!quiet) Trace("Unit not found");
+    return nullptr;
+}
+
+Unit* Property::AddUnit(const char* name, double factor, double offset) {
+    Unit* unit = FindUnit(name, true);
+    if (unit) {
+        unit->factor = factor;
+        unit->offset = offset;
+    } else {
+        units_.push_back(std::make_unique<Unit>(name, factor, offset));
+        unit = units_.back().get();
+    }
+    if (units_.size() == 1) currentUnit = unit;
+    return unit;
+}
+
+void Property::DeleteUnit(Unit* unit) {
+    int index = UnitIndex(unit);
+    if (index < 0) return;
+    std::unique_ptr<Unit> doomed = std::move(units_[index]);
+    units_.erase(units_.begin() + index);
+    if (currentUnit == unit) currentUnit = units_.empty() ? nullptr : units_.front().get();
+}
+
+Unit* Property::SIUnit() const {
+    if (units_.empty()) return nullptr;
+    for (const auto& unit : units_) {
+        if (unit->factor == 1.0 && unit->offset == 0.0) return unit.get();
+    }
+    return units_.front().get();
+}
+
+void Property::SelectSIUnit() {
+    if (units_.empty()) return;
+    currentUnit = SIUnit();
+}
+
+Unit* Property::UnitAt(int index) const {
+    if (index < 0 || index >= UnitCount()) return nullptr;
+    return units_[index].get();
+}
+
+int Property::UnitIndex(const Unit* unit) const {
+    for (size_t i = 0; i < units_.size(); ++i) {
+        if (units_[i].get() == unit) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Constant* Property::FindConstant(const char* name, bool quiet) const {
+    if (constants_.empty() || !name) return nullptr;
+    for (const auto& constant : constants_) {
+        if (std::strcmp(constant->Name(), name) == 0) return constant.get();
+    }
+    if (!quiet) Trace("Constant not found");
+    return nullptr;
+}
+
+Constant* Property::AddConstant(const char* name, double value) {
+    Constant* constant = FindConstant(name, true);
+    if (constant) {
+        constant->value = value;
+        return constant;
+    }
+    constants_.push_back(std::make_unique<Constant>(name, value));
+    return constants_.back().get();
+}
+
+void Property::DeleteConstant(Constant* constant) {
+    int index = ConstantIndex(constant);
+    if (index < 0) return;
+    constants_.erase(constants_.begin() + index);
+}
+
+Constant* Property::ConstantAt(int index) const {
+    if (index < 0 || index >= ConstantCount()) return nullptr;
+    return constants_[index].get();
+}
+
+int Property::ConstantIndex(const Constant* constant) const {
+    for (size_t i = 0; i < constants_.size(); ++i) {
+        if (constants_[i].get() == constant) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// --- PropertyDatabase ---
+
+Property* PropertyDatabase::FindProperty(const char* name, bool quiet) const {
+    if (properties_.empty() || !name) return nullptr;
+    const std::string wanted = DisplayNameOf(name);
+    for (const auto& property : properties_) {
+        if (property->DisplayName() == wanted) return property.get();
+    }
+    if (!quiet) Trace("Property not found");
+    return nullptr;
+}
+
+Property* PropertyDatabase::AddProperty(const char* name) {
+    Property* found = FindProperty(name, true);
+    if (found) return found;
+    return AppendProperty(name);
+}
+
+Property* PropertyDatabase::AppendProperty(const char* name) {
+    properties_.push_back(std::make_unique<Property>(name));
+    return properties_.back().get();
+}
+
+void PropertyDatabase::DeleteProperty(Property* property) {
+    int index = IndexOf(property);
+    if (index < 0) return;
+    properties_.erase(properties_.begin() + index);
+}
+
+void PropertyDatabase::Clear() {
+    properties_.clear();
+}
+
+Property* PropertyDatabase::At(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return properties_[index].get();
+}
+
+int PropertyDatabase::IndexOf(const Property* property) const {
+    for (size_t i = 0; i < properties_.size(); ++i) {
+        if (properties_[i].get() == property) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// --- process-wide objects ---
+
+PropertyDatabase& Database() {
+    static PropertyDatabase database;
+    return database;
+}
+
+Unit* PlaceholderUnit() {
+    static Unit unit(" ", 1.0, 0.0);
+    return &unit;
+}
+
+Property* PlaceholderProperty() {
+    static Property property("dimensionless");
+    return &property;
+}
+
+}  // namespace nbx

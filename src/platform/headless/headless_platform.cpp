@@ -3,6 +3,38 @@
 #include <algorithm>
 
 namespace nbx {
+namespace {
+
+// Moves a calendar time on by ms milliseconds (proleptic Gregorian, no leap seconds).
+void AddMilliseconds(SystemTime& t, uint64_t ms) {
+    if (ms == 0) return;
+    const int64_t y0 = t.year - (t.month <= 2 ? 1 : 0);
+    const int64_t era = (y0 >= 0 ? y0 : y0 - 399) / 400;
+    const int64_t yoe = y0 - era * 400;
+    const int64_t mp = t.month > 2 ? t.month - 3 : t.month + 9;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + (153 * mp + 2) / 5 + t.day - 1;
+    int64_t days = era * 146097 + doe - 719468;  // since 1970-01-01
+    int64_t dayMs = ((t.hour * 60 + t.minute) * 60 + t.second) * 1000LL + t.milliseconds +
+                    static_cast<int64_t>(ms);
+    days += dayMs / 86400000;
+    dayMs %= 86400000;
+    t.milliseconds = static_cast<int>(dayMs % 1000);
+    t.second = static_cast<int>(dayMs / 1000 % 60);
+    t.minute = static_cast<int>(dayMs / 60000 % 60);
+    t.hour = static_cast<int>(dayMs / 3600000);
+    t.dayOfWeek = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
+    const int64_t z = days + 719468;
+    const int64_t e = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t de = z - e * 146097;
+    const int64_t ye = (de - de / 1460 + de / 36524 - de / 146096) / 365;
+    const int64_t dy = de - (365 * ye + ye / 4 - ye / 100);
+    const int64_t m = (5 * dy + 2) / 153;
+    t.day = static_cast<int>(dy - (153 * m + 2) / 5 + 1);
+    t.month = static_cast<int>(m < 10 ? m + 3 : m - 9);
+    t.year = static_cast<int>(ye + e * 400 + (t.month <= 2 ? 1 : 0));
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- windows
 
@@ -281,13 +313,22 @@ void HeadlessPlatform::AdvanceTime(unsigned milliseconds) {
                                          return a.due < b.due;
                                      });
         if (next == timers.end() || next->due > end) break;
-        nowMs = next->due;
+        MoveClocks(next->due);
         next->due += std::max(1u, next->period);
         HeadlessWindow* w = next->window;
         const unsigned id = next->id;
         if (w->handler) w->handler->OnTimer(static_cast<int>(id));
     }
-    nowMs = end;
+    MoveClocks(end);
+}
+
+// The calendar clocks move with the timer clock, so what a timer reads matches its due time;
+// unixSeconds stays as the test set it.
+void HeadlessPlatform::MoveClocks(uint64_t toMs) {
+    if (toMs <= nowMs) return;
+    AddMilliseconds(utcTime, toMs - nowMs);
+    AddMilliseconds(localTime, toMs - nowMs);
+    nowMs = toMs;
 }
 
 std::vector<HeadlessWindow*> HeadlessPlatform::WindowsOfKind(WindowKind kind) const {

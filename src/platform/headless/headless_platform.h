@@ -150,7 +150,8 @@ public:
     bool Click(Window* button);
     // A key press in the main window: translated like the real back-end does.
     bool PressKey(const KeyStroke& key);
-    // Moves the clock on and fires the timers that fall due, in order.
+    // Moves the clock on and fires the timers that fall due, in order. localTime and utcTime
+    // move with it.
     void AdvanceTime(unsigned milliseconds);
     // Delivers posted commands and closes until none are left.
     void ProcessPosted();
@@ -202,6 +203,7 @@ public:
 
 private:
     friend class HeadlessWindow;
+    void MoveClocks(uint64_t toMs);
     void Forget(HeadlessWindow* window);
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;
     std::vector<std::unique_ptr<HeadlessTooltip>> tooltips_;

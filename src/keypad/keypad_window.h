@@ -1,0 +1,145 @@
+// The two keypads: grids of up to 36 push buttons placed straight on the main window, with one
+// tooltip control each. A button's control id is always the command of the face it shows, so
+// pressing it sends that command to the main window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/log_font.h"
+#include "platform/platform.h"
+
+namespace nbx {
+
+class KeypadPage;
+
+constexpr int kKeyCount = 36;
+constexpr int kLabelMax = 16;
+constexpr int kTooltipMax = 32;
+constexpr int kKeypadRecordSize = 92;
+constexpr int kBlankCommand = 102;
+
+// One key position: a normal face and a shifted face (label, command, tooltip).
+struct KeyDef {
+    Window* hwnd = nullptr;  // the push button, null until created
+    int32_t shifted = 0;     // shows its shifted face
+    char label[kLabelMax + 1] = {};
+    char shiftedLabel[kLabelMax + 1] = {};
+    int32_t command = kBlankCommand;
+    int32_t shiftedCommand = kBlankCommand;  // 0 or 102: no shifted face
+    Tooltip* tooltipWindow = nullptr;        // the keypad's tooltip control once the button exists
+    char tooltip[kTooltipMax + 1] = {};
+    char shiftedTooltip[kTooltipMax + 1] = {};
+
+    bool HasShiftedFace() const { return shiftedCommand != 0 && shiftedCommand != kBlankCommand; }
+};
+
+class KeypadWindow {
+public:
+    KeypadWindow();
+    virtual ~KeypadWindow();  // writes the record under sectionName
+    KeypadWindow(const KeypadWindow&) = delete;
+    KeypadWindow& operator=(const KeypadWindow&) = delete;
+
+    // The base stores mode and base; the subclasses then write their key tables.
+    virtual void SetMode(int32_t newMode, int32_t newBase);
+    virtual void SetFont(const LogFont& newLogFont);
+    // Sends the command the key shows to the parent (posted to its event loop).
+    virtual void Press(int index);
+
+    // Creates the tooltip control, reads the record, builds the buttons and applies the font
+    // and tooltip settings. parent is the main window.
+    void Create(Window* newParent);
+    void SetOrigin(int x, int y);
+    void SetGeometry(int32_t newRows, int32_t newColumns, int32_t width, int32_t height,
+                     int32_t newHSpacing, int32_t newVSpacing);
+    void ActivateTooltips(int32_t on);
+    void SetTooltipDelay(int32_t milliseconds);
+    void SetShift(int32_t state);
+    void LayoutButtons();
+
+    // Null label or tooltip leaves the stored text alone. Labels are cut to 16 characters,
+    // tooltips to 32. A command of 0 leaves the normal face alone; a shifted command of 0 or
+    // 102 removes the shifted face.
+    void SetKey(int index, int32_t newCommand, const char* newLabel, const char* newTooltip,
+                int32_t newShiftedCommand, const char* newShiftedLabel,
+                const char* newShiftedTooltip);
+    void SetKeyFace(KeyDef& key, int32_t newCommand, const char* newLabel, const char* newTooltip);
+    void SetKeyShiftedFace(KeyDef& key, int32_t newCommand, const char* newLabel,
+                           const char* newTooltip);
+
+    // The 92-byte settings record.
+    void WriteRecord(uint8_t* record) const;  // kKeypadRecordSize bytes
+    void ApplyRecord(const uint8_t* record);  // kKeypadRecordSize bytes, validated
+
+    // Grid positions that have buttons: rows × columns, at most 36 (0 for no rows).
+    int PositionCount() const;
+
+    // --- fields, in declaration order ---
+    KeypadPage* keypadPage = nullptr;  // the options page comes with the options sheet
+    char pageTitle[32] = "Keypad";
+    int32_t buttonWidth = 40;
+    int32_t buttonHeight = 30;
+    int32_t hSpacing = 2;
+    int32_t vSpacing = 2;
+    LogFont logFont = LogFont::Make(-19, 0, "Arial");
+    int32_t tooltipsOn = 1;
+    int32_t tooltipDelay = 600;
+    Tooltip* tooltipControl = nullptr;
+    int32_t rows = 4;
+    int32_t columns = 5;
+    int32_t shiftState = 0;
+    int32_t mode = 0;
+    int32_t base = 10;
+    int32_t precedence = 1;
+    const char* sectionName = "Keypad";
+    int32_t originX = 0;
+    int32_t originY = 0;
+    Window* parent = nullptr;
+    KeyDef keys[kKeyCount];
+
+    // Limits a record or the options page may set; larger values only come from damage.
+    static constexpr int32_t kMaxButtonSize = 2000;
+    static constexpr int32_t kMaxSpacing = 1000;
+    static constexpr int32_t kMaxTooltipDelay = 60000;
+
+private:
+    // Shows the face the key's state calls for on its button.
+    void ShowFace(KeyDef& key);
+    void SetButtonFace(KeyDef& key, int32_t faceCommand, const char* faceLabel,
+                       const char* faceTooltip);
+
+    // Tells the keypad when a button's window goes away with the main window, so that nothing
+    // touches it afterwards.
+    class ButtonWatch : public WindowHandler {
+    public:
+        void OnDestroy() override;
+        KeyDef* key = nullptr;
+    };
+    ButtonWatch watches_[kKeyCount];
+};
+
+class MainKeypad : public KeypadWindow {
+public:
+    MainKeypad();
+    void SetMode(int32_t newMode, int32_t newBase) override;
+};
+
+class FunctionKeypad : public KeypadWindow {
+public:
+    FunctionKeypad();
+    void SetMode(int32_t newMode, int32_t newBase) override;
+
+    void SetHyperbolic(int32_t on);
+    // step: the unit mark the unit key adds next (0, 1 or 2).
+    void SetUnitStep(int32_t step);
+    void SetParenthesisKeys(int open, int close);
+    void SetCashFlowNumber(int n);
+    // dims: the calculator's array dimensions; count of them are read.
+    void SetMatrixKeys(const int32_t* dims, int count);
+
+    int32_t hyperbolic = 0;
+    int32_t unitStep = 0;
+};
+
+}  // namespace nbx

@@ -70,15 +70,21 @@ int ValueStack::PushArrayOp(ArrayBinaryFn g) {
     return depth;
 }
 
+// Without an operator of its own, a reduction evaluates whichever one is waiting, scalar or
+// array: "=" and ")" must finish a pending matrix product, not drop it.
 int ValueStack::Reduce(ScalarBinaryFn f) {
-    if (f != nullptr) pendingScalarOp[depth] = f;
-    pendingArrayOp[depth] = nullptr;
+    if (f != nullptr) {
+        pendingScalarOp[depth] = f;
+        pendingArrayOp[depth] = nullptr;
+    }
     return EvaluateTop();
 }
 
 int ValueStack::ReduceArray(ArrayBinaryFn g) {
-    if (g != nullptr) pendingArrayOp[depth] = g;
-    pendingScalarOp[depth] = nullptr;
+    if (g != nullptr) {
+        pendingArrayOp[depth] = g;
+        pendingScalarOp[depth] = nullptr;
+    }
     return EvaluateTop();
 }
 

@@ -35,8 +35,9 @@ public:
     // Push, then record the operator waiting at the new top; 0 when the push failed.
     int PushOp(ScalarBinaryFn f);
     int PushArrayOp(ArrayBinaryFn g);
-    // Records f (when given) at the top and evaluates the top into the level below. Returns
-    // the new depth; 0 at depth 0, where nothing is evaluated.
+    // Records f (when given, in place of any operator waiting there) at the top and evaluates
+    // the top into the level below; without f the waiting operator, scalar or array, is
+    // evaluated. Returns the new depth; 0 at depth 0, where nothing is evaluated.
     int Reduce(ScalarBinaryFn f = nullptr);
     int ReduceArray(ArrayBinaryFn g = nullptr);
     // Depth 0, level 0 all zeros, no operator at level 0.

@@ -1,0 +1,385 @@
+#include "engine/value_stack.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace nbx {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+double Plus(double a, double b) {
+    return a + b;
+}
+double Times(double a, double b) {
+    return a * b;
+}
+double Twice(double a) {
+    return 2 * a;
+}
+double RightOnly(double, double b) {
+    return b;
+}
+
+int drawCount = 0;
+double NextDraw(double) {
+    return ++drawCount;
+}
+
+// Records its operands, so a test can see which arrays the stack handed over.
+const double* seenDest = nullptr;
+const double* seenSrc = nullptr;
+const int* seenDims = nullptr;
+void ArraySum(double* dest, const double* src, const int* dims) {
+    seenDest = dest;
+    seenSrc = src;
+    seenDims = dims;
+    for (int c = 0; c < dims[0] * dims[1]; ++c) dest[c] += src[c];
+}
+void ArrayNegate(double* cells, const int* dims) {
+    for (int c = 0; c < dims[0] * dims[1]; ++c) cells[c] = -cells[c];
+}
+
+std::vector<double> Level(const ValueStack& s, int k) {
+    return std::vector<double>(s.levels[k], s.levels[k] + s.cellCount);
+}
+
+void SetGrid(ValueStack& s, int columns, int rows) {
+    const int d[2] = {columns, rows};
+    ASSERT_TRUE(s.SetDimensions(d, 2));
+}
+
+TEST(ValueStack, StartsAsOneZeroCellWithNothingPending) {
+    ValueStack s;
+    EXPECT_EQ(s.cellCount, 1);
+    EXPECT_EQ(s.depth, 0);
+    for (int d : s.dims) EXPECT_EQ(d, 1);
+    EXPECT_EQ(s.selection[0], 1);
+    EXPECT_EQ(s.selection[1], 1);
+    EXPECT_EQ(s.selection[2], -1);
+    EXPECT_EQ(s.selection[3], -1);
+    EXPECT_FALSE(s.SelectionActive());
+    for (double* level : s.levels) ASSERT_NE(level, nullptr);
+    EXPECT_EQ(s.levels[0][0], 0.0);
+    for (int k = 0; k < kStackLevels; ++k) {
+        EXPECT_EQ(s.pendingScalarOp[k], nullptr);
+        EXPECT_EQ(s.pendingArrayOp[k], nullptr);
+    }
+    EXPECT_TRUE(s.fileName.empty());
+}
+
+TEST(ValueStack, PushCopiesTheTopUntilDepthFifteen) {
+    ValueStack s;
+    s.levels[0][0] = 7;
+    for (int expected = 1; expected <= kMaxStackDepth; ++expected) {
+        EXPECT_EQ(s.Push(), expected);
+        EXPECT_EQ(s.levels[expected][0], 7);
+    }
+    s.levels[15][0] = 9;
+    EXPECT_EQ(s.Push(), 0);
+    EXPECT_EQ(s.depth, 15);
+    EXPECT_EQ(s.levels[15][0], 9);
+    EXPECT_EQ(s.PushOp(Plus), 0);
+    EXPECT_EQ(s.PushArrayOp(ArraySum), 0);
+    EXPECT_EQ(s.depth, 15);
+}
+
+TEST(ValueStack, PushOpAndPushArrayOpSetExactlyOneOperator) {
+    ValueStack s;
+    EXPECT_EQ(s.PushOp(Plus), 1);
+    EXPECT_EQ(s.pendingScalarOp[1], &Plus);
+    EXPECT_EQ(s.pendingArrayOp[1], nullptr);
+    EXPECT_EQ(s.PushArrayOp(ArraySum), 2);
+    EXPECT_EQ(s.pendingScalarOp[2], nullptr);
+    EXPECT_EQ(s.pendingArrayOp[2], &ArraySum);
+    EXPECT_EQ(s.PushOp(nullptr), 3);
+    EXPECT_EQ(s.pendingScalarOp[3], nullptr);
+    EXPECT_EQ(s.pendingArrayOp[3], nullptr);
+}
+
+TEST(ValueStack, ReduceAtDepthZeroRecordsButEvaluatesNothing) {
+    ValueStack s;
+    s.levels[0][0] = 3;
+    EXPECT_EQ(s.Reduce(Plus), 0);
+    EXPECT_EQ(s.pendingScalarOp[0], &Plus);
+    EXPECT_EQ(s.levels[0][0], 3);
+    EXPECT_EQ(s.ReduceArray(ArraySum), 0);
+    EXPECT_EQ(s.pendingScalarOp[0], nullptr);
+    EXPECT_EQ(s.pendingArrayOp[0], &ArraySum);
+    EXPECT_EQ(s.levels[0][0], 3);
+    s.Clear();
+    EXPECT_EQ(s.pendingScalarOp[0], nullptr);
+    EXPECT_EQ(s.pendingArrayOp[0], nullptr);
+}
+
+TEST(ValueStack, ReduceCombinesLeftAndRightAndDropsTheTop) {
+    ValueStack s;
+    s.levels[0][0] = 2;
+    s.PushOp(Times);
+    s.levels[1][0] = 5;
+    EXPECT_EQ(s.Reduce(), 0);
+    EXPECT_EQ(s.levels[0][0], 10);
+    EXPECT_EQ(s.pendingScalarOp[1], nullptr);
+    // A new operator given to Reduce replaces the pending one.
+    s.PushOp(Times);
+    s.levels[1][0] = 1;
+    EXPECT_EQ(s.Reduce(Plus), 0);
+    EXPECT_EQ(s.levels[0][0], 11);
+    // Without an operator the top is copied down.
+    s.PushOp(nullptr);
+    s.levels[1][0] = 4;
+    EXPECT_EQ(s.Reduce(), 0);
+    EXPECT_EQ(s.levels[0][0], 4);
+}
+
+TEST(ValueStack, ReduceEvaluatesWhicheverOperatorIsWaiting) {
+    ValueStack s;
+    s.levels[0][0] = 2;
+    s.PushArrayOp(ArraySum);
+    s.levels[1][0] = 3;
+    EXPECT_EQ(s.Reduce(), 0);
+    EXPECT_EQ(s.levels[0][0], 5);
+    EXPECT_EQ(s.pendingArrayOp[1], nullptr);
+    // An operator given to the reduction replaces the other kind.
+    s.PushOp(Times);
+    s.levels[1][0] = 5;
+    EXPECT_EQ(s.ReduceArray(ArraySum), 0);
+    EXPECT_EQ(s.levels[0][0], 10);
+    s.PushArrayOp(ArraySum);
+    s.levels[1][0] = 4;
+    EXPECT_EQ(s.Reduce(Times), 0);
+    EXPECT_EQ(s.levels[0][0], 40);
+    s.PushOp(Plus);
+    s.levels[1][0] = 1;
+    EXPECT_EQ(s.ReduceArray(), 0);
+    EXPECT_EQ(s.levels[0][0], 41);
+}
+
+TEST(ValueStack, OnlyTheLeftOperandIsCheckedForAnError) {
+    ValueStack s;
+    SetGrid(s, 3, 1);
+    s.levels[0][0] = kInf;
+    s.levels[0][1] = -kInf;
+    s.levels[0][2] = 1;
+    s.PushOp(RightOnly);
+    s.levels[1][0] = 5;
+    s.levels[1][1] = 6;
+    s.levels[1][2] = std::nan("");
+    s.Reduce();
+    EXPECT_EQ(s.levels[0][0], kInf);
+    EXPECT_EQ(s.levels[0][1], -kInf);
+    EXPECT_TRUE(std::isnan(s.levels[0][2]));
+}
+
+TEST(ValueStack, ErrorCellsAreInfinitiesAndNaN) {
+    const struct {
+        double value;
+        bool error;
+    } cases[] = {{0.0, false},   {-1e308, false}, {1.7976931348623157e308, false},
+                 {kInf, true},   {-kInf, true},   {std::nan(""), true},
+                 {5e-324, false}};
+    for (const auto& c : cases) EXPECT_EQ(IsErrorCell(c.value), c.error) << c.value;
+}
+
+TEST(ValueStack, ScalarOperationsStayInsideTheSelection) {
+    ValueStack s;
+    SetGrid(s, 3, 2);
+    s.Fill(1);
+    // Column 1..2, row 1 only: cells (1,1) and (2,1), at indices 4 and 5.
+    s.selection[0] = 1;
+    s.selection[1] = 1;
+    s.selection[2] = 2;
+    s.selection[3] = 1;
+    s.ApplyUnary(Twice);
+    EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 1, 1, 1, 2, 2}));
+    s.PushOp(Plus);
+    s.Fill(10);
+    s.Reduce();
+    EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 1, 1, 1, 12, 12}));
+    // Fill and array operators ignore it.
+    s.PushOp(nullptr);
+    s.Fill(100);
+    s.Reduce();
+    EXPECT_EQ(Level(s, 0), std::vector<double>(6, 100));
+    s.PushArrayOp(ArraySum);
+    s.Fill(1);
+    const double* left = s.levels[0];
+    const double* right = s.levels[1];
+    s.ReduceArray();
+    EXPECT_EQ(Level(s, 0), std::vector<double>(6, 101));
+    EXPECT_EQ(seenDest, left);
+    EXPECT_EQ(seenSrc, right);
+    EXPECT_EQ(seenDims, s.dims);
+}
+
+TEST(ValueStack, CellsAreVisitedColumnByColumn) {
+    ValueStack s;
+    SetGrid(s, 3, 2);
+    drawCount = 0;
+    s.ApplyUnary(NextDraw);
+    // Index j * I + i: (0,0) (0,1) (1,0) (1,1) (2,0) (2,1) are drawn 1..6.
+    EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 3, 5, 2, 4, 6}));
+}
+
+TEST(ValueStack, FunctionsLeaveErrorCellsAndDoNothingAtDepthFifteen) {
+    ValueStack s;
+    SetGrid(s, 2, 1);
+    s.levels[0][0] = kInf;
+    s.levels[0][1] = 3;
+    s.ApplyUnary(Twice);
+    EXPECT_EQ(s.levels[0][0], kInf);
+    EXPECT_EQ(s.levels[0][1], 6);
+    s.ApplyArrayUnary(ArrayNegate);
+    EXPECT_EQ(s.levels[0][0], -kInf);
+    EXPECT_EQ(s.levels[0][1], -6);
+    while (s.Push() != 0) {
+    }
+    ASSERT_EQ(s.depth, 15);
+    s.ApplyUnary(Twice);
+    s.ApplyArrayUnary(ArrayNegate);
+    EXPECT_EQ(s.levels[15][1], -6);
+}
+
+TEST(ValueStack, ClearEmptiesLevelZeroAndFillIgnoresTheSelection) {
+    ValueStack s;
+    SetGrid(s, 2, 2);
+    s.selection[2] = 0;
+    s.selection[3] = 0;
+    s.selection[0] = 0;
+    s.selection[1] = 0;
+    s.Fill(4);
+    EXPECT_EQ(Level(s, 0), std::vector<double>(4, 4));
+    s.PushOp(Plus);
+    s.Clear();
+    EXPECT_EQ(s.depth, 0);
+    EXPECT_EQ(Level(s, 0), std::vector<double>(4, 0));
+}
+
+TEST(ValueStack, SetDimensionsRaisesSmallValuesAndIgnoresBadCounts) {
+    ValueStack s;
+    const int values[10] = {3, -5, 0, 1, 1, 1, 1, 1, 1, 2};
+    EXPECT_FALSE(s.SetDimensions(values, 0));
+    EXPECT_FALSE(s.SetDimensions(values, 11));
+    EXPECT_FALSE(s.SetDimensions(nullptr, 2));
+    EXPECT_EQ(s.cellCount, 1);
+    EXPECT_TRUE(s.SetDimensions(values, 10));
+    const int expected[10] = {3, 1, 1, 1, 1, 1, 1, 1, 1, 2};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(s.dims[k], expected[k]) << k;
+    EXPECT_EQ(s.cellCount, 6);
+    // Count 2 leaves the other eight alone.
+    const int two[2] = {2, 2};
+    EXPECT_TRUE(s.SetDimensions(two, 2));
+    EXPECT_EQ(s.dims[9], 2);
+    EXPECT_EQ(s.cellCount, 8);
+}
+
+TEST(ValueStack, SameCellCountKeepsEveryLevelOtherCountClearsThem) {
+    ValueStack s;
+    SetGrid(s, 2, 3);
+    s.Fill(5);
+    s.PushOp(Plus);
+    s.Fill(6);
+    SetGrid(s, 3, 2);
+    EXPECT_EQ(s.depth, 1);
+    EXPECT_EQ(Level(s, 0), std::vector<double>(6, 5));
+    EXPECT_EQ(Level(s, 1), std::vector<double>(6, 6));
+    SetGrid(s, 4, 2);
+    EXPECT_EQ(s.depth, 0);
+    EXPECT_EQ(s.cellCount, 8);
+    EXPECT_EQ(Level(s, 0), std::vector<double>(8, 0));
+}
+
+// Whatever is refused, the stack must be exactly as it was.
+class RefusedResize : public ::testing::Test {
+public:
+    void SetUp() override {
+        SetGrid(s, 3, 2);
+        for (int c = 0; c < 6; ++c) s.levels[0][c] = c + 1;
+        s.PushOp(Times);
+        s.Fill(9);
+        for (int k = 0; k < kStackLevels; ++k) before[k] = s.levels[k];
+    }
+    void TearDown() override { ValueStack::SetLevelMemoryBudgetForTesting(0); }
+    void ExpectUnchanged() {
+        EXPECT_EQ(s.cellCount, 6);
+        EXPECT_EQ(s.depth, 1);
+        EXPECT_EQ(s.dims[0], 3);
+        EXPECT_EQ(s.dims[1], 2);
+        for (int k = 2; k < 10; ++k) EXPECT_EQ(s.dims[k], 1);
+        for (int k = 0; k < kStackLevels; ++k) EXPECT_EQ(s.levels[k], before[k]);
+        EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(Level(s, 1), std::vector<double>(6, 9));
+        EXPECT_EQ(s.pendingScalarOp[1], &Times);
+    }
+    ValueStack s;
+    double* before[kStackLevels] = {};
+};
+
+TEST_F(RefusedResize, DimensionsWhoseProductOverflows) {
+    const struct {
+        int values[10];
+        int count;
+    } cases[] = {
+        {{65536, 65536}, 2},
+        {{1024, 1024, 1024, 1, 1, 1, 1, 1, 1, 1}, 10},
+        {{46341, 46341}, 2},  // just above 2^31 - 1
+        {{2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647,
+          2147483647, 2147483647, 2147483647},
+         10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(s.SetDimensions(c.values, c.count)) << c.values[0];
+        ExpectUnchanged();
+    }
+}
+
+TEST_F(RefusedResize, MoreThanTheMachineHolds) {
+    // 46340 x 46340 fits 32 bits, but 16 levels of it are 275 GB.
+    const int huge[2] = {46340, 46340};
+    EXPECT_FALSE(s.SetDimensions(huge, 2));
+    ExpectUnchanged();
+    EXPECT_FALSE(s.Resize(2147483647));
+    ExpectUnchanged();
+}
+
+TEST_F(RefusedResize, MoreThanTheBudget) {
+    ValueStack::SetLevelMemoryBudgetForTesting(16 * 8 * 100);
+    const int over[2] = {101, 1};
+    EXPECT_FALSE(s.SetDimensions(over, 2));
+    ExpectUnchanged();
+    const int fits[2] = {100, 1};
+    EXPECT_TRUE(s.SetDimensions(fits, 2));
+    EXPECT_EQ(s.cellCount, 100);
+}
+
+TEST_F(RefusedResize, CountsBelowOne) {
+    EXPECT_FALSE(s.Resize(0));
+    ExpectUnchanged();
+    EXPECT_FALSE(s.Resize(-4));
+    ExpectUnchanged();
+}
+
+// Runs in a child whose address space is capped, so that the allocation itself fails after
+// some levels were had; the budget is lifted so only the allocator can refuse.
+void ResizeUnderAddressSpaceCap(RefusedResize& fixture) {
+    ValueStack::SetLevelMemoryBudgetForTesting(size_t{1} << 62);
+    struct rlimit limit = {};
+    limit.rlim_cur = limit.rlim_max = size_t{1} << 30;
+    setrlimit(RLIMIT_AS, &limit);
+    // 16 levels of 100 MB: the first few fit under the 1 GB cap, the rest do not.
+    const bool refused = !fixture.s.Resize(12500000);
+    fixture.ExpectUnchanged();
+    _exit(refused && !::testing::Test::HasFailure() ? 0 : 1);
+}
+
+TEST_F(RefusedResize, AllocationThatFailsPartWay) {
+    EXPECT_EXIT(ResizeUnderAddressSpaceCap(*this), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace nbx

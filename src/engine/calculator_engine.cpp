@@ -1,0 +1,242 @@
+// The arithmetic keys: how each one combines the levels of the stack under the precedence
+// mode, and what the display is told afterwards.
+#include <cstring>
+
+#include "app/calculator.h"
+#include "display/display_window.h"
+#include "engine/value_stack.h"
+#include "keypad/keypad_window.h"
+#include "math/scalar_functions.h"
+
+namespace nbx {
+
+namespace {
+
+constexpr const char* kParenthesisLimitText =
+    "You have reached the limit on the number of nested parentheses";
+
+// Algebraic precedence: plus, minus and "no operator" are low, decided by identity.
+bool IsLow(ScalarBinaryFn f) {
+    return f == nullptr || f == &Add || f == &Subtract;
+}
+
+}  // namespace
+
+void Calculator::ShowTop() {
+    // The display must never index past the level it is given: when a resize or a load
+    // changed the shape behind its back, it takes the stack's shape first.
+    if (std::memcmp(display->dims, stack->dims, sizeof stack->dims) != 0) {
+        display->SetArrayDimensions(stack->dims, kDimensionCount);
+    }
+    display->data = stack->levels[stack->depth];
+}
+
+void Calculator::TakeSelection() {
+    std::memcpy(stack->selection, display->selection, sizeof stack->selection);
+}
+
+namespace {
+
+// The first step of most keys: the typed number goes into the level being shown.
+void Commit(Calculator& calc) {
+    calc.ShowTop();
+    calc.display->CommitEntry();
+}
+
+bool Editing(const Calculator& calc) {
+    return calc.display->entryState == EntryState::Editing;
+}
+
+}  // namespace
+
+void Calculator::Equals() {
+    Commit(*this);
+    if (precedenceMode == kRpn) {
+        stack->PushOp(nullptr);
+    } else {
+        while (stack->Reduce() > 0) {
+        }
+    }
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::DoBinary(ScalarBinaryFn f) {
+    ValueStack& s = *stack;
+    switch (precedenceMode) {
+        case kAsEntered:
+            Commit(*this);
+            TakeSelection();
+            s.Reduce();
+            s.PushOp(f);
+            break;
+        case kRpn:
+            if (Editing(*this)) Equals();
+            s.Reduce();
+            Commit(*this);
+            TakeSelection();
+            s.Reduce(f);
+            s.PushOp(nullptr);
+            break;
+        default: {
+            const bool waitingLow = IsLow(s.pendingScalarOp[s.depth]);
+            Commit(*this);
+            TakeSelection();
+            if (!IsLow(f) && waitingLow) {
+                // A high operator after a low one waits for its right operand.
+            } else if (IsLow(f) && !waitingLow) {
+                s.Reduce();
+                s.Reduce();
+            } else {
+                s.Reduce();
+            }
+            s.PushOp(f);
+            break;
+        }
+    }
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::DoArrayBinary(ArrayBinaryFn g) {
+    ValueStack& s = *stack;
+    switch (precedenceMode) {
+        case kAsEntered:
+            Commit(*this);
+            TakeSelection();
+            s.Reduce();
+            s.PushArrayOp(g);
+            break;
+        case kRpn:
+            if (Editing(*this)) Equals();
+            s.Reduce();
+            Commit(*this);
+            TakeSelection();
+            s.ReduceArray(g);
+            s.PushOp(nullptr);
+            break;
+        default:
+            // An array operator is always high; a level waiting on one counts as low.
+            Commit(*this);
+            TakeSelection();
+            if (!IsLow(s.pendingScalarOp[s.depth])) s.Reduce();
+            s.PushArrayOp(g);
+            break;
+    }
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::DoUnary(ScalarUnaryFn f) {
+    if (precedenceMode == kRpn) {
+        if (Editing(*this)) Equals();
+        stack->Reduce();
+        Commit(*this);
+        TakeSelection();
+        stack->ApplyUnary(f);
+        stack->PushOp(nullptr);
+    } else {
+        Commit(*this);
+        TakeSelection();
+        stack->ApplyUnary(f);
+    }
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::DoArrayUnary(ArrayUnaryFn g) {
+    if (precedenceMode == kRpn) {
+        if (Editing(*this)) Equals();
+        stack->Reduce();
+        Commit(*this);
+        TakeSelection();
+        stack->ApplyArrayUnary(g);
+        stack->PushOp(nullptr);
+    } else {
+        Commit(*this);
+        TakeSelection();
+        stack->ApplyArrayUnary(g);
+    }
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::Percent() {
+    ValueStack& s = *stack;
+    if (precedenceMode == kRpn) {
+        if (Editing(*this)) Equals();
+        s.Reduce();
+        Commit(*this);
+        TakeSelection();
+        s.Reduce(&Multiply);
+        s.PushOp(&Divide);
+        s.Fill(100.0);
+        s.Reduce();
+        s.PushOp(nullptr);
+    } else {
+        // The selection last taken applies; % does not take a new one.
+        Commit(*this);
+        const ScalarBinaryFn waiting = s.pendingScalarOp[s.depth];
+        while (s.Reduce() > 0) {
+        }
+        if (waiting == &Multiply || waiting == &Divide) {
+            s.PushOp(waiting == &Multiply ? &Divide : &Multiply);
+            s.Fill(100.0);
+            s.Reduce();
+        }
+    }
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::OpenParen() {
+    // Two levels stay free so that an operator can still follow the innermost "(".
+    if (stack->depth >= kMaxStackDepth - 1) {
+        ThePlatform().MessageBox(mainWindow, kParenthesisLimitText, "Warning", kMbOk);
+        return;
+    }
+    Commit(*this);
+    stack->PushOp(nullptr);
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::CloseParen() {
+    Commit(*this);
+    stack->Reduce();
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::AllClear() {
+    stack->Clear();
+    ShowTop();
+    display->Refresh();
+    display->entryState = EntryState::Idle;
+    ShowValue(0.0);
+    errorKeyCount = 0;
+    StopwatchReset();
+    npvPeriod = 1;
+    // The calculator always builds its function keypad as a FunctionKeypad.
+    if (auto* keypad = static_cast<FunctionKeypad*>(functionKeypad.get())) {
+        keypad->SetCashFlowNumber(1);
+        keypad->SetUnitStep(0);
+    }
+}
+
+void Calculator::ShowValue(double value) {
+    stack->Fill(value);
+    ShowTop();
+    display->Refresh();
+}
+
+void Calculator::ClearEntry() {
+    ShowTop();
+    display->ClearEntry();
+}
+
+void Calculator::ChangeSign() {
+    if (display->ChangeEntrySign() == 0) DoUnary(&Negate);
+}
+
+}  // namespace nbx

@@ -58,6 +58,8 @@ public:
     void OnRButtonDown(unsigned keys, int x, int y) override;
     void OnVScroll(int code, int position, Window* scrollBar) override;
     void OnHScroll(int code, int position, Window* scrollBar) override;
+    // The window went away with its children: forget them too.
+    void OnDestroy() override;
 
     // --- layout and dimensions ---
     void ComputeLayout();
@@ -87,7 +89,8 @@ public:
     bool CellSelected(int column, int row) const;
     // Column and row under a client point; -1 outside the array.
     void CellAt(int x, int y, int& column, int& row) const;
-    void CopyToClipboard();
+    // True when the text reached the clipboard.
+    bool CopyToClipboard();
     void PasteFromClipboard();
 
     // --- entry line ---
@@ -111,6 +114,9 @@ public:
     static constexpr int32_t kMaxCellSize = 10000;
     // Label-strip and scroll-bar sizes a record may set.
     static constexpr int32_t kMaxMargin = 1000;
+    // Scrolling stops moving the grid beyond this many pixels (only enormous arrays get there),
+    // so that painting coordinates always fit the painter's int range.
+    static constexpr int32_t kMaxScrollOffset = 1 << 30;
 
     // --- fields, in declaration order ---
     DisplayPage* displayPage = nullptr;  // the options page comes with the options sheet
@@ -170,6 +176,7 @@ private:
     void Repaint();  // invalidate with erasing and publish the shown text
     void AppendEntryChar(char c);
     void FormatCell(char* text, double value) const;
+    const char* CellTextInto(char* buffer, int column, int row) const;
     void ScrollBy(bool vertical, int code, int position);
 };
 

@@ -1,0 +1,270 @@
+// Painting the display: cells with their grid, the cell texts, the axis labels and the frame.
+// Only the cells, lines and labels that fall inside the area being painted are drawn, so an
+// enormous array costs what the visible part costs; what shows is the same as drawing all.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "display/display_window.h"
+#include "numtext/number_format.h"
+
+namespace nbx {
+
+namespace {
+
+constexpr const char* kNoDisplayData = "No Display Data";
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+bool Empty(const Rect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+unsigned JustifyFlag(int32_t justify) {
+    switch (justify) {
+        case 1:
+            return kDtCenter;
+        case 2:
+            return kDtRight;
+        default:
+            return kDtLeft;
+    }
+}
+
+void DrawLabel(Painter& painter, int64_t value, bool blankUnlessPositive, Rect rect,
+               unsigned format) {
+    char text[24] = "";
+    if (!blankUnlessPositive || value > 0) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    }
+    painter.DrawText(text, static_cast<int>(std::strlen(text)), rect, format);
+}
+
+}  // namespace
+
+bool DisplayWindow::CellSelected(int column, int row) const {
+    return SelectionValid() && selection[0] <= column && column <= selection[2] &&
+           selection[1] <= row && row <= selection[3];
+}
+
+void DisplayWindow::FormatCell(char* text, double value) const {
+    FormatNumber(text, value, numberMode, digits, commas, decimalFormat, base, signedBase);
+}
+
+// The text a cell shows: the message, the entry line in the cells it goes to, the value, or
+// the no-data text. buffer holds at least kNumberTextSize bytes.
+const char* DisplayWindow::CellTextInto(char* buffer, int column, int row) const {
+    if (message) return message;
+    if (entryState == EntryState::Editing && (!SelectionValid() || CellSelected(column, row))) {
+        return entryText;
+    }
+    if (data) {
+        FormatCell(buffer, data[int64_t{row} * dims[0] + column]);
+        return buffer;
+    }
+    return kNoDisplayData;
+}
+
+std::string DisplayWindow::CellText(int column, int row) const {
+    if (column < 0 || row < 0 || column >= columns || row >= rows) return {};
+    char buffer[kNumberTextSize];
+    return CellTextInto(buffer, column, row);
+}
+
+std::string DisplayWindow::ShownText() const {
+    // A screen reader hears the cell the user works on: the one selected cell, else the first.
+    int column = 0;
+    int row = 0;
+    if (SelectionValid() && selection[0] >= 0 && selection[1] >= 0 && selection[0] < columns &&
+        selection[1] < rows) {
+        column = selection[0];
+        row = selection[1];
+    }
+    return CellText(column, row);
+}
+
+void DisplayWindow::OnPaint(Painter& painter) {
+    painter.SetPen(kBlack, 1);
+    if (displayFont) painter.SetFont(*displayFont);
+
+    Colour dimmed =
+        Rgb(RedOf(cellTextColour) / 2, GreenOf(cellTextColour) / 2, BlueOf(cellTextColour) / 2);
+    if (dimmed == cellColour) dimmed = cellTextColour;
+
+    if (dimCount == 1) {
+        columnAxis = 1;
+        rowAxis = 0;
+    } else {
+        columnAxis = 0;
+        rowAxis = 1;
+        for (int i = 0; i < dimCount && i < kDisplayDimensions; ++i) indexVector[i] = 0;
+    }
+
+    ComputeLayout();
+
+    painter.SetTransparentText(true);
+    painter.FillRect(cellArea, cellColour);
+
+    painter.SetWindowOrigin(scrollX, scrollY);
+    const int64_t left = cellArea.left;
+    const int64_t top = cellArea.top;
+    const int64_t w = cellWidth;
+    const int64_t h = cellHeight;
+    // What can be seen of the cell area, in the shifted coordinates the cells are drawn in.
+    const Rect seen = Intersect(cellArea, painter.PaintRect());
+    const int64_t vx0 = int64_t{seen.left} + scrollX;
+    const int64_t vx1 = int64_t{seen.right} + scrollX;
+    const int64_t vy0 = int64_t{seen.top} + scrollY;
+    const int64_t vy1 = int64_t{seen.bottom} + scrollY;
+
+    if (dimCount > 0 && !Empty(seen)) {
+        painter.SetPen(gridColour, 0);
+        const int64_t gridBottom = top + int64_t{rows} * h;
+        const int64_t gridRight = left + int64_t{columns} * w;
+        const int64_t iFirst = std::max<int64_t>(1, CeilDiv(vx0 - left, w));
+        const int64_t iLast = std::min<int64_t>(columns, FloorDiv(vx1 - 1 - left, w));
+        const int64_t lineTop = std::max(top + 1, vy0);
+        const int64_t lineBottom = std::min(gridBottom, vy1);
+        if (lineTop < lineBottom) {
+            for (int64_t i = iFirst; i <= iLast; ++i) {
+                const int x = static_cast<int>(left + i * w);
+                painter.MoveTo(x, static_cast<int>(lineTop));
+                painter.LineTo(x, static_cast<int>(lineBottom));
+            }
+        }
+        const int64_t jFirst = std::max<int64_t>(1, CeilDiv(vy0 - top, h));
+        const int64_t jLast = std::min<int64_t>(rows, FloorDiv(vy1 - 1 - top, h));
+        const int64_t lineLeft = std::max(left + 1, vx0);
+        const int64_t lineRight = std::min(gridRight, vx1);
+        if (lineLeft < lineRight) {
+            for (int64_t j = jFirst; j <= jLast; ++j) {
+                const int y = static_cast<int>(top + j * h);
+                painter.MoveTo(static_cast<int>(lineLeft), y);
+                painter.LineTo(static_cast<int>(lineRight), y);
+            }
+        }
+        painter.SetPen(kWhite, 1);
+    }
+
+    if (displayFont) painter.SetFont(*displayFont);
+    const unsigned cellFormat = kDtSingleLine | kDtVCenter | JustifyFlag(justify);
+    char buffer[kNumberTextSize];
+    auto drawCell = [&](int c, int r, Rect rect) {
+        const bool full = !SelectionValid() || CellSelected(c, r) || cellCount == 1;
+        painter.SetTextColour(full ? cellTextColour : dimmed);
+        const char* text = CellTextInto(buffer, c, r);
+        painter.DrawText(text, static_cast<int>(std::strlen(text)), rect, cellFormat);
+    };
+    if (!Empty(seen)) {
+        if (dimCount == 0) {
+            drawCell(0, 0, {cellArea.left + 3, cellArea.top, cellArea.right - 2, cellArea.bottom});
+        } else {
+            // A cell's text lies inside its own span of the grid, so the cells whose spans meet
+            // the seen area are the only ones that can show.
+            const int64_t cFirst = std::max<int64_t>(0, FloorDiv(vx0 - left, w));
+            const int64_t cLast = std::min<int64_t>(columns - 1, FloorDiv(vx1 - 1 - left, w));
+            const int64_t rFirst = std::max<int64_t>(0, FloorDiv(vy0 - top, h));
+            const int64_t rLast = std::min<int64_t>(rows - 1, FloorDiv(vy1 - 1 - top, h));
+            for (int64_t r = rFirst; r <= rLast; ++r) {
+                for (int64_t c = cFirst; c <= cLast; ++c) {
+                    const Rect rect{static_cast<int>(left + 3 + c * w),
+                                    static_cast<int>(top + r * h + 2),
+                                    static_cast<int>(left + w - 2 + c * w),
+                                    static_cast<int>(top + (r + 1) * h - 1)};
+                    drawCell(static_cast<int>(c), static_cast<int>(r), rect);
+                }
+            }
+        }
+    }
+    // The bookkeeping the full row and column loops would leave behind.
+    if (rows >= 1 && columns >= 1) {
+        indexVector[rowAxis] = static_cast<int32_t>(int64_t{rows} * rowLabelStep - 1);
+        indexVector[columnAxis] = static_cast<int32_t>(int64_t{columns} * columnLabelStep - 1);
+    }
+
+    painter.SetWindowOrigin(0, 0);
+
+    if (cellCount > 1) {
+        painter.FillRect(columnLabelStrip, backgroundColour);
+        painter.FillRect(rowLabelStrip, backgroundColour);
+        painter.SetTextColour(axisTextColour);
+        if (axisFont) painter.SetFont(*axisFont);
+
+        const Rect columnSeen = Intersect(columnLabelStrip, painter.PaintRect());
+        if (!Empty(columnSeen)) {
+            const int64_t p0 = int64_t{columnSeen.left} - left + scrollX;
+            const int64_t p1 = int64_t{columnSeen.right} - left + scrollX;
+            const int64_t iFirst = std::max<int64_t>(1, FloorDiv(p0, w) + 1);
+            const int64_t iLast = std::min<int64_t>(columns, CeilDiv(p1, w));
+            for (int64_t i = iFirst; i <= iLast; ++i) {
+                const Rect rect{static_cast<int>(left + (i - 1) * w - scrollX), clientRect.top,
+                                static_cast<int>(left + i * w - scrollX), cellArea.top - 1};
+                if (dimCount == 1) {
+                    DrawLabel(painter, 10 * int64_t{columnLabelStep} * i - 10, true, rect,
+                              kDtSingleLine | kDtCenter | kDtBottom);
+                } else {
+                    DrawLabel(painter, int64_t{columnLabelStep} * i, false, rect,
+                              kDtSingleLine | kDtCenter | kDtBottom);
+                }
+            }
+        }
+        const Rect rowSeen = Intersect(rowLabelStrip, painter.PaintRect());
+        if (!Empty(rowSeen)) {
+            const int64_t p0 = int64_t{rowSeen.top} - top + scrollY;
+            const int64_t p1 = int64_t{rowSeen.bottom} - top + scrollY;
+            const int64_t jFirst = std::max<int64_t>(1, FloorDiv(p0, h) + 1);
+            const int64_t jLast = std::min<int64_t>(rows, CeilDiv(p1, h));
+            for (int64_t j = jFirst; j <= jLast; ++j) {
+                const Rect rect{clientRect.left, static_cast<int>(top + (j - 1) * h - scrollY),
+                                cellArea.left - 2, static_cast<int>(top + j * h - scrollY)};
+                DrawLabel(painter, j * rowLabelStep, false, rect,
+                          kDtSingleLine | kDtRight | kDtVCenter);
+            }
+        }
+    }
+
+    // Sunken frame.
+    Rect frame = cellArea;
+    painter.SetPen(kBlack, 1);
+    painter.MoveTo(frame.left, frame.bottom);
+    painter.LineTo(frame.left, frame.top);
+    painter.LineTo(frame.right, frame.top);
+    painter.SetPen(painter.GetSystemColour(SystemColour::ButtonFace), 1);
+    painter.LineTo(frame.right, frame.bottom);
+    painter.LineTo(frame.left, frame.bottom);
+    frame = {frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
+    painter.SetPen(painter.GetSystemColour(SystemColour::ButtonShadow), 1);
+    painter.MoveTo(frame.left, frame.bottom);
+    painter.LineTo(frame.left, frame.top);
+    painter.LineTo(frame.right, frame.top);
+    painter.SetPen(kWhite, 1);
+    painter.LineTo(frame.right, frame.bottom);
+    painter.LineTo(frame.left, frame.bottom);
+
+    // Only a change of visibility is passed on: showing a child repaints it.
+    const bool showChildren = cellCount >= 2;
+    for (Window* child : {hScroll, vScroll, cornerBox}) {
+        if (child && child->IsVisible() != showChildren) {
+            child->Show(showChildren ? kSwShow : kSwHide);
+        }
+    }
+    if (hwnd) hwnd->SetAccessibleText(ShownText());
+}
+
+}  // namespace nbx

@@ -1,0 +1,148 @@
+// Mouse selection of cells, the display's context menu, and one number through the clipboard.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "display/display_window.h"
+#include "numtext/number_format.h"
+
+namespace nbx {
+
+void DisplayWindow::CellAt(int x, int y, int& column, int& row) const {
+    const int64_t c = (int64_t{scrollX} + x - cellArea.left) / cellWidth;
+    const int64_t r = (int64_t{scrollY} + y - cellArea.top) / cellHeight;
+    column = (c < 0 || c >= columns) ? -1 : static_cast<int>(c);
+    row = (r < 0 || r >= rows) ? -1 : static_cast<int>(r);
+}
+
+void DisplayWindow::OnLButtonDown(unsigned keys, int x, int y) {
+    // A number being typed goes into the old selection before the selection changes.
+    CommitEntry();
+    ComputeLayout();
+    if (keys & kMkShift) {
+        OnLButtonUp(0, x, y);
+        return;
+    }
+    if (columnLabelStrip.Contains(x, y) || rowLabelStrip.Contains(x, y)) {
+        Repaint();
+        return;
+    }
+    if (cellArea.Contains(x, y)) {
+        int column = 0;
+        int row = 0;
+        CellAt(x, y, column, row);
+        selection[0] = selection[2] = column;
+        selection[1] = selection[3] = row;
+        Repaint();
+    }
+}
+
+void DisplayWindow::OnLButtonUp(unsigned keys, int x, int y) {
+    ComputeLayout();
+    if ((keys & kMkShift) || !cellArea.Contains(x, y)) return;
+    int column = 0;
+    int row = 0;
+    CellAt(x, y, column, row);
+    selection[2] = column;
+    if (selection[0] > column) {
+        selection[2] = selection[0];
+        selection[0] = column;
+    }
+    selection[3] = row;
+    if (selection[1] > row) {
+        selection[3] = selection[1];
+        selection[1] = row;
+    }
+    Repaint();
+}
+
+void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
+    if (!hwnd) return;
+    const bool oneCell =
+        SelectionValid() && selection[0] == selection[2] && selection[1] == selection[3];
+    const std::vector<MenuItem> items = {
+        {"Cu&t", kDisplayCut, oneCell, {}},
+        {"&Copy", kDisplayCopy, oneCell, {}},
+        {"&Paste", kDisplayPaste, true, {}},
+        {"Cle&ar", kDisplayClear, true, {}},
+        {"", 0, true, {}},
+        {"Select A&ll", kDisplaySelectAll, true, {}},
+        {"Select &None", kDisplaySelectNone, true, {}},
+    };
+    const int command = ThePlatform().TrackPopupMenu(hwnd, items, x, y);
+    if (command != 0) OnCommand(command, 0);
+}
+
+bool DisplayWindow::OnCommand(int id, intptr_t) {
+    switch (id) {
+        case kDisplayCopy:
+            CopyToClipboard();
+            return true;
+        case kDisplayPaste:
+            PasteFromClipboard();
+            return true;
+        case kDisplayClear:
+            ClearEntry();
+            return true;
+        case kDisplaySelectAll:
+            selection[0] = 1;
+            selection[1] = 1;
+            selection[2] = -1;
+            selection[3] = -1;
+            Repaint();
+            return true;
+        case kDisplaySelectNone:
+            selection[0] = 1;
+            selection[1] = 1;
+            selection[2] = 0;
+            selection[3] = 0;
+            Repaint();
+            return true;
+        case kDisplayCut:
+            // The cell is cleared only when its text really reached the clipboard; a cut
+            // that could not copy must not lose the value.
+            if (CopyToClipboard()) ClearEntry();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool DisplayWindow::CopyToClipboard() {
+    if (!hwnd) return false;
+    if (entryState != EntryState::Editing) {
+        int64_t index = 0;
+        if (cellCount > 1) {
+            const bool oneCell =
+                SelectionValid() && selection[0] == selection[2] && selection[1] == selection[3];
+            // After the dimensions shrink a selection may name a cell that no longer exists.
+            const bool exists = selection[0] >= 0 && selection[0] < columns && selection[1] >= 0 &&
+                                selection[1] < rows;
+            if (!oneCell || !exists) {
+                ThePlatform().MessageBox(hwnd, "Can only copy from a single cell", "",
+                                         kMbIconInformation);
+                return false;
+            }
+            index = int64_t{selection[1]} * dims[0] + selection[0];
+        }
+        if (!data) return false;
+        FormatCell(entryText, data[index]);
+    }
+    const std::string text(entryText, strnlen(entryText, kEntryTextMax));
+    return ThePlatform().SetClipboardText(text);
+}
+
+void DisplayWindow::PasteFromClipboard() {
+    if (!hwnd) return;
+    std::string text;
+    if (!ThePlatform().GetClipboardText(text)) return;
+    // The clipboard is outside input: only its first kEntryTextMax characters up to any NUL
+    // are kept, and they are read by the number parser alone when committed.
+    const size_t length = std::min(strnlen(text.c_str(), text.size()), size_t{kEntryTextMax});
+    std::memcpy(entryText, text.data(), length);
+    entryText[length] = '\0';
+    entryState = EntryState::Editing;
+    Repaint();
+}
+
+}  // namespace nbx

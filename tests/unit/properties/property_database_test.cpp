@@ -1,0 +1,459 @@
+#include "properties/property_database.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace nbx {
+namespace {
+
+// Collects the diagnostic trace for the lifetime of the object.
+struct CapturedTrace {
+    std::vector<std::string> lines;
+    CapturedTrace() {
+        SetTraceSink([this](const char* text) { lines.push_back(text); });
+    }
+    ~CapturedTrace() { SetTraceSink(nullptr); }
+};
+
+// A small database with aliases, offsets and constants.
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Property* distance = db.AddProperty("distance\\length\\displacement");
+        distance->AddUnit("m", 1, 0);
+        distance->AddUnit("ft", 0.3048, 0);
+        Property* temperature = db.AddProperty("temperature");
+        temperature->AddUnit("C", 1, -273.15);
+        temperature->AddUnit("K", 1, 0);
+        temperature->AddUnit("F", 0.555556, -459.67);
+        Property* pressure = db.AddProperty("pressure");
+        pressure->AddUnit("kPa", 1000, 0);
+        pressure->AddUnit("Pa", 1, 0);
+        pressure->AddUnit("N/sq.m", 1, 0);
+        Property* velocity = db.AddProperty("velocity\\speed");
+        velocity->AddUnit("m/s", 1, 0);
+        velocity->AddConstant("c", 299792458);
+        velocity->AddConstant("sound", 343);
+    }
+
+    PropertyDatabase db;
+    CapturedTrace trace;
+};
+
+TEST_F(DatabaseTest, FindPropertyComparesDisplayNamesCutAtTheFirstBackslash) {
+    struct Case {
+        const char* name;
+        const char* found;  // full name of the property found, nullptr for none
+    };
+    const Case cases[] = {
+        {"distance", "distance\\length\\displacement"},
+        {"distance\\anything else", "distance\\length\\displacement"},
+        {"distance\\length\\displacement", "distance\\length\\displacement"},
+        {"length", nullptr},
+        {"displacement", nullptr},
+        {"Distance", nullptr},
+        {"velocity", "velocity\\speed"},
+        {"velocity\\x", "velocity\\speed"},
+        {"speed", nullptr},
+        {"temperature", "temperature"},
+        {"temperature\\", "temperature"},
+        {"temp", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        Property* p = db.FindProperty(c.name, true);
+        if (c.found) {
+            ASSERT_NE(p, nullptr) << c.name;
+            EXPECT_STREQ(p->Name(), c.found) << c.name;
+        } else {
+            EXPECT_EQ(p, nullptr) << c.name;
+        }
+    }
+}
+
+TEST_F(DatabaseTest, MissesAreTracedOnlyWhenNotQuiet) {
+    EXPECT_EQ(db.FindProperty("length", true), nullptr);
+    EXPECT_TRUE(trace.lines.empty());
+    EXPECT_EQ(db.FindProperty("length", false), nullptr);
+    ASSERT_EQ(trace.lines.size(), 1u);
+    EXPECT_EQ(trace.lines[0], "Property not found");
+
+    Property* temperature = db.FindProperty("temperature");
+    EXPECT_EQ(temperature->FindUnit("Kelvin", true), nullptr);
+    EXPECT_EQ(temperature->FindUnit("Kelvin"), nullptr);
+    ASSERT_EQ(trace.lines.size(), 2u);
+    EXPECT_EQ(trace.lines[1], "Unit not found");
+
+    Property* velocity = db.FindProperty("velocity");
+    EXPECT_EQ(velocity->FindConstant("h", true), nullptr);
+    EXPECT_EQ(velocity->FindConstant("h"), nullptr);
+    ASSERT_EQ(trace.lines.size(), 3u);
+    EXPECT_EQ(trace.lines[2], "Constant not found");
+}
+
+TEST_F(DatabaseTest, EarlyReturnsAreSilentEvenWhenNotQuiet) {
+    PropertyDatabase empty;
+    EXPECT_EQ(empty.FindProperty("angle"), nullptr);
+    EXPECT_EQ(db.FindProperty(nullptr), nullptr);
+    Property bare("bare");
+    EXPECT_EQ(bare.FindUnit("m"), nullptr);
+    EXPECT_EQ(bare.FindConstant("c"), nullptr);
+    EXPECT_EQ(db.FindProperty("velocity")->FindConstant(nullptr), nullptr);
+    EXPECT_TRUE(trace.lines.empty());
+}
+
+TEST_F(DatabaseTest, AddPropertyReusesAMatchingDisplayNameUnchanged) {
+    const int before = db.Count();
+    Property* found = db.AddProperty("distance\\range");
+    EXPECT_EQ(db.Count(), before);
+    EXPECT_STREQ(found->Name(), "distance\\length\\displacement");
+
+    Property* added = db.AddProperty("force");
+    EXPECT_EQ(db.Count(), before + 1);
+    EXPECT_EQ(db.At(before), added);
+    EXPECT_EQ(added->UnitCount(), 0);
+    EXPECT_EQ(added->ConstantCount(), 0);
+    EXPECT_EQ(added->currentUnit, PlaceholderUnit());
+}
+
+TEST_F(DatabaseTest, DeletePropertyKeepsOrderAndIgnoresStrangers) {
+    Property stranger("stranger");
+    db.DeleteProperty(&stranger);
+    db.DeleteProperty(nullptr);
+    ASSERT_EQ(db.Count(), 4);
+    db.DeleteProperty(db.FindProperty("temperature"));
+    ASSERT_EQ(db.Count(), 3);
+    EXPECT_EQ(db.At(0)->DisplayName(), "distance");
+    EXPECT_EQ(db.At(1)->DisplayName(), "pressure");
+    EXPECT_EQ(db.At(2)->DisplayName(), "velocity");
+    EXPECT_EQ(db.At(3), nullptr);
+    EXPECT_EQ(db.At(-1), nullptr);
+    db.Clear();
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_EQ(db.FindProperty("pressure"), nullptr);
+}
+
+TEST(PropertyNames, DisplayNameRules) {
+    const std::string alias64(64, 'a');
+    const std::string alias63(63, 'a');
+    const std::string long70(70, 'b');
+    struct Case {
+        std::string name;
+        std::string display;
+    };
+    const Case cases[] = {
+        {"angle", "angle"},
+        {"mass\\weight", "mass"},
+        {"\\alias", ""},
+        {"", ""},
+        {alias64 + "\\x", alias63},
+        {alias63 + "\\x", alias63},
+        // Without a backslash nothing cuts the name.
+        {long70, long70},
+    };
+    for (const Case& c : cases) {
+        Property p(c.name.c_str());
+        EXPECT_EQ(p.DisplayName(), c.display) << c.name;
+        EXPECT_EQ(DisplayNameOf(c.name.c_str()), c.display) << c.name;
+    }
+    EXPECT_EQ(DisplayNameOf(nullptr), "");
+    Property unnamed(nullptr);
+    EXPECT_EQ(unnamed.DisplayName(), "");
+    EXPECT_STREQ(unnamed.Name(), "");
+}
+
+TEST(PropertyNames, DisplayNamesOfTwoPropertiesDoNotShareABuffer) {
+    Property a("first\\x");
+    Property b("second\\y");
+    EXPECT_NE(a.DisplayName(), b.DisplayName());
+    EXPECT_EQ(a.DisplayName(), "first");
+}
+
+TEST(PropertyNames, SetNameReplacesTheCopy) {
+    Property p("old\\alias");
+    p.SetName("new\\other");
+    EXPECT_EQ(p.DisplayName(), "new");
+    Unit u("m", 1, 0);
+    u.SetName("metre");
+    EXPECT_STREQ(u.Name(), "metre");
+    u.SetName(nullptr);
+    EXPECT_STREQ(u.Name(), "");
+    Constant c("c", 1);
+    std::string text = "speed of light";
+    c.SetName(text.c_str());
+    text[0] = 'X';
+    EXPECT_STREQ(c.Name(), "speed of light");
+}
+
+TEST(Units, FindUnitIsExactAndANullNameFindsTheFirstUnnamedUnit) {
+    Property p("p");
+    Unit* metre = p.AddUnit("m", 1, 0);
+    Unit* unnamed = p.AddUnit("", 2, 0);
+    Unit* space = p.AddUnit(" ", 3, 0);
+    EXPECT_EQ(p.FindUnit("m"), metre);
+    EXPECT_EQ(p.FindUnit("M", true), nullptr);
+    EXPECT_EQ(p.FindUnit("m ", true), nullptr);
+    EXPECT_EQ(p.FindUnit(" "), space);
+    EXPECT_EQ(p.FindUnit(nullptr), unnamed);
+    EXPECT_EQ(p.FindUnit(""), unnamed);
+}
+
+TEST(Units, AddUnitUpdatesAnExistingUnitAndTheFirstBecomesCurrent) {
+    Property p("p");
+    EXPECT_EQ(p.currentUnit, PlaceholderUnit());
+    Unit* a = p.AddUnit("a", 1, 0);
+    EXPECT_EQ(p.currentUnit, a);
+    Unit* b = p.AddUnit("b", 2, 0);
+    EXPECT_EQ(p.currentUnit, a);
+    p.currentUnit = b;
+    Unit* again = p.AddUnit("a", 5, 7);
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(p.UnitCount(), 2);
+    EXPECT_EQ(a->factor, 5);
+    EXPECT_EQ(a->offset, 7);
+    EXPECT_EQ(p.currentUnit, b);
+
+    // With exactly one unit an update makes it current again.
+    Property q("q");
+    Unit* only = q.AddUnit("x", 1, 0);
+    q.currentUnit = nullptr;
+    EXPECT_EQ(q.AddUnit("x", 2, 0), only);
+    EXPECT_EQ(q.currentUnit, only);
+}
+
+TEST(Units, DeletingUnitsMovesTheCurrentUnit) {
+    struct Case {
+        std::vector<const char*> deletions;  // in order
+        const char* current;                 // current unit at the start
+        const char* expected;                // nullptr: no current unit
+    };
+    const Case cases[] = {
+        {{"b"}, "b", "a"},      {{"a"}, "a", "b"},
+        {{"b"}, "c", "c"},      {{"a", "b", "c"}, "a", nullptr},
+        {{"c", "a"}, "b", "b"}, {{"c", "b", "a"}, "c", nullptr},
+    };
+    for (const Case& c : cases) {
+        Property p("p");
+        p.AddUnit("a", 1, 0);
+        p.AddUnit("b", 2, 0);
+        p.AddUnit("c", 3, 0);
+        p.currentUnit = p.FindUnit(c.current);
+        for (const char* name : c.deletions) p.DeleteUnit(p.FindUnit(name));
+        if (c.expected) {
+            ASSERT_NE(p.currentUnit, nullptr);
+            EXPECT_STREQ(p.currentUnit->Name(), c.expected);
+        } else {
+            EXPECT_EQ(p.currentUnit, nullptr);
+        }
+        EXPECT_EQ(p.UnitCount(), 3 - static_cast<int>(c.deletions.size()));
+    }
+}
+
+TEST(Units, DeleteUnitKeepsOrderAndIgnoresStrangers) {
+    Property p("p");
+    p.AddUnit("a", 1, 0);
+    p.AddUnit("b", 2, 0);
+    p.AddUnit("c", 3, 0);
+    Unit stranger("b", 2, 0);
+    p.DeleteUnit(&stranger);
+    p.DeleteUnit(nullptr);
+    EXPECT_EQ(p.UnitCount(), 3);
+    p.DeleteUnit(p.FindUnit("b"));
+    ASSERT_EQ(p.UnitCount(), 2);
+    EXPECT_STREQ(p.UnitAt(0)->Name(), "a");
+    EXPECT_STREQ(p.UnitAt(1)->Name(), "c");
+    EXPECT_EQ(p.UnitAt(2), nullptr);
+    EXPECT_EQ(p.UnitIndex(p.FindUnit("c")), 1);
+    EXPECT_EQ(p.UnitIndex(&stranger), -1);
+}
+
+TEST_F(DatabaseTest, SIUnitIsTheFirstWithFactorOneAndOffsetZero) {
+    struct Case {
+        const char* property;
+        const char* si;
+    };
+    const Case cases[] = {
+        {"temperature", "K"},  // "C" has factor 1 but an offset
+        {"pressure", "Pa"},    // the first of two units with factor 1
+        {"distance", "m"},
+        {"velocity", "m/s"},
+    };
+    for (const Case& c : cases) {
+        Property* p = db.FindProperty(c.property);
+        Unit* before = p->currentUnit;
+        ASSERT_NE(p->SIUnit(), nullptr);
+        EXPECT_STREQ(p->SIUnit()->Name(), c.si) << c.property;
+        EXPECT_EQ(p->currentUnit, before);
+        p->SelectSIUnit();
+        EXPECT_EQ(p->currentUnit, p->SIUnit());
+    }
+}
+
+TEST(Units, WithoutAnSIUnitTheFirstUnitStandsIn) {
+    Property p("p");
+    EXPECT_EQ(p.SIUnit(), nullptr);
+    p.SelectSIUnit();
+    EXPECT_EQ(p.currentUnit, PlaceholderUnit());
+    Unit* first = p.AddUnit("x", 2, 0);
+    p.AddUnit("y", 1, 1);
+    p.currentUnit = nullptr;
+    EXPECT_EQ(p.SIUnit(), first);
+    p.SelectSIUnit();
+    EXPECT_EQ(p.currentUnit, first);
+}
+
+TEST(Units, ToBaseAndFromBase) {
+    struct Case {
+        double factor, offset, x, base;
+    };
+    const Case cases[] = {
+        {1, -273.15, 20, 293.15}, {1, -273.15, -273.15, 0},
+        {0.3048, 0, 10, 3.048},   {6894.757, -14.6959494, -14.6959494, 0},
+        {6894.757, -14.6959494, 0, 6894.757 * 14.6959494},
+        {1, 0, 42, 42},
+    };
+    for (const Case& c : cases) {
+        Unit u("u", c.factor, c.offset);
+        EXPECT_NEAR(u.ToBase(c.x), c.base, 1e-9);
+        EXPECT_NEAR(u.FromBase(u.ToBase(c.x)), c.x, 1e-9);
+    }
+}
+
+TEST_F(DatabaseTest, TwentyCelsiusInFahrenheitIsAboutSixtyEight) {
+    Property* t = db.FindProperty("temperature");
+    const double f = t->FindUnit("F")->FromBase(t->FindUnit("C")->ToBase(20));
+    EXPECT_NEAR(f, 68.0, 1e-3);
+    // The stored factor is rounded, so the result is not exactly 68.
+    EXPECT_NE(f, 68.0);
+    EXPECT_DOUBLE_EQ(f, (20 + 273.15) * 1 / 0.555556 - 459.67);
+}
+
+TEST(Constants, AddFindAndDelete) {
+    Property p("p");
+    EXPECT_EQ(p.ConstantCount(), 0);
+    Constant* c = p.AddConstant("c", 1);
+    Constant* g = p.AddConstant("g", 9.8);
+    EXPECT_EQ(p.AddConstant("c", 2), c);
+    EXPECT_EQ(c->value, 2);
+    EXPECT_EQ(p.ConstantCount(), 2);
+    EXPECT_EQ(p.FindConstant("g"), g);
+    EXPECT_EQ(p.FindConstant("G", true), nullptr);
+    Constant* unnamed = p.AddConstant(nullptr, 3);
+    EXPECT_EQ(p.FindConstant(""), unnamed);
+    Constant stranger("g", 1);
+    p.DeleteConstant(&stranger);
+    p.DeleteConstant(nullptr);
+    EXPECT_EQ(p.ConstantCount(), 3);
+    p.DeleteConstant(c);
+    ASSERT_EQ(p.ConstantCount(), 2);
+    EXPECT_EQ(p.ConstantAt(0), g);
+    EXPECT_EQ(p.ConstantAt(1), unnamed);
+    EXPECT_EQ(p.ConstantAt(2), nullptr);
+    EXPECT_EQ(p.ConstantIndex(unnamed), 1);
+    g->SetValue(10);
+    EXPECT_EQ(g->Recall(), 10);
+
+    Property none("none");
+    none.DeleteConstant(&stranger);
+    EXPECT_EQ(none.ConstantCount(), 0);
+}
+
+// A fixed moment for the computed constants: Sunday 5 March 2023.
+SystemTime Moment(bool local) {
+    SystemTime t;
+    t.year = 2023;
+    t.month = 3;
+    t.day = 5;
+    t.dayOfWeek = 0;
+    t.hour = local ? 14 : 13;
+    t.minute = 25;
+    t.second = 36;
+    t.milliseconds = 250;
+    return t;
+}
+
+class RecallTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetClockSource(Moment); }
+    void TearDown() override { SetClockSource(nullptr); }
+};
+
+TEST_F(RecallTest, ComputedNamesReadTheClock) {
+    struct Case {
+        const char* name;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Current Time", (14 * 60 + 25) * 60 + 36 + 0.25},
+        {"CPU Time", (13 * 60 + 25) * 60 + 36 + 0.25},
+        {"Year", 2023},
+        {"Month", 3},
+        {"Day of Month", 5},
+        {"Day of Week", 1},  // Sunday
+        {"year", 99},        // case matters: a stored constant
+        {"Current time", 99},
+    };
+    for (const Case& c : cases) {
+        // The stored value is never what the computed names give.
+        Constant constant(c.name, 99);
+        EXPECT_DOUBLE_EQ(constant.Recall(), c.expected) << c.name;
+        EXPECT_EQ(constant.value, 99);
+    }
+}
+
+TEST_F(RecallTest, DayOfWeekRunsFromSundayOneToSaturdaySeven) {
+    for (int day = 0; day < 7; ++day) {
+        SetClockSource([day](bool) {
+            SystemTime t = Moment(true);
+            t.dayOfWeek = day;
+            return t;
+        });
+        EXPECT_EQ(Constant("Day of Week", 0).Recall(), day + 1);
+    }
+}
+
+TEST(Recall, RandomNumberStaysWithinZeroAndOne) {
+    Constant random("Random Number", 5);
+    bool varied = false;
+    const double first = random.Recall();
+    for (int i = 0; i < 5000; ++i) {
+        const double r = random.Recall();
+        EXPECT_GE(r, 0.0);
+        EXPECT_LE(r, 1.0);
+        if (r != first) varied = true;
+    }
+    EXPECT_TRUE(varied);
+}
+
+TEST(Recall, MachineClockGivesAPlausibleDate) {
+    SetClockSource(nullptr);
+    const double year = Constant("Year", 0).Recall();
+    const double month = Constant("Month", 0).Recall();
+    const double now = Constant("Current Time", 0).Recall();
+    EXPECT_GE(year, 2000);
+    EXPECT_GE(month, 1);
+    EXPECT_LE(month, 12);
+    EXPECT_GE(now, 0);
+    EXPECT_LT(now, 86401);
+}
+
+TEST(Placeholders, AreUnlistedAndPlain) {
+    Unit* u = PlaceholderUnit();
+    EXPECT_STREQ(u->Name(), " ");
+    EXPECT_EQ(u->factor, 1);
+    EXPECT_EQ(u->offset, 0);
+    Property* p = PlaceholderProperty();
+    EXPECT_STREQ(p->Name(), "dimensionless");
+    EXPECT_EQ(p->UnitCount(), 0);
+    EXPECT_EQ(p->ConstantCount(), 0);
+    EXPECT_EQ(PlaceholderUnit(), u);
+    EXPECT_EQ(PlaceholderProperty(), p);
+    EXPECT_EQ(Database().IndexOf(p), -1);
+    EXPECT_EQ(&Database(), &Database());
+}
+
+}  // namespace
+}  // namespace nbx

@@ -103,6 +103,10 @@ public:
     static constexpr int32_t kMaxSpacing = 1000;
     static constexpr int32_t kMaxTooltipDelay = 60000;
 
+protected:
+    // What a damaged font height falls back to.
+    int32_t defaultFontHeight_ = -19;
+
 private:
     // Shows the face the key's state calls for on its button.
     void ShowFace(KeyDef& key);

@@ -1,0 +1,269 @@
+#include "keypad/keypad_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/record.h"
+#include "platform/settings_store.h"
+
+namespace nbx {
+namespace {
+
+// Record layout.
+constexpr size_t kRowsAt = 0;
+constexpr size_t kColumnsAt = 4;
+constexpr size_t kButtonWidthAt = 8;
+constexpr size_t kButtonHeightAt = 12;
+constexpr size_t kHSpacingAt = 16;
+constexpr size_t kVSpacingAt = 20;
+constexpr size_t kLogFontAt = 24;
+constexpr size_t kTooltipsOnAt = 84;
+constexpr size_t kTooltipDelayAt = 88;
+
+// Copies at most max characters; the byte after the last one copied is NUL.
+void CopyText(char* field, const char* text, int max) {
+    if (!text) return;
+    const size_t n = strnlen(text, static_cast<size_t>(max));
+    std::memcpy(field, text, n);
+    std::memset(field + n, 0, static_cast<size_t>(max) + 1 - n);
+}
+
+// A grid never needs more rows or columns than there are keys; this also keeps
+// rows × columns far from overflow.
+int32_t ClampRows(int32_t rows) {
+    return std::clamp(rows, 0, kKeyCount);
+}
+int32_t ClampColumns(int32_t columns) {
+    return std::clamp(columns, 1, kKeyCount);
+}
+
+}  // namespace
+
+KeypadWindow::KeypadWindow() {
+    for (int i = 0; i < kKeyCount; ++i) watches_[i].key = &keys[i];
+}
+
+KeypadWindow::~KeypadWindow() {
+    // A keypad that was never created never read its record: writing its defaults would
+    // throw away the user's settings.
+    if (parent) {
+        uint8_t record[kKeypadRecordSize];
+        WriteRecord(record);
+        WriteSettings(sectionName, record, kKeypadRecordSize);
+    }
+    for (KeyDef& key : keys) {
+        if (!key.hwnd) continue;
+        Window* button = key.hwnd;
+        key.hwnd = nullptr;
+        button->SetHandler(nullptr);
+        button->Destroy();
+    }
+}
+
+void KeypadWindow::ButtonWatch::OnDestroy() {
+    key->hwnd = nullptr;
+    key->tooltipWindow = nullptr;
+}
+
+void KeypadWindow::SetMode(int32_t newMode, int32_t newBase) {
+    mode = newMode;
+    base = newBase;
+}
+
+void KeypadWindow::Create(Window* newParent) {
+    parent = newParent;
+    tooltipControl = ThePlatform().CreateTooltip(parent);  // null: the keypad goes without tips
+    uint8_t record[kKeypadRecordSize];
+    if (ReadSettings(sectionName, record, kKeypadRecordSize)) ApplyRecord(record);
+    LayoutButtons();
+    SetFont(logFont);
+    ActivateTooltips(tooltipsOn);
+    SetTooltipDelay(tooltipDelay);
+}
+
+int KeypadWindow::PositionCount() const {
+    return std::min(ClampRows(rows) * ClampColumns(columns), kKeyCount);
+}
+
+void KeypadWindow::LayoutButtons() {
+    if (!parent) return;
+    const int count = PositionCount();
+    for (int i = 0; i < kKeyCount; ++i) {
+        KeyDef& key = keys[i];
+        if (i >= count) {
+            if (key.hwnd) key.hwnd->Show(kSwHide);
+            continue;
+        }
+        const int x = originX + (i % columns) * (buttonWidth + hSpacing);
+        const int y = originY + (i / columns) * (buttonHeight + vSpacing);
+        if (key.hwnd) {
+            key.hwnd->Move(x, y, buttonWidth, buttonHeight, true);
+        } else {
+            Window* button =
+                ThePlatform().CreateWindow(WindowKind::Button, parent, kBlankCommand,
+                                           Rect{x, y, x + buttonWidth, y + buttonHeight}, 0, "");
+            if (!button) continue;
+            key.hwnd = button;
+            button->SetHandler(&watches_[i]);
+            // A button made after the font was chosen must not fall back to the system font.
+            button->SetFont(logFont);
+            if (tooltipControl) {
+                tooltipControl->AddTool(button, "");
+                key.tooltipWindow = tooltipControl;
+            }
+            ShowFace(key);
+        }
+        key.hwnd->Show(kSwShow);
+    }
+}
+
+void KeypadWindow::SetOrigin(int x, int y) {
+    originX = x;
+    originY = y;
+    LayoutButtons();
+}
+
+void KeypadWindow::SetGeometry(int32_t newRows, int32_t newColumns, int32_t width, int32_t height,
+                               int32_t newHSpacing, int32_t newVSpacing) {
+    newRows = ClampRows(newRows);
+    newColumns = ClampColumns(newColumns);
+    const bool grew = newRows > rows || newColumns > columns;
+    rows = newRows;
+    columns = newColumns;
+    buttonWidth = std::clamp(width, 1, kMaxButtonSize);
+    buttonHeight = std::clamp(height, 1, kMaxButtonSize);
+    hSpacing = std::clamp(newHSpacing, 0, kMaxSpacing);
+    vSpacing = std::clamp(newVSpacing, 0, kMaxSpacing);
+    LayoutButtons();
+    if (grew) SetMode(mode, base);  // the new buttons need their faces
+}
+
+void KeypadWindow::SetFont(const LogFont& newLogFont) {
+    logFont = newLogFont;
+    logFont.Sanitize(defaultFontHeight_);
+    for (KeyDef& key : keys) {
+        if (key.hwnd) key.hwnd->SetFont(logFont);
+    }
+}
+
+void KeypadWindow::ActivateTooltips(int32_t on) {
+    tooltipsOn = on != 0 ? 1 : 0;
+    if (tooltipControl) tooltipControl->Activate(tooltipsOn != 0);
+}
+
+void KeypadWindow::SetTooltipDelay(int32_t milliseconds) {
+    tooltipDelay = std::clamp(milliseconds, 0, kMaxTooltipDelay);
+    if (tooltipControl) tooltipControl->SetDelay(tooltipDelay);
+}
+
+void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* faceLabel,
+                                 const char* faceTooltip) {
+    if (!key.hwnd) return;
+    key.hwnd->SetId(faceCommand);
+    key.hwnd->SetText(faceLabel);
+    if (key.tooltipWindow) key.tooltipWindow->UpdateTipText(key.hwnd, faceTooltip);
+    // Screen readers hear what the tooltip says.
+    key.hwnd->SetAccessibleText(faceTooltip);
+}
+
+void KeypadWindow::ShowFace(KeyDef& key) {
+    if (key.shifted && key.HasShiftedFace()) {
+        SetButtonFace(key, key.shiftedCommand, key.shiftedLabel, key.shiftedTooltip);
+    } else {
+        SetButtonFace(key, key.command, key.label, key.tooltip);
+    }
+}
+
+void KeypadWindow::SetKeyFace(KeyDef& key, int32_t newCommand, const char* newLabel,
+                              const char* newTooltip) {
+    CopyText(key.label, newLabel, kLabelMax);
+    CopyText(key.tooltip, newTooltip, kTooltipMax);
+    key.command = newCommand;
+    if (key.shifted && key.HasShiftedFace()) return;  // the shifted face stays on the button
+    SetButtonFace(key, key.command, key.label, key.tooltip);
+}
+
+void KeypadWindow::SetKeyShiftedFace(KeyDef& key, int32_t newCommand, const char* newLabel,
+                                     const char* newTooltip) {
+    CopyText(key.shiftedLabel, newLabel, kLabelMax);
+    CopyText(key.shiftedTooltip, newTooltip, kTooltipMax);
+    key.shiftedCommand = newCommand;
+    if (!key.shifted || !key.hwnd) return;
+    ShowFace(key);
+}
+
+void KeypadWindow::SetKey(int index, int32_t newCommand, const char* newLabel,
+                          const char* newTooltip, int32_t newShiftedCommand,
+                          const char* newShiftedLabel, const char* newShiftedTooltip) {
+    if (index < 0 || index >= kKeyCount) return;
+    KeyDef& key = keys[index];
+    if (newCommand != 0) SetKeyFace(key, newCommand, newLabel, newTooltip);
+    SetKeyShiftedFace(key, newShiftedCommand, newShiftedLabel, newShiftedTooltip);
+}
+
+void KeypadWindow::SetShift(int32_t state) {
+    state = state != 0 ? 1 : 0;
+    if (state == shiftState) return;
+    shiftState = state;
+    for (KeyDef& key : keys) {
+        if (!key.hwnd || key.shifted == state) continue;
+        key.shifted = state;
+        if (key.HasShiftedFace()) ShowFace(key);
+    }
+}
+
+void KeypadWindow::Press(int index) {
+    if (index < 0 || index >= kKeyCount || !keys[index].hwnd || !parent) return;
+    const KeyDef& key = keys[index];
+    // What the button shows: a shifted key without a shifted face still shows its normal face.
+    const int32_t command = key.shifted && key.HasShiftedFace() ? key.shiftedCommand : key.command;
+    if (command > 0) ThePlatform().PostCommand(parent, command);
+}
+
+void KeypadWindow::WriteRecord(uint8_t* record) const {
+    RecordWriter w(record, kKeypadRecordSize);
+    w.PutInt32(kRowsAt, rows);
+    w.PutInt32(kColumnsAt, columns);
+    w.PutInt32(kButtonWidthAt, buttonWidth);
+    w.PutInt32(kButtonHeightAt, buttonHeight);
+    w.PutInt32(kHSpacingAt, hSpacing);
+    w.PutInt32(kVSpacingAt, vSpacing);
+    w.PutLogFont(kLogFontAt, logFont);
+    w.PutInt32(kTooltipsOnAt, tooltipsOn);
+    w.PutInt32(kTooltipDelayAt, tooltipDelay);
+}
+
+void KeypadWindow::ApplyRecord(const uint8_t* record) {
+    RecordReader r(record, kKeypadRecordSize);
+    // Values only a damaged record holds are brought back into range, never taken as they
+    // are: a huge grid or button would overflow the layout, a negative delay upsets timers.
+    rows = ClampRows(r.GetInt32(kRowsAt));
+    columns = ClampColumns(r.GetInt32(kColumnsAt));
+    buttonWidth = std::clamp(r.GetInt32(kButtonWidthAt), 1, kMaxButtonSize);
+    buttonHeight = std::clamp(r.GetInt32(kButtonHeightAt), 1, kMaxButtonSize);
+    hSpacing = std::clamp(r.GetInt32(kHSpacingAt), 0, kMaxSpacing);
+    vSpacing = std::clamp(r.GetInt32(kVSpacingAt), 0, kMaxSpacing);
+    logFont = r.GetLogFont(kLogFontAt);
+    logFont.Sanitize(defaultFontHeight_);
+    tooltipsOn = r.GetInt32(kTooltipsOnAt) != 0 ? 1 : 0;
+    tooltipDelay = std::clamp(r.GetInt32(kTooltipDelayAt), 0, kMaxTooltipDelay);
+}
+
+// --------------------------------------------------------------- the two keypads
+
+MainKeypad::MainKeypad() {
+    sectionName = "MainKeypad";
+    std::strcpy(pageTitle, "Main Keys");
+}
+
+FunctionKeypad::FunctionKeypad() {
+    sectionName = "FunctionKeypad";
+    std::strcpy(pageTitle, "Function Keys");
+    buttonWidth = 33;
+    buttonHeight = 23;
+    logFont = LogFont::Make(-13, 0, "Arial Narrow");
+    defaultFontHeight_ = -13;
+    columns = 6;
+}
+
+}  // namespace nbx

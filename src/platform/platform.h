@@ -284,6 +284,8 @@ public:
     virtual bool OpenDocument(const std::string& path) = 0;
 
     virtual int SystemIconSize() const = 0;
+    // The desktop's usable area in the coordinates top-level windows are placed in.
+    virtual Rect DesktopRect() const = 0;
 
     // Runs the event loop until Quit; returns the quit code.
     virtual int Run() = 0;

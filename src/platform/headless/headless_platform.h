@@ -133,6 +133,7 @@ public:
     bool Launch(const std::string& program, const std::vector<std::string>& args) override;
     bool OpenDocument(const std::string& path) override;
     int SystemIconSize() const override { return 32; }
+    Rect DesktopRect() const override { return desktop; }
     int Run() override;
     void Quit(int code) override;
     void PostCommand(Window* window, int id) override;
@@ -172,6 +173,7 @@ public:
     SystemTime localTime;
     SystemTime utcTime;
     int64_t unixSeconds = 0;
+    Rect desktop{0, 0, 1920, 1080};
     uint64_t nowMs = 0;
     std::deque<int> popupAnswers;  // empty: dismissed (0)
     std::vector<std::vector<MenuItem>> popups;

@@ -1,0 +1,23 @@
+// What the application shell calls of parts that are built separately: the splash, the
+// options sheet and the network update. app_hooks.cpp holds the current versions; whoever
+// builds one of these replaces its version there.
+#pragma once
+
+namespace nbx {
+
+class Calculator;
+class DialogHost;
+class Window;
+
+// The splash window shown while the calculator is built; null when none could be shown.
+DialogHost* ShowSplash();
+void CloseSplash(DialogHost* splash);
+
+// The modal options sheet with the calculator's pages, owned by the main window. True when
+// it was closed with OK.
+bool RunOptionsSheet(Calculator& calculator);
+
+// The automatic network update: fetch url and show the reply, owned by owner.
+void RunNetworkUpdate(Window* owner, const char* url);
+
+}  // namespace nbx

@@ -1,0 +1,581 @@
+// The Calculator: construction, start-up, number mode and title, layout and painting of the
+// main window, its two timers, the options sheet, the Mode record and the teardown order.
+#include "app/calculator.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_hooks.h"
+#include "app/main_window.h"
+#include "display/display_window.h"
+#include "engine/value_stack.h"
+#include "files/data_file.h"
+#include "keypad/keypad_window.h"
+#include "math/financial_functions.h"
+#include "numtext/number_format.h"
+#include "options/option_pages.h"
+#include "platform/record.h"
+#include "platform/settings_store.h"
+#include "properties/property_database.h"
+
+namespace nbx {
+
+double cashFlowNpv = 0;
+std::string startPageTitle = "Mode";
+Calculator* theCalculator = nullptr;
+
+namespace {
+
+// Offsets of the Mode record.
+enum : size_t {
+    kOffReserved0 = 0,
+    kOffAutoPowerOff = 4,
+    kOffAlwaysOnTop = 8,
+    kOffErrorBeep = 12,
+    kOffCommandBar = 16,
+    kOffPowerOffSeconds = 20,
+    kOffNumberMode = 24,
+    kOffBaseN = 28,
+    kOffPrecedenceMode = 32,
+    kOffMemories = 304,
+    kOffSumX = 384,
+    kOffSumX2 = 392,
+    kOffMaxX = 400,
+    kOffMinX = 408,
+    kOffBankRate = 416,
+    kOffDiscountRate = 424,
+    kOffNpvPeriod = 432,
+    kOffReserved1 = 436,
+    kOffCashFlowNpv = 440,
+    kOffReserved2 = 448,
+    kOffReserved3 = 452,
+    kOffCount = 456,
+    kOffAutoUpdate = 460,
+    kOffUpdateUrl = 464,
+    kOffBrowserPath = 720,
+    kOffUpdateIntervalDays = 976,
+    kOffLastUpdateTime = 980,
+    kOffKeypadOrientation = 984,
+    kOffAngleUnit = 988,
+    kOffPropertyName = 1020,
+    kOffUnitName = 1052,
+    kOffBevel = 1084,
+    kOffBodyColour = 1088,
+    kOffWindowLeft = 1156,
+    kOffWindowTop = 1160,
+    kOffWindowWidth = 1164,
+    kOffWindowHeight = 1168,
+};
+constexpr size_t kPathField = 256;
+constexpr size_t kNameField = 32;
+
+constexpr const char* kDefaultUpdateUrl = "http://www.ondrel.com/update.prp";
+constexpr const char* kDefaultBrowser = "iexplore";
+constexpr Rect kDefaultWindowRect{50, 50, 50 + 234, 50 + 328};
+
+// Timer periods are unsigned milliseconds; a stored period of 0 or less would fire without
+// pause, one beyond this would overflow.
+constexpr int32_t kMaxPowerOffSeconds = 2147483;
+
+const char* const kModeSuffixes[] = {" [Dec]",   " [Bin]", " [Oct]",   " [Hex]", "",
+                                     " [Stats]", " [Fin]", " [Angle]", " [Time]"};
+
+void CopyText(char* field, size_t size, const std::string& text) {
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, size - n);
+}
+
+FunctionKeypad* AsFunctionKeypad(const std::unique_ptr<KeypadWindow>& keypad) {
+    return static_cast<FunctionKeypad*>(keypad.get());
+}
+
+int KeypadHeight(const KeypadWindow& k) {
+    return (k.buttonHeight + k.vSpacing) * k.rows;
+}
+int KeypadWidth(const KeypadWindow& k) {
+    return (k.buttonWidth + k.hSpacing) * k.columns;
+}
+
+// A saved rectangle is used only when some of it is on the desktop and its size is sane;
+// otherwise a damaged record or a removed monitor would put the window out of reach.
+Rect UsableWindowRect(const Rect& saved) {
+    const Rect desk = ThePlatform().DesktopRect();
+    const int width = saved.Width();
+    const int height = saved.Height();
+    const int maxWidth = std::max(desk.Width(), 1) * 4;
+    const int maxHeight = std::max(desk.Height(), 1) * 4;
+    if (width < 1 || height < 1 || width > maxWidth || height > maxHeight) {
+        return kDefaultWindowRect;
+    }
+    // At least a corner of 40 pixels of the window's top must stay on the desktop.
+    constexpr int kGrip = 40;
+    if (saved.right < desk.left + kGrip || saved.left > desk.right - kGrip ||
+        saved.top < desk.top || saved.top > desk.bottom - kGrip) {
+        return {kDefaultWindowRect.left, kDefaultWindowRect.top, kDefaultWindowRect.left + width,
+                kDefaultWindowRect.top + height};
+    }
+    return saved;
+}
+
+// The bevel's edges: half the body colour, and twice it (white for a strongly saturated body).
+Colour DarkBevelColour(Colour body) {
+    return Rgb(RedOf(body) / 2, GreenOf(body) / 2, BlueOf(body) / 2);
+}
+
+Colour LightBevelColour(Colour body) {
+    const int r = RedOf(body);
+    const int g = GreenOf(body);
+    const int b = BlueOf(body);
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 240) return kWhite;
+    return Rgb(std::min(r * 2, 255), std::min(g * 2, 255), std::min(b * 2, 255));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+Calculator::Calculator()
+    : modePage(std::make_unique<ModePage>()),
+      layoutPage(std::make_unique<LayoutPage>()),
+      mainKeypad(std::make_unique<MainKeypad>()),
+      functionKeypad(std::make_unique<FunctionKeypad>()),
+      display(std::make_unique<DisplayWindow>()),
+      stack(std::make_unique<ValueStack>()),
+      dataPage(std::make_unique<DataPage>()) {
+    mainWindow = nullptr;
+    errorKeyCount = 0;
+    startPageTitle = modePage->title;
+    std::fill(std::begin(memories), std::end(memories), 0.0);
+    stopwatchAccumulated = 0;
+    currentProperty = PlaceholderProperty();
+    currentUnit = nullptr;
+    idleTimerId = 0;
+    stopwatchTimerId = 0;
+    stopwatchState = 0;
+    CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
+    CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
+}
+
+// Reverse construction order; the stack writes the data file, the display and keypads
+// their records.
+Calculator::~Calculator() {
+    if (mainWindow) {
+        if (idleTimerId) mainWindow->KillTimer(idleTimerId);
+        if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
+    }
+    dataPage.reset();
+    stack.reset();
+    display.reset();
+    functionKeypad.reset();
+    mainKeypad.reset();
+    layoutPage.reset();
+    modePage.reset();
+    if (theCalculator == this) theCalculator = nullptr;
+}
+
+// ---------------------------------------------------------------- the Mode record
+
+void Calculator::ApplyModeDefaults() {
+    reserved0 = 0;
+    autoPowerOff = 0;
+    alwaysOnTop = 0;
+    errorBeep = 1;
+    commandBar = 0;
+    powerOffSeconds = 300;
+    numberMode = kDecimal;
+    baseN = 10;
+    precedenceMode = kAlgebraic;
+    std::fill(std::begin(memories), std::end(memories), 0.0);
+    sumX = 0;
+    sumX2 = 0;
+    maxX = -1.7976931348623157e308;
+    minX = 1.7976931348623157e308;
+    npvPeriod = 1;
+    reserved1 = 0;
+    reserved2 = 0;
+    reserved3 = 0;
+    cashFlowNpv = 0;
+    count = 0;
+    autoUpdate = 0;
+    CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
+    CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
+    updateIntervalDays = 28;
+    lastUpdateTime = 0;
+    keypadOrientation = 0;
+    bevel = 0;
+    bodyColour = 0x808040;
+    savedWindowRect = kDefaultWindowRect;
+    startPageTitle = modePage ? modePage->title : "Mode";
+}
+
+void Calculator::WriteModeRecord(uint8_t* record) const {
+    RecordWriter w(record, kModeRecordSize);
+    w.Fill(0, kModeRecordSize, 0);
+    w.PutInt32(kOffReserved0, reserved0);
+    w.PutInt32(kOffAutoPowerOff, autoPowerOff);
+    w.PutInt32(kOffAlwaysOnTop, alwaysOnTop);
+    w.PutInt32(kOffErrorBeep, errorBeep);
+    w.PutInt32(kOffCommandBar, commandBar);
+    w.PutInt32(kOffPowerOffSeconds, powerOffSeconds);
+    w.PutInt32(kOffNumberMode, numberMode);
+    w.PutInt32(kOffBaseN, baseN);
+    w.PutInt32(kOffPrecedenceMode, precedenceMode);
+    for (int i = 0; i < 10; ++i) w.PutDouble(kOffMemories + 8 * i, memories[i]);
+    w.PutDouble(kOffSumX, sumX);
+    w.PutDouble(kOffSumX2, sumX2);
+    w.PutDouble(kOffMaxX, maxX);
+    w.PutDouble(kOffMinX, minX);
+    w.PutDouble(kOffBankRate, bankRate);
+    w.PutDouble(kOffDiscountRate, discountRate);
+    w.PutInt32(kOffNpvPeriod, npvPeriod);
+    w.PutInt32(kOffReserved1, reserved1);
+    w.PutDouble(kOffCashFlowNpv, cashFlowNpv);
+    w.PutInt32(kOffReserved2, reserved2);
+    w.PutInt32(kOffReserved3, reserved3);
+    w.PutInt32(kOffCount, count);
+    w.PutInt32(kOffAutoUpdate, autoUpdate);
+    w.PutFixedString(kOffUpdateUrl, std::string_view(updateUrl, strnlen(updateUrl, kPathField)),
+                     kPathField);
+    w.PutFixedString(kOffBrowserPath,
+                     std::string_view(browserPath, strnlen(browserPath, kPathField)), kPathField);
+    w.PutInt32(kOffUpdateIntervalDays, updateIntervalDays);
+    w.PutInt32(kOffLastUpdateTime, lastUpdateTime);
+    w.PutInt32(kOffKeypadOrientation, keypadOrientation);
+
+    std::string angleUnit;
+    if (Property* angle = Database().FindProperty("angle", true)) {
+        if (angle->currentUnit) angleUnit = angle->currentUnit->Name();
+    }
+    w.PutFixedString(kOffAngleUnit, angleUnit, kNameField);
+    w.PutFixedString(kOffPropertyName, currentProperty ? currentProperty->DisplayName() : "",
+                     kNameField);
+    w.PutFixedString(kOffUnitName, currentUnit ? currentUnit->Name() : "", kNameField);
+
+    w.PutInt32(kOffBevel, bevel);
+    w.PutUInt32(kOffBodyColour, bodyColour);
+    const Rect r = mainWindow ? mainWindow->NormalRect() : savedWindowRect;
+    w.PutInt32(kOffWindowLeft, r.left);
+    w.PutInt32(kOffWindowTop, r.top);
+    w.PutInt32(kOffWindowWidth, r.right - r.left);
+    w.PutInt32(kOffWindowHeight, r.bottom - r.top);
+}
+
+bool Calculator::ReadModeRecord(const uint8_t* record) {
+    RecordReader r(record, kModeRecordSize);
+    reserved0 = r.GetInt32(kOffReserved0);
+    autoPowerOff = r.GetInt32(kOffAutoPowerOff);
+    alwaysOnTop = r.GetInt32(kOffAlwaysOnTop);
+    errorBeep = r.GetInt32(kOffErrorBeep);
+    commandBar = r.GetInt32(kOffCommandBar);
+    powerOffSeconds = r.GetInt32(kOffPowerOffSeconds);
+    numberMode = r.GetInt32(kOffNumberMode);
+    baseN = r.GetInt32(kOffBaseN);
+    precedenceMode = r.GetInt32(kOffPrecedenceMode);
+    for (int i = 0; i < 10; ++i) memories[i] = r.GetDouble(kOffMemories + 8 * i);
+    sumX = r.GetDouble(kOffSumX);
+    sumX2 = r.GetDouble(kOffSumX2);
+    maxX = r.GetDouble(kOffMaxX);
+    minX = r.GetDouble(kOffMinX);
+    bankRate = r.GetDouble(kOffBankRate);
+    discountRate = r.GetDouble(kOffDiscountRate);
+    npvPeriod = r.GetInt32(kOffNpvPeriod);
+    reserved1 = r.GetInt32(kOffReserved1);
+    cashFlowNpv = r.GetDouble(kOffCashFlowNpv);
+    reserved2 = r.GetInt32(kOffReserved2);
+    reserved3 = r.GetInt32(kOffReserved3);
+    count = r.GetInt32(kOffCount);
+    autoUpdate = r.GetInt32(kOffAutoUpdate);
+    // A stored text may lack its NUL: the fields keep at most 255 characters and a NUL.
+    CopyText(updateUrl, sizeof updateUrl, r.GetFixedString(kOffUpdateUrl, kPathField));
+    CopyText(browserPath, sizeof browserPath, r.GetFixedString(kOffBrowserPath, kPathField));
+    updateIntervalDays = r.GetInt32(kOffUpdateIntervalDays);
+    lastUpdateTime = r.GetInt32(kOffLastUpdateTime);
+    keypadOrientation = r.GetInt32(kOffKeypadOrientation);
+
+    const std::string angleUnit = r.GetFixedString(kOffAngleUnit, kNameField);
+    if (Property* angle = Database().FindProperty("angle", true)) {
+        if (Unit* unit = angle->FindUnit(angleUnit.c_str(), true)) angle->currentUnit = unit;
+    }
+
+    bevel = r.GetInt32(kOffBevel);
+    bodyColour = r.GetUInt32(kOffBodyColour);
+    const int32_t left = r.GetInt32(kOffWindowLeft);
+    const int32_t top = r.GetInt32(kOffWindowTop);
+    const int64_t width = r.GetInt32(kOffWindowWidth);
+    const int64_t height = r.GetInt32(kOffWindowHeight);
+
+    // Values that would crash or stall the calculator come back to their defaults: the key
+    // tables and the formatter know only these modes, bases and precedences.
+    if (numberMode < kDecimal || numberMode > kTime) numberMode = kDecimal;
+    if (baseN < 3 || baseN > 36) baseN = 10;
+    if (precedenceMode < kAsEntered || precedenceMode > kRpn) precedenceMode = kAlgebraic;
+    if (keypadOrientation != 0 && keypadOrientation != 1) keypadOrientation = 0;
+    bodyColour &= 0x00FFFFFF;
+    if (width < 1 || height < 1 || left + width > INT32_MAX || top + height > INT32_MAX) {
+        savedWindowRect = kDefaultWindowRect;
+    } else {
+        savedWindowRect = {left, top, static_cast<int>(left + width),
+                           static_cast<int>(top + height)};
+    }
+    return r.Ok();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Calculator::Start(Window* window) {
+    if (!window) return;
+    mainWindow = window;
+
+    uint8_t record[kModeRecordSize];
+    if (!ReadSettings(kModeValueName, record, kModeRecordSize) || !ReadModeRecord(record)) {
+        ApplyModeDefaults();
+    }
+
+    display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
+
+    mainWindow->SetBackgroundColour(bodyColour);
+
+    savedWindowRect = UsableWindowRect(savedWindowRect);
+    mainWindow->Move(savedWindowRect.left, savedWindowRect.top, savedWindowRect.Width(),
+                     savedWindowRect.Height(), false);
+
+    stack->SetFileName(kDefaultDataFileName);
+
+    mainKeypad->Create(mainWindow);
+    functionKeypad->Create(mainWindow);
+
+    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(stack->dims, kDimensionCount);
+    SetTitle();
+    mainKeypad->SetShift(0);
+    functionKeypad->SetShift(0);
+    display->SetArrayDimensions(stack->dims, kDimensionCount);
+    if (alwaysOnTop) mainWindow->SetTopmost(true);
+    Layout(kSizeRestored, 0, 0);
+
+    if (display->entryState == EntryState::Error) {
+        AllClear();
+    } else {
+        ShowTop();
+        display->Refresh();
+    }
+    SetNumberMode(numberMode, baseN);
+    display->Show(kSwShow);
+}
+
+// ---------------------------------------------------------------- mode and title
+
+void Calculator::SetNumberMode(int32_t mode, int32_t base) {
+    if (mode < kDecimal || mode > kTime) return;
+    // Only BaseN uses the base; any other value there would leave the formatter without a
+    // radix.
+    if (base < 3 || base > 36) base = 10;
+    numberMode = mode;
+    baseN = base;
+    display->numberMode = mode;
+    display->base = base;
+
+    if (mode == kAngle) {
+        Property* angle = Database().FindProperty("angle", true);
+        if (angle && angle != currentProperty) {
+            currentProperty = angle;
+            if (Unit* deg = angle->FindUnit("deg", true)) angle->currentUnit = deg;
+            currentUnit = angle->currentUnit;
+        }
+    } else if (mode == kTime) {
+        Property* time = Database().FindProperty("time", true);
+        if (time && time != currentProperty) {
+            currentProperty = time;
+            if (Unit* hr = time->FindUnit("hr", true)) time->currentUnit = hr;
+            currentUnit = time->currentUnit;
+        }
+    }
+
+    mainKeypad->precedence = precedenceMode;
+    functionKeypad->precedence = precedenceMode;
+    mainKeypad->SetMode(mode, base);
+    functionKeypad->SetMode(mode, base);
+
+    const int pending = stack->depth >= 1 ? stack->depth - 1 : 0;
+    AsFunctionKeypad(functionKeypad)->SetParenthesisKeys(pending, pending);
+
+    SetTitle();
+    ShowTop();
+    display->Refresh();
+    if (mainWindow) mainWindow->Invalidate(true);
+}
+
+void Calculator::SetTitle() {
+    if (!mainWindow) return;
+    char title[64];
+    if (numberMode == kBaseN) {
+        std::snprintf(title, sizeof title, "%s [Base %d]", kProductName, baseN);
+    } else if (numberMode >= kDecimal && numberMode <= kTime) {
+        std::snprintf(title, sizeof title, "%s%s", kProductName, kModeSuffixes[numberMode]);
+    } else {
+        std::snprintf(title, sizeof title, "%s", kProductName);
+    }
+    mainWindow->SetText(title);
+}
+
+// ---------------------------------------------------------------- layout and painting
+
+void Calculator::Layout(int, int, int) {
+    if (!mainWindow) return;
+    mainWindow->AttachMenuBar(commandBar != 0);
+
+    Rect r = mainWindow->ClientRect();
+    const int hMain = KeypadHeight(*mainKeypad);
+    const int hFunction = KeypadHeight(*functionKeypad);
+    int displayBottom;
+    if (keypadOrientation == 1) {
+        const int h = std::max(hMain, hFunction);
+        functionKeypad->SetOrigin(10, r.bottom - h - 5);
+        mainKeypad->SetOrigin(KeypadWidth(*functionKeypad) + 15, r.bottom - h - 5);
+        r = {r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
+        displayBottom = r.bottom - 10 - h;
+    } else {
+        mainKeypad->SetOrigin(10, r.bottom - hMain - 5);
+        functionKeypad->SetOrigin(10, r.bottom - hMain - hFunction - 10);
+        r = {r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
+        displayBottom = r.bottom - 12 - hFunction - hMain;
+    }
+    displayBottom = std::max(displayBottom, 40);
+
+    if (display->hwnd) {
+        display->hwnd->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
+        display->hwnd->Invalidate(true);
+    }
+    mainWindow->Invalidate(true);
+    mainWindow->Show(kSwShow);
+}
+
+bool Calculator::Paint(Painter& painter) {
+    if (!mainWindow) return false;
+    const Rect client = mainWindow->ClientRect();
+    if (mainWindow->IsMinimised()) {
+        const int size = ThePlatform().SystemIconSize();
+        const int x = (client.Width() - size + 1) / 2;
+        const int y = (client.Height() - size + 1) / 2;
+        painter.DrawIcon(x, y, kMainIconId, size);
+        return true;
+    }
+    if (!bevel) return false;
+
+    const Colour dark = DarkBevelColour(bodyColour);
+    const Colour light = LightBevelColour(bodyColour);
+    Rect r{client.left, client.top, client.right - 1, client.bottom - 1};
+    for (int ring = 0; ring < 2; ++ring) {
+        painter.SetPen(dark, 1);
+        painter.MoveTo(r.right, r.top);
+        painter.LineTo(r.right, r.bottom);
+        painter.LineTo(r.left, r.bottom);
+        painter.SetPen(light, 1);
+        painter.LineTo(r.left, r.top);
+        painter.LineTo(r.right, r.top);
+        r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- timers
+
+void Calculator::OnTimer(int id) {
+    if (!mainWindow) return;
+    if (id == static_cast<int>(kStopwatchTimer)) {
+        StopwatchTick();
+        return;
+    }
+    if (idleTimerId) mainWindow->KillTimer(idleTimerId);
+    idleTimerId = 0;
+
+    if (autoUpdate) {
+        // Both are 32-bit seconds; the difference wraps as it does in 32 bits.
+        const auto now = static_cast<uint32_t>(ThePlatform().UnixSeconds());
+        const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(lastUpdateTime));
+        const auto interval =
+            static_cast<int32_t>(static_cast<uint32_t>(updateIntervalDays) * 86400u);
+        if (elapsed > interval) {
+            lastUpdateTime = static_cast<int32_t>(now);
+            RunNetworkUpdate(mainWindow, updateUrl);
+        }
+    }
+    if (!dialogOpen && autoPowerOff && !mainWindow->IsMinimised()) {
+        mainWindow->Show(kSwShowMinimized);
+    }
+}
+
+void Calculator::RestartIdleTimer() {
+    if (!mainWindow) return;
+    if (idleTimerId) mainWindow->KillTimer(idleTimerId);
+    const int32_t seconds = std::clamp(powerOffSeconds, 1, kMaxPowerOffSeconds);
+    idleTimerId = mainWindow->SetTimer(kIdleTimer, static_cast<unsigned>(seconds) * 1000u);
+}
+
+// ---------------------------------------------------------------- options
+
+void Calculator::OpenOptions() {
+    if (!mainWindow) return;
+    dialogOpen = 1;
+    if (stopwatchTimerId) {
+        mainWindow->KillTimer(stopwatchTimerId);
+        stopwatchTimerId = 0;
+        stopwatchState = 3;
+    }
+    display->CommitEntry();
+
+    RunOptionsSheet(*this);
+
+    // Re-asserting or dropping the topmost state also brings the window forward.
+    mainWindow->SetTopmost(alwaysOnTop != 0);
+
+    display->SetArrayDimensions(stack->dims, kDimensionCount);
+    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(stack->dims, kDimensionCount);
+    ShowTop();
+    display->Refresh();
+    display->LayoutChildren();
+    dialogOpen = 0;
+    RestartIdleTimer();
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void Calculator::SaveSettings() {
+    display->CommitEntry();
+    while (stack->Reduce() != 0) {
+    }
+    uint8_t record[kModeRecordSize];
+    WriteModeRecord(record);
+    WriteSettings(kModeValueName, record, kModeRecordSize);
+}
+
+// ---------------------------------------------------------------- main window events
+
+void Calculator::OnPaint(Painter& painter) {
+    Paint(painter);
+}
+
+void Calculator::OnSize(int sizeType, int width, int height) {
+    Layout(sizeType, width, height);
+}
+
+void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int) {
+    if (button == MouseButton::Right && down) OpenOptions();
+    RestartIdleTimer();
+}
+
+bool Calculator::OnCommand(int id, intptr_t lParam) {
+    return ExecuteCommand(id, lParam);
+}
+
+void Calculator::OnInputActivity() {
+    RestartIdleTimer();
+}
+
+void Calculator::OnHelp() {
+    ExecuteCommand(2, 0);
+}
+
+}  // namespace nbx

@@ -1,0 +1,139 @@
+// Start-up and shutdown of the program and the routing of the main window's events.
+#include "app/main_window.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "app/app_hooks.h"
+#include "app/calculator.h"
+#include "platform/settings_store.h"
+#include "properties/factory_database.h"
+#include "properties/properties_file.h"
+#include "properties/property_database.h"
+#include "resources/accelerators.h"
+#include "resources/menu.h"
+
+namespace nbx {
+
+Window* theMainWindow = nullptr;
+
+namespace {
+
+MainWindowHandler mainWindowHandler;
+
+// The properties file reports a damaged file and shows the wait cursor through the window
+// system, owned by the main window.
+void RoutePropertiesFileMessages() {
+    PropertiesFileHooks hooks;
+    hooks.showWarning = [](const std::string& text, const std::string& caption) {
+        ThePlatform().MessageBox(theMainWindow, text, caption, kMbOk | kMbIconExclamation);
+    };
+    hooks.setWaitCursor = [](bool wait) { ThePlatform().SetWaitCursor(wait); };
+    SetPropertiesFileHooks(hooks);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- event routing
+
+void MainWindowHandler::OnPaint(Painter& painter) {
+    if (theCalculator) theCalculator->Paint(painter);
+}
+
+void MainWindowHandler::OnSize(int sizeType, int width, int height) {
+    if (theCalculator) theCalculator->Layout(sizeType, width, height);
+}
+
+void MainWindowHandler::OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y) {
+    if (theCalculator) theCalculator->OnMouseButton(button, down, keys, x, y);
+}
+
+// Scroll bars of the main window itself do not exist; any other scroll is the window
+// system's own and counts as activity.
+void MainWindowHandler::OnScroll(bool, int, int, Window*) {
+    if (theCalculator) theCalculator->RestartIdleTimer();
+}
+
+bool MainWindowHandler::OnCommand(int id, intptr_t lParam) {
+    return theCalculator ? theCalculator->ExecuteCommand(id, lParam) : false;
+}
+
+void MainWindowHandler::OnTimer(int id) {
+    if (theCalculator) theCalculator->OnTimer(id);
+}
+
+void MainWindowHandler::OnInputActivity() {
+    if (theCalculator) theCalculator->RestartIdleTimer();
+}
+
+void MainWindowHandler::OnHelp() {
+    if (theCalculator) theCalculator->ExecuteCommand(2, 0);
+}
+
+void MainWindowHandler::OnDestroy() {
+    ShutdownApplication();
+}
+
+// ---------------------------------------------------------------- start-up and shutdown
+
+Window* StartApplication() {
+    Platform& platform = ThePlatform();
+    DialogHost* splash = ShowSplash();
+
+    theCalculator = new Calculator();
+
+    Window* window =
+        platform.CreateWindow(WindowKind::Main, nullptr, 0, kInitialMainRect, 0, kProductName);
+    if (!window) {
+        const int code = errno;
+        char text[64];
+        std::snprintf(text, sizeof text, "CreateWindow Failed - err code = %d", code);
+        platform.MessageBox(nullptr, text, "Error", kMbOk | kMbIconExclamation);
+        delete theCalculator;
+        theCalculator = nullptr;
+        CloseSplash(splash);
+        return nullptr;
+    }
+    window->SetHandler(&mainWindowHandler);
+    window->SetIcon(kMainIconId);
+    platform.SetKeyTranslator(window, TranslateKey);
+
+    theMainWindow = window;
+    window->AddSystemMenuItems(SystemMenuItems());
+    window->SetMenuBar(MainMenu());
+
+    RoutePropertiesFileMessages();
+    BuildFactoryDatabase();
+
+    if (theCalculator) theCalculator->Start(window);
+    window->Show(kSwShowNormal);
+    CloseSplash(splash);
+    platform.SetWaitCursor(false);
+    return window;
+}
+
+void ShutdownApplication() {
+    if (theCalculator) {
+        theCalculator->SaveSettings();
+        // Cleared first, so that nothing reached while it tears down finds it half gone.
+        Calculator* calculator = theCalculator;
+        theCalculator = nullptr;
+        delete calculator;
+    }
+    if (!theMainWindow) return;
+    ThePlatform().Quit(0);
+    // The menu bar goes with its window; the body colour is a value, with nothing to free.
+    theMainWindow->AttachMenuBar(false);
+    theMainWindow->SetMenuBar({});
+    Database().Clear();
+    SetPropertiesFileHooks({});
+    CloseSettingsKey();
+    theMainWindow = nullptr;
+}
+
+int RunApplication() {
+    if (!StartApplication()) return 0;
+    return ThePlatform().Run();
+}
+
+}  // namespace nbx

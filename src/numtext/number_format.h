@@ -36,6 +36,10 @@ bool FormatFixed(double value, char* text, int decimals, bool commas, bool trim,
 bool FormatExponent(double value, char* text, int digits, int step);
 bool FormatSexagesimal(double value, char* text, int digits, char mark);
 
+// floor(log10(magnitude)) exactly as the library's log10 gives it, for a finite magnitude > 0,
+// but found from a table for all values not within a hair of a power of ten.
+int DecimalExponent(double magnitude);
+
 // The plain format that dialogs use: Decimal, Normal, 10 digits, no commas, base 10, unsigned.
 inline void FormatPlain(char* text, double value) {
     FormatNumber(text, value, kDecimal, 10, 0, kNormal, 10, 0);

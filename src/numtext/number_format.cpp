@@ -1,0 +1,298 @@
+#include "numtext/number_format.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "numtext/decimal_powers.h"
+
+namespace nbx {
+namespace {
+
+constexpr double kLimit = 4294967295.0;  // 2^32 - 1, the largest integer part shown as such
+constexpr double kTwoTo32 = 4294967296.0;
+constexpr int kMaxDigits = 16;
+constexpr double kSixtieth = 0.016666666666666666;
+
+constexpr char kOverflowText[] = "Overflow Error";
+constexpr char kUnderflowText[] = "Underflow Error";
+
+int Fail(char* text) {
+    std::memcpy(text, kOverflowText, sizeof kOverflowText);
+    return -1;
+}
+
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// The internal writers return the length written (text is NUL-terminated) or -1 after
+// writing "Overflow Error"; the length saves the callers a strlen when they append.
+
+template <unsigned kRadix>
+int WriteDigits(uint32_t n, char* out, int maxDigits, bool commas, bool negative, unsigned radix) {
+    const unsigned r = kRadix != 0 ? kRadix : radix;
+    char buffer[64];
+    char* p = buffer + sizeof buffer;
+    int count = 0;
+    do {
+        if (count >= maxDigits) return Fail(out);
+        const unsigned d = n % r;
+        n /= r;
+        *--p = static_cast<char>(d <= 9 ? '0' + d : 'A' + d - 10);
+        ++count;
+        if (commas && n != 0 && count % 3 == 0) *--p = ',';
+    } while (n != 0);
+    if (negative) *--p = '-';
+    const int length = static_cast<int>(buffer + sizeof buffer - p);
+    std::memcpy(out, p, static_cast<size_t>(length));
+    out[length] = '\0';
+    return length;
+}
+
+int WriteInteger(double value, char* out, int radix, int maxDigits, bool commas, bool allowSign) {
+    // The negated test also refuses NaN.
+    if (!(value <= kLimit)) return Fail(out);
+    radix = Clamp(radix, 2, 36);
+    bool negative = false;
+    uint32_t n;
+    if (allowSign && value < 0) {
+        if (-value > kLimit) return Fail(out);
+        negative = true;
+        n = static_cast<uint32_t>(-value);
+    } else if (value >= -9223372036854775808.0) {
+        // Truncated as a 64-bit integer, then the low 32 bits: the two's-complement pattern.
+        n = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value)));
+    } else {
+        // Beyond 64 bits a double is a whole number; fmod gives its residue exactly.
+        if (std::isinf(value)) return Fail(out);
+        const double r = std::fmod(value, kTwoTo32);
+        n = static_cast<uint32_t>(static_cast<int64_t>(r < 0 ? r + kTwoTo32 : r));
+    }
+    if (n == 0) {
+        if (negative) {
+            std::memcpy(out, "-0", 3);
+            return 2;
+        }
+        std::memcpy(out, "0", 2);
+        return 1;
+    }
+    if (radix == 10) return WriteDigits<10>(n, out, maxDigits, commas, negative, 10);
+    if (radix == 16) return WriteDigits<16>(n, out, maxDigits, commas, negative, 16);
+    if (radix == 2) return WriteDigits<2>(n, out, maxDigits, commas, negative, 2);
+    if (radix == 8) return WriteDigits<8>(n, out, maxDigits, commas, negative, 8);
+    return WriteDigits<0>(n, out, maxDigits, commas, negative, static_cast<unsigned>(radix));
+}
+
+int WriteExponent(double value, char* out, int digits, int step);
+
+int WriteFixed(double value, char* out, int decimals, bool commas, bool trim, bool rounding) {
+    if (std::isnan(value)) return Fail(out);
+    decimals = Clamp(decimals, 0, kMaxDigits);
+    if (std::fabs(value) > kLimit) return WriteExponent(value, out, decimals, 1);
+    if (rounding) {
+        const double half = kHalfUnits[decimals];
+        const double magnitude = std::fabs(value);
+        const double rounded = magnitude + half;
+        // "Exceeds" is judged on the exact sum: 4294967295 plus any offset is past the limit
+        // even where the double sum rounds back onto it.
+        if (rounded > kLimit || (rounded == kLimit && half > kLimit - magnitude)) {
+            return WriteExponent(value, out, decimals, 1);
+        }
+        value = value >= 0 ? value + half : value - half;
+    }
+    int length = WriteInteger(value, out, 10, kMaxDigits, commas, true);
+    if (length < 0) return length;
+    if (decimals > 0) {
+        out[length++] = '.';
+        int kept = length;
+        const double magnitude = std::fabs(value);
+        double f = magnitude - std::trunc(magnitude);
+        for (int i = 0; i < decimals; ++i) {
+            f *= 10.0;
+            int d = static_cast<int>(f);
+            if (d > 9) d = 9;  // f < 1 keeps f * 10 below 10; this only guards the buffer
+            f -= d;
+            out[length++] = static_cast<char>('0' + d);
+            if (d != 0) kept = length;
+        }
+        if (trim) length = kept;
+    }
+    out[length] = '\0';
+    return length;
+}
+
+// value / 10^e for the mantissa. Below the normal range 10^e is no double, so the value is
+// first scaled up by 2^64 (exact) and divided by 10^e * 2^64: one rounding, as above it.
+double Mantissa(double value, int e) {
+    if (e >= kMinPowerOfTen) return value / PowerOfTenTable(e);
+    return (value * kTinyScale) / kTinyPowersOfTenScaled[e - kMinTinyPower];
+}
+
+int WriteExponent(double value, char* out, int digits, int step) {
+    if (!std::isfinite(value)) return Fail(out);
+    digits = Clamp(digits, 0, kMaxDigits + 1);
+    int e = 0;
+    double m = 0.0;
+    if (value != 0) {
+        const int unit = step == 3 ? 3 : 1;
+        e = DecimalExponent(std::fabs(value));
+        if (unit == 3) e -= ((e % 3) + 3) % 3;
+        m = Mantissa(value, e);
+        if (e < kMinPowerOfTen) {
+            // The log of a subnormal may sit on the wrong side of a power; the mantissa of
+            // these smallest doubles is kept between 1 and 10 (or 1000) all the same.
+            const double top = unit == 3 ? 1000.0 : 10.0;
+            if (std::fabs(m) < 1.0 && e - unit >= kMinTinyPower) {
+                e -= unit;
+                m = Mantissa(value, e);
+            } else if (std::fabs(m) >= top) {
+                e += unit;
+                m = Mantissa(value, e);
+            }
+        }
+    }
+    int length = WriteFixed(m, out, digits > 1 ? digits - 1 : 0, false, true, true);
+    if (length < 0) return length;
+    out[length++] = 'e';
+    const int tail = WriteInteger(e, out + length, 10, 5, false, true);
+    if (tail < 0) return Fail(out);
+    return length + tail;
+}
+
+int WriteSexagesimal(double value, char* out, int digits, char mark) {
+    if (!std::isfinite(value)) return Fail(out);
+    digits = Clamp(digits, 0, kMaxDigits);
+    // The offset keeps 30.5 from showing as 30' 29.999". Below 7 digits it stays at its
+    // 7-digit size: half a unit of the shown digits would reach the seconds there (18" at 2).
+    const double delta = kHalfUnits[digits > 7 ? digits : 7];
+    const double a = std::fabs(value) + delta;
+    const double h = std::floor(a);
+    int length = 0;
+    if (value < 0) out[length++] = '-';
+    const int hours = WriteInteger(h, out + length, 10, digits, false, false);
+    if (hours < 0) return Fail(out);
+    length += hours;
+    const double f = a - h;
+    const double m = std::floor(60.0 * f);
+    double s = (f - m * kSixtieth) * 3600.0;
+    // 1/60 is taken a hair short; never let that show as negative seconds.
+    if (s < 0) s = 0;
+    out[length++] = mark;
+    out[length++] = ' ';
+    length += WriteInteger(m, out + length, 10, 2, false, true);
+    out[length++] = '\'';
+    out[length++] = ' ';
+    const int seconds = WriteFixed(s, out + length, digits < 3 ? digits : 3, false, true, false);
+    if (seconds < 0) return Fail(out);
+    length += seconds;
+    out[length++] = '"';
+    out[length] = '\0';
+    return length;
+}
+
+}  // namespace
+
+int DecimalExponent(double magnitude) {
+    uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return static_cast<int>(std::floor(std::log10(magnitude)));
+    // floor(binary exponent * log10(2)) is at most one below the answer.
+    int k = ((biased - 1023) * 78913) >> 18;
+    if (k < kMinPowerOfTen || k + 1 > kMaxPowerOfTen) {
+        return static_cast<int>(std::floor(std::log10(magnitude)));
+    }
+    if (magnitude < PowerOfTenTable(k)) {
+        --k;
+    } else if (magnitude >= PowerOfTenTable(k + 1)) {
+        ++k;
+    }
+    // Right next to a power of ten the library's rounding of log10 decides; ask it there.
+    constexpr double kMargin = 1e-11;
+    if (k < kMinPowerOfTen || k + 1 > kMaxPowerOfTen ||
+        magnitude < PowerOfTenTable(k) * (1 + kMargin) ||
+        magnitude > PowerOfTenTable(k + 1) * (1 - kMargin)) {
+        return static_cast<int>(std::floor(std::log10(magnitude)));
+    }
+    return k;
+}
+
+bool FormatInteger(double value, char* text, int radix, int maxDigits, bool commas,
+                   bool allowSign) {
+    return WriteInteger(value, text, radix, maxDigits, commas, allowSign) >= 0;
+}
+
+bool FormatFixed(double value, char* text, int decimals, bool commas, bool trim, bool rounding) {
+    return WriteFixed(value, text, decimals, commas, trim, rounding) >= 0;
+}
+
+bool FormatExponent(double value, char* text, int digits, int step) {
+    return WriteExponent(value, text, digits, step) >= 0;
+}
+
+bool FormatSexagesimal(double value, char* text, int digits, char mark) {
+    return WriteSexagesimal(value, text, digits, mark) >= 0;
+}
+
+void FormatNumber(char* text, double value, int32_t numberMode, int32_t digits, int32_t commas,
+                  int32_t decimalFormat, int32_t base, int32_t signedBase) {
+    if (std::isnan(value) || value == HUGE_VAL) {
+        std::memcpy(text, kOverflowText, sizeof kOverflowText);
+        return;
+    }
+    if (value == -HUGE_VAL) {
+        std::memcpy(text, kUnderflowText, sizeof kUnderflowText);
+        return;
+    }
+    const int shown = Clamp(digits, 0, kMaxDigits);
+    const bool sign = signedBase != 0;
+    switch (numberMode) {
+        case kBinary:
+            WriteInteger(value, text, 2, shown, false, true);
+            return;
+        case kOctal:
+            WriteInteger(value, text, 8, shown, false, sign);
+            return;
+        case kHexadecimal:
+            WriteInteger(value, text, 16, shown, false, sign);
+            return;
+        case kBaseN:
+            WriteInteger(value, text, Clamp(base, 2, 36), shown, false, sign);
+            return;
+        case kFinancial:
+            WriteFixed(value, text, 2, commas != 0, false, true);
+            return;
+        case kAngle:
+            WriteSexagesimal(value, text, shown, '\xBA');
+            return;
+        case kTime:
+            WriteSexagesimal(value, text, shown, 'h');
+            return;
+        default:
+            break;
+    }
+    switch (decimalFormat) {
+        case kFixed:
+            WriteFixed(value, text, shown, false, false, true);
+            return;
+        case kScientific:
+            WriteExponent(value, text, shown, 1);
+            return;
+        case kEngineering:
+            WriteExponent(value, text, shown, 3);
+            return;
+        default: {
+            const double magnitude = std::fabs(value);
+            if (value != 0 && (magnitude < 0.01 || magnitude >= PowerOfTenTable(shown))) {
+                WriteExponent(value, text, shown, 1);
+                return;
+            }
+            if (WriteFixed(value, text, shown, false, true, true) < 0) {
+                WriteExponent(value, text, shown, 1);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace nbx

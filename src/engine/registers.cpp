@@ -1,0 +1,203 @@
+// Memories, statistics and the financial registers. Every recalled value enters the
+// calculation through ShowValue, which writes every cell of the top level; the registers
+// themselves only ever look at cell 0 of the top, whatever the array dimensions.
+#include "engine/registers.h"
+
+#include <cmath>
+
+#include "app/calculator.h"
+#include "display/display_window.h"
+#include "engine/dialog_hooks.h"
+#include "engine/value_stack.h"
+#include "keypad/keypad_window.h"
+#include "math/financial_functions.h"
+
+namespace nbx {
+namespace {
+
+constexpr int kMemoryCount = 10;
+constexpr double kMostNegative = -1.7976931348623157e308;
+constexpr double kMostPositive = 1.7976931348623157e308;
+
+void CommitEntry(Calculator& c) {
+    if (c.display) c.display->CommitEntry();
+}
+
+// The calculator builds its function keypad as a FunctionKeypad.
+void SetCashFlowNumber(Calculator& c, int n) {
+    if (c.functionKeypad) static_cast<FunctionKeypad&>(*c.functionKeypad).SetCashFlowNumber(n);
+}
+
+// The numbered-memory dialog; -1 when cancelled or the answer is not a memory.
+int ChooseMemory(Calculator& c, const char* title) {
+    DialogOpenScope scope(c);
+    const int k = ShowSelectMemoryDialog(c.mainWindow, title, c.memories);
+    return k >= 0 && k < kMemoryCount ? k : -1;
+}
+
+// A statistics result, or "No Data" (and the error state) with fewer than minCount points.
+void ShowStatistic(Calculator& c, int minCount, double value) {
+    if (c.count < minCount) {
+        if (c.display) c.display->ShowMessage(kNoDataMessage);
+        return;
+    }
+    c.ShowValue(value);
+}
+
+// The variance numerator over divisor. Rounding can take the difference of the two sums a
+// hair below zero for equal data points, whose deviation is 0, not an error.
+double StandardDeviation(const Calculator& c, double divisor) {
+    double spread = c.sumX2 - c.sumX * c.sumX / c.count;
+    if (spread < 0) spread = 0;
+    return std::sqrt(spread / divisor);
+}
+
+}  // namespace
+
+DialogOpenScope::DialogOpenScope(Calculator& c) : calculator_(c) {
+    calculator_.dialogOpen = 1;
+}
+
+DialogOpenScope::~DialogOpenScope() {
+    calculator_.dialogOpen = 0;
+    calculator_.RestartIdleTimer();
+}
+
+double TopCell0(const Calculator& c) {
+    const ValueStack& s = *c.stack;
+    return s.levels[s.depth] ? s.levels[s.depth][0] : 0.0;
+}
+
+// --- memories ---
+
+void MemoryInput(Calculator& c) {
+    CommitEntry(c);
+    c.memories[0] = TopCell0(c);
+}
+
+void MemoryRecall(Calculator& c) {
+    c.ShowValue(c.memories[0]);
+}
+
+void MemoryAdd(Calculator& c) {
+    c.Equals();  // an Enter in Rpn mode
+    c.memories[0] += TopCell0(c);
+}
+
+void MemoryNInput(Calculator& c) {
+    CommitEntry(c);
+    const int k = ChooseMemory(c, kMemoryInputTitle);
+    if (k >= 0) c.memories[k] = TopCell0(c);
+}
+
+void MemoryNAdd(Calculator& c) {
+    c.Equals();
+    const int k = ChooseMemory(c, kMemoryAddTitle);
+    if (k >= 0) c.memories[k] += TopCell0(c);
+}
+
+void MemoryNRecall(Calculator& c) {
+    const int k = ChooseMemory(c, kMemoryRecallTitle);
+    if (k < 0) return;
+    c.ShowValue(c.memories[k]);
+    if (c.precedenceMode == kRpn) {
+        // Entered on the stack, unlike the quick recall.
+        CommitEntry(c);
+        c.stack->PushOp(nullptr);
+        c.ShowTop();
+        if (c.display) c.display->Refresh();
+    }
+}
+
+// --- statistics ---
+
+void StatisticsEnterData(Calculator& c) {
+    c.Equals();
+    const double x = TopCell0(c);
+    c.sumX += x;
+    c.sumX2 += x * x;
+    if (x > c.maxX) c.maxX = x;
+    if (x < c.minX) c.minX = x;
+    c.count += 1;
+}
+
+void StatisticsCount(Calculator& c) {
+    c.ShowValue(c.count);
+}
+
+void StatisticsMean(Calculator& c) {
+    ShowStatistic(c, 1, c.count > 0 ? c.sumX / c.count : 0.0);
+}
+
+void StatisticsPopulationStdDev(Calculator& c) {
+    ShowStatistic(c, 1, c.count > 0 ? StandardDeviation(c, c.count) : 0.0);
+}
+
+void StatisticsSampleStdDev(Calculator& c) {
+    ShowStatistic(c, 2, c.count > 1 ? StandardDeviation(c, c.count - 1.0) : 0.0);
+}
+
+void StatisticsSum(Calculator& c) {
+    ShowStatistic(c, 1, c.sumX);
+}
+
+void StatisticsSumOfSquares(Calculator& c) {
+    ShowStatistic(c, 1, c.sumX2);
+}
+
+void StatisticsMaximum(Calculator& c) {
+    ShowStatistic(c, 1, c.maxX);
+}
+
+void StatisticsMinimum(Calculator& c) {
+    ShowStatistic(c, 1, c.minX);
+}
+
+void StatisticsClearAll(Calculator& c) {
+    c.sumX = 0;
+    c.sumX2 = 0;
+    c.maxX = kMostNegative;
+    c.minX = kMostPositive;
+    c.count = 0;
+    c.npvPeriod = 1;
+    SetCashFlowNumber(c, 1);
+    if (c.display) c.display->entryState = EntryState::Idle;
+    c.ShowValue(0.0);
+    c.errorKeyCount = 0;
+}
+
+// --- financial ---
+
+void CashFlowStep(Calculator& c) {
+    c.Equals();
+    const double v = TopCell0(c);
+    const int k = c.npvPeriod;
+    // The first cash flow is discounted by one period, the second by two, and so on.
+    const double term = v / std::pow(1 + discountRate / 100, k);
+    if (k == 1) {
+        cashFlowNpv = term;
+    } else {
+        cashFlowNpv += term;
+    }
+    c.npvPeriod = k + 1;
+    SetCashFlowNumber(c, k + 1);
+    c.ShowValue(cashFlowNpv);
+}
+
+void SetRates(Calculator& c) {
+    DialogOpenScope scope(c);
+    double bank = bankRate;
+    double discount = discountRate;
+    if (ShowRatesDialog(c.mainWindow, bank, discount)) {
+        bankRate = bank;
+        discountRate = discount;
+    }
+}
+
+void AsciiCode(Calculator& c) {
+    DialogOpenScope scope(c);
+    const int code = ShowAsciiDialog(c.mainWindow, c.numberMode, c.baseN);
+    if (code >= 0) c.ShowValue(code);
+}
+
+}  // namespace nbx

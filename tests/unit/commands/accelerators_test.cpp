@@ -1,0 +1,239 @@
+// The keyboard: (key, modifiers, typed text) -> command rows taken from accelerator table 2.
+#include "resources/accelerators.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "engine/commands.h"
+
+namespace nbx {
+namespace {
+
+struct KeyCase {
+    const char* name;
+    unsigned virtualKey;
+    unsigned character;
+    bool shift, control, alt;
+    int command;
+};
+
+KeyStroke StrokeOf(const KeyCase& k) {
+    KeyStroke s;
+    s.virtualKey = k.virtualKey;
+    s.character = k.character;
+    s.shift = k.shift;
+    s.control = k.control;
+    s.alt = k.alt;
+    return s;
+}
+
+// What a US keyboard sends for each press: the key, its modifiers and the character it types
+// (0 where none, as for Ctrl and Alt letter chords).
+const KeyCase kKeyCases[] = {
+    // Every modifier combination of S is a different command.
+    {"S", 'S', 's', false, false, false, kCmdSine},
+    {"Alt+S", 'S', 's', false, false, true, kCmdArcSine},
+    {"Ctrl+S", 'S', 0x13, false, true, false, kCmdHypSine},
+    {"Ctrl+Alt+S", 'S', 0, false, true, true, kCmdArcHypSine},
+    {"Shift+S", 'S', 'S', true, false, false, DigitCommand('S' - 'G')},
+    {"Ctrl+Shift+S", 'S', 0x13, true, true, false, kCmdPopulationStdDev},
+    {"Shift+Alt+S", 'S', 'S', true, false, true, kCmdModeStatistics},
+    {"Ctrl+Shift+Alt+S", 'S', 0, true, true, true, kCmdSampleStdDev},
+    // Ctrl+C is the hyperbolic cosine; copying is Ctrl+Shift+C.
+    {"C", 'C', 'c', false, false, false, kCmdCosine},
+    {"Ctrl+C", 'C', 0x03, false, true, false, kCmdHypCosine},
+    {"Ctrl+Shift+C", 'C', 0x03, true, true, false, kCmdCopy},
+    {"Ctrl+Shift+V", 'V', 0x16, true, true, false, kCmdPaste},
+    {"Shift+Alt+C", 'C', 'C', true, false, true, kCmdCombinations},
+    {"Shift+C", 'C', 'C', true, false, false, kCmdHexC},
+    {"Alt+C", 'C', 'c', false, false, true, kCmdArcCosine},
+    {"Ctrl+Alt+C", 'C', 0, false, true, true, kCmdArcHypCosine},
+    // Letters.
+    {"T", 'T', 't', false, false, false, kCmdTangent},
+    {"Ctrl+Shift+Alt+T", 'T', 0, true, true, true, kCmdTranspose},
+    {"Shift+Alt+T", 'T', 'T', true, false, true, kCmdModeTime},
+    {"D", 'D', 'd', false, false, false, kCmdDegreesHours},
+    {"H", 'H', 'h', false, false, false, kCmdDegreesHours},
+    {"Alt+H", 'H', 'h', false, false, true, kCmdHelp},
+    {"Shift+H", 'H', 'H', true, false, false, DigitCommand('H' - 'G')},
+    {"Shift+Alt+H", 'H', 'H', true, false, true, kCmdModeHexadecimal},
+    {"E", 'E', 'e', false, false, false, kCmdExponent},
+    {"Shift+E", 'E', 'E', true, false, false, kCmdHexE},
+    {"Ctrl+Shift+E", 'E', 0x05, true, true, false, kCmdSumX},
+    {"Q", 'Q', 'q', false, false, false, kCmdSquare},
+    {"Alt+Q", 'Q', 'q', false, false, true, kCmdSquareRoot},
+    {"Ctrl+Shift+Q", 'Q', 0x11, true, true, false, kCmdSumX2},
+    {"P", 'P', 'p', false, false, false, kCmdMemoryAdd},
+    {"Alt+P", 'P', 'p', false, false, true, kCmdMemoryNAdd},
+    {"Ctrl+P", 'P', 0x10, false, true, false, kCmdPi},
+    {"Shift+Alt+P", 'P', 'P', true, false, true, kCmdPermutations},
+    {"M", 'M', 'm', false, false, false, kCmdMemoryRecall},
+    {"Alt+M", 'M', 'm', false, false, true, kCmdMemoryNRecall},
+    {"Ctrl+M", 'M', 0x0D, false, true, false, kCmdMean},
+    {"Ctrl+Shift+M", 'M', 0x0D, true, true, false, kCmdMortgagePayment},
+    {"Shift+Alt+M", 'M', 'M', true, false, true, kCmdOptions},
+    {"I", 'I', 'i', false, false, false, kCmdMemoryInput},
+    {"Alt+I", 'I', 'i', false, false, true, kCmdMemoryNInput},
+    {"Ctrl+Shift+I", 'I', 0x09, true, true, false, kCmdInvestmentValue},
+    {"K", 'K', 'k', false, false, false, kCmdConstants},
+    {"Alt+K", 'K', 'k', false, false, true, kCmdConstants},
+    {"U", 'U', 'u', false, false, false, kCmdUnits},
+    {"Alt+U", 'U', 'u', false, false, true, kCmdUnits},
+    {"R", 'R', 'r', false, false, false, kCmdRandom},
+    {"Alt+R", 'R', 'r', false, false, true, kCmdRates},
+    {"L", 'L', 'l', false, false, false, kCmdNaturalLog},
+    {"Alt+L", 'L', 'l', false, false, true, kCmdExp},
+    {"Ctrl+Shift+L", 'L', 0x0C, true, true, false, kCmdStraightLine},
+    {"O", 'O', 'o', false, false, false, kCmdLog10},
+    {"Alt+O", 'O', 'o', false, false, true, kCmdPow10},
+    {"Shift+Alt+O", 'O', 'O', true, false, true, kCmdModeOctal},
+    {"Ctrl+N", 'N', 0x0E, false, true, false, kCmdDataCount},
+    {"Ctrl+Shift+N", 'N', 0x0E, true, true, false, kCmdNetPresentValue},
+    {"Shift+Alt+N", 'N', 'N', true, false, true, kCmdModeBaseN},
+    {"Ctrl+D", 'D', 0x04, false, true, false, kCmdEnterData},
+    {"Ctrl+Shift+Alt+D", 'D', 0, true, true, true, kCmdDeterminant},
+    {"Shift+Alt+D", 'D', 'D', true, false, true, kCmdModeDecimal},
+    {"Ctrl+Shift+F", 'F', 0x06, true, true, false, kCmdCashFlow},
+    {"Shift+F", 'F', 'F', true, false, false, kCmdHexF},
+    {"Shift+Alt+F", 'F', 'F', true, false, true, kCmdModeFinancial},
+    {"Shift+A", 'A', 'A', true, false, false, kCmdHexA},
+    {"Ctrl+Shift+A", 'A', 0x01, true, true, false, kCmdAnnuityValue},
+    {"Shift+Alt+A", 'A', 'A', true, false, true, kCmdModeAngle},
+    {"Shift+Alt+B", 'B', 'B', true, false, true, kCmdModeBinary},
+    {"Ctrl+Shift+B", 'B', 0x02, true, true, false, kCmdDoubleDecliningBalance},
+    {"Ctrl+Shift+Y", 'Y', 0x19, true, true, false, kCmdSumOfYearsDigits},
+    {"Ctrl+Shift+T", 'T', 0x14, true, true, false, kCmdTerm},
+    {"Alt+X", 'X', 'x', false, false, true, kCmdVectorProduct},
+    {"Shift+Z", 'Z', 'Z', true, false, false, kCmdDigitZ},
+    {"Shift+G", 'G', 'G', true, false, false, kCmdDigitG},
+    // Digits: 1 ... 9 are keys, 0 is its character, Shift+6 is the power.
+    {"1", '1', '1', false, false, false, kCmdDigit1},
+    {"9", '9', '9', false, false, false, kCmdDigit9},
+    {"0", '0', '0', false, false, false, kCmdDigit0},
+    {"Shift+6", '6', '^', true, false, false, kCmdPower},
+    {"Shift+1 types !", '1', '!', true, false, false, kCmdFactorial},
+    {"Shift+0 types )", '0', ')', true, false, false, kCmdRightParen},
+    {"Shift+9 types (", '9', '(', true, false, false, kCmdLeftParen},
+    {"Shift+5 types %", '5', '%', true, false, false, kCmdPercent},
+    {"Shift+8 types *", '8', '*', true, false, false, kCmdMultiply},
+    {"Shift+7 types &", '7', '&', true, false, false, kCmdAnd},
+    // The numeric pad.
+    {"Num 0", kVkNumpad0, '0', false, false, false, kCmdDigit0},
+    {"Num 7", kVkNumpad0 + 7, '7', false, false, false, kCmdDigit7},
+    {"Num *", kVkMultiply, '*', false, false, false, kCmdMultiply},
+    {"Num +", kVkAdd, '+', false, false, false, kCmdPlus},
+    {"Num -", kVkSubtract, '-', false, false, false, kCmdMinus},
+    {"Num .", kVkDecimal, '.', false, false, false, kCmdDecimalPoint},
+    {"Num /", kVkDivide, '/', false, false, false, kCmdDivide},
+    {"Alt+Num -", kVkSubtract, '-', false, false, true, kCmdChangeSign},
+    {"Alt+Num .", kVkDecimal, '.', false, false, true, kCmdScalarProduct},
+    {"Alt+Num *", kVkMultiply, '*', false, false, true, kCmdMatrixProduct},
+    // Characters, whatever key typed them.
+    {"=", 0xBB, '=', false, false, false, kCmdEquals},
+    {"+ (Shift+=)", 0xBB, '+', true, false, false, kCmdPlus},
+    {"-", 0xBD, '-', false, false, false, kCmdMinus},
+    {"_ (Shift+-)", 0xBD, '_', true, false, false, kCmdReciprocal},
+    {". ", 0xBE, '.', false, false, false, kCmdDecimalPoint},
+    {"> (Shift+.)", 0xBE, '>', true, false, false, kCmdMaximum},
+    {"< (Shift+,)", 0xBC, '<', true, false, false, kCmdMinimum},
+    {"/", 0xBF, '/', false, false, false, kCmdDivide},
+    {"|", 0xDC, '|', true, false, false, kCmdOr},
+    {"~", 0xC0, '~', true, false, false, kCmdNegate},
+    // Alt+character entries.
+    {"Alt+~", 0xC0, '~', true, false, true, kCmdXnor},
+    {"Alt+|", 0xDC, '|', true, false, true, kCmdXor},
+    {"Alt+-", 0xBD, '-', false, false, true, kCmdChangeSign},
+    {"Alt+^", '6', '^', true, false, true, kCmdRoot},
+    {"Alt+!", '1', '!', true, false, true, kCmdNot},
+    {"Alt+.", 0xBE, '.', false, false, true, kCmdScalarProduct},
+    {"Alt+*", '8', '*', true, false, true, kCmdMatrixProduct},
+    {"Alt+_", 0xBD, '_', true, false, true, kCmdInvert},
+    {"Alt+=", 0xBB, '=', false, false, true, kCmdSolve},
+    // Named keys.
+    {"F1", kVkF1, 0, false, false, false, kCmdHelp},
+    {"Backspace", kVkBack, 0x08, false, false, false, kCmdBackspace},
+    {"Shift+Backspace", kVkBack, 0x08, true, false, false, kCmdClearEntry},
+    {"Delete", kVkDelete, 0, false, false, false, kCmdClearEntry},
+    {"Shift+Delete", kVkDelete, 0, true, false, false, kCmdAllClear},
+    {"Ctrl+Shift+Delete", kVkDelete, 0, true, true, false, kCmdStatisticsClear},
+    {"Enter", kVkReturn, 0x0D, false, false, false, kCmdEquals},
+    {"Caps Lock", kVkCapital, 0, false, false, false, kCmdShift},
+    // Swallowed: ids without an operation.
+    {"Esc", kVkEscape, 0x1B, false, false, false, kCmdEscape},
+    {"Ctrl+Shift+R", 'R', 0x12, true, true, false, kCmdUnbound261},
+    {"Ctrl+Enter", kVkReturn, 0x0A, false, true, false, kCmdUnbound274},
+    {"Ctrl+Shift+X", 'X', 0x18, true, true, false, kCmdUnbound303},
+    // Not in the table: the key goes on to the window.
+    {"Ctrl+Q", 'Q', 0x11, false, true, false, 0},
+    {"Shift+F1", kVkF1, 0, true, false, false, 0},
+    {"Alt+Enter", kVkReturn, 0, false, false, true, 0},
+    {"Ctrl+Alt+Delete", kVkDelete, 0, false, true, true, 0},
+    {"Shift+Caps Lock", kVkCapital, 0, true, false, false, 0},
+    {"Alt+0 (a plain character entry)", '0', '0', false, false, true, 0},
+    {"Alt+%", '5', '%', true, false, true, 0},
+    {"Alt+Shift+1 is the Alt entry", '1', '!', true, false, true, kCmdNot},
+    {"Ctrl+1 types nothing", '1', 0, false, true, false, 0},
+    {"Shift+Alt+Z", 'Z', 'Z', true, false, true, 0},
+    {"a letter with no entry", 'W', 'w', false, false, false, 0},
+};
+
+TEST(TranslateKey, MapsEachKeyWithItsExactModifiers) {
+    for (const KeyCase& k : kKeyCases) {
+        EXPECT_EQ(TranslateKey(StrokeOf(k)), k.command) << k.name;
+    }
+}
+
+TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
+    // A layout whose key for '%' is not Shift+5 still gets the percentage.
+    KeyStroke s;
+    s.virtualKey = 0xDE;
+    s.character = '%';
+    EXPECT_EQ(TranslateKey(s), kCmdPercent);
+    s.control = true;
+    s.shift = true;
+    EXPECT_EQ(TranslateKey(s), kCmdPercent);
+    // A character alone, with no key code, is still matched.
+    KeyStroke c;
+    c.character = '(';
+    EXPECT_EQ(TranslateKey(c), kCmdLeftParen);
+}
+
+TEST(AcceleratorTable, HasAllEntriesOnceEach) {
+    const auto table = AcceleratorTable();
+    ASSERT_EQ(table.size(), 160u);
+    std::set<std::tuple<int, int, int>> seen;
+    int characterEntries = 0;
+    for (const Accelerator& a : table) {
+        EXPECT_TRUE(seen.insert({a.kind, a.modifiers, a.key}).second)
+            << "duplicate entry for key " << a.key << " modifiers " << int{a.modifiers};
+        EXPECT_GE(a.command, kCmdFirst);
+        EXPECT_LE(a.command, kCmdLast);
+        if (a.kind == Accelerator::Character) {
+            ++characterEntries;
+            EXPECT_EQ(a.modifiers & ~unsigned{kAccAlt}, 0u) << "character " << a.key;
+        }
+    }
+    EXPECT_EQ(characterEntries, 26);
+}
+
+TEST(AcceleratorTable, EveryEntryTranslatesToItsOwnCommand) {
+    // No entry is shadowed by an earlier one: pressing exactly what an entry names gives its
+    // command.
+    for (const Accelerator& a : AcceleratorTable()) {
+        KeyStroke s;
+        if (a.kind == Accelerator::VirtualKey) {
+            s.virtualKey = a.key;
+            s.shift = a.modifiers & kAccShift;
+            s.control = a.modifiers & kAccControl;
+        } else {
+            s.character = a.key;
+        }
+        s.alt = a.modifiers & kAccAlt;
+        EXPECT_EQ(TranslateKey(s), a.command) << "key " << a.key;
+    }
+}
+
+}  // namespace
+}  // namespace nbx

@@ -1,0 +1,319 @@
+// ExecuteCommand on a whole headless calculator: the table, the error gate and the keypad
+// bookkeeping after every handled command.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/commands.h"
+#include "engine/value_stack.h"
+#include "keypad/keypad_window.h"
+#include "numtext/number_format.h"
+#include "resources/accelerators.h"
+#include "unit/support/calculator_fixture.h"
+
+namespace nbx {
+namespace {
+
+class Dispatch : public testing::CalculatorFixture {
+protected:
+    FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(*calc->functionKeypad); }
+    // The label of the function-keypad key that shows command, or "(none)".
+    std::string LabelOf(int command) {
+        for (const KeyDef& k : Function().keys) {
+            if (k.command == command) return k.label;
+        }
+        return "(none)";
+    }
+    bool Press(unsigned virtualKey, unsigned character, bool shift, bool control, bool alt) {
+        KeyStroke s;
+        s.virtualKey = virtualKey;
+        s.character = character;
+        s.shift = shift;
+        s.control = control;
+        s.alt = alt;
+        const int command = TranslateKey(s);
+        return command != 0 && calc->ExecuteCommand(command, 0);
+    }
+    // Enters the error state the only way the calculator has: a statistic without data.
+    void EnterErrorState() {
+        Key(kCmdStatisticsClear);
+        Key(kCmdMean);
+        ASSERT_EQ(calc->display->entryState, EntryState::Error);
+        ASSERT_EQ(Shown(), "No Data");
+        platform.beeps.clear();
+    }
+};
+
+struct SequenceCase {
+    const char* name;
+    int32_t precedence;
+    std::vector<int> commands;
+    double top;
+    int depth;
+};
+
+constexpr int k2 = kCmdDigit2, k3 = kCmdDigit3, k4 = kCmdDigit4, k5 = kCmdDigit5;
+
+const SequenceCase kSequences[] = {
+    {"2+3x4= algebraic", kAlgebraic, {k2, '+', k3, '*', k4, '='}, 14, 0},
+    {"2+3x4= as entered", kAsEntered, {k2, '+', k3, '*', k4, '='}, 20, 0},
+    {"rpn 2 Enter 3 Enter 4 x +", kRpn, {k2, '=', k3, '=', k4, '*', '+'}, 14, -1},
+    {"2x(3+4)=", kAlgebraic, {k2, '*', kCmdLeftParen, k3, '+', k4, kCmdRightParen, '='}, 14, 0},
+    {"200x15%", kAlgebraic, {k2, kCmdDigit0, kCmdDigit0, '*', kCmdDigit1, k5, '%'}, 30, 0},
+    {"change sign of a typed number", kAlgebraic, {k5, kCmdChangeSign, '='}, -5, 0},
+    {"change sign of a result", kAlgebraic, {k2, '+', k3, '=', kCmdChangeSign}, -5, 0},
+    {"exponent key", kAlgebraic, {k2, kCmdExponent, k3, '='}, 2000, 0},
+    {"backspace", kAlgebraic, {k2, k3, kCmdBackspace, '='}, 2, 0},
+    {"clear entry keeps the operator", kAlgebraic, {k2, '+', k3, kCmdClearEntry, k4, '='}, 6, 0},
+    {"square root", kAlgebraic, {kCmdDigit9, kCmdSquareRoot}, 3, 0},
+    {"xnor of 0 and 0", kAlgebraic, {kCmdDigit0, kCmdXnor, kCmdDigit0, '='}, -1, 0},
+    {"power", kAlgebraic, {k2, kCmdPower, k3, '='}, 8, 0},
+    {"factorial", kAlgebraic, {k4, kCmdFactorial}, 24, 0},
+    {"pi ignores the value", kAlgebraic, {k4, kCmdPi}, 3.141592653589793, 0},
+    {"decimal point", kAlgebraic, {k2, '.', k5, '+', kCmdDigit1, '='}, 3.5, 0},
+    {"all clear", kAlgebraic, {k2, '+', k3, kCmdAllClear}, 0, 0},
+};
+
+TEST_F(Dispatch, KeySequencesGiveTheirResults) {
+    for (const SequenceCase& c : kSequences) {
+        Key(kCmdAllClear);
+        calc->precedenceMode = c.precedence;
+        for (int command : c.commands) {
+            EXPECT_TRUE(calc->ExecuteCommand(command, 0)) << c.name << ": command " << command;
+        }
+        EXPECT_DOUBLE_EQ(Top(), c.top) << c.name;
+        if (c.depth >= 0) {
+            EXPECT_EQ(calc->stack->depth, c.depth) << c.name;
+        }
+    }
+}
+
+TEST_F(Dispatch, ShiftIsOneShot) {
+    Key(kCmdShift);
+    EXPECT_EQ(calc->mainKeypad->shiftState, 1);
+    EXPECT_EQ(calc->functionKeypad->shiftState, 1);
+    Key(kCmdShift);
+    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
+    EXPECT_EQ(calc->functionKeypad->shiftState, 0);
+
+    Key(kCmdShift);
+    Key(kCmdDigit7);
+    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
+    EXPECT_EQ(calc->functionKeypad->shiftState, 0);
+    EXPECT_EQ(Shown(), "7");
+}
+
+TEST_F(Dispatch, HyperbolicIsOneShot) {
+    Key(kCmdHyperbolic);
+    EXPECT_EQ(Function().hyperbolic, 1);
+    EXPECT_EQ(LabelOf(kCmdHypSine), "sinh");
+    Key(kCmdHyperbolic);
+    EXPECT_EQ(Function().hyperbolic, 0);
+
+    Key(kCmdHyperbolic);
+    Key(kCmdDigit1);
+    EXPECT_EQ(Function().hyperbolic, 0);
+    EXPECT_EQ(LabelOf(kCmdSine), "sin");
+}
+
+TEST_F(Dispatch, ParenthesisKeysShowTheOpenLevels) {
+    calc->precedenceMode = kAlgebraic;
+    Commands({k2, '*', kCmdLeftParen, k3, '+'});
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(1");
+    EXPECT_EQ(LabelOf(kCmdRightParen), "1)");
+    Key(kCmdAllClear);
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(");
+    EXPECT_EQ(LabelOf(kCmdRightParen), ")");
+}
+
+TEST_F(Dispatch, ControlCIsHyperbolicCosineAndControlShiftCCopies) {
+    Key(kCmdDigit0);
+    ASSERT_TRUE(Press('C', 0x03, false, true, false));
+    EXPECT_DOUBLE_EQ(Top(), 1.0);  // cosh 0
+    EXPECT_FALSE(platform.clipboard.has_value());
+    ASSERT_TRUE(Press('C', 0x03, true, true, false));
+    ASSERT_TRUE(platform.clipboard.has_value());
+    EXPECT_EQ(*platform.clipboard, Shown());
+}
+
+TEST_F(Dispatch, PasteGoesToTheEntryLine) {
+    platform.clipboard = "42";
+    ASSERT_TRUE(Press('V', 0x16, true, true, false));
+    Key('=');
+    EXPECT_DOUBLE_EQ(Top(), 42);
+}
+
+TEST_F(Dispatch, EveryModifierOfSIsItsOwnCommand) {
+    struct {
+        bool shift, control, alt;
+        unsigned character;
+        double expected;
+    } const cases[] = {
+        {false, false, false, 's', 0.0},  // sine of 0
+        {false, true, false, 0x13, 0.0},  // sinh 0
+        {false, false, true, 's', 0.0},   // asin 0
+        {false, true, true, 0, 0.0},      // asinh 0
+        {true, true, false, 0x13, 0.0},   // population deviation of one point 0
+    };
+    for (const auto& c : cases) {
+        Key(kCmdAllClear);
+        Key(kCmdStatisticsClear);
+        Key(kCmdDigit0);
+        Key(kCmdEnterData);
+        EXPECT_TRUE(Press('S', c.character, c.shift, c.control, c.alt));
+        EXPECT_DOUBLE_EQ(Top(), c.expected);
+    }
+    // Shift+S types the base-N digit S; Shift+Alt+S switches to Statistics.
+    Key(kCmdAllClear);
+    calc->SetNumberMode(kBaseN, 36);
+    ASSERT_TRUE(Press('S', 'S', true, false, false));
+    EXPECT_EQ(Shown(), "S");
+    ASSERT_TRUE(Press('S', 'S', true, false, true));
+    EXPECT_EQ(calc->numberMode, kStatistics);
+    EXPECT_DOUBLE_EQ(Top(), 28);  // the typed S was committed in base 36
+}
+
+TEST_F(Dispatch, ModeCommandsCommitAndSwitch) {
+    const struct {
+        int command;
+        int32_t mode;
+    } modes[] = {
+        {kCmdModeBinary, kBinary},
+        {kCmdModeOctal, kOctal},
+        {kCmdModeDecimal, kDecimal},
+        {kCmdModeHexadecimal, kHexadecimal},
+        {kCmdModeBaseN, kBaseN},
+        {kCmdModeFinancial, kFinancial},
+        {kCmdModeStatistics, kStatistics},
+        {kCmdModeAngle, kAngle},
+        {kCmdModeTime, kTime},
+    };
+    for (const auto& m : modes) {
+        Key(kCmdModeDecimal);
+        Commands({kCmdDigit1, kCmdDigit1});
+        Key(m.command);
+        EXPECT_EQ(calc->numberMode, m.mode) << m.command;
+        EXPECT_EQ(calc->display->numberMode, m.mode) << m.command;
+        EXPECT_EQ(calc->display->entryState, EntryState::Idle) << m.command;
+        EXPECT_DOUBLE_EQ(Top(), 11) << m.command;
+    }
+}
+
+TEST_F(Dispatch, BaseNKeepsItsBase) {
+    calc->SetNumberMode(kBaseN, 7);
+    Key(kCmdModeDecimal);
+    Key(kCmdModeBaseN);
+    EXPECT_EQ(calc->numberMode, kBaseN);
+    EXPECT_EQ(calc->baseN, 7);
+}
+
+TEST_F(Dispatch, LetterKeysTypeDigitsOfTheBase) {
+    Key(kCmdModeHexadecimal);
+    Commands({kCmdHexA, kCmdHexB, kCmdHexE, kCmdHexF});
+    EXPECT_EQ(Shown(), "ABEF");
+    Key('=');
+    EXPECT_DOUBLE_EQ(Top(), 0xABEF);
+    Key(kCmdAllClear);
+    Key(DigitCommand('G' - 'G'));  // not a hexadecimal digit
+    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    calc->SetNumberMode(kBaseN, 36);
+    Commands({DigitCommand('Z' - 'G'), DigitCommand('G' - 'G')});
+    EXPECT_EQ(Shown(), "ZG");
+}
+
+TEST_F(Dispatch, BlankAndUnknownIdsAreNotHandled) {
+    Commands({k2, '+', k3});
+    Key(kCmdShift);
+    const std::string shown = Shown();
+    for (int id : {0, int{kCmdBlank}, int{kCmdEscape}, int{kCmdUnbound261}, int{kCmdUnbound274},
+                   int{kCmdUnbound303}, 3, 311, 341, 352, 1000, 0xF060}) {
+        EXPECT_FALSE(calc->ExecuteCommand(id, 0)) << id;
+    }
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(calc->stack->depth, 1);
+    EXPECT_EQ(calc->mainKeypad->shiftState, 1);  // no bookkeeping either
+}
+
+TEST_F(Dispatch, ErrorGateBeepsFiveTimesThenAsksForAllClear) {
+    EnterErrorState();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(calc->ExecuteCommand(kCmdDigit1, 0));
+        EXPECT_EQ(calc->display->entryState, EntryState::Error);
+    }
+    EXPECT_EQ(platform.beeps.size(), 5u);
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(Shown(), "No Data");
+
+    EXPECT_TRUE(calc->ExecuteCommand(kCmdPlus, 0));
+    EXPECT_EQ(platform.beeps.size(), 6u);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, "Need to do an All Clear because of Error condition");
+    EXPECT_EQ(platform.boxes[0].caption, "Warning");
+    EXPECT_EQ(platform.boxes[0].style, kMbOk);
+    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->errorKeyCount, 0);
+    EXPECT_DOUBLE_EQ(Top(), 0);
+    EXPECT_EQ(calc->stack->depth, 0);
+}
+
+TEST_F(Dispatch, ErrorGateWithoutBeepAndWithEarlyAllClear) {
+    calc->errorBeep = 0;
+    EnterErrorState();
+    Commands({kCmdDigit1, kCmdDigit2, kCmdDigit3});
+    EXPECT_TRUE(platform.beeps.empty());
+    EXPECT_EQ(calc->errorKeyCount, 3);
+    Key(kCmdAllClear);  // never refused
+    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->errorKeyCount, 0);
+
+    // The count starts again: five more refusals before the box.
+    EnterErrorState();
+    for (int i = 0; i < 5; ++i) Key(kCmdDigit1);
+    EXPECT_TRUE(platform.boxes.empty());
+    Key(kCmdDigit1);
+    EXPECT_EQ(platform.boxes.size(), 1u);
+}
+
+TEST_F(Dispatch, ErrorGateLetsHelpAndSystemCommandsThrough) {
+    EnterErrorState();
+    calc->ExecuteCommand(kCmdHelp, 0);
+    EXPECT_EQ(calc->errorKeyCount, 0);
+    EXPECT_TRUE(platform.beeps.empty());
+    EXPECT_FALSE(calc->ExecuteCommand(0xF060, 0));  // the window system's own Close
+    EXPECT_FALSE(calc->ExecuteCommand(352, 0));
+    EXPECT_EQ(calc->errorKeyCount, 0);
+    // A blank key inside the range is refused like any other id.
+    EXPECT_TRUE(calc->ExecuteCommand(kCmdBlank, 0));
+    EXPECT_EQ(calc->errorKeyCount, 1);
+}
+
+TEST_F(Dispatch, RandomNumbersFollowTheClassicSequence) {
+    for (int draw : {41, 18467, 6334, 26500}) {
+        Key(kCmdRandom);
+        EXPECT_DOUBLE_EQ(Top(), draw * 3.051850947599719e-05);
+    }
+}
+
+TEST_F(Dispatch, DialogCommandsWithoutTheirDialogChangeNothing) {
+    Commands({k5, kCmdMemoryInput});
+    const double memory = calc->memories[0];
+    for (int id : {kCmdMemoryNInput, kCmdMemoryNRecall, kCmdMemoryNAdd, kCmdRates, kCmdAscii,
+                   kCmdAbout, kCmdUnits, kCmdConstants}) {
+        EXPECT_TRUE(calc->ExecuteCommand(id, 0)) << id;
+        EXPECT_EQ(calc->dialogOpen, 0) << id;
+    }
+    EXPECT_DOUBLE_EQ(calc->memories[0], memory);
+    EXPECT_DOUBLE_EQ(Top(), 5);
+}
+
+TEST_F(Dispatch, CloseEndsTheProgramThroughTheWindow) {
+    EXPECT_TRUE(calc->ExecuteCommand(kCmdClose, 0));
+    platform.ProcessPosted();
+    EXPECT_EQ(theCalculator, nullptr);
+    mainWindow = nullptr;  // already gone
+    calc = nullptr;
+}
+
+}  // namespace
+}  // namespace nbx

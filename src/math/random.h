@@ -1,0 +1,15 @@
+// The calculator's random numbers: the classic linear congruential generator, started at 1
+// and never reseeded, so every run of the program draws the same sequence.
+#pragma once
+
+#include <cstdint>
+
+namespace nbx {
+
+// Steps the generator once and returns the new draw, 0 … 32767.
+int RandomDraw();
+
+// The generator's current state, for checking the sequence; reading it changes nothing.
+std::uint32_t RandomState();
+
+}  // namespace nbx

@@ -137,6 +137,18 @@ TEST_F(Dispatch, ControlCIsHyperbolicCosineAndControlShiftCCopies) {
     EXPECT_EQ(*platform.clipboard, Shown());
 }
 
+TEST_F(Dispatch, KeyPressesInTheMainWindowReachTheCommands) {
+    KeyStroke five;
+    five.virtualKey = '5';
+    five.character = '5';
+    EXPECT_TRUE(platform.PressKey(five));
+    KeyStroke square;
+    square.virtualKey = 'Q';
+    square.character = 'q';
+    EXPECT_TRUE(platform.PressKey(square));
+    EXPECT_DOUBLE_EQ(Top(), 25);
+}
+
 TEST_F(Dispatch, PasteGoesToTheEntryLine) {
     platform.clipboard = "42";
     ASSERT_TRUE(Press('V', 0x16, true, true, false));

@@ -1,0 +1,272 @@
+// The "Display" settings record: its layout byte for byte, the round trip through the
+// settings store, and damaged or foreign records that must never hurt the display.
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "unit/display/display_fixture.h"
+
+namespace nbx::testing {
+namespace {
+
+class DisplayRecordTest : public DisplayTest {
+protected:
+    static void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    static uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t{b[at + i]} << (8 * i);
+        return v;
+    }
+    std::vector<uint8_t> Written() const {
+        std::vector<uint8_t> bytes(kDisplayRecordSize, 0xEE);
+        display->WriteRecord(bytes.data());
+        return bytes;
+    }
+    std::vector<uint8_t> Stored() const {
+        std::vector<uint8_t> bytes(kDisplayRecordSize);
+        if (!ReadSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize)) bytes.clear();
+        return bytes;
+    }
+    void ExpectDefaults(const DisplayWindow& d) {
+        const DisplayWindow fresh;
+        EXPECT_EQ(d.backgroundColour, fresh.backgroundColour);
+        EXPECT_EQ(d.cellColour, fresh.cellColour);
+        EXPECT_EQ(d.cellTextColour, fresh.cellTextColour);
+        EXPECT_EQ(d.gridColour, fresh.gridColour);
+        EXPECT_EQ(d.axisTextColour, fresh.axisTextColour);
+        EXPECT_EQ(d.axisLogFont, fresh.axisLogFont);
+        EXPECT_EQ(d.displayLogFont, fresh.displayLogFont);
+        EXPECT_EQ(d.cellWidth, 200);
+        EXPECT_EQ(d.cellHeight, 30);
+        EXPECT_EQ(d.digits, 10);
+        EXPECT_EQ(d.topMargin, 15);
+        EXPECT_EQ(d.bottomMargin, 14);
+        EXPECT_STREQ(d.entryText, "0");
+    }
+};
+
+TEST_F(DisplayRecordTest, DefaultRecordByteForByte) {
+    Make();
+    std::vector<uint8_t> expected(kDisplayRecordSize, 0);
+    Put32(expected, 12, 10);        // digits
+    Put32(expected, 28, 0x808040);  // background RGB(64, 128, 128)
+    Put32(expected, 32, 0);         // axis text
+    Put32(expected, 36, 0x800000);  // cells RGB(0, 0, 128)
+    Put32(expected, 40, 0xFFFF00);  // cell text RGB(0, 255, 255)
+    Put32(expected, 44, 0xFF8000);  // grid RGB(0, 128, 255)
+    LogFont::Make(-12, 0, "Arial").Serialize(&expected[48]);
+    LogFont::Make(-19, 0, "Arial").Serialize(&expected[108]);
+    Put32(expected, 168, 200);
+    Put32(expected, 172, 30);
+    Put32(expected, 176, 14);
+    Put32(expected, 180, 15);
+    Put32(expected, 184, 15);
+    Put32(expected, 188, 15);
+    Put32(expected, 200, 1);
+    Put32(expected, 204, 1);
+    for (int i = 0; i < 10; ++i) Put32(expected, 216 + 4 * i, 1);
+    expected[256] = '0';
+    EXPECT_EQ(Written(), expected);
+}
+
+TEST_F(DisplayRecordTest, EachFieldAtItsOffset) {
+    DisplayWindow& d = Make();
+    d.numberMode = kHexadecimal;
+    d.SetDecimalFormat(kEngineering, 7);
+    d.justify = 2;
+    d.commas = 1;
+    d.signedBase = 1;
+    d.SetBackgroundColour(Rgb(1, 2, 3));
+    d.SetAxisTextColour(Rgb(4, 5, 6));
+    d.SetCellColour(Rgb(7, 8, 9));
+    d.SetCellTextColour(Rgb(10, 11, 12));
+    d.SetGridColour(Rgb(13, 14, 15));
+    d.SetAxisFont(LogFont::Make(-14, 700, "Arial Narrow"));
+    d.SetDisplayFont(LogFont::Make(-25, 400, "Courier"));
+    d.SetCellSize(120, 40);
+    d.bottomMargin = 16;
+    d.rightMargin = 17;
+    d.topMargin = 18;
+    d.leftMargin = 19;
+    d.columnLabelStep = 3;
+    d.rowLabelStep = 4;
+    d.AddEntryChar('A');
+    d.AddEntryChar('B');
+    const auto b = Written();
+    const struct {
+        size_t offset;
+        uint32_t value;
+    } fields[] = {
+        {0, kHexadecimal},
+        {4, kEngineering},
+        {8, 1},
+        {12, 7},
+        {16, 2},
+        {20, 1},
+        {24, 1},
+        {28, Rgb(1, 2, 3)},
+        {32, Rgb(4, 5, 6)},
+        {36, Rgb(7, 8, 9)},
+        {40, Rgb(10, 11, 12)},
+        {44, Rgb(13, 14, 15)},
+        {168, 120},
+        {172, 40},
+        {176, 16},
+        {180, 17},
+        {184, 18},
+        {188, 19},
+        {192, 0},
+        {196, 0},
+        {200, 3},
+        {204, 4},
+    };
+    for (const auto& f : fields) EXPECT_EQ(Get32(b, f.offset), f.value) << f.offset;
+    uint8_t font[60];
+    LogFont::Make(-14, 700, "Arial Narrow").Serialize(font);
+    EXPECT_EQ(std::memcmp(&b[48], font, 60), 0);
+    LogFont::Make(-25, 400, "Courier").Serialize(font);
+    EXPECT_EQ(std::memcmp(&b[108], font, 60), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[256])), "AB");
+    for (size_t i = 259; i < 372; ++i) EXPECT_EQ(b[i], 0) << i;
+}
+
+TEST_F(DisplayRecordTest, SettingsSurviveARestartButDimensionsSelectionAndScrollDoNot) {
+    {
+        DisplayWindow& d = Make(400, 200);
+        d.SetCellColour(Rgb(9, 9, 9));
+        d.SetCellSize(77, 21);
+        d.SetDecimalFormat(kFixed, 3);
+        d.commas = 1;
+        d.justify = 1;
+        d.leftMargin = 22;
+        SetArray(5, 5);
+        d.LayoutChildren();
+        d.OnHScroll(kSbPageDown, 0, nullptr);
+        d.selection[0] = d.selection[1] = d.selection[2] = d.selection[3] = 2;
+        display.reset();
+    }
+    ASSERT_EQ(Stored().size(), static_cast<size_t>(kDisplayRecordSize));
+    DisplayWindow& d = Make(400, 200);
+    EXPECT_EQ(d.cellColour, Rgb(9, 9, 9));
+    EXPECT_EQ(d.cellWidth, 77);
+    EXPECT_EQ(d.cellHeight, 21);
+    EXPECT_EQ(d.decimalFormat, kFixed);
+    EXPECT_EQ(d.digits, 3);
+    EXPECT_EQ(d.commas, 1);
+    EXPECT_EQ(d.justify, 1);
+    EXPECT_EQ(d.leftMargin, 22);
+    EXPECT_EQ(d.dimCount, 0);
+    EXPECT_EQ(d.cellCount, 1);
+    EXPECT_EQ(d.selection[2], -1);
+    EXPECT_EQ(d.scrollX, 0);
+}
+
+TEST_F(DisplayRecordTest, RecordsOfAnyOtherSizeLeaveTheDefaults) {
+    std::mt19937 random(7);
+    for (int size = 0; size <= 2 * kDisplayRecordSize; ++size) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        for (auto& b : bytes) b = static_cast<uint8_t>(random());
+        ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), size));
+        DisplayWindow& d = Make(300, 120);
+        Paint();
+        if (size != kDisplayRecordSize) {
+            ExpectDefaults(d);
+        } else {
+            EXPECT_GE(d.cellWidth, 1);
+        }
+        display->created = 0;  // keep the next size's bytes in the store
+        display.reset();
+    }
+}
+
+TEST_F(DisplayRecordTest, RandomRecordsOfTheRightSizeNeverHurt) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(kDisplayRecordSize);
+        for (auto& b : bytes) b = static_cast<uint8_t>(random());
+        ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
+        DisplayWindow& d = Make(300, 120);
+        EXPECT_GE(d.cellWidth, 1);
+        EXPECT_LE(d.cellWidth, DisplayWindow::kMaxCellSize);
+        EXPECT_GE(d.cellHeight, 1);
+        EXPECT_GE(d.digits, 0);
+        EXPECT_LE(d.digits, 16);
+        EXPECT_GE(d.decimalFormat, 0);
+        EXPECT_LE(d.decimalFormat, 3);
+        EXPECT_GE(d.numberMode, 0);
+        EXPECT_LE(d.numberMode, 8);
+        EXPECT_LE(std::strlen(d.entryText), static_cast<size_t>(kEntryTextMax));
+        EXPECT_LE(std::strlen(d.displayLogFont.faceName), 31u);
+        EXPECT_LE(std::abs(d.displayLogFont.height), LogFont::kMaxAbsHeight);
+        EXPECT_EQ(d.cellColour & 0xFF000000u, 0u);
+        // Use it: an array, scrolling, clicks, typing, copying and painting.
+        SetArray(4, 3);
+        d.LayoutChildren();
+        d.OnHScroll(kSbPageDown, 0, nullptr);
+        d.OnLButtonDown(kMkLeft, 60, 60);
+        d.OnLButtonUp(0, 200, 100);
+        d.AddEntryChar('1');
+        d.ChangeEntrySign();
+        d.CopyToClipboard();
+        d.CommitEntry();
+        Paint();
+        d.Refresh();
+        d.SetArrayDimensions(nullptr, 0);
+        Paint();
+        display.reset();
+    }
+}
+
+TEST_F(DisplayRecordTest, DamagedFieldsAreBroughtIntoRange) {
+    std::vector<uint8_t> bytes(kDisplayRecordSize, 0);
+    Put32(bytes, 0, 77);               // number mode
+    Put32(bytes, 4, 9);                // decimal format
+    Put32(bytes, 8, 5);                // entry state
+    Put32(bytes, 12, 99);              // digits
+    Put32(bytes, 16, -1);              // justify
+    Put32(bytes, 28, 0xFF123456);      // colour with a high byte
+    std::memset(&bytes[48], 'A', 60);  // font without NUL, absurd height
+    Put32(bytes, 168, 0);              // cell width
+    Put32(bytes, 172, static_cast<uint32_t>(-5));
+    Put32(bytes, 176, 0x7FFFFFFF);  // margins
+    Put32(bytes, 188, static_cast<uint32_t>(-40));
+    Put32(bytes, 200, 0);  // label steps
+    Put32(bytes, 204, 0x7FFFFFFF);
+    Put32(bytes, 212, 1000);             // row axis
+    std::memset(&bytes[256], '7', 114);  // entry text without NUL
+    ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
+    DisplayWindow& d = Make();
+    EXPECT_EQ(d.numberMode, 0);
+    EXPECT_EQ(d.decimalFormat, 0);
+    EXPECT_EQ(d.entryState, EntryState::Idle);
+    EXPECT_EQ(d.digits, 10);
+    EXPECT_EQ(d.justify, 0);
+    EXPECT_EQ(d.backgroundColour, 0x123456u);
+    EXPECT_EQ(d.axisLogFont.height, -12);
+    EXPECT_EQ(d.axisLogFont.FaceName().size(), 31u);
+    EXPECT_EQ(d.cellWidth, 1);
+    EXPECT_EQ(d.cellHeight, 1);
+    EXPECT_EQ(d.bottomMargin, DisplayWindow::kMaxMargin);
+    EXPECT_EQ(d.leftMargin, 0);
+    EXPECT_EQ(d.columnLabelStep, 1);
+    EXPECT_GE(d.rowLabelStep, 1);
+    EXPECT_EQ(d.rowAxis, 0);
+    EXPECT_EQ(std::string(d.entryText), std::string(113, '7'));
+    SetArray(5, 5);
+    d.LayoutChildren();
+    d.OnLButtonDown(kMkLeft, 10, 10);
+    Paint();
+}
+
+TEST_F(DisplayRecordTest, ADisplayWithoutAWindowLeavesTheStoredRecordAlone) {
+    std::vector<uint8_t> bytes(kDisplayRecordSize, 0);
+    Put32(bytes, 168, 123);
+    ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
+    { DisplayWindow never; }
+    EXPECT_EQ(Get32(Stored(), 168), 123u);
+}
+
+}  // namespace
+}  // namespace nbx::testing

@@ -1,0 +1,299 @@
+// Mouse selection, the context menu and the clipboard.
+#include <string>
+
+#include "unit/display/display_fixture.h"
+
+namespace nbx::testing {
+namespace {
+
+class SelectionTest : public DisplayTest {
+protected:
+    // A 3 x 3 array of 200 x 30 cells in a 700 x 150 window: cell area (16, 16, 684, 135).
+    void SetUp() override {
+        DisplayTest::SetUp();
+        Make();
+        SetArray(3, 3);
+        display->ComputeLayout();
+    }
+    static int X(int column) { return 16 + column * 200 + 50; }
+    static int Y(int row) { return 16 + row * 30 + 10; }
+    void Down(int c, int r, unsigned keys = kMkLeft) {
+        static_cast<HeadlessWindow*>(display->hwnd)
+            ->handler->OnMouseButton(MouseButton::Left, true, keys, X(c), Y(r));
+    }
+    void Up(int c, int r, unsigned keys = 0) {
+        static_cast<HeadlessWindow*>(display->hwnd)
+            ->handler->OnMouseButton(MouseButton::Left, false, keys, X(c), Y(r));
+    }
+    void ExpectSelection(int c0, int r0, int c1, int r1) {
+        EXPECT_EQ(display->selection[0], c0);
+        EXPECT_EQ(display->selection[1], r0);
+        EXPECT_EQ(display->selection[2], c1);
+        EXPECT_EQ(display->selection[3], r1);
+    }
+    void Type(const char* keys) {
+        for (const char* k = keys; *k; ++k) display->AddEntryChar(*k);
+    }
+};
+
+TEST_F(SelectionTest, DragSelectsTheRectangleWhateverTheDirection) {
+    const struct {
+        int downC, downR, upC, upR;
+        int c0, r0, c1, r1;
+    } cases[] = {
+        {0, 0, 2, 1, 0, 0, 2, 1},
+        {2, 2, 0, 1, 0, 1, 2, 2},
+        {1, 0, 1, 0, 1, 0, 1, 0},
+        {2, 0, 0, 2, 0, 0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        Down(c.downC, c.downR);
+        Up(c.upC, c.upR);
+        ExpectSelection(c.c0, c.r0, c.c1, c.r1);
+    }
+}
+
+TEST_F(SelectionTest, ShiftClickExtendsFromTheFirstCorner) {
+    Down(1, 1);
+    Up(1, 1);
+    Down(2, 2, kMkLeft | kMkShift);
+    Up(2, 2, kMkShift);  // the button going up with Shift does nothing more
+    ExpectSelection(1, 1, 2, 2);
+    Down(0, 0, kMkLeft | kMkShift);
+    ExpectSelection(0, 0, 1, 1);
+}
+
+TEST_F(SelectionTest, LabelStripClickRepaintsButKeepsTheSelection) {
+    Down(1, 1);
+    Up(1, 1);
+    auto* w = static_cast<HeadlessWindow*>(display->hwnd);
+    const int before = w->invalidations;
+    w->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, 100, 5);
+    w->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, 5, 60);
+    ExpectSelection(1, 1, 1, 1);
+    EXPECT_EQ(w->invalidations, before + 2);
+}
+
+TEST_F(SelectionTest, ClickBeyondTheLastColumnMakesTheSelectionInvalid) {
+    const int32_t d[2] = {2, 3};
+    display->SetArrayDimensions(d, 2);
+    Down(2, 1);
+    ExpectSelection(-1, 1, -1, 1);
+    EXPECT_FALSE(display->SelectionValid());
+}
+
+TEST_F(SelectionTest, ButtonDownCommitsTheEntryIntoTheOldSelection) {
+    Down(0, 0);
+    Up(0, 0);
+    Type("5");
+    Down(2, 2);
+    EXPECT_EQ(display->entryState, EntryState::Idle);
+    EXPECT_EQ(cells[0], 5);
+    EXPECT_EQ(cells[8], 9);
+}
+
+TEST_F(SelectionTest, SelectNoneThenCommitChangesNothingAndSelectAllChangesEverything) {
+    EXPECT_TRUE(display->OnCommand(kDisplaySelectNone, 0));
+    ExpectSelection(1, 1, 0, 0);
+    Type("7");
+    display->CommitEntry();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], i + 1);
+    EXPECT_TRUE(display->OnCommand(kDisplaySelectAll, 0));
+    ExpectSelection(1, 1, -1, -1);
+    Type("7");
+    display->CommitEntry();
+    for (double v : cells) EXPECT_EQ(v, 7);
+}
+
+TEST_F(SelectionTest, ContextMenuItemsAndTheirEnabledStates) {
+    const struct {
+        int32_t selection[4];
+        bool cutCopy;
+    } cases[] = {
+        {{0, 0, 1, 1}, false},    // 2 x 2
+        {{1, 2, 1, 2}, true},     // one cell
+        {{1, 1, -1, -1}, false},  // not valid
+        {{1, 1, 0, 0}, false},    // empty
+    };
+    for (const auto& c : cases) {
+        std::copy(std::begin(c.selection), std::end(c.selection), display->selection);
+        static_cast<HeadlessWindow*>(display->hwnd)
+            ->handler->OnMouseButton(MouseButton::Right, true, kMkRight, 40, 40);
+        ASSERT_FALSE(platform.popups.empty());
+        const auto& items = platform.popups.back();
+        ASSERT_EQ(items.size(), 7u);
+        const struct {
+            const char* text;
+            int command;
+            bool enabled;
+        } expected[] = {
+            {"Cu&t", 303, c.cutCopy},
+            {"&Copy", 38, c.cutCopy},
+            {"&Paste", 39, true},
+            {"Cle&ar", 67, true},
+            {"", 0, true},
+            {"Select A&ll", 301, true},
+            {"Select &None", 302, true},
+        };
+        for (size_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(items[i].text, expected[i].text) << i;
+            EXPECT_EQ(items[i].command, expected[i].command) << i;
+            if (expected[i].command != 0) {
+                EXPECT_EQ(items[i].enabled, expected[i].enabled) << i;
+            }
+        }
+    }
+}
+
+TEST_F(SelectionTest, TheChosenMenuCommandIsCarriedOut) {
+    platform.popupAnswers.push_back(kDisplaySelectNone);
+    display->OnRButtonDown(kMkRight, 40, 40);
+    ExpectSelection(1, 1, 0, 0);
+    // Dismissed: nothing happens.
+    display->OnRButtonDown(kMkRight, 40, 40);
+    ExpectSelection(1, 1, 0, 0);
+}
+
+TEST_F(SelectionTest, OtherCommandsAreNotTheDisplays) {
+    EXPECT_FALSE(display->OnCommand(kDisplayCornerBoxId, 0));
+    EXPECT_FALSE(display->OnCommand(43, 0));
+    EXPECT_TRUE(platform.Click(Child(kDisplayCornerBoxId)));
+    ExpectSelection(1, 1, -1, -1);
+}
+
+TEST_F(SelectionTest, CopyOfASingleValueUsesTheDisplayedFormat) {
+    const int32_t one[1] = {1};
+    display->SetArrayDimensions(one, 1);
+    double& value = SetValue(1234567.891);
+    display->commas = 1;
+    display->SetDecimalFormat(kFixed, 2);
+    EXPECT_TRUE(display->OnCommand(kDisplayCopy, 0));
+    ASSERT_TRUE(platform.clipboard.has_value());
+    EXPECT_EQ(*platform.clipboard, Formatted(value));
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(SelectionTest, CopyWhileTypingPutsTheTypedText) {
+    Type("12.50");
+    EXPECT_TRUE(display->CopyToClipboard());
+    EXPECT_EQ(platform.clipboard.value_or(""), "12.50");
+    EXPECT_EQ(display->entryState, EntryState::Editing);
+}
+
+TEST_F(SelectionTest, CopyFromAnArrayNeedsOneCell) {
+    const struct {
+        int32_t selection[4];
+        bool copies;
+    } cases[] = {
+        {{1, 1, -1, -1}, false}, {{0, 0, 1, 0}, false},
+        {{1, 1, 0, 0}, false},   {{5, 5, 5, 5}, false},  // past the edge
+        {{2, 1, 2, 1}, true},
+    };
+    for (const auto& c : cases) {
+        std::copy(std::begin(c.selection), std::end(c.selection), display->selection);
+        platform.clipboard.reset();
+        platform.boxes.clear();
+        EXPECT_EQ(display->CopyToClipboard(), c.copies);
+        if (c.copies) {
+            EXPECT_EQ(platform.clipboard.value_or(""), Formatted(cells[1 * 3 + 2]));
+            EXPECT_TRUE(platform.boxes.empty());
+        } else {
+            EXPECT_FALSE(platform.clipboard.has_value());
+            ASSERT_EQ(platform.boxes.size(), 1u);
+            EXPECT_EQ(platform.boxes[0].text, "Can only copy from a single cell");
+            EXPECT_EQ(platform.boxes[0].caption, "");
+            EXPECT_EQ(platform.boxes[0].style, static_cast<unsigned>(kMbIconInformation));
+        }
+    }
+}
+
+TEST_F(SelectionTest, CutCopiesTheCellAndClearsIt) {
+    display->selection[0] = display->selection[2] = 1;
+    display->selection[1] = display->selection[3] = 0;
+    EXPECT_TRUE(display->OnCommand(kDisplayCut, 0));
+    EXPECT_EQ(platform.clipboard.value_or(""), Formatted(2));
+    EXPECT_EQ(cells[1], 0);
+    EXPECT_EQ(cells[0], 1);
+    EXPECT_EQ(cells[2], 3);
+    EXPECT_EQ(display->entryState, EntryState::Idle);
+}
+
+TEST_F(SelectionTest, CutThatCannotCopyKeepsTheValue) {
+    display->selection[0] = display->selection[2] = 1;
+    display->selection[1] = display->selection[3] = 0;
+    platform.clipboardFails = true;
+    display->OnCommand(kDisplayCut, 0);
+    EXPECT_EQ(cells[1], 2);
+    // A multi-cell selection cannot be copied either.
+    platform.clipboardFails = false;
+    display->OnCommand(kDisplaySelectAll, 0);
+    display->OnCommand(kDisplayCut, 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], i + 1);
+}
+
+TEST_F(SelectionTest, ClearPutsZeroIntoTheSelectedCells) {
+    display->selection[0] = 0;
+    display->selection[1] = 1;
+    display->selection[2] = 1;
+    display->selection[3] = 2;
+    EXPECT_TRUE(display->OnCommand(kDisplayClear, 0));
+    const double expected[9] = {1, 2, 3, 0, 0, 6, 0, 0, 9};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], expected[i]) << i;
+}
+
+TEST_F(SelectionTest, PasteKeepsAtMost113CharactersUnfiltered) {
+    const struct {
+        std::string clip;
+        std::string expected;
+    } cases[] = {
+        {"3.25", "3.25"},
+        {std::string(200, '9'), std::string(113, '9')},
+        {"hello %s %n", "hello %s %n"},
+        {std::string("12\0 34", 6), "12"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        display->Refresh();
+        platform.clipboard = c.clip;
+        EXPECT_TRUE(display->OnCommand(kDisplayPaste, 0));
+        EXPECT_EQ(std::string(display->entryText), c.expected);
+        EXPECT_EQ(display->entryState, EntryState::Editing);
+    }
+}
+
+TEST_F(SelectionTest, PasteWithNoTextChangesNothing) {
+    platform.clipboard.reset();
+    display->PasteFromClipboard();
+    EXPECT_EQ(display->entryState, EntryState::Idle);
+    EXPECT_STREQ(display->entryText, "0");
+}
+
+TEST_F(SelectionTest, PastedNumberIsParsedAtCommit) {
+    display->selection[0] = display->selection[1] = display->selection[2] = display->selection[3] =
+        0;
+    platform.clipboard = "42.5";
+    display->PasteFromClipboard();
+    display->CommitEntry();
+    EXPECT_EQ(cells[0], 42.5);
+    EXPECT_EQ(cells[1], 2);
+}
+
+TEST_F(SelectionTest, SignChangesOnAFullPastedTextStayInTheBuffer) {
+    platform.clipboard = std::string(113, '1');
+    display->PasteFromClipboard();
+    EXPECT_EQ(display->ChangeEntrySign(), 1);
+    EXPECT_EQ(std::string(display->entryText), std::string(113, '1'));
+    platform.clipboard = "-" + std::string(112, '1');
+    display->PasteFromClipboard();
+    display->ChangeEntrySign();
+    EXPECT_EQ(std::string(display->entryText), std::string(112, '1'));
+    display->ChangeEntrySign();
+    EXPECT_EQ(std::string(display->entryText), "-" + std::string(112, '1'));
+    platform.clipboard = std::string(112, '1') + "E";
+    display->PasteFromClipboard();
+    display->ChangeEntrySign();
+    EXPECT_EQ(std::string(display->entryText), std::string(112, '1') + "E");
+}
+
+}  // namespace
+}  // namespace nbx::testing

@@ -1,0 +1,376 @@
+#include "math/matrix_functions.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "math/matrix_kernels.h"
+
+namespace nbx {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Columns factored together before the rest of the block is brought up to date.
+constexpr int kPanel = 64;
+// Terms per pass of the matrix product; each result is stored and taken up again between
+// passes, which keeps its sum in order.
+constexpr int kProductDepth = 256;
+
+// A buffer kept for the next call and grown only when a larger one is first needed.
+template <typename T>
+class Scratch {
+public:
+    T* Get(long count) {
+        if (count > capacity_) {
+            data_.reset(new (std::nothrow) T[count]);
+            capacity_ = data_ ? count : 0;
+        }
+        return data_.get();
+    }
+
+private:
+    std::unique_ptr<T[]> data_;
+    long capacity_ = 0;
+};
+
+Scratch<double> factorBuffer;  // the block being factored, or the product
+Scratch<double> workBuffer;    // right-hand sides, or the packed operand of the product
+Scratch<double> packBuffer;    // the packed panel rows of the factorisation
+Scratch<double> vectorBuffer;  // scale factors and one right-hand side
+Scratch<int> indexBuffer;      // pivots and the order of the inverse's columns
+
+struct Shape {
+    long columns;  // I
+    long rows;     // J
+    int n;         // the leading block
+};
+
+bool ShapeOf(const double* cells, const int* dims, Shape& shape) {
+    if (!cells || !dims || dims[0] < 1 || dims[1] < 1) return false;
+    shape.columns = dims[0];
+    shape.rows = dims[1];
+    shape.n = dims[0] < dims[1] ? dims[0] : dims[1];
+    return true;
+}
+
+void FillCells(double* cells, const Shape& shape, double value) {
+    const long count = shape.columns * shape.rows;
+    for (long c = 0; c < count; ++c) cells[c] = value;
+}
+
+// t[p·n + q] = a[p][q] = cells[q·I + p]: each line of the first index becomes contiguous, so
+// the pivot exchanges and the updates run along memory.
+void CopyToLines(const double* cells, long columns, int n, double* t) {
+    constexpr int kBlock = 32;
+    for (int q0 = 0; q0 < n; q0 += kBlock) {
+        const int q1 = n - q0 < kBlock ? n : q0 + kBlock;
+        for (int p0 = 0; p0 < n; p0 += kBlock) {
+            const int p1 = n - p0 < kBlock ? n : p0 + kBlock;
+            for (int q = q0; q < q1; ++q) {
+                for (int p = p0; p < p1; ++p)
+                    t[static_cast<long>(p) * n + q] = cells[q * columns + p];
+            }
+        }
+    }
+}
+
+void CopyFromLines(const double* t, int n, long columns, double* cells) {
+    for (int q = 0; q < n; ++q) {
+        for (int p = 0; p < n; ++p) cells[q * columns + p] = t[static_cast<long>(p) * n + q];
+    }
+}
+
+// The factorisation on lines (a[p][q] at t[p·n + q]). The work is reordered into panels, but
+// every value still receives its terms a[p][k] × a[k][q] one at a time in ascending k, after
+// the same pivot choices, so the result is the one of the column-by-column method.
+bool FactorLines(double* t, int n, int* pivots, double* sign, double* scale, double* pack) {
+    const MatrixKernels& kernels = ActiveKernels();
+    *sign = 1.0;
+    for (int p = 0; p < n; ++p) {
+        const double* line = t + static_cast<long>(p) * n;
+        double big = 0.0;
+        for (int q = 0; q < n; ++q) {
+            const double v = std::fabs(line[q]);
+            if (v > big) big = v;
+        }
+        if (big == 0.0) return false;
+        scale[p] = 1.0 / big;
+    }
+    for (int q0 = 0; q0 < n; q0 += kPanel) {
+        const int q1 = n - q0 < kPanel ? n : q0 + kPanel;
+        for (int q = q0; q < q1; ++q) {
+            double big = 0.0;
+            int pmax = q;  // kept when no candidate compares (all NaN)
+            for (int p = q; p < n; ++p) {
+                const double v = scale[p] * std::fabs(t[static_cast<long>(p) * n + q]);
+                if (v >= big) {
+                    big = v;
+                    pmax = p;
+                }
+            }
+            double* lineQ = t + static_cast<long>(q) * n;
+            if (pmax != q) {
+                double* lineMax = t + static_cast<long>(pmax) * n;
+                for (int k = 0; k < n; ++k) std::swap(lineMax[k], lineQ[k]);
+                *sign = -*sign;
+                scale[pmax] = scale[q];
+            }
+            pivots[q] = pmax;
+            if (lineQ[q] == 0.0) lineQ[q] = -kInfinity;
+            const double pivot = lineQ[q];
+            for (int p = q + 1; p < n; ++p) {
+                double* line = t + static_cast<long>(p) * n;
+                line[q] = line[q] / pivot;
+                if (q + 1 < q1)
+                    kernels.subtractScaled(line + q + 1, lineQ + q + 1, line[q], q1 - q - 1);
+            }
+        }
+        if (q1 == n) break;
+        // The panel's own lines to the right of it, then everything below and to the right.
+        const int rest = n - q1;
+        for (int k = q0; k < q1; ++k) {
+            const double* lineK = t + static_cast<long>(k) * n + q1;
+            for (int p = k + 1; p < q1; ++p) {
+                double* line = t + static_cast<long>(p) * n;
+                kernels.subtractScaled(line + q1, lineK, line[k], rest);
+            }
+        }
+        PackTiles(t + static_cast<long>(q0) * n + q1, n, q1 - q0, rest, pack);
+        kernels.multiplyAdd(t + static_cast<long>(q1) * n + q1, n,
+                            t + static_cast<long>(q1) * n + q0, n, pack, rest, rest, q1 - q0, true);
+    }
+    return true;
+}
+
+// The back-substitution with a[p][k] at a[p·lineStride + k·indexStride].
+void BackSubstitute(const double* a, long lineStride, long indexStride, int n, const int* pivots,
+                    double* b) {
+    int first = -1;
+    for (int p = 0; p < n; ++p) {
+        const int r = pivots[p];
+        double sum = b[r];
+        b[r] = b[p];
+        if (first >= 0) {
+            const double* line = a + p * lineStride;
+            for (int k = first; k < p; ++k) sum = sum - line[k * indexStride] * b[k];
+        } else if (sum != 0) {
+            first = p;
+        }
+        b[p] = sum;
+    }
+    for (int p = n - 1; p >= 0; --p) {
+        const double* line = a + p * lineStride;
+        double sum = b[p];
+        for (int k = p + 1; k < n; ++k) sum = sum - line[k * indexStride] * b[k];
+        b[p] = sum / line[p * indexStride];
+    }
+}
+
+// Copies the leading block into the factor buffer and factors it there.
+struct Factored {
+    double* lines = nullptr;
+    int* pivots = nullptr;
+    double sign = 1.0;
+    bool allocated = false;
+    bool regular = false;
+};
+
+Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices) {
+    Factored f;
+    const int n = shape.n;
+    f.lines = factorBuffer.Get(static_cast<long>(n) * n);
+    double* scale = vectorBuffer.Get(n);
+    double* pack = packBuffer.Get(PackedSize(kPanel, n));
+    f.pivots = indexBuffer.Get(static_cast<long>(n) * (1 + extraIndices));
+    if (!f.lines || !scale || !pack || !f.pivots) return f;
+    f.allocated = true;
+    CopyToLines(cells, shape.columns, n, f.lines);
+    for (int p = 0; p < n; ++p) f.pivots[p] = 0;
+    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scale, pack);
+    return f;
+}
+
+}  // namespace
+
+bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
+    Shape shape;
+    if (!ShapeOf(cells, dims, shape) || !pivots || !sign) return false;
+    const int n = shape.n;
+    double* lines = factorBuffer.Get(static_cast<long>(n) * n);
+    double* scale = vectorBuffer.Get(n);
+    double* pack = packBuffer.Get(PackedSize(kPanel, n));
+    *sign = 1.0;
+    if (!lines || !scale || !pack) return false;
+    CopyToLines(cells, shape.columns, n, lines);
+    if (!FactorLines(lines, n, pivots, sign, scale, pack)) return false;
+    CopyFromLines(lines, n, shape.columns, cells);
+    return true;
+}
+
+void LuBackSubstitute(const double* cells, const int* dims, const int* pivots, double* b) {
+    Shape shape;
+    if (!ShapeOf(cells, dims, shape) || !pivots || !b) return;
+    BackSubstitute(cells, 1, shape.columns, shape.n, pivots, b);
+}
+
+void IndexCells(double* cells, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(cells, dims, shape)) return;
+    const long count = shape.columns * shape.rows;
+    for (long c = 0; c < count; ++c) cells[c] = static_cast<double>(c + 1);
+}
+
+void Transpose(double* cells, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(cells, dims, shape)) return;
+    for (long q = 1; q < shape.n; ++q) {
+        for (long p = 0; p < q; ++p)
+            std::swap(cells[q * shape.columns + p], cells[p * shape.columns + q]);
+    }
+}
+
+void Determinant(double* cells, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(cells, dims, shape)) return;
+    const Factored f = FactorBlock(cells, shape, 0);
+    if (!f.allocated) {
+        FillCells(cells, shape, kInfinity);
+        return;
+    }
+    // A block stopped by an all-zero line is multiplied unfactored; its zero gives 0.
+    double det = f.sign;
+    for (long j = 0; j < shape.n; ++j) det *= f.lines[j * shape.n + j];
+    FillCells(cells, shape, 0.0);
+    cells[0] = det;
+}
+
+void Invert(double* cells, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(cells, dims, shape)) return;
+    const int n = shape.n;
+    const Factored f = FactorBlock(cells, shape, 1);
+    const int tiles = (n + kSweepWidth - 1) / kSweepWidth;
+    double* rhs = workBuffer.Get(static_cast<long>(tiles) * n * kSweepWidth);
+    if (!f.allocated || !rhs) {
+        FillCells(cells, shape, kInfinity);
+        return;
+    }
+    FillCells(cells, shape, 0.0);
+    if (!f.regular) {
+        for (long j = 0; j < n; ++j) {
+            for (long i = 0; i < n; ++i) cells[j * shape.columns + i] = kInfinity;
+        }
+        return;
+    }
+    // Applying the row exchanges to the unit vectors and ordering the vectors by where their
+    // 1 lands turns them into the identity: column j is the vector of order[j], and its
+    // substitution begins at row j. Every result is still that of its own vector.
+    int* order = f.pivots + n;
+    for (int p = 0; p < n; ++p) order[p] = p;
+    for (int p = 0; p < n; ++p) std::swap(order[p], order[f.pivots[p]]);
+    const MatrixKernels& kernels = ActiveKernels();
+    for (int tile = 0; tile < tiles; ++tile) {
+        double* t = rhs + static_cast<long>(tile) * n * kSweepWidth;
+        std::memset(t, 0, sizeof(double) * n * kSweepWidth);
+        int first[kSweepWidth];
+        for (int c = 0; c < kSweepWidth; ++c) {
+            const int j = tile * kSweepWidth + c;
+            if (j < n) {
+                t[static_cast<long>(j) * kSweepWidth + c] = 1.0;
+                first[c] = j;
+            } else {
+                first[c] = n - 1;  // padding: computed along, never read
+            }
+        }
+        kernels.forwardSweep(f.lines, n, n, t, first);
+        kernels.backwardSweep(f.lines, n, n, t);
+        for (int c = 0; c < kSweepWidth; ++c) {
+            const int j = tile * kSweepWidth + c;
+            if (j >= n) break;
+            double* result = cells + order[j] * shape.columns;
+            for (int p = 0; p < n; ++p) result[p] = t[static_cast<long>(p) * kSweepWidth + c];
+        }
+    }
+}
+
+void Solve(double* cells, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(cells, dims, shape)) return;
+    const int n = shape.n;
+    const Factored f = FactorBlock(cells, shape, 0);
+    double* b = workBuffer.Get(n);
+    if (!f.allocated || !b) {
+        FillCells(cells, shape, kInfinity);
+        return;
+    }
+    for (long k = 0; k < n; ++k) b[k] = cells[k * shape.columns + shape.columns - 1];
+    FillCells(cells, shape, 0.0);
+    if (!f.regular) {
+        for (int p = 0; p < n; ++p) cells[p] = kInfinity;
+        return;
+    }
+    BackSubstitute(f.lines, n, 1, n, f.pivots, b);
+    for (int p = 0; p < n; ++p) cells[p] = b[p];
+}
+
+void ScalarProduct(double* dest, const double* src, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(dest, dims, shape) || !src) return;
+    double sum = 0.0;
+    for (long i = 0; i < shape.columns; ++i) {
+        for (long j = 0; j < shape.rows; ++j) {
+            const long c = j * shape.columns + i;
+            sum += dest[c] * src[c];
+        }
+    }
+    FillCells(dest, shape, 0.0);
+    dest[0] = sum;
+}
+
+void VectorProduct(double* dest, const double* src, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(dest, dims, shape) || !src) return;
+    if (shape.columns != 3) {
+        FillCells(dest, shape, -kInfinity);
+        return;
+    }
+    for (long j = 0; j < shape.rows; ++j) {
+        double* x = dest + j * 3;
+        const double* y = src + j * 3;
+        const double x0 = x[0], x1 = x[1], x2 = x[2];
+        x[0] = x1 * y[2] - y[1] * x2;
+        x[1] = y[0] * x2 - y[2] * x0;
+        x[2] = x0 * y[1] - x1 * y[0];
+    }
+}
+
+void MatrixProduct(double* dest, const double* src, const int* dims) {
+    Shape shape;
+    if (!ShapeOf(dest, dims, shape) || !src) return;
+    const int n = shape.n;
+    // product[q·n + p] is result cell (p, q): the sum over k of src (p, k) × dest (k, q), that is
+    // row q of dest times the rows of src.
+    double* product = factorBuffer.Get(static_cast<long>(n) * n);
+    double* pack = workBuffer.Get(PackedSize(kProductDepth, n));
+    if (!product || !pack) {
+        FillCells(dest, shape, kInfinity);
+        return;
+    }
+    for (long c = 0; c < static_cast<long>(n) * n; ++c) product[c] = 0.0;
+    const MatrixKernels& kernels = ActiveKernels();
+    for (int k0 = 0; k0 < n; k0 += kProductDepth) {
+        const int depth = n - k0 < kProductDepth ? n - k0 : kProductDepth;
+        PackTiles(src + k0 * shape.columns, shape.columns, depth, n, pack);
+        kernels.multiplyAdd(product, n, dest + k0, shape.columns, pack, n, n, depth, false);
+    }
+    FillCells(dest, shape, 0.0);
+    for (long q = 0; q < n; ++q) {
+        for (long p = 0; p < n; ++p) dest[q * shape.columns + p] = product[q * n + p];
+    }
+}
+
+}  // namespace nbx

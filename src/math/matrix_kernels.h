@@ -1,0 +1,45 @@
+// The inner loops of the matrix functions, in a portable form and in an AVX form chosen at
+// run time. Every form performs exactly the same roundings in the same order for each result
+// (a product, then one addition or subtraction, term by term in ascending k); speed comes only
+// from doing independent results side by side and from memory order. No FMA is ever used:
+// fusing would change the last bits.
+#pragma once
+
+namespace nbx {
+
+// Columns per packed tile of multiplyAdd's right operand.
+constexpr int kPackWidth = 8;
+// Right-hand sides per tile of the forward and backward sweeps.
+constexpr int kSweepWidth = 32;
+
+struct MatrixKernels {
+    // y[j] = y[j] − alpha × x[j] for j < count.
+    void (*subtractScaled)(double* y, const double* x, double alpha, int count);
+    // For i < rows, j < cols and then k = 0 … depth − 1 in turn:
+    //   c[i·ldc + j] = c[i·ldc + j] ± a[i·lda + k] × B(k, j)
+    // where B is packed by PackTiles: tiles of kPackWidth columns, each depth × kPackWidth.
+    void (*multiplyAdd)(double* c, long ldc, const double* a, long lda, const double* packed,
+                        int rows, int cols, int depth, bool subtract);
+    // One tile of kSweepWidth right-hand sides, row p at t + p·kSweepWidth, against the unit
+    // lower triangle of lu (row stride ld): for p = 0 … n − 1, for k = first[c] … p − 1:
+    //   t(p, c) = t(p, c) − lu(p, k) × t(k, c).
+    void (*forwardSweep)(const double* lu, long ld, int n, double* t, const int* first);
+    // The same tile against the upper triangle: for p = n − 1 down to 0,
+    //   t(p, c) = (t(p, c) − Σ(k = p + 1 … n − 1, ascending) lu(p, k) × t(k, c)) ÷ lu(p, p).
+    void (*backwardSweep)(const double* lu, long ld, int n, double* t);
+};
+
+// Packs rows × cols of b (row stride ldb) as multiplyAdd expects; the last tile is padded
+// with zeros. out needs PackedSize(rows, cols) doubles.
+void PackTiles(const double* b, long ldb, int rows, int cols, double* out);
+long PackedSize(int rows, int cols);
+
+const MatrixKernels& PortableKernels();
+// Null when the processor (or the system) cannot run AVX.
+const MatrixKernels* AvxKernels();
+// The kernels the matrix functions use: the fastest available unless chosen otherwise.
+const MatrixKernels& ActiveKernels();
+// Chooses the kernels (tests compare the forms); null returns to the fastest available.
+void SelectKernels(const MatrixKernels* kernels);
+
+}  // namespace nbx

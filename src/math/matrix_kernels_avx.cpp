@@ -1,0 +1,207 @@
+// The AVX forms of the matrix kernels. Only the kernels are compiled for AVX (and not for
+// FMA, which would fuse and so change roundings); they are reached only after the processor
+// said it can run AVX.
+#include "math/matrix_kernels.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define NBX_HAVE_AVX_KERNELS 1
+#include <immintrin.h>
+#endif
+
+namespace nbx {
+
+#ifdef NBX_HAVE_AVX_KERNELS
+
+#pragma GCC push_options
+#pragma GCC target("avx")
+
+namespace {
+
+void SubtractScaled(double* y, const double* x, double alpha, int count) {
+    const __m256d a = _mm256_set1_pd(alpha);
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m256d p = _mm256_mul_pd(a, _mm256_loadu_pd(x + j));
+        _mm256_storeu_pd(y + j, _mm256_sub_pd(_mm256_loadu_pd(y + j), p));
+    }
+    for (; j < count; ++j) y[j] = y[j] - alpha * x[j];
+}
+
+// R rows by kPackWidth columns of c held in registers for the whole depth.
+template <int R, bool Subtract>
+void Block(int depth, const double* a, long lda, const double* tile, double* c, long ldc,
+           int width) {
+    __m256d acc[R][2];
+    if (width == kPackWidth) {
+#pragma GCC unroll 4
+        for (int r = 0; r < R; ++r) {
+            acc[r][0] = _mm256_loadu_pd(c + r * ldc);
+            acc[r][1] = _mm256_loadu_pd(c + r * ldc + 4);
+        }
+    } else {
+        for (int r = 0; r < R; ++r) {
+            double part[kPackWidth] = {};
+            for (int j = 0; j < width; ++j) part[j] = c[r * ldc + j];
+            acc[r][0] = _mm256_loadu_pd(part);
+            acc[r][1] = _mm256_loadu_pd(part + 4);
+        }
+    }
+    for (int k = 0; k < depth; ++k) {
+        const __m256d b0 = _mm256_loadu_pd(tile + k * kPackWidth);
+        const __m256d b1 = _mm256_loadu_pd(tile + k * kPackWidth + 4);
+#pragma GCC unroll 4
+        for (int r = 0; r < R; ++r) {
+            const __m256d av = _mm256_broadcast_sd(a + r * lda + k);
+            if (Subtract) {
+                acc[r][0] = _mm256_sub_pd(acc[r][0], _mm256_mul_pd(av, b0));
+                acc[r][1] = _mm256_sub_pd(acc[r][1], _mm256_mul_pd(av, b1));
+            } else {
+                acc[r][0] = _mm256_add_pd(acc[r][0], _mm256_mul_pd(av, b0));
+                acc[r][1] = _mm256_add_pd(acc[r][1], _mm256_mul_pd(av, b1));
+            }
+        }
+    }
+    if (width == kPackWidth) {
+#pragma GCC unroll 4
+        for (int r = 0; r < R; ++r) {
+            _mm256_storeu_pd(c + r * ldc, acc[r][0]);
+            _mm256_storeu_pd(c + r * ldc + 4, acc[r][1]);
+        }
+    } else {
+        for (int r = 0; r < R; ++r) {
+            double part[kPackWidth];
+            _mm256_storeu_pd(part, acc[r][0]);
+            _mm256_storeu_pd(part + 4, acc[r][1]);
+            for (int j = 0; j < width; ++j) c[r * ldc + j] = part[j];
+        }
+    }
+}
+
+template <bool Subtract>
+void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
+                   int cols, int depth) {
+    // Rows in groups that keep their part of a in the first-level cache while every tile of
+    // the packed operand passes by.
+    constexpr int kRowGroup = 64;
+    const int tiles = (cols + kPackWidth - 1) / kPackWidth;
+    for (int r0 = 0; r0 < rows; r0 += kRowGroup) {
+        const int r1 = rows - r0 < kRowGroup ? rows : r0 + kRowGroup;
+        for (int t = 0; t < tiles; ++t) {
+            const int j0 = t * kPackWidth;
+            const int width = cols - j0 < kPackWidth ? cols - j0 : kPackWidth;
+            const double* tile = packed + static_cast<long>(t) * depth * kPackWidth;
+            int i = r0;
+            for (; i + 4 <= r1; i += 4) {
+                Block<4, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+            }
+            switch (r1 - i) {
+                case 3:
+                    Block<3, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    break;
+                case 2:
+                    Block<2, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    break;
+                case 1:
+                    Block<1, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
+                 int cols, int depth, bool subtract) {
+    if (subtract) {
+        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth);
+    } else {
+        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth);
+    }
+}
+
+constexpr int kGroups = kSweepWidth / 4;
+
+void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first) {
+    int minFirst = n;
+    int maxFirst = 0;
+    double firstAsDouble[kSweepWidth];
+    for (int c = 0; c < kSweepWidth; ++c) {
+        if (first[c] < minFirst) minFirst = first[c];
+        if (first[c] > maxFirst) maxFirst = first[c];
+        firstAsDouble[c] = first[c];
+    }
+    for (int p = minFirst + 1; p < n; ++p) {
+        const double* l = lu + p * ld;
+        double* row = t + static_cast<long>(p) * kSweepWidth;
+        __m256d acc[kGroups];
+        for (int g = 0; g < kGroups; ++g) acc[g] = _mm256_loadu_pd(row + 4 * g);
+        // Where some right-hand sides have not yet begun, their lanes keep their value.
+        const int maskedEnd = p < maxFirst ? p : maxFirst;
+        for (int k = minFirst; k < maskedEnd; ++k) {
+            const __m256d av = _mm256_broadcast_sd(l + k);
+            const __m256d kv = _mm256_set1_pd(k);
+            const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            for (int g = 0; g < kGroups; ++g) {
+                const __m256d started =
+                    _mm256_cmp_pd(kv, _mm256_loadu_pd(firstAsDouble + 4 * g), _CMP_GE_OQ);
+                const __m256d next =
+                    _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
+                acc[g] = _mm256_blendv_pd(acc[g], next, started);
+            }
+        }
+        for (int k = maxFirst; k < p; ++k) {
+            const __m256d av = _mm256_broadcast_sd(l + k);
+            const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            for (int g = 0; g < kGroups; ++g) {
+                acc[g] = _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
+            }
+        }
+        for (int g = 0; g < kGroups; ++g) _mm256_storeu_pd(row + 4 * g, acc[g]);
+    }
+}
+
+void BackwardSweep(const double* lu, long ld, int n, double* t) {
+    for (int p = n - 1; p >= 0; --p) {
+        const double* u = lu + p * ld;
+        double* row = t + static_cast<long>(p) * kSweepWidth;
+        __m256d acc[kGroups];
+        for (int g = 0; g < kGroups; ++g) acc[g] = _mm256_loadu_pd(row + 4 * g);
+        for (int k = p + 1; k < n; ++k) {
+            const __m256d av = _mm256_broadcast_sd(u + k);
+            const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            for (int g = 0; g < kGroups; ++g) {
+                acc[g] = _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
+            }
+        }
+        const __m256d pivot = _mm256_set1_pd(u[p]);
+        for (int g = 0; g < kGroups; ++g) {
+            _mm256_storeu_pd(row + 4 * g, _mm256_div_pd(acc[g], pivot));
+        }
+    }
+}
+
+}  // namespace
+
+#pragma GCC pop_options
+
+namespace {
+
+const MatrixKernels avx = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep};
+
+}  // namespace
+
+const MatrixKernels* AvxKernels() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") ? &avx : nullptr;
+}
+
+#else
+
+const MatrixKernels* AvxKernels() {
+    return nullptr;
+}
+
+#endif
+
+}  // namespace nbx

@@ -1,0 +1,555 @@
+#include "math/matrix_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "math/function_types.h"
+#include "math/matrix_kernels.h"
+
+namespace nbx {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<int> Dims(int columns, int rows, int third = 1) {
+    std::vector<int> dims(10, 1);
+    dims[0] = columns;
+    dims[1] = rows;
+    dims[2] = third;
+    return dims;
+}
+
+// Cells from rows as the display shows them: rows[j][i] is cell (i, j).
+std::vector<double> FromRows(const std::vector<std::vector<double>>& rows) {
+    std::vector<double> cells;
+    for (const auto& row : rows) cells.insert(cells.end(), row.begin(), row.end());
+    return cells;
+}
+
+// Equal bit for bit, except that any NaN matches any NaN (the formatter shows them alike).
+bool Same(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void ExpectCells(const std::vector<double>& actual, const std::vector<double>& expected,
+                 const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t c = 0; c < actual.size(); ++c) {
+        EXPECT_TRUE(Same(actual[c], expected[c]))
+            << what << ": cell " << c << " is " << actual[c] << ", expected " << expected[c];
+    }
+}
+
+// ---- The algorithms as written, one value at a time, on a[p][q] = cells[q·I + p]. ----
+
+struct Reference {
+    double* cells;
+    long columns;
+    int n;
+    double& a(int p, int q) const { return cells[static_cast<long>(q) * columns + p]; }
+
+    bool Decompose(int* pivots, double* sign) const {
+        std::vector<double> scale(n);
+        *sign = 1;
+        for (int p = 0; p < n; ++p) {
+            double big = 0;
+            for (int q = 0; q < n; ++q) {
+                if (std::fabs(a(p, q)) > big) big = std::fabs(a(p, q));
+            }
+            if (big == 0) return false;
+            scale[p] = 1 / big;
+        }
+        for (int q = 0; q < n; ++q) {
+            for (int p = 0; p < q; ++p) {
+                double sum = a(p, q);
+                for (int k = 0; k < p; ++k) sum -= a(p, k) * a(k, q);
+                a(p, q) = sum;
+            }
+            double big = 0;
+            int pmax = q;
+            for (int p = q; p < n; ++p) {
+                double sum = a(p, q);
+                for (int k = 0; k < q; ++k) sum -= a(p, k) * a(k, q);
+                a(p, q) = sum;
+                const double t = scale[p] * std::fabs(sum);
+                if (t >= big) {
+                    big = t;
+                    pmax = p;
+                }
+            }
+            if (pmax != q) {
+                for (int k = 0; k < n; ++k) std::swap(a(pmax, k), a(q, k));
+                *sign = -*sign;
+                scale[pmax] = scale[q];
+            }
+            pivots[q] = pmax;
+            if (a(q, q) == 0) a(q, q) = -kInf;
+            for (int p = q + 1; p < n; ++p) a(p, q) = a(p, q) / a(q, q);
+        }
+        return true;
+    }
+
+    void BackSubstitute(const int* pivots, double* b) const {
+        int first = -1;
+        for (int p = 0; p < n; ++p) {
+            const int r = pivots[p];
+            double sum = b[r];
+            b[r] = b[p];
+            if (first >= 0) {
+                for (int k = first; k < p; ++k) sum -= a(p, k) * b[k];
+            } else if (sum != 0) {
+                first = p;
+            }
+            b[p] = sum;
+        }
+        for (int p = n - 1; p >= 0; --p) {
+            double sum = b[p];
+            for (int k = p + 1; k < n; ++k) sum -= a(p, k) * b[k];
+            b[p] = sum / a(p, p);
+        }
+    }
+};
+
+Reference RefOf(std::vector<double>& cells, const std::vector<int>& dims) {
+    return {cells.data(), dims[0], std::min(dims[0], dims[1])};
+}
+
+void ZeroArray(std::vector<double>& cells, const std::vector<int>& dims) {
+    for (long c = 0; c < static_cast<long>(dims[0]) * dims[1]; ++c) cells[c] = 0;
+}
+
+void RefDeterminant(std::vector<double>& cells, const std::vector<int>& dims) {
+    Reference r = RefOf(cells, dims);
+    std::vector<int> pivots(r.n, 0);
+    double sign;
+    r.Decompose(pivots.data(), &sign);
+    double det = sign;
+    for (int j = 0; j < r.n; ++j) det *= r.a(j, j);
+    ZeroArray(cells, dims);
+    cells[0] = det;
+}
+
+void RefInvert(std::vector<double>& cells, const std::vector<int>& dims) {
+    Reference r = RefOf(cells, dims);
+    std::vector<int> pivots(r.n, 0);
+    double sign;
+    const bool regular = r.Decompose(pivots.data(), &sign);
+    std::vector<double> result(static_cast<size_t>(r.n) * r.n, kInf);
+    if (regular) {
+        for (int k = 0; k < r.n; ++k) {
+            std::vector<double> b(r.n, 0.0);
+            b[k] = 1;
+            r.BackSubstitute(pivots.data(), b.data());
+            for (int p = 0; p < r.n; ++p) result[static_cast<size_t>(k) * r.n + p] = b[p];
+        }
+    }
+    ZeroArray(cells, dims);
+    for (int j = 0; j < r.n; ++j) {
+        for (int i = 0; i < r.n; ++i)
+            cells[static_cast<long>(j) * dims[0] + i] = result[j * r.n + i];
+    }
+}
+
+void RefSolve(std::vector<double>& cells, const std::vector<int>& dims) {
+    Reference r = RefOf(cells, dims);
+    std::vector<double> b(r.n);
+    for (int k = 0; k < r.n; ++k) b[k] = r.a(dims[0] - 1, k);
+    std::vector<int> pivots(r.n, 0);
+    double sign;
+    const bool regular = r.Decompose(pivots.data(), &sign);
+    if (regular) {
+        r.BackSubstitute(pivots.data(), b.data());
+    } else {
+        b.assign(r.n, kInf);
+    }
+    ZeroArray(cells, dims);
+    for (int p = 0; p < r.n; ++p) cells[p] = b[p];
+}
+
+void RefMatrixProduct(std::vector<double>& dest, const std::vector<double>& src,
+                      const std::vector<int>& dims) {
+    const long columns = dims[0];
+    const int n = std::min(dims[0], dims[1]);
+    std::vector<double> c(static_cast<size_t>(n) * n);
+    for (int p = 0; p < n; ++p) {
+        for (int q = 0; q < n; ++q) {
+            double sum = 0;
+            for (int k = 0; k < n; ++k) sum += src[k * columns + p] * dest[q * columns + k];
+            c[q * n + p] = sum;
+        }
+    }
+    ZeroArray(dest, dims);
+    for (int q = 0; q < n; ++q) {
+        for (int p = 0; p < n; ++p) dest[q * columns + p] = c[q * n + p];
+    }
+}
+
+// ---- The examples, cell by cell. ----
+
+struct UnaryCase {
+    const char* what;
+    ArrayUnaryFn fn;
+    int columns, rows;
+    std::vector<std::vector<double>> before, after;
+};
+
+TEST(MatrixFunctions, Examples) {
+    const UnaryCase cases[] = {
+        {"det of 5", Determinant, 1, 1, {{5}}, {{5}}},
+        {"inverse of 4", Invert, 1, 1, {{4}}, {{0.25}}},
+        {"inverse of 0", Invert, 1, 1, {{0}}, {{kInf}}},
+        {"transpose of 7", Transpose, 1, 1, {{7}}, {{7}}},
+        {"index 1 x 1", IndexCells, 1, 1, {{9}}, {{1}}},
+        {"det 2 x 2", Determinant, 2, 2, {{1, 2}, {3, 4}}, {{-2, 0}, {0, 0}}},
+        {"inverse 2 x 2", Invert, 2, 2, {{1, 2}, {3, 4}}, {{-2, 1}, {1.5, -0.5}}},
+        {"transpose 2 x 2", Transpose, 2, 2, {{1, 2}, {3, 4}}, {{1, 3}, {2, 4}}},
+        {"index 3 x 2", IndexCells, 3, 2, {{0, 0, 0}, {0, 0, 0}}, {{1, 2, 3}, {4, 5, 6}}},
+        {"transpose 3 x 2", Transpose, 3, 2, {{1, 2, 3}, {4, 5, 6}}, {{1, 4, 3}, {2, 5, 6}}},
+        {"det 3 x 2", Determinant, 3, 2, {{1, 2, 3}, {4, 5, 6}}, {{-3, 0, 0}, {0, 0, 0}}},
+        {"det singular", Determinant, 2, 2, {{1, 2}, {2, 4}}, {{kInf, 0}, {0, 0}}},
+        {"det zero line", Determinant, 2, 2, {{1, 0}, {2, 0}}, {{0, 0}, {0, 0}}},
+        {"inverse zero line", Invert, 2, 2, {{1, 0}, {2, 0}}, {{kInf, kInf}, {kInf, kInf}}},
+        {"solve zero line", Solve, 2, 2, {{1, 0}, {2, 0}}, {{kInf, kInf}, {0, 0}}},
+        // Equations by column p: 2x + 1y = b0 = 1 (cell (1, 0)), 1x + 3y = b1 = 3.
+        {"solve 2 x 2", Solve, 2, 2, {{2, 1}, {1, 3}}, {{0, 1}, {0, 0}}},
+        // 3 × 2: coefficients from the leading block, b from the last column, x in row 0.
+        {"solve 3 x 2", Solve, 3, 2, {{1, 0, 4}, {0, 2, 6}}, {{4, 3, 0}, {0, 0, 0}}},
+        {"inverse 3 x 3",
+         Invert,
+         3,
+         3,
+         {{2, 0, 0}, {0, 4, 0}, {0, 0, 8}},
+         {{0.5, 0, 0}, {0, 0.25, 0}, {0, 0, 0.125}}},
+    };
+    for (const UnaryCase& c : cases) {
+        const std::vector<int> dims = Dims(c.columns, c.rows);
+        std::vector<double> cells = FromRows(c.before);
+        c.fn(cells.data(), dims.data());
+        ExpectCells(cells, FromRows(c.after), c.what);
+    }
+}
+
+TEST(MatrixFunctions, SingularSecondPivotBecomesMinusInfinity) {
+    std::vector<double> cells = FromRows({{1, 2}, {2, 4}});
+    const std::vector<int> dims = Dims(2, 2);
+    int pivots[2] = {0, 0};
+    double sign = 0;
+    ASSERT_TRUE(LuDecompose(cells.data(), dims.data(), pivots, &sign));
+    EXPECT_EQ(cells[3], -kInf);  // a[1][1]
+    std::vector<double> shown = FromRows({{1, 2}, {2, 4}});
+    Determinant(shown.data(), dims.data());
+    EXPECT_TRUE(std::isinf(shown[0]));
+}
+
+TEST(MatrixFunctions, ZeroLineStopsFactorisationUnchanged) {
+    const std::vector<double> before = FromRows({{1, 0, 3}, {2, 0, 4}, {5, 0, 6}});
+    std::vector<double> cells = before;
+    const std::vector<int> dims = Dims(3, 3);
+    int pivots[3] = {7, 7, 7};
+    double sign = -1;
+    EXPECT_FALSE(LuDecompose(cells.data(), dims.data(), pivots, &sign));
+    EXPECT_EQ(sign, 1.0);
+    ExpectCells(cells, before, "unchanged");
+    EXPECT_EQ(pivots[0], 7);
+}
+
+TEST(MatrixFunctions, FactorsAndBackSubstitution) {
+    // a[p][q] = E(p, q): the block read by columns of the display is [[1 3] [2 4]].
+    std::vector<double> cells = FromRows({{1, 2}, {3, 4}});
+    const std::vector<int> dims = Dims(2, 2);
+    int pivots[2];
+    double sign;
+    ASSERT_TRUE(LuDecompose(cells.data(), dims.data(), pivots, &sign));
+    EXPECT_EQ(sign, -1.0);
+    EXPECT_EQ(pivots[0], 1);
+    EXPECT_EQ(pivots[1], 1);
+    // 1·x0 + 3·x1 = 5, 2·x0 + 4·x1 = 6 → x = (−1, 2).
+    double b[2] = {5, 6};
+    LuBackSubstitute(cells.data(), dims.data(), pivots, b);
+    EXPECT_DOUBLE_EQ(b[0], -1);
+    EXPECT_DOUBLE_EQ(b[1], 2);
+}
+
+TEST(MatrixFunctions, BinaryExamples) {
+    struct BinaryCase {
+        const char* what;
+        ArrayBinaryFn fn;
+        int columns, rows;
+        std::vector<std::vector<double>> dest, src, after;
+    };
+    const BinaryCase cases[] = {
+        {"cross", VectorProduct, 3, 1, {{1, 0, 0}}, {{0, 1, 0}}, {{0, 0, 1}}},
+        {"cross two rows",
+         VectorProduct,
+         3,
+         2,
+         {{1, 2, 3}, {0, 1, 0}},
+         {{4, 5, 6}, {0, 0, 1}},
+         {{-3, 6, -3}, {1, 0, 0}}},
+        {"cross I = 2",
+         VectorProduct,
+         2,
+         2,
+         {{1, 2}, {3, 4}},
+         {{5, 6}, {7, 8}},
+         {{-kInf, -kInf}, {-kInf, -kInf}}},
+        {"product A B", MatrixProduct, 2, 2, {{1, 2}, {3, 4}}, {{0, 1}, {1, 0}}, {{2, 1}, {4, 3}}},
+        {"product B A", MatrixProduct, 2, 2, {{0, 1}, {1, 0}}, {{1, 2}, {3, 4}}, {{3, 4}, {1, 2}}},
+        {"product 3 x 2 leading block",
+         MatrixProduct,
+         3,
+         2,
+         {{1, 2, 9}, {3, 4, 9}},
+         {{0, 1, 9}, {1, 0, 9}},
+         {{2, 1, 0}, {4, 3, 0}}},
+        {"scalar", ScalarProduct, 3, 1, {{1, 2, 3}}, {{4, 5, 6}}, {{32, 0, 0}}},
+        {"scalar 2 x 2",
+         ScalarProduct,
+         2,
+         2,
+         {{1, 2}, {3, 4}},
+         {{1, 1}, {1, 1}},
+         {{10, 0}, {0, 0}}},
+    };
+    for (const BinaryCase& c : cases) {
+        const std::vector<int> dims = Dims(c.columns, c.rows);
+        std::vector<double> dest = FromRows(c.dest);
+        const std::vector<double> src = FromRows(c.src);
+        const std::vector<double> srcBefore = src;
+        c.fn(dest.data(), src.data(), dims.data());
+        ExpectCells(dest, FromRows(c.after), c.what);
+        ExpectCells(src, srcBefore, std::string(c.what) + " (source)");
+    }
+}
+
+TEST(MatrixFunctions, ScalarProductAddsInCellOrder) {
+    // Columns outer, rows inner: 1e16 + 1 − 1e16 + 1 in that order.
+    const std::vector<int> dims = Dims(2, 2);
+    std::vector<double> dest = FromRows({{1e16, -1e16}, {1, 1}});
+    const std::vector<double> src(4, 1.0);
+    ScalarProduct(dest.data(), src.data(), dims.data());
+    double expected = 0;
+    for (double v : {1e16, 1.0, -1e16, 1.0}) expected += v;
+    EXPECT_EQ(dest[0], expected);
+}
+
+TEST(MatrixFunctions, FurtherDimensionsAreLeftAlone) {
+    const std::vector<int> dims = Dims(2, 2, 2);  // eight cells, four in the array
+    const ArrayUnaryFn unary[] = {IndexCells, Transpose, Determinant, Invert, Solve};
+    for (ArrayUnaryFn fn : unary) {
+        std::vector<double> cells = {1, 2, 3, 4, 91, 92, 93, 94};
+        fn(cells.data(), dims.data());
+        EXPECT_EQ(cells[4], 91);
+        EXPECT_EQ(cells[7], 94);
+    }
+    const ArrayBinaryFn binary[] = {ScalarProduct, VectorProduct, MatrixProduct};
+    for (ArrayBinaryFn fn : binary) {
+        std::vector<double> dest = {1, 2, 3, 4, 91, 92, 93, 94};
+        const std::vector<double> src = {1, 0, 0, 1, 5, 5, 5, 5};
+        fn(dest.data(), src.data(), dims.data());
+        EXPECT_EQ(dest[4], 91);
+        EXPECT_EQ(dest[7], 94);
+    }
+    std::vector<double> cells = {0, 0, 0, 0, 91, 92, 93, 94};
+    IndexCells(cells.data(), dims.data());
+    ExpectCells(cells, {1, 2, 3, 4, 91, 92, 93, 94}, "index");
+}
+
+TEST(MatrixFunctions, ErrorCellsTakePart) {
+    const std::vector<int> dims = Dims(2, 2);
+    std::vector<double> cells = {kInf, 1, 1, 1};
+    Transpose(cells.data(), dims.data());
+    EXPECT_EQ(cells[0], kInf);
+    std::vector<double> dest = {kInf, 0, 0, 1};
+    const std::vector<double> src = {1, 0, 0, 1};
+    MatrixProduct(dest.data(), src.data(), dims.data());
+    EXPECT_EQ(dest[0], kInf);
+    EXPECT_TRUE(std::isnan(dest[1]));  // ∞ × 0
+}
+
+// ---- The fast forms against the reference, bit for bit. ----
+
+enum class Fill { Uniform, SmallIntegers, Singular, WithZeroLine, Wide };
+
+std::vector<double> RandomCells(std::mt19937_64& rng, long count, Fill fill) {
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    std::uniform_int_distribution<int> small(-3, 3);
+    std::uniform_real_distribution<double> exponent(-30, 30);
+    std::vector<double> cells(count);
+    for (double& v : cells) {
+        switch (fill) {
+            case Fill::SmallIntegers:
+            case Fill::Singular:
+            case Fill::WithZeroLine:
+                v = small(rng);
+                break;
+            case Fill::Wide:
+                v = uniform(rng) * std::pow(10.0, exponent(rng));
+                break;
+            case Fill::Uniform:
+                v = uniform(rng);
+                break;
+        }
+    }
+    return cells;
+}
+
+void MakeSingular(std::vector<double>& cells, const std::vector<int>& dims, Fill fill) {
+    const long columns = dims[0];
+    const int n = std::min(dims[0], dims[1]);
+    if (n < 2) return;
+    if (fill == Fill::Singular) {
+        // Line 1 of the first index twice line 0: a[1][q] = 2 a[0][q].
+        for (int q = 0; q < n; ++q) cells[q * columns + 1] = 2 * cells[q * columns];
+    } else if (fill == Fill::WithZeroLine) {
+        for (int q = 0; q < n; ++q) cells[q * columns + n / 2] = 0;
+    }
+}
+
+struct Shape {
+    int columns, rows;
+};
+
+const Shape kShapes[] = {{1, 1},   {2, 2},   {3, 3},     {4, 4},     {5, 5},     {7, 7},
+                         {8, 8},   {9, 9},   {31, 31},   {32, 32},   {33, 33},   {63, 63},
+                         {64, 64}, {65, 65}, {100, 100}, {129, 129}, {200, 200}, {5, 3},
+                         {3, 5},   {70, 66}, {66, 70}};
+
+class KernelForms : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (GetParam() == 0) {
+            SelectKernels(&PortableKernels());
+        } else {
+            ASSERT_NE(AvxKernels(), nullptr) << "this processor has no AVX";
+            SelectKernels(AvxKernels());
+        }
+    }
+    void TearDown() override { SelectKernels(nullptr); }
+};
+
+TEST_P(KernelForms, UnaryFunctionsMatchTheReference) {
+    std::mt19937_64 rng(12345);
+    const Fill fills[] = {Fill::Uniform, Fill::SmallIntegers, Fill::Singular, Fill::WithZeroLine,
+                          Fill::Wide};
+    struct Named {
+        const char* name;
+        ArrayUnaryFn fast;
+        void (*reference)(std::vector<double>&, const std::vector<int>&);
+    };
+    const Named functions[] = {
+        {"Determinant", Determinant, RefDeterminant},
+        {"Invert", Invert, RefInvert},
+        {"Solve", Solve, RefSolve},
+    };
+    for (const Shape& shape : kShapes) {
+        for (Fill fill : fills) {
+            const std::vector<int> dims = Dims(shape.columns, shape.rows);
+            std::vector<double> start =
+                RandomCells(rng, static_cast<long>(shape.columns) * shape.rows, fill);
+            MakeSingular(start, dims, fill);
+            for (const Named& f : functions) {
+                std::vector<double> fast = start;
+                std::vector<double> expected = start;
+                f.fast(fast.data(), dims.data());
+                f.reference(expected, dims);
+                ExpectCells(fast, expected,
+                            std::string(f.name) + " " + std::to_string(shape.columns) + "x" +
+                                std::to_string(shape.rows) + " fill " +
+                                std::to_string(static_cast<int>(fill)));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+TEST_P(KernelForms, FactorsMatchTheReference) {
+    std::mt19937_64 rng(777);
+    for (const Shape& shape : kShapes) {
+        for (Fill fill : {Fill::Uniform, Fill::SmallIntegers, Fill::Singular}) {
+            const std::vector<int> dims = Dims(shape.columns, shape.rows);
+            std::vector<double> fast =
+                RandomCells(rng, static_cast<long>(shape.columns) * shape.rows, fill);
+            MakeSingular(fast, dims, fill);
+            std::vector<double> expected = fast;
+            const int n = std::min(shape.columns, shape.rows);
+            std::vector<int> fastPivots(n, 0), refPivots(n, 0);
+            double fastSign = 0, refSign = 0;
+            const bool fastOk = LuDecompose(fast.data(), dims.data(), fastPivots.data(), &fastSign);
+            const bool refOk = RefOf(expected, dims).Decompose(refPivots.data(), &refSign);
+            ASSERT_EQ(fastOk, refOk);
+            EXPECT_EQ(fastPivots, refPivots);
+            EXPECT_EQ(fastSign, refSign);
+            ExpectCells(fast, expected, "factors " + std::to_string(n));
+            std::vector<double> b = RandomCells(rng, n, Fill::Uniform);
+            std::vector<double> bRef = b;
+            LuBackSubstitute(fast.data(), dims.data(), fastPivots.data(), b.data());
+            RefOf(expected, dims).BackSubstitute(refPivots.data(), bRef.data());
+            ExpectCells(b, bRef, "back-substitution " + std::to_string(n));
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST_P(KernelForms, MatrixProductMatchesTheReference) {
+    std::mt19937_64 rng(99);
+    for (const Shape& shape : kShapes) {
+        for (Fill fill : {Fill::Uniform, Fill::Wide, Fill::SmallIntegers}) {
+            const std::vector<int> dims = Dims(shape.columns, shape.rows);
+            const long count = static_cast<long>(shape.columns) * shape.rows;
+            std::vector<double> dest = RandomCells(rng, count, fill);
+            const std::vector<double> src = RandomCells(rng, count, fill);
+            std::vector<double> expected = dest;
+            MatrixProduct(dest.data(), src.data(), dims.data());
+            RefMatrixProduct(expected, src, dims);
+            ExpectCells(
+                dest, expected,
+                "product " + std::to_string(shape.columns) + "x" + std::to_string(shape.rows));
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST_P(KernelForms, LargeProductAcrossDepthPasses) {
+    // Deeper than one pass of the product, so partial sums are stored and taken up again.
+    std::mt19937_64 rng(5);
+    const std::vector<int> dims = Dims(300, 300);
+    std::vector<double> dest = RandomCells(rng, 300 * 300, Fill::Wide);
+    const std::vector<double> src = RandomCells(rng, 300 * 300, Fill::Wide);
+    std::vector<double> expected = dest;
+    MatrixProduct(dest.data(), src.data(), dims.data());
+    RefMatrixProduct(expected, src, dims);
+    ExpectCells(dest, expected, "product 300");
+}
+
+INSTANTIATE_TEST_SUITE_P(, KernelForms, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("Portable") : std::string("Avx");
+                         });
+
+TEST(MatrixFunctions, RepeatedUseGivesTheSameResult) {
+    // The scratch buffers are reused; a smaller call after a larger one must not see stale data.
+    std::mt19937_64 rng(3);
+    const std::vector<int> big = Dims(40, 40);
+    const std::vector<int> small = Dims(6, 6);
+    const std::vector<double> smallStart = RandomCells(rng, 36, Fill::Uniform);
+    std::vector<double> first = smallStart;
+    Invert(first.data(), small.data());
+    std::vector<double> bigCells = RandomCells(rng, 1600, Fill::Uniform);
+    Invert(bigCells.data(), big.data());
+    std::vector<double> second = smallStart;
+    Invert(second.data(), small.data());
+    ExpectCells(second, first, "second inverse");
+}
+
+}  // namespace
+}  // namespace nbx

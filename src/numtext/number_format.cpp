@@ -13,6 +13,29 @@ constexpr double kTwoTo32 = 4294967296.0;
 constexpr int kMaxDigits = 16;
 constexpr double kSixtieth = 0.016666666666666666;
 
+constexpr uint64_t kPowersOfTenInt[17] = {1ull,
+                                          10ull,
+                                          100ull,
+                                          1000ull,
+                                          10000ull,
+                                          100000ull,
+                                          1000000ull,
+                                          10000000ull,
+                                          100000000ull,
+                                          1000000000ull,
+                                          10000000000ull,
+                                          100000000000ull,
+                                          1000000000000ull,
+                                          10000000000000ull,
+                                          100000000000000ull,
+                                          1000000000000000ull,
+                                          10000000000000000ull};
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 constexpr char kOverflowText[] = "Overflow Error";
 constexpr char kUnderflowText[] = "Underflow Error";
 
@@ -85,6 +108,96 @@ int WriteInteger(double value, char* out, int radix, int maxDigits, bool commas,
 
 int WriteExponent(double value, char* out, int digits, int step);
 
+// The digits of f by repeated multiplication in double precision: f = f * 10, digit = its
+// integer part, f = f - digit. Returns the count up to the last digit that is not 0.
+int FractionDigitsInDoubles(double f, int count, char* out) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        f *= 10.0;
+        int d = static_cast<int>(f);
+        if (d > 9) d = 9;  // f < 1 keeps f * 10 below 10; this only guards the text
+        f -= d;
+        out[i] = static_cast<char>('0' + d);
+        if (d != 0) kept = i + 1;
+    }
+    return kept;
+}
+
+}  // namespace
+
+int FractionDigits(double fraction, int count, char* out) {
+    // The same digits, bit for bit, from 64-bit fixed point: only the product f * 10 rounds
+    // (the digit's subtraction is exact), so rounding that product to 53 significant bits,
+    // half to even, is all the double arithmetic does. Each step adds a trailing zero bit and
+    // a rounding leaves at least 12; from 14 trailing zeros on no product rounds any more
+    // (it drops at most 15 bits), and the rest are the exact decimals of the fixed-point
+    // fraction, taken in one multiplication. A fraction with bits below 2^-64 keeps the
+    // double loop.
+    __extension__ typedef unsigned __int128 Wide;
+    if (!(fraction >= 0.0 && fraction < 1.0) || count <= 0 || count > 16) {
+        return FractionDigitsInDoubles(fraction, count, out);
+    }
+    const double scaled = fraction * 0x1p64;  // exact: a power of two
+    const uint64_t start = static_cast<uint64_t>(scaled);
+    if (static_cast<double>(start) != scaled) return FractionDigitsInDoubles(fraction, count, out);
+    uint64_t f = start;
+    int i = 0;
+    for (; i < count && f != 0 && __builtin_ctzll(f) < 14; ++i) {
+        const Wide product = static_cast<Wide>(f) * 10u;
+        unsigned digit = static_cast<unsigned>(product >> 64);
+        uint64_t low = static_cast<uint64_t>(product);
+        // Bits of the 64-bit fraction below the product's 53rd significant bit.
+        const int dropped =
+            digit != 0 ? 12 + (31 - __builtin_clz(digit)) : 11 - __builtin_clzll(low);
+        if (dropped > 0) {
+            const uint64_t unit = uint64_t{1} << dropped;
+            const uint64_t rounded = low + (unit / 2 - 1) + ((low >> dropped) & 1);
+            digit += rounded < low ? 1 : 0;
+            low = rounded & ~(unit - 1);
+        }
+        if (digit > 9) {
+            // Not reachable from a fraction below 1; hand the rest to the double loop.
+            const double previous = static_cast<double>(f) * 0x1p-64;
+            FractionDigitsInDoubles(previous, count - i, out + i);
+            break;
+        }
+        out[i] = static_cast<char>('0' + digit);
+        f = low;
+    }
+    if (i < count) {
+        if (f == 0) {
+            std::memset(out + i, '0', static_cast<size_t>(count - i));
+        } else {
+            const int rest = count - i;
+            uint64_t q =
+                static_cast<uint64_t>((static_cast<Wide>(f) * kPowersOfTenInt[rest]) >> 64);
+            // Two independent halves of at most 8 digits each, two digits at a time.
+            char* end = out + count;
+            if (rest > 8) {
+                uint32_t tail = static_cast<uint32_t>(q % 100000000u);
+                q /= 100000000u;
+                for (int k = 0; k < 4; ++k) {
+                    std::memcpy(end - 2, kDigitPairs + 2 * (tail % 100u), 2);
+                    tail /= 100u;
+                    end -= 2;
+                }
+            }
+            uint32_t head = static_cast<uint32_t>(q);
+            while (end - (out + i) >= 2) {
+                std::memcpy(end - 2, kDigitPairs + 2 * (head % 100u), 2);
+                head /= 100u;
+                end -= 2;
+            }
+            if (end > out + i) *--end = static_cast<char>('0' + head);
+        }
+    }
+    int kept = count;
+    while (kept > 0 && out[kept - 1] == '0') --kept;
+    return kept;
+}
+
+namespace {
+
 int WriteFixed(double value, char* out, int decimals, bool commas, bool trim, bool rounding) {
     if (std::isnan(value)) return Fail(out);
     decimals = Clamp(decimals, 0, kMaxDigits);
@@ -104,18 +217,9 @@ int WriteFixed(double value, char* out, int decimals, bool commas, bool trim, bo
     if (length < 0) return length;
     if (decimals > 0) {
         out[length++] = '.';
-        int kept = length;
         const double magnitude = std::fabs(value);
-        double f = magnitude - std::trunc(magnitude);
-        for (int i = 0; i < decimals; ++i) {
-            f *= 10.0;
-            int d = static_cast<int>(f);
-            if (d > 9) d = 9;  // f < 1 keeps f * 10 below 10; this only guards the buffer
-            f -= d;
-            out[length++] = static_cast<char>('0' + d);
-            if (d != 0) kept = length;
-        }
-        if (trim) length = kept;
+        const int used = FractionDigits(magnitude - std::trunc(magnitude), decimals, out + length);
+        length += trim ? used : decimals;
     }
     out[length] = '\0';
     return length;

@@ -36,6 +36,10 @@ bool FormatFixed(double value, char* text, int decimals, bool commas, bool trim,
 bool FormatExponent(double value, char* text, int digits, int step);
 bool FormatSexagesimal(double value, char* text, int digits, char mark);
 
+// The first count decimal digits of a fraction in [0, 1) as repeated multiplication by 10 in
+// double precision gives them; returns the count up to the last digit that is not 0.
+int FractionDigits(double fraction, int count, char* digits);
+
 // floor(log10(magnitude)) exactly as the library's log10 gives it, for a finite magnitude > 0,
 // but found from a table for all values not within a hair of a power of ten.
 int DecimalExponent(double magnitude);

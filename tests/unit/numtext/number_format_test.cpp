@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "numtext/decimal_powers.h"
@@ -362,6 +363,47 @@ TEST(FormatExponent, MantissaOfTinyValuesIsNormalised) {
             // Within the 16 digits shown of the value itself.
             EXPECT_NEAR(m * std::pow(10.0, exponent + 300) / (v * 1e300), 1.0, 1e-14) << text;
         }
+    }
+}
+
+// The fixed-point digit generator must give the double loop's digits bit for bit.
+TEST(FractionDigits, MatchRepeatedMultiplicationInDoubles) {
+    auto reference = [](double f, int count, char* out) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            f *= 10.0;
+            const int d = static_cast<int>(f);
+            f -= d;
+            out[i] = static_cast<char>('0' + d);
+            if (d != 0) kept = i + 1;
+        }
+        return kept;
+    };
+    std::mt19937_64 random(99);
+    auto check = [&reference, &random](double f) {
+        for (int count : {16, static_cast<int>(random() % 20)}) {
+            char expected[20];
+            char got[20];
+            const int keptExpected = reference(f, count, expected);
+            const int keptGot = FractionDigits(f, count, got);
+            ASSERT_EQ(std::string(got, static_cast<size_t>(count)),
+                      std::string(expected, static_cast<size_t>(count)))
+                << std::hexfloat << f << " count " << count;
+            ASSERT_EQ(keptGot, keptExpected) << std::hexfloat << f << " count " << count;
+        }
+    };
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 1000000; ++i) {
+        // Fractions of every grid: of mantissas, of rounded values near 2^32, tiny ones.
+        const double m = unit(random) * std::ldexp(1.0, static_cast<int>(random() % 40) - 8);
+        check(m - std::trunc(m));
+        check(std::ldexp(unit(random), -static_cast<int>(random() % 80)));
+        const uint64_t bits = random() >> 11;
+        check(std::ldexp(static_cast<double>(bits), -53));
+    }
+    for (double f : {0.0, 0.5, 0.1, 0.9999999999999999, 0x1p-64, 0x1p-65, 0x1.fffffffffffffp-12,
+                     1.0 / 3.0, 0.125, 5e-11, 0.05}) {
+        check(f);
     }
 }
 

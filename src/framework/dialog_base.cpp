@@ -1,0 +1,98 @@
+#include "framework/dialog_base.h"
+
+namespace nbx {
+
+DialogBase::DialogBase(const DialogTemplate* tmpl, Window* owner)
+    : parent(owner), templateId(tmpl ? tmpl->id : 0), dialogTemplate(tmpl) {}
+
+// The platform owns the dialog window and ends it before DoModal returns, so nothing is left
+// to destroy here; forgetting the host keeps a late call from reaching it.
+DialogBase::~DialogBase() {
+    hwnd = nullptr;
+}
+
+int DialogBase::DoModal() {
+    if (templateId == 0 || !dialogTemplate) return -1;
+    ended_ = false;
+    const int result = TheDialogPlatform().RunDialog(parent, *dialogTemplate, *this);
+    hwnd = nullptr;
+    return result;
+}
+
+void DialogBase::EndDialogWith(int result) {
+    if (hwnd) hwnd->End(result);
+    hwnd = nullptr;
+    ended_ = true;
+}
+
+void DialogBase::OnInitDialog() {}
+
+bool DialogBase::HandleMessage(DialogMessage message, int id, int notification) {
+    switch (message) {
+        case DialogMessage::Destroy:
+            OnDestroy();
+            return false;
+        case DialogMessage::Close:
+            OnCancel();
+            EndDialogWith(kIdCancel);
+            return true;
+        case DialogMessage::Command:
+            return OnCommand(id, notification);
+    }
+    return false;
+}
+
+void DialogBase::OnDestroy() {}
+
+bool DialogBase::OnCommand(int id, int notification) {
+    // Only a plain click of OK or Cancel counts, not another notification from the same id.
+    if (notification != kNotifyClicked) return false;
+    if (id == kIdOk) {
+        const int r = OnOK();
+        if (r == kStayOpen) return false;
+        EndDialogWith(r);
+        return true;
+    }
+    if (id == kIdCancel) {
+        OnCancel();
+        EndDialogWith(kIdCancel);
+        return true;
+    }
+    return false;
+}
+
+int DialogBase::OnOK() {
+    return 1;
+}
+
+void DialogBase::OnCancel() {}
+
+// ---------------------------------------------------------------- routing
+
+void DialogBase::OnInit(DialogHost& host) {
+    hwnd = &host;
+    ended_ = false;
+    OnInitDialog();
+}
+
+// Once the run has ended the dialog is closing: input that still arrives is dropped.
+bool DialogBase::OnCommand(DialogHost& host, int id, int notification) {
+    if (ended_) return false;
+    hwnd = &host;
+    return HandleMessage(DialogMessage::Command, id, notification);
+}
+
+void DialogBase::OnClose(DialogHost& host) {
+    if (ended_) return;
+    hwnd = &host;
+    HandleMessage(DialogMessage::Close, 0, 0);
+}
+
+// The window still exists while it is destroyed, so OnDestroy may read its controls.
+void DialogBase::OnDestroy(DialogHost& host) {
+    hwnd = &host;
+    HandleMessage(DialogMessage::Destroy, 0, 0);
+    hwnd = nullptr;
+}
+
+}  // namespace nbx

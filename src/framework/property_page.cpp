@@ -1,0 +1,111 @@
+#include "framework/property_page.h"
+
+#include "app/calculator.h"
+
+namespace nbx {
+
+PropertyPage::PropertyPage(const DialogTemplate* tmpl, const char* pageTitle)
+    : templateId(tmpl ? tmpl->id : 0), dialogTemplate(tmpl), title(pageTitle) {}
+
+PropertyPage::~PropertyPage() {
+    hwnd = nullptr;
+}
+
+SheetPage PropertyPage::Descriptor() {
+    return {dialogTemplate, title ? title : "", this};
+}
+
+void PropertyPage::Attach(DialogHost& page) {
+    hwnd = &page;
+}
+
+bool PropertyPage::HandleMessage(PageMessage message, int id, int notification) {
+    switch (message) {
+        case PageMessage::Destroy:
+            OnDestroy();
+            return false;
+        case PageMessage::Command:
+            return OnCommand(id, notification);
+        case PageMessage::Apply:
+            messageResult = OnApply() == 1 ? kPsnRetNoError : kPsnRetInvalidNoChangePage;
+            return true;
+        case PageMessage::KillActive:
+            OnKillActive();
+            return true;
+        case PageMessage::SetActive:
+            // The sheet enables its Apply button whenever a page is shown.
+            OnSetActive();
+            return true;
+    }
+    return false;
+}
+
+void PropertyPage::OnDestroy() {}
+
+bool PropertyPage::OnCommand(int, int) {
+    return false;
+}
+
+int PropertyPage::OnApply() {
+    return 1;
+}
+
+void PropertyPage::OnSetActive() {
+    if (title) startPageTitle = title;
+}
+
+void PropertyPage::OnKillActive() {
+    messageResult = kPsnRetNoError;
+}
+
+int PropertyPage::PickFont(LogFont& logFont, Colour& colour, unsigned flags) {
+    const LogFont before = logFont;
+    Window* owner = hwnd ? hwnd->AsWindow() : nullptr;
+    const bool withColour = (flags & kCfEffects) != 0;
+    Colour chosen = colour;
+    if (ThePlatform().PickFont(owner, logFont, withColour ? &chosen : nullptr)) {
+        if (withColour) colour = chosen;
+        return 1;
+    }
+    logFont = before;
+    return 0;
+}
+
+// ---------------------------------------------------------------- routing
+
+void PropertyPage::OnInit(DialogHost& page) {
+    Attach(page);
+}
+
+bool PropertyPage::OnCommand(DialogHost& page, int id, int notification) {
+    hwnd = &page;
+    return HandleMessage(PageMessage::Command, id, notification);
+}
+
+// The window still exists while it is destroyed; afterwards the page has none.
+void PropertyPage::OnDestroy(DialogHost& page) {
+    hwnd = &page;
+    HandleMessage(PageMessage::Destroy, 0, 0);
+    hwnd = nullptr;
+}
+
+int PropertyPage::OnApply(DialogHost& page) {
+    hwnd = &page;
+    messageResult = kPsnRetNoError;
+    HandleMessage(PageMessage::Apply, 0, 0);
+    return messageResult == kPsnRetNoError ? 1 : 0;
+}
+
+void PropertyPage::OnSetActive(DialogHost& page) {
+    hwnd = &page;
+    HandleMessage(PageMessage::SetActive, 0, 0);
+}
+
+bool PropertyPage::OnKillActive(DialogHost& page) {
+    hwnd = &page;
+    messageResult = kPsnRetNoError;
+    HandleMessage(PageMessage::KillActive, 0, 0);
+    return messageResult == kPsnRetNoError;
+}
+
+}  // namespace nbx

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "math/random.h"
+#include "properties/random.h"
 #include "properties/property_database.h"
 
 namespace nbx {

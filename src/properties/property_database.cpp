@@ -1,5 +1,7 @@
 #include "properties/property_database.h"
 
+#include "properties/random.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,7 +111,7 @@ double Constant::Recall() const {
     if (name_ == "Random Number") {
         // The classic generator's range is 0 … 32767; glibc's rand goes much higher, so only
         // its low 15 bits are used and the result stays within [0, 1].
-        return static_cast<double>(std::rand() % 32768) / 32767.0;
+        return static_cast<double>(RandomDraw()) / 32767.0;
     }
     if (name_ == "CPU Time") return SecondsSinceMidnight(ReadClock(false));
     if (name_ == "Current Time") return SecondsSinceMidnight(ReadClock(true));

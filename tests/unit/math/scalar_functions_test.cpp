@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "math/function_types.h"
-#include "math/random.h"
+#include "properties/random.h"
 #include "properties/property_database.h"
 
 namespace nbx {

@@ -1,5 +1,6 @@
-// The calculator's random numbers: the classic linear congruential generator, started at 1
-// and never reseeded, so every run of the program draws the same sequence.
+// The calculator's random numbers, shared by the rand key and the "Random Number" constant:
+// the classic linear congruential generator, started at 1 and never reseeded, so every run
+// of the program draws the same sequence.
 #pragma once
 
 #include <cstdint>

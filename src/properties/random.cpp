@@ -1,4 +1,4 @@
-#include "math/random.h"
+#include "properties/random.h"
 
 namespace nbx {
 

@@ -24,11 +24,12 @@ bool IsLow(ScalarBinaryFn f) {
 
 void Calculator::ShowTop() {
     // The display must never index past the level it is given: when a resize or a load
-    // changed the shape behind its back, it takes the stack's shape first.
+    // changed the shape behind its back, it takes the stack's shape too. The pointer goes
+    // first, since setting the shape repaints.
+    display->data = stack->levels[stack->depth];
     if (std::memcmp(display->dims, stack->dims, sizeof stack->dims) != 0) {
         display->SetArrayDimensions(stack->dims, kDimensionCount);
     }
-    display->data = stack->levels[stack->depth];
 }
 
 void Calculator::TakeSelection() {

@@ -27,7 +27,9 @@ size_t ValueStack::LevelMemoryBudget() {
 }
 
 void ValueStack::SetLevelMemoryBudgetForTesting(size_t bytes) {
-    budgetOverride = bytes;
+    // Never below one cell per level: a stack must always be able to exist.
+    const size_t least = sizeof(double) * kStackLevels;
+    budgetOverride = bytes == 0 || bytes >= least ? bytes : least;
 }
 
 ValueStack::ValueStack() {

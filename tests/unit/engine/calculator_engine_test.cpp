@@ -32,12 +32,14 @@ protected:
         const ValueStack& s = *calc->stack;
         return std::vector<double>(s.levels[s.depth], s.levels[s.depth] + s.cellCount);
     }
-    // The grid the Mode page would set, given to the display as the options sheet does.
+    // The grid the Mode page would set; showing the top gives the display the new levels and
+    // their shape together.
     void Grid(int columns, int rows) {
         const int d[2] = {columns, rows};
         ASSERT_TRUE(calc->stack->SetDimensions(d, 2));
-        calc->display->SetArrayDimensions(calc->stack->dims, kDimensionCount);
         calc->ShowTop();
+        ASSERT_EQ(calc->display->columns, columns);
+        ASSERT_EQ(calc->display->rows, rows);
     }
     int LimitBoxes() const {
         int n = 0;

@@ -8,6 +8,13 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The refusal test needs the allocator to report failure as the plain one does, by a null.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+#endif
+
 namespace nbx {
 namespace {
 

@@ -32,10 +32,7 @@ void CloseSplash(DialogHost* splash) {
     if (splash) TheDialogPlatform().DestroyModeless(splash);
 }
 
-// The options sheet's pages are not built yet: nothing to show.
-bool RunOptionsSheet(Calculator&) {
-    return false;
-}
+// RunOptionsSheet lives with the option pages (options/options_sheet.cpp).
 
 // The network update is not built yet: the idle timer's check runs, the fetch does not.
 void RunNetworkUpdate(Window*, const char*) {}

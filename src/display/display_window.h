@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,10 @@
 namespace nbx {
 
 class DisplayPage;
+// Defined with the page, so that this header needs only its name.
+struct DisplayPageDeleter {
+    void operator()(DisplayPage* page) const;
+};
 
 enum class EntryState : int32_t { Idle = 0, Editing = 1, Error = 2 };
 
@@ -119,7 +124,8 @@ public:
     static constexpr int32_t kMaxScrollOffset = 1 << 30;
 
     // --- fields, in declaration order ---
-    DisplayPage* displayPage = nullptr;  // the options page comes with the options sheet
+    // The Display options page; made when the options sheet first needs it.
+    std::unique_ptr<DisplayPage, DisplayPageDeleter> displayPage;
     Colour backgroundColour = Rgb(64, 128, 128);
     Colour axisTextColour = Rgb(0, 0, 0);
     Colour cellColour = Rgb(0, 0, 128);

@@ -71,6 +71,30 @@ int PropertyPage::PickFont(LogFont& logFont, Colour& colour, unsigned flags) {
     return 0;
 }
 
+int32_t PropertyPage::ReadUnsigned(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    uint64_t value = 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        if (value > UINT32_MAX) return 0;
+    }
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (digits == 0 || i != text.size()) return 0;
+    return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+int32_t PropertyPage::ItemUnsigned(int id) const {
+    return hwnd ? ReadUnsigned(hwnd->ItemText(id)) : 0;
+}
+
+void PropertyPage::SetItemUnsigned(int id, int64_t value) {
+    if (!hwnd) return;
+    // Shown as the unsigned 32-bit number it is stored as.
+    hwnd->SetItemText(id, std::to_string(static_cast<uint32_t>(value)));
+}
+
 // ---------------------------------------------------------------- routing
 
 void PropertyPage::OnInit(DialogHost& page) {

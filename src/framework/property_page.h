@@ -2,6 +2,9 @@
 // its owner; its window exists only while the sheet shows it (created on first show).
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/dialog.h"
 #include "platform/log_font.h"
 #include "platform/platform.h"
@@ -59,6 +62,13 @@ public:
     // choice is stored (the colour only with kCfEffects) and 1 returned; otherwise logFont
     // is restored exactly as it was, colour is untouched and 0 returned.
     int PickFont(LogFont& logFont, Colour& colour, unsigned flags);
+
+    // A field read as an unsigned number: leading and trailing blanks allowed, anything else
+    // (an empty field, a sign, a letter, a value beyond 32 bits) reads as 0. Values are capped
+    // at the int32 maximum so that no setting wraps negative.
+    int32_t ItemUnsigned(int id) const;
+    void SetItemUnsigned(int id, int64_t value);
+    static int32_t ReadUnsigned(const std::string& text);
 
     int templateId = 0;
     const DialogTemplate* dialogTemplate = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/log_font.h"
 #include "platform/platform.h"
@@ -12,6 +13,10 @@
 namespace nbx {
 
 class KeypadPage;
+// Defined with the page, so that this header needs only its name.
+struct KeypadPageDeleter {
+    void operator()(KeypadPage* page) const;
+};
 
 constexpr int kKeyCount = 36;
 constexpr int kLabelMax = 16;
@@ -76,7 +81,8 @@ public:
     int PositionCount() const;
 
     // --- fields, in declaration order ---
-    KeypadPage* keypadPage = nullptr;  // the options page comes with the options sheet
+    // This keypad's options page; made when the options sheet first needs it.
+    std::unique_ptr<KeypadPage, KeypadPageDeleter> keypadPage;
     char pageTitle[32] = "Keypad";
     int32_t buttonWidth = 40;
     int32_t buttonHeight = 30;

@@ -1,0 +1,139 @@
+#include "display/display_page.h"
+
+#include <cstdio>
+
+#include "display/display_window.h"
+#include "resources/templates.h"
+
+namespace nbx {
+
+void DisplayPageDeleter::operator()(DisplayPage* page) const {
+    delete page;
+}
+
+namespace {
+
+enum : int {
+    kNormalButton = 126,
+    kFixedButton = 127,
+    kScientificButton = 128,
+    kEngineeringButton = 129,
+    kDigitsList = 1029,
+    kCommas = 132,
+    kSigned = 133,
+    kWidthField = 1194,
+    kHeightField = 1195,
+    kWidthUpDown = 1034,
+    kHeightUpDown = 1035,
+    kLeft = 161,
+    kRight = 162,
+    kCentre = 163,
+    kCellsSwatch = 1203,
+    kBackgroundSwatch = 1204,
+    kGridSwatch = 1205,
+    kFontButton = 1032,
+    kAxisFontButton = 1206,
+};
+
+// The format buttons in DecimalFormat order.
+constexpr int kFormatButtons[] = {kNormalButton, kFixedButton, kScientificButton,
+                                  kEngineeringButton};
+constexpr int kMaxDigits = 16;
+constexpr int kDefaultDigits = 10;
+constexpr int kMinCellSize = 5;
+constexpr int kMaxCellSize = 500;
+
+constexpr unsigned kFontFlags = kCfScreenFonts | kCfInitToLogFontStruct | kCfEffects;
+
+}  // namespace
+
+DisplayPage::DisplayPage(DisplayWindow& owner)
+    : PropertyPage(&kTemplate149, "Display"), display(&owner) {}
+
+DisplayPage& DisplayPageOf(DisplayWindow& display) {
+    if (!display.displayPage) display.displayPage.reset(new DisplayPage(display));
+    return *display.displayPage;
+}
+
+void DisplayPage::Attach(DialogHost& page) {
+    PropertyPage::Attach(page);
+    const DisplayWindow& d = *display;
+
+    for (int f = 0; f < 4; ++f) page.CheckItem(kFormatButtons[f], d.decimalFormat == f);
+    page.ClearItems(kDigitsList);
+    for (int k = 0; k <= kMaxDigits; ++k) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%d", k);
+        page.AddItem(kDigitsList, text, k);
+    }
+    page.SetCurrentIndex(kDigitsList, d.digits);
+    page.CheckItem(kCommas, d.commas != 0);
+    page.CheckItem(kSigned, d.signedBase != 0);
+    page.CheckItem(kLeft, d.justify == 0);
+    page.CheckItem(kRight, d.justify == 2);
+    page.CheckItem(kCentre, d.justify == 1);
+    SetItemUnsigned(kWidthField, d.cellWidth);
+    SetItemUnsigned(kHeightField, d.cellHeight);
+    page.SetUpDownRange(kWidthUpDown, kMinCellSize, kMaxCellSize);
+    page.SetUpDownRange(kHeightUpDown, kMinCellSize, kMaxCellSize);
+
+    cellSwatch.colour = d.cellColour;
+    backgroundSwatch.colour = d.backgroundColour;
+    gridSwatch.colour = d.gridColour;
+    cellSwatch.CreateOverItem(kCellsSwatch, page);
+    backgroundSwatch.CreateOverItem(kBackgroundSwatch, page);
+    gridSwatch.CreateOverItem(kGridSwatch, page);
+
+    displayLogFont = d.displayLogFont;
+    cellTextColour = d.cellTextColour;
+    axisLogFont = d.axisLogFont;
+    axisTextColour = d.axisTextColour;
+}
+
+void DisplayPage::OnDestroy() {
+    cellSwatch.Destroy();
+    backgroundSwatch.Destroy();
+    gridSwatch.Destroy();
+}
+
+bool DisplayPage::OnCommand(int id, int notification) {
+    if (notification != kNotifyClicked) return false;
+    if (id == kFontButton) {
+        PickFont(displayLogFont, cellTextColour, kFontFlags);
+        return true;
+    }
+    if (id == kAxisFontButton) {
+        PickFont(axisLogFont, axisTextColour, kFontFlags);
+        return true;
+    }
+    return false;
+}
+
+int DisplayPage::OnApply() {
+    DisplayWindow& d = *display;
+    const DialogHost& page = *hwnd;
+
+    const int selected = page.CurrentIndex(kDigitsList);
+    const int32_t digits = selected >= 0 && selected <= kMaxDigits ? selected : kDefaultDigits;
+    int32_t format = 0;
+    for (int f = 0; f < 4; ++f)
+        if (page.IsChecked(kFormatButtons[f])) format = f;
+    d.SetDecimalFormat(format, digits);
+
+    d.commas = page.IsChecked(kCommas) ? 1 : 0;
+    d.signedBase = page.IsChecked(kSigned) ? 1 : 0;
+    d.justify = page.IsChecked(kLeft) ? 0 : page.IsChecked(kRight) ? 2 : 1;
+    // The display needs cells of at least one pixel; SetCellSize keeps them there.
+    d.SetCellSize(ItemUnsigned(kWidthField), ItemUnsigned(kHeightField));
+
+    d.SetDisplayFont(displayLogFont);
+    d.SetAxisFont(axisLogFont);
+    d.SetCellTextColour(cellTextColour);
+    d.SetAxisTextColour(axisTextColour);
+    d.SetCellColour(cellSwatch.GetColour());
+    d.SetBackgroundColour(backgroundSwatch.GetColour());
+    d.SetGridColour(gridSwatch.GetColour());
+    return 1;
+}
+
+}  // namespace nbx

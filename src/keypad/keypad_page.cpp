@@ -1,0 +1,90 @@
+#include "keypad/keypad_page.h"
+
+#include <iterator>
+
+#include "app/calculator.h"
+#include "keypad/keypad_window.h"
+#include "resources/templates.h"
+
+namespace nbx {
+
+void KeypadPageDeleter::operator()(KeypadPage* page) const {
+    delete page;
+}
+
+namespace {
+
+struct NumberField {
+    int field;
+    int upDown;
+    int minimum;
+    int maximum;
+};
+
+enum : int {
+    kRows = 1031,
+    kColumns = 1033,
+    kButtonWidth = 1194,
+    kButtonHeight = 1195,
+    kHSpacing = 1196,
+    kVSpacing = 1197,
+    kDelay = 1210,
+    kShowTips = 1039,
+    kFontButton = 1032,
+};
+
+// The six grid numbers in SetGeometry's order, then the tooltip delay.
+constexpr NumberField kFields[] = {
+    {kRows, 1184, 0, 100},         {kColumns, 1185, 1, 100},  {kButtonWidth, 1034, 1, 200},
+    {kButtonHeight, 1035, 1, 200}, {kHSpacing, 1188, 1, 200}, {kVSpacing, 1189, 1, 200},
+    {kDelay, 1190, 1, 10000},
+};
+
+constexpr unsigned kFontFlags = kCfScreenFonts | kCfInitToLogFontStruct;
+
+}  // namespace
+
+KeypadPage::KeypadPage(KeypadWindow& owner)
+    : PropertyPage(&kTemplate151, owner.pageTitle), keypad(&owner) {}
+
+KeypadPage& KeypadPageOf(KeypadWindow& keypad) {
+    if (!keypad.keypadPage) keypad.keypadPage.reset(new KeypadPage(keypad));
+    return *keypad.keypadPage;
+}
+
+void KeypadPage::Attach(DialogHost& page) {
+    PropertyPage::Attach(page);
+    const KeypadWindow& k = *keypad;
+    const int32_t values[] = {k.rows,     k.columns,  k.buttonWidth, k.buttonHeight,
+                              k.hSpacing, k.vSpacing, k.tooltipDelay};
+    for (size_t i = 0; i < std::size(kFields); ++i) {
+        SetItemUnsigned(kFields[i].field, values[i]);
+        page.SetUpDownRange(kFields[i].upDown, kFields[i].minimum, kFields[i].maximum);
+    }
+    page.CheckItem(kShowTips, k.tooltipsOn != 0);
+    logFont = k.logFont;
+}
+
+bool KeypadPage::OnCommand(int id, int notification) {
+    if (id != kFontButton || notification != kNotifyClicked) return false;
+    Colour unused = 0;
+    PickFont(logFont, unused, kFontFlags);
+    return true;
+}
+
+int KeypadPage::OnApply() {
+    KeypadWindow& k = *keypad;
+    const DialogHost& page = *hwnd;
+    int32_t v[std::size(kFields)];
+    for (size_t i = 0; i < std::size(kFields); ++i) v[i] = ItemUnsigned(kFields[i].field);
+    k.SetGeometry(v[0], v[1], v[2], v[3], v[4], v[5]);
+    k.ActivateTooltips(page.IsChecked(kShowTips) ? 1 : 0);
+    k.SetTooltipDelay(v[6]);
+    k.SetFont(logFont);
+    // What a size message to the main window does: lay it out again.
+    Calculator* c = calculator ? calculator : theCalculator;
+    if (c) c->Layout(kSizeRestored, 0, 0);
+    return 1;
+}
+
+}  // namespace nbx

@@ -1,0 +1,84 @@
+#include "options/data_page.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/app_hooks.h"
+#include "app/calculator.h"
+#include "engine/dialog_hooks.h"
+#include "options/mode_page.h"
+#include "resources/templates.h"
+
+namespace nbx {
+
+namespace {
+
+enum : int {
+    kLoadProperties = 74,
+    kSaveProperties = 75,
+    kLoadData = 344,
+    kSaveData = 345,
+    kNetworkUpdate = 1007,
+    kAutoUpdate = 1008,
+    kIntervalField = 1010,
+    kUrlField = 1165,
+};
+
+constexpr size_t kUrlMax = 255;
+
+std::string UrlOf(const DialogHost& page) {
+    std::string url = page.ItemText(kUrlField);
+    if (url.size() > kUrlMax) url.resize(kUrlMax);
+    return url;
+}
+
+}  // namespace
+
+DataPage::DataPage() : PropertyPage(&kTemplate222, "Data") {}
+
+void DataPage::Attach(DialogHost& page) {
+    PropertyPage::Attach(page);
+    const Calculator& c = *calculator;
+    page.CheckItem(kAutoUpdate, c.autoUpdate != 0);
+    page.SetItemText(kUrlField, std::string(c.updateUrl, strnlen(c.updateUrl, kUrlMax)));
+    SetItemUnsigned(kIntervalField, c.updateIntervalDays);
+}
+
+bool DataPage::OnCommand(int id, int notification) {
+    if (notification != kNotifyClicked) return false;
+    Window* owner = hwnd->AsWindow();
+    switch (id) {
+        case kSaveData:
+            ShowSaveDataDialog(owner);
+            return true;
+        case kLoadData:
+            // Applying the Mode page afterwards must keep the loaded dimensions.
+            if (ShowLoadDataDialog(owner) && calculator->modePage)
+                calculator->modePage->ShowDimensions();
+            return true;
+        case kSaveProperties:
+            SavePropertiesFile(owner);
+            return true;
+        case kLoadProperties:
+            LoadPropertiesFile(owner);
+            return true;
+        case kNetworkUpdate:
+            RunNetworkUpdate(owner, UrlOf(*hwnd).c_str());
+            return true;
+        default:
+            return false;
+    }
+}
+
+int DataPage::OnApply() {
+    Calculator& c = *calculator;
+    const DialogHost& page = *hwnd;
+    c.autoUpdate = page.IsChecked(kAutoUpdate) ? 1 : 0;
+    const std::string url = UrlOf(page);
+    std::memset(c.updateUrl, 0, sizeof c.updateUrl);
+    std::memcpy(c.updateUrl, url.data(), std::min(url.size(), sizeof c.updateUrl - 1));
+    c.updateIntervalDays = ItemUnsigned(kIntervalField);
+    return 1;
+}
+
+}  // namespace nbx

@@ -1,0 +1,153 @@
+#include "options/mode_page.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "app/calculator.h"
+#include "display/display_window.h"
+#include "engine/value_stack.h"
+#include "keypad/keypad_window.h"
+#include "numtext/number_format.h"
+#include "properties/property_database.h"
+#include "resources/templates.h"
+
+namespace nbx {
+
+namespace {
+
+enum : int {
+    kDeg = 118,
+    kRad = 119,
+    kGrad = 120,
+    kAuto = 122,
+    kPowerOffField = 1033,
+    kBaseField = 1034,
+    kAsEnteredButton = 161,
+    kAlgebraicButton = 162,
+    kRpnButton = 163,
+    kColumnsField = 211,
+    kRowsField = 210,
+    kColumnsUpDown = 1021,
+    kRowsUpDown = 1022,
+    kAlwaysOnTop = 1039,
+    kErrorBeep = 1169,
+};
+
+// The mode buttons in NumberMode order.
+constexpr int kModeButtons[] = {121, 123, 124, 125, 126, 130, 131, 1173, 1015};
+
+constexpr int kApplyRetry = 4;
+constexpr int kMaxDimensionField = 10000;
+
+constexpr const char* kBaseMessage = "BaseN number base must be > 2 and <= 36";
+
+}  // namespace
+
+ModePage::ModePage() : PropertyPage(&kTemplate108, "Mode") {}
+
+void ModePage::Attach(DialogHost& page) {
+    PropertyPage::Attach(page);
+    Calculator& c = *calculator;
+
+    for (int mode = 0; mode < static_cast<int>(std::size(kModeButtons)); ++mode)
+        page.CheckItem(kModeButtons[mode], mode == c.numberMode);
+    SetItemUnsigned(kBaseField, c.baseN);
+
+    page.CheckItem(kAsEnteredButton, c.precedenceMode == kAsEntered);
+    page.CheckItem(kAlgebraicButton, c.precedenceMode == kAlgebraic);
+    page.CheckItem(kRpnButton, c.precedenceMode == kRpn);
+
+    page.CheckItem(kDeg, false);
+    page.CheckItem(kRad, false);
+    page.CheckItem(kGrad, false);
+    if (Property* angle = Database().FindProperty("angle", true)) {
+        Unit* unit = angle->currentUnit;
+        // Any unit but radians and grads, including none, shows as degrees.
+        if (unit && unit == angle->FindUnit("radians", true)) {
+            page.CheckItem(kRad, true);
+        } else if (unit && unit == angle->FindUnit("gr", true)) {
+            page.CheckItem(kGrad, true);
+        } else {
+            page.CheckItem(kDeg, true);
+        }
+    }
+
+    page.CheckItem(kAuto, c.autoPowerOff != 0);
+    page.CheckItem(kAlwaysOnTop, c.alwaysOnTop != 0);
+    page.CheckItem(kErrorBeep, c.errorBeep != 0);
+    SetItemUnsigned(kPowerOffField, c.powerOffSeconds);
+    ShowDimensions();
+
+    page.SetUpDownRange(kColumnsUpDown, 1, kMaxDimensionField);
+    page.SetUpDownRange(kRowsUpDown, 1, kMaxDimensionField);
+}
+
+void ModePage::ShowDimensions() {
+    if (!hwnd || !calculator) return;
+    SetItemUnsigned(kColumnsField, calculator->stack->dims[0]);
+    SetItemUnsigned(kRowsField, calculator->stack->dims[1]);
+}
+
+int ModePage::OnApply() {
+    Calculator& c = *calculator;
+    DialogHost& page = *hwnd;
+
+    // 1. The angle unit; a unit the database lacks leaves the property without one.
+    if (Property* angle = Database().FindProperty("angle", true)) {
+        const char* unitName = page.IsChecked(kDeg)    ? "deg"
+                               : page.IsChecked(kRad)  ? "radians"
+                               : page.IsChecked(kGrad) ? "gr"
+                                                       : nullptr;
+        if (unitName) angle->currentUnit = angle->FindUnit(unitName, true);
+    }
+
+    // 2. The precedence (the keypads learn it with the number mode below).
+    c.precedenceMode = page.IsChecked(kAsEnteredButton) ? kAsEntered
+                       : page.IsChecked(kRpnButton)     ? kRpn
+                                                        : kAlgebraic;
+
+    // 3., 4. Number mode and base; a bad base is refused whatever the mode.
+    int32_t mode = kDecimal;
+    for (int m = 0; m < static_cast<int>(std::size(kModeButtons)); ++m)
+        if (page.IsChecked(kModeButtons[m])) mode = m;
+    const int32_t base = ItemUnsigned(kBaseField);
+    if (base < 3 || base > 36) {
+        const int answer = ThePlatform().MessageBox(page.AsWindow(), kBaseMessage, "Input Error",
+                                                    kMbRetryCancel | kMbIconExclamation);
+        if (answer == kIdRetry) return kApplyRetry;
+    } else {
+        c.SetNumberMode(mode, base);
+    }
+
+    // 5.
+    c.autoPowerOff = page.IsChecked(kAuto) ? 1 : 0;
+    c.alwaysOnTop = page.IsChecked(kAlwaysOnTop) ? 1 : 0;
+    c.errorBeep = page.IsChecked(kErrorBeep) ? 1 : 0;
+    c.powerOffSeconds = ItemUnsigned(kPowerOffField);
+
+    // 6. Dimensions, at least 1 each. The stack refuses a size it cannot hold and then keeps
+    // everything; the display and keypad must not learn dimensions the stack does not have.
+    int32_t dims[2] = {ItemUnsigned(kColumnsField), ItemUnsigned(kRowsField)};
+    for (int32_t& d : dims)
+        if (d < 1) d = 1;
+    if (c.stack->SetDimensions(dims, 2)) {
+        c.display->SetArrayDimensions(dims, 2);
+    } else {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Not enough memory for an array of %d x %d cells. The array keeps its "
+                      "dimensions and values.",
+                      static_cast<int>(dims[0]), static_cast<int>(dims[1]));
+        ThePlatform().MessageBox(page.AsWindow(), text, "Sorry", kMbOk | kMbIconExclamation);
+        ShowDimensions();
+    }
+    static_cast<FunctionKeypad*>(c.functionKeypad.get())
+        ->SetMatrixKeys(c.stack->dims, kDimensionCount);
+
+    // 7.
+    c.ShowTop();
+    c.display->Refresh();
+    return 1;
+}
+
+}  // namespace nbx

@@ -72,7 +72,7 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
         EXPECT_EQ(r.k.mode, 0);
         EXPECT_EQ(r.k.base, 10);
         EXPECT_EQ(r.k.precedence, 1);
-        EXPECT_EQ(r.k.keypadPage, nullptr);
+        EXPECT_TRUE(r.k.keypadPage == nullptr);
         for (const KeyDef& key : r.k.keys) {
             EXPECT_EQ(key.hwnd, nullptr);
             EXPECT_EQ(key.command, 102);

@@ -39,6 +39,37 @@ constexpr char kDigitPairs[] =
 constexpr char kOverflowText[] = "Overflow Error";
 constexpr char kUnderflowText[] = "Underflow Error";
 
+// Copies n <= 64 bytes with a few fixed-size moves (overlapping where n is not a power of
+// two) instead of a call: these texts are a handful of characters.
+void CopyShort(char* out, const char* from, int n) {
+    if (n >= 16) {
+        for (int k = 0; k + 16 <= n; k += 16) std::memcpy(out + k, from + k, 16);
+        std::memcpy(out + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + n - 4, from + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(out, from, 2);
+        std::memcpy(out + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        *out = *from;
+    }
+}
+
+// q < 10^16 as 16 digits with leading zeros; the four groups of four are independent.
+void SixteenDigits(uint64_t q, char* out) {
+    const uint32_t high = static_cast<uint32_t>(q / 100000000u);
+    const uint32_t low = static_cast<uint32_t>(q % 100000000u);
+    const uint32_t groups[4] = {high / 10000u, high % 10000u, low / 10000u, low % 10000u};
+    for (int g = 0; g < 4; ++g) {
+        std::memcpy(out + 4 * g, kDigitPairs + 2 * (groups[g] / 100u), 2);
+        std::memcpy(out + 4 * g + 2, kDigitPairs + 2 * (groups[g] % 100u), 2);
+    }
+}
+
 int Fail(char* text) {
     std::memcpy(text, kOverflowText, sizeof kOverflowText);
     return -1;
@@ -67,7 +98,7 @@ int WriteDigits(uint32_t n, char* out, int maxDigits, bool commas, bool negative
     } while (n != 0);
     if (negative) *--p = '-';
     const int length = static_cast<int>(buffer + sizeof buffer - p);
-    std::memcpy(out, p, static_cast<size_t>(length));
+    CopyShort(out, p, length);
     out[length] = '\0';
     return length;
 }
@@ -169,26 +200,11 @@ int FractionDigits(double fraction, int count, char* out) {
             std::memset(out + i, '0', static_cast<size_t>(count - i));
         } else {
             const int rest = count - i;
-            uint64_t q =
+            const uint64_t q =
                 static_cast<uint64_t>((static_cast<Wide>(f) * kPowersOfTenInt[rest]) >> 64);
-            // Two independent halves of at most 8 digits each, two digits at a time.
-            char* end = out + count;
-            if (rest > 8) {
-                uint32_t tail = static_cast<uint32_t>(q % 100000000u);
-                q /= 100000000u;
-                for (int k = 0; k < 4; ++k) {
-                    std::memcpy(end - 2, kDigitPairs + 2 * (tail % 100u), 2);
-                    tail /= 100u;
-                    end -= 2;
-                }
-            }
-            uint32_t head = static_cast<uint32_t>(q);
-            while (end - (out + i) >= 2) {
-                std::memcpy(end - 2, kDigitPairs + 2 * (head % 100u), 2);
-                head /= 100u;
-                end -= 2;
-            }
-            if (end > out + i) *--end = static_cast<char>('0' + head);
+            char digits[16];
+            SixteenDigits(q, digits);
+            CopyShort(out + i, digits + 16 - rest, rest);
         }
     }
     int kept = count;
@@ -228,8 +244,11 @@ int WriteFixed(double value, char* out, int decimals, bool commas, bool trim, bo
 // value / 10^e for the mantissa. Below the normal range 10^e is no double, so the value is
 // first scaled up by 2^64 (exact) and divided by 10^e * 2^64: one rounding, as above it.
 double Mantissa(double value, int e) {
-    if (e >= kMinPowerOfTen) return value / PowerOfTenTable(e);
-    return (value * kTinyScale) / kTinyPowersOfTenScaled[e - kMinTinyPower];
+    if (e >= kMinPowerOfTen && e <= kMaxPowerOfTen) return value / PowerOfTenTable(e);
+    if (e >= kMinTinyPower && e < kMinPowerOfTen) {
+        return (value * kTinyScale) / kTinyPowersOfTenScaled[e - kMinTinyPower];
+    }
+    return value / std::pow(10.0, e);  // no finite double has its exponent out here
 }
 
 int WriteExponent(double value, char* out, int digits, int step) {

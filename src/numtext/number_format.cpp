@@ -159,9 +159,9 @@ int FractionDigitsInDoubles(double f, int count, char* out) {
 int FractionDigits(double fraction, int count, char* out) {
     // The same digits, bit for bit, from 64-bit fixed point: only the product f * 10 rounds
     // (the digit's subtraction is exact), so rounding that product to 53 significant bits,
-    // half to even, is all the double arithmetic does. Each step adds a trailing zero bit and
-    // a rounding leaves at least 12; from 14 trailing zeros on no product rounds any more
-    // (it drops at most 15 bits), and the rest are the exact decimals of the fixed-point
+    // half to even, is all the double arithmetic does. Multiplying by 10 adds a trailing zero
+    // bit and a rounding never removes any, so from 14 trailing zeros on no product rounds
+    // (one drops at most 15 bits) and the rest are the exact decimals of the fixed-point
     // fraction, taken in one multiplication. A fraction with bits below 2^-64 keeps the
     // double loop.
     __extension__ typedef unsigned __int128 Wide;

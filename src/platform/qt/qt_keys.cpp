@@ -1,0 +1,271 @@
+// One key press as the accelerator table sees it. The table names keys the classic way: a
+// letter, a digit of the top row, F1, the numeric pad..., whatever the layout prints on the
+// key, with an exact modifier state. Letters and keys that Shift does not change come from
+// Qt's key code; the top row comes from the key's scan code through xkbcommon, as the symbol
+// it has without Shift (so Shift+6 is the key that carries 6, whatever Shift makes of it).
+#include <xkbcommon/xkbcommon.h>
+
+#include <QKeyEvent>
+
+#include "platform/code_page.h"
+#include "platform/qt/qt_platform.h"
+
+namespace nbx {
+
+namespace {
+
+// Classic virtual-key codes beyond letters and digits.
+enum : unsigned {
+    kBack = 0x08,
+    kTab = 0x09,
+    kReturn = 0x0D,
+    kPause = 0x13,
+    kCapital = 0x14,
+    kEscape = 0x1B,
+    kSpace = 0x20,
+    kPrior = 0x21,
+    kNext = 0x22,
+    kEnd = 0x23,
+    kHome = 0x24,
+    kLeft = 0x25,
+    kUp = 0x26,
+    kRight = 0x27,
+    kDown = 0x28,
+    kInsert = 0x2D,
+    kDelete = 0x2E,
+    kNumpad0 = 0x60,
+    kMultiply = 0x6A,
+    kAdd = 0x6B,
+    kSubtract = 0x6D,
+    kDecimal = 0x6E,
+    kDivide = 0x6F,
+    kF1 = 0x70,
+    kOem1 = 0xBA,  // ;
+    kOemPlus = 0xBB,
+    kOemComma = 0xBC,
+    kOemMinus = 0xBD,
+    kOemPeriod = 0xBE,
+    kOem2 = 0xBF,  // /
+    kOem3 = 0xC0,  // `
+    kOem4 = 0xDB,  // [
+    kOem5 = 0xDC,  // backslash
+    kOem6 = 0xDD,  // ]
+    kOem7 = 0xDE,  // '
+};
+
+// The keymap the scan codes are read against: the one the environment names for xkbcommon
+// (XKB_DEFAULT_LAYOUT ...), else its default. Built once; null when no keyboard data exists.
+xkb_keymap* Keymap() {
+    static xkb_keymap* keymap = [] {
+        xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        if (!context) return static_cast<xkb_keymap*>(nullptr);
+        xkb_keymap* map = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_context_unref(context);
+        return map;
+    }();
+    return keymap;
+}
+
+// The symbol the key carries without any modifier.
+xkb_keysym_t UnshiftedSymbol(quint32 scanCode) {
+    xkb_keymap* keymap = Keymap();
+    if (!keymap || scanCode == 0) return XKB_KEY_NoSymbol;
+    const xkb_keycode_t code = scanCode;
+    if (code < xkb_keymap_min_keycode(keymap) || code > xkb_keymap_max_keycode(keymap)) {
+        return XKB_KEY_NoSymbol;
+    }
+    const xkb_keysym_t* symbols = nullptr;
+    if (xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &symbols) < 1 || !symbols) {
+        return XKB_KEY_NoSymbol;
+    }
+    return symbols[0];
+}
+
+unsigned FromSymbol(xkb_keysym_t symbol) {
+    if (symbol >= XKB_KEY_0 && symbol <= XKB_KEY_9) return '0' + (symbol - XKB_KEY_0);
+    if (symbol >= XKB_KEY_a && symbol <= XKB_KEY_z) return 'A' + (symbol - XKB_KEY_a);
+    switch (symbol) {
+        case XKB_KEY_semicolon:
+            return kOem1;
+        case XKB_KEY_equal:
+            return kOemPlus;
+        case XKB_KEY_comma:
+            return kOemComma;
+        case XKB_KEY_minus:
+            return kOemMinus;
+        case XKB_KEY_period:
+            return kOemPeriod;
+        case XKB_KEY_slash:
+            return kOem2;
+        case XKB_KEY_grave:
+            return kOem3;
+        case XKB_KEY_bracketleft:
+            return kOem4;
+        case XKB_KEY_backslash:
+            return kOem5;
+        case XKB_KEY_bracketright:
+            return kOem6;
+        case XKB_KEY_apostrophe:
+            return kOem7;
+        default:
+            return 0;
+    }
+}
+
+// Without a scan code (synthetic events) the top row is read as the US layout prints it.
+unsigned FromQtSymbolKey(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    switch (key) {
+        case Qt::Key_ParenRight:
+            return '0';
+        case Qt::Key_Exclam:
+            return '1';
+        case Qt::Key_At:
+            return '2';
+        case Qt::Key_NumberSign:
+            return '3';
+        case Qt::Key_Dollar:
+            return '4';
+        case Qt::Key_Percent:
+            return '5';
+        case Qt::Key_AsciiCircum:
+            return '6';
+        case Qt::Key_Ampersand:
+            return '7';
+        case Qt::Key_Asterisk:
+            return '8';
+        case Qt::Key_ParenLeft:
+            return '9';
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon:
+            return kOem1;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            return kOemPlus;
+        case Qt::Key_Comma:
+        case Qt::Key_Less:
+            return kOemComma;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            return kOemMinus;
+        case Qt::Key_Period:
+        case Qt::Key_Greater:
+            return kOemPeriod;
+        case Qt::Key_Slash:
+        case Qt::Key_Question:
+            return kOem2;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde:
+            return kOem3;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft:
+            return kOem4;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar:
+            return kOem5;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight:
+            return kOem6;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl:
+            return kOem7;
+        default:
+            return 0;
+    }
+}
+
+unsigned NumericPadKey(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return kNumpad0 + (key - Qt::Key_0);
+    switch (key) {
+        case Qt::Key_Asterisk:
+            return kMultiply;
+        case Qt::Key_Plus:
+            return kAdd;
+        case Qt::Key_Minus:
+            return kSubtract;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return kDecimal;
+        case Qt::Key_Slash:
+            return kDivide;
+        case Qt::Key_Enter:
+            return kReturn;
+        default:
+            return 0;
+    }
+}
+
+// Keys that Shift does not change.
+unsigned FixedKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return kF1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return kBack;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return kTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return kReturn;
+        case Qt::Key_Pause:
+            return kPause;
+        case Qt::Key_CapsLock:
+            return kCapital;
+        case Qt::Key_Escape:
+            return kEscape;
+        case Qt::Key_Space:
+            return kSpace;
+        case Qt::Key_PageUp:
+            return kPrior;
+        case Qt::Key_PageDown:
+            return kNext;
+        case Qt::Key_End:
+            return kEnd;
+        case Qt::Key_Home:
+            return kHome;
+        case Qt::Key_Left:
+            return kLeft;
+        case Qt::Key_Up:
+            return kUp;
+        case Qt::Key_Right:
+            return kRight;
+        case Qt::Key_Down:
+            return kDown;
+        case Qt::Key_Insert:
+            return kInsert;
+        case Qt::Key_Delete:
+            return kDelete;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+KeyStroke KeyStrokeFromEvent(const QKeyEvent& event) {
+    KeyStroke stroke;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    stroke.shift = modifiers.testFlag(Qt::ShiftModifier);
+    stroke.control = modifiers.testFlag(Qt::ControlModifier);
+    stroke.alt = modifiers.testFlag(Qt::AltModifier);
+
+    const int key = event.key();
+    if (modifiers.testFlag(Qt::KeypadModifier)) stroke.virtualKey = NumericPadKey(key);
+    if (stroke.virtualKey == 0) stroke.virtualKey = FixedKey(key);
+    if (stroke.virtualKey == 0) {
+        stroke.virtualKey = FromSymbol(UnshiftedSymbol(event.nativeScanCode()));
+        if (stroke.virtualKey == 0 && event.nativeScanCode() == 0) {
+            stroke.virtualKey = FromQtSymbolKey(key);
+        }
+    }
+
+    const QString text = event.text();
+    if (text.size() == 1) {
+        const int byte = CodePointToCp1252(text.at(0).unicode());
+        if (byte > 0) stroke.character = static_cast<unsigned>(byte);
+    }
+    return stroke;
+}
+
+}  // namespace nbx

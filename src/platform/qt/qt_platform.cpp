@@ -1,0 +1,566 @@
+// The platform operations on Qt: windows, tooltips, message boxes, clipboard, clocks, menus,
+// common dialogs, programs and the event loop with its key translation.
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <chrono>
+#include <ctime>
+
+namespace nbx {
+
+namespace {
+
+SystemTime FromTm(const std::tm& tm, int milliseconds) {
+    SystemTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.dayOfWeek = tm.tm_wday;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = std::min(tm.tm_sec, 59);
+    t.milliseconds = milliseconds;
+    return t;
+}
+
+SystemTime Now(bool local) {
+    const auto now = std::chrono::system_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+    const std::time_t seconds = static_cast<std::time_t>(ms.count() / 1000);
+    std::tm tm{};
+    if (local) {
+        localtime_r(&seconds, &tm);
+    } else {
+        gmtime_r(&seconds, &tm);
+    }
+    return FromTm(tm, static_cast<int>(ms.count() % 1000));
+}
+
+void FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.text.empty() && item.command == 0 && item.children.empty()) {
+            menu->addSeparator();
+        } else if (!item.children.empty()) {
+            QMenu* sub = menu->addMenu(ToQString(item.text));
+            sub->setEnabled(item.enabled);
+            FillMenu(sub, item.children);
+        } else {
+            QAction* action = menu->addAction(ToQString(item.text));
+            action->setEnabled(item.enabled);
+            action->setData(item.command);
+        }
+    }
+}
+
+// "Data (*.dat)|*.dat|All (*.*)|*.*" as Qt's name filters. "*.*" means every file, as it
+// does where the filters come from.
+QStringList NameFilters(const std::string& filter) {
+    QStringList parts = ToQString(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        patterns.replace("*.*", "*");
+        QString description = parts[i];
+        const int paren = description.indexOf('(');
+        if (paren >= 0) description = description.left(paren).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+    return filters;
+}
+
+// Paths keep the file system's own bytes, so that the file chosen is the file opened.
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+QString FromNativePath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- key filter
+
+class QtPlatform::KeyFilter : public QObject {
+public:
+    explicit KeyFilter(QtPlatform& platform) : platform_(platform) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return platform_.FilterKey(watched, event);
+    }
+
+private:
+    QtPlatform& platform_;
+};
+
+bool QtPlatform::FilterKey(QObject* target, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+    if (!keyWindow_ || !translator_) return false;
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!widget || !keyWindow_->Widget() || widget->window() != keyWindow_->Widget()) return false;
+    // Keys typed into a dialog or an open menu are theirs.
+    if (ModalActive() || QApplication::activePopupWidget()) return false;
+
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int command = translator_(KeyStrokeFromEvent(*key));
+    if (type == QEvent::ShortcutOverride) {
+        // A key the table takes must not trigger a menu mnemonic first.
+        if (command == 0) return false;
+        event->accept();
+        return true;
+    }
+    QtWindow* window = keyWindow_;
+    WindowHandler* handler = window->Handler();
+    if (command != 0) {
+        if (handler) handler->OnCommand(command, 0);
+        return true;
+    }
+    const bool menuKey = key->key() == Qt::Key_Menu ||
+                         (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        window->ShowWindowMenu(window->Client()->mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
+    if (key->key() == Qt::Key_Help) {
+        if (handler) handler->OnHelp();
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- tooltips
+
+QtTooltip::QtTooltip() : timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, this, [this] {
+        if (!active_ || !pending_) return;
+        auto it = tools_.find(pending_.data());
+        if (it == tools_.end() || it->second.second.isEmpty()) return;
+        QToolTip::showText(QCursor::pos(), it->second.second, pending_, QRect(),
+                           std::max(1000, delay_ * 10));
+    });
+}
+
+QtTooltip::~QtTooltip() = default;
+
+void QtTooltip::Activate(bool on) {
+    active_ = on;
+    if (!on) {
+        timer_->stop();
+        QToolTip::hideText();
+    }
+}
+
+void QtTooltip::SetDelay(int milliseconds) {
+    delay_ = std::max(0, milliseconds);
+}
+
+void QtTooltip::AddTool(Window* button, const std::string& text) {
+    auto* window = static_cast<QtWindow*>(button);
+    if (!window || !window->Widget()) return;
+    QWidget* widget = window->Widget();
+    if (tools_.find(widget) == tools_.end()) widget->installEventFilter(this);
+    tools_[widget] = {button, ToQString(text)};
+    widget->setAccessibleDescription(ToQString(text));
+}
+
+void QtTooltip::UpdateTipText(Window* button, const std::string& text) {
+    AddTool(button, text);
+}
+
+void QtTooltip::Forget(Window* window) {
+    for (auto it = tools_.begin(); it != tools_.end();) {
+        if (it->second.first == window) {
+            if (pending_ == it->first) pending_ = nullptr;
+            it = tools_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool QtTooltip::eventFilter(QObject* watched, QEvent* event) {
+    if (tools_.find(watched) == tools_.end()) return false;
+    switch (event->type()) {
+        case QEvent::ToolTip:
+            return true;  // ours come after our own delay
+        case QEvent::Enter:
+            if (active_) {
+                pending_ = static_cast<QWidget*>(watched);
+                timer_->start(delay_);
+            }
+            break;
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::Hide:
+            timer_->stop();
+            QToolTip::hideText();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- platform
+
+QtPlatform::QtPlatform() : keyFilter_(std::make_unique<KeyFilter>(*this)) {}
+
+QtPlatform::~QtPlatform() {
+    if (qApp) qApp->removeEventFilter(keyFilter_.get());
+}
+
+void QtPlatform::Register(QtWindow* window) {
+    windows_[window] = nextSerial_++;
+}
+
+void QtPlatform::Unregister(QtWindow* window) {
+    windows_.erase(window);
+    for (auto& tip : tooltips_) tip->Forget(window);
+    if (keyWindow_ == window) keyWindow_ = nullptr;
+}
+
+bool QtPlatform::Alive(const QtWindow* window, uint64_t serial) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second == serial;
+}
+
+uint64_t QtPlatform::SerialOf(const QtWindow* window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? 0 : it->second;
+}
+
+QWidget* QtPlatform::OwnerWidget(Window* owner) const {
+    auto* window = static_cast<QtWindow*>(owner);
+    if (!window || windows_.find(window) == windows_.end() || !window->Widget()) return nullptr;
+    return window->Widget()->window();
+}
+
+Window* QtPlatform::CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect,
+                                 unsigned style, const std::string& title) {
+    auto* p = static_cast<QtWindow*>(parent);
+    if (p && windows_.find(p) == windows_.end()) return nullptr;
+    if (kind != WindowKind::Main && !p) return nullptr;
+    return new QtWindow(*this, kind, p, id, rect, style, title);
+}
+
+Tooltip* QtPlatform::CreateTooltip(Window*) {
+    tooltips_.push_back(std::make_unique<QtTooltip>());
+    return tooltips_.back().get();
+}
+
+int QtPlatform::MessageBox(Window* owner, const std::string& text, const std::string& caption,
+                           unsigned style) {
+    QMessageBox box(OwnerWidget(owner));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(ToQString(caption));
+    box.setText(ToQString(text));
+    switch (style & 0xF0) {
+        case kMbIconStop:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case kMbIconQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case kMbIconExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case kMbIconInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+    }
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton escape;
+    switch (style & 0xF) {
+        case kMbOkCancel:
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
+            break;
+        case kMbYesNoCancel:
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
+            break;
+        case kMbYesNo:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            escape = QMessageBox::No;
+            break;
+        case kMbRetryCancel:
+            buttons = QMessageBox::Retry | QMessageBox::Cancel;
+            escape = QMessageBox::Cancel;
+            break;
+        default:
+            buttons = QMessageBox::Ok;
+            escape = QMessageBox::Ok;
+            break;
+    }
+    box.setStandardButtons(buttons);
+    box.setEscapeButton(escape);
+    EnterModal();
+    box.exec();
+    LeaveModal();
+    QAbstractButton* clicked = box.clickedButton();
+    switch (clicked ? box.standardButton(clicked) : escape) {
+        case QMessageBox::Cancel:
+            return kIdCancel;
+        case QMessageBox::Yes:
+            return kIdYes;
+        case QMessageBox::No:
+            return kIdNo;
+        case QMessageBox::Retry:
+            return kIdRetry;
+        default:
+            return kIdOk;
+    }
+}
+
+void QtPlatform::Beep(unsigned) {
+    QApplication::beep();
+}
+
+bool QtPlatform::SetClipboardText(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(ToQString(text), QClipboard::Clipboard);
+    return true;
+}
+
+bool QtPlatform::GetClipboardText(std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText()) return false;
+    text = FromQString(data->text());
+    return true;
+}
+
+SystemTime QtPlatform::LocalTime() {
+    return Now(true);
+}
+
+SystemTime QtPlatform::UtcTime() {
+    return Now(false);
+}
+
+int64_t QtPlatform::UnixSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+int QtPlatform::TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x, int y) {
+    auto* window = static_cast<QtWindow*>(owner);
+    if (!window || windows_.find(window) == windows_.end() || !window->Client()) return 0;
+    QMenu menu(window->Client());
+    FillMenu(&menu, items);
+    QAction* chosen = menu.exec(window->Client()->mapToGlobal(QPoint(x, y)));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+bool QtPlatform::OpenFileDialog(Window* owner, const FileDialogOptions& options,
+                                std::string& path) {
+    QFileDialog dialog(OwnerWidget(owner), ToQString(options.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = NameFilters(options.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!options.defaultExtension.empty()) {
+        dialog.setDefaultSuffix(ToQString(options.defaultExtension));
+    }
+    if (!options.initialName.empty()) dialog.selectFile(FromNativePath(options.initialName));
+    EnterModal();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    LeaveModal();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = NativePath(dialog.selectedFiles().first());
+    return true;
+}
+
+bool QtPlatform::SaveFileDialog(Window* owner, const FileDialogOptions& options,
+                                std::string& path) {
+    QFileDialog dialog(OwnerWidget(owner), ToQString(options.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
+    const QStringList filters = NameFilters(options.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!options.defaultExtension.empty()) {
+        dialog.setDefaultSuffix(ToQString(options.defaultExtension));
+    }
+    if (!options.initialName.empty()) dialog.selectFile(FromNativePath(options.initialName));
+    EnterModal();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    LeaveModal();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = NativePath(dialog.selectedFiles().first());
+    return true;
+}
+
+// Qt's font dialog with the colour choice the calculator's pages ask for added below it.
+bool QtPlatform::PickFont(Window* owner, LogFont& font, Colour* colour) {
+    QDialog dialog(OwnerWidget(owner));
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fonts = new QFontDialog(&dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts->setCurrentFont(ToQFont(font));
+    layout->addWidget(fonts);
+    QColor chosenColour = colour ? ToQColor(*colour) : QColor();
+    if (colour) {
+        auto* pick = new QPushButton(QStringLiteral("&Colour..."), &dialog);
+        auto paintSwatch = [pick, &chosenColour] {
+            QPixmap swatch(24, 16);
+            swatch.fill(chosenColour);
+            pick->setIcon(QIcon(swatch));
+        };
+        paintSwatch();
+        QObject::connect(pick, &QPushButton::clicked, &dialog, [&, paintSwatch] {
+            const QColor c = QColorDialog::getColor(chosenColour, &dialog, QStringLiteral("Colour"),
+                                                    QColorDialog::DontUseNativeDialog);
+            if (c.isValid()) {
+                chosenColour = c;
+                paintSwatch();
+            }
+        });
+        layout->addWidget(pick);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    EnterModal();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    LeaveModal();
+    if (!accepted) return false;
+    const LogFont picked = FromQFont(fonts->currentFont());
+    font.height = picked.height;
+    font.weight = picked.weight;
+    font.italic = picked.italic;
+    font.underline = picked.underline;
+    font.strikeOut = picked.strikeOut;
+    font.SetFaceName(picked.FaceName());
+    if (colour) *colour = FromQColor(chosenColour);
+    return true;
+}
+
+bool QtPlatform::PickColour(Window* owner, Colour& colour, Colour customColours[16]) {
+    if (customColours) {
+        for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQColor(customColours[i]));
+    }
+    QColorDialog dialog(ToQColor(colour), OwnerWidget(owner));
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    EnterModal();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    LeaveModal();
+    if (customColours) {
+        for (int i = 0; i < 16; ++i) customColours[i] = FromQColor(QColorDialog::customColor(i));
+    }
+    if (!accepted) return false;
+    colour = FromQColor(dialog.selectedColor());
+    return true;
+}
+
+void QtPlatform::SetWaitCursor(bool wait) {
+    if (wait) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++waitCursors_;
+        return;
+    }
+    while (waitCursors_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --waitCursors_;
+    }
+}
+
+bool QtPlatform::Launch(const std::string& program, const std::vector<std::string>& args) {
+    QStringList arguments;
+    for (const std::string& a : args) arguments << FromNativePath(a);
+    return QProcess::startDetached(FromNativePath(program), arguments);
+}
+
+bool QtPlatform::OpenDocument(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromNativePath(path)));
+}
+
+int QtPlatform::SystemIconSize() const {
+    return QApplication::style() ? QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize)
+                                 : 32;
+}
+
+Rect QtPlatform::DesktopRect() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {0, 0, 1024, 768};
+    const QRect g = screen->availableVirtualGeometry();
+    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+int QtPlatform::Run() {
+    if (quitRequested_) return quitCode_;
+    return QApplication::exec();
+}
+
+void QtPlatform::Quit(int code) {
+    quitRequested_ = true;
+    quitCode_ = code;
+    QCoreApplication::exit(code);
+}
+
+void QtPlatform::PostCommand(Window* window, int id) {
+    auto* w = static_cast<QtWindow*>(window);
+    const uint64_t serial = SerialOf(w);
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, w, serial, id] {
+            if (Alive(w, serial) && w->Handler()) w->Handler()->OnCommand(id, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+void QtPlatform::PostClose(Window* window) {
+    auto* w = static_cast<QtWindow*>(window);
+    const uint64_t serial = SerialOf(w);
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, w, serial] {
+            if (Alive(w, serial)) w->RequestClose();
+        },
+        Qt::QueuedConnection);
+}
+
+bool QtPlatform::ModalActive() const {
+    return modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void QtPlatform::SetKeyTranslator(Window* mainWindow, KeyTranslator translator) {
+    keyWindow_ = static_cast<QtWindow*>(mainWindow);
+    translator_ = translator;
+    if (qApp && !filterInstalled_) {
+        qApp->installEventFilter(keyFilter_.get());
+        filterInstalled_ = true;
+    }
+}
+
+}  // namespace nbx

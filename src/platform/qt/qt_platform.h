@@ -1,0 +1,252 @@
+// The real window system: the platform interface on Qt 6 Widgets. Text crosses into Qt as
+// UTF-8 here and nowhere else; geometry is in the records' pixels and Qt scales it for the
+// screen.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.h"
+
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QTimer;
+class QKeyEvent;
+
+namespace nbx {
+
+class QtPlatform;
+class QtWindow;
+
+QString ToQString(const std::string& cp1252);
+std::string FromQString(const QString& text);
+QColor ToQColor(Colour colour);
+Colour FromQColor(const QColor& colour);
+QFont ToQFont(const LogFont& font);
+LogFont FromQFont(const QFont& font);
+// The program's icons (2 and 140) and bitmaps, drawn when the desktop theme has none.
+QIcon ProgramIcon();
+QPixmap ProgramPixmap(int resourceId, int width, int height);
+
+// The painter interface on a QPainter: lines without antialiasing, text in the selected
+// font and colour, an optional opaque text background as the classic device context has.
+class QtPainter : public Painter {
+public:
+    QtPainter(QPainter& painter, const Rect& paintRect);
+    void FillRect(const Rect& rect, Colour colour) override;
+    void SetPen(Colour colour, int width) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void SetFont(const LogFont& font) override;
+    void SetTextColour(Colour colour) override;
+    void SetTransparentText(bool transparent) override;
+    int DrawText(const char* text, int length, Rect& rect, unsigned format) override;
+    Point TextExtent(const char* text, int length) override;
+    void SetWindowOrigin(int x, int y) override;
+    Rect PaintRect() const override { return paintRect_; }
+    void DrawIcon(int x, int y, int iconId, int size) override;
+    void DrawBitmap(const Rect& rect, int bitmapId) override;
+    Colour GetSystemColour(SystemColour which) const override;
+
+private:
+    QPainter& p_;
+    Rect paintRect_;
+    Point pos_;
+    Colour pen_ = kBlack;
+    int penWidth_ = 1;
+    Colour textColour_ = kBlack;
+    bool transparent_ = false;
+};
+
+// Forwards the events of the widget that stands for a window to that window.
+class WindowWidget;
+
+class QtWindow : public Window {
+public:
+    QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int id, const Rect& rect,
+             unsigned style, const std::string& title);
+    // A window for a widget the back-end made itself (a dialog or an options page): child
+    // windows can be created on it; destroying it leaves the widget to its maker.
+    QtWindow(QtPlatform& platform, QWidget* existing);
+    ~QtWindow() override;
+
+    WindowKind Kind() const override { return kind_; }
+    void SetHandler(WindowHandler* handler) override { handler_ = handler; }
+    Window* Parent() const override { return parent_; }
+    void Destroy() override;
+    void Move(int x, int y, int width, int height, bool repaint) override;
+    Rect ClientRect() const override;
+    Rect WindowRect() const override;
+    Rect NormalRect() const override;
+    void Show(int showCommand) override;
+    bool IsVisible() const override;
+    bool IsMinimised() const override;
+    void Invalidate(bool erase) override;
+    void InvalidateRect(const Rect& rect, bool erase) override;
+    void SetText(const std::string& text) override;
+    std::string Text() const override { return text_; }
+    void SetId(int id) override { id_ = id; }
+    int Id() const override { return id_; }
+    void SetFont(const LogFont& font) override;
+    void SetBackgroundColour(Colour colour) override;
+    void SetTopmost(bool topmost) override;
+    void SetAccessibleText(const std::string& text) override;
+    void SetScrollRange(int minimum, int maximum, bool redraw) override;
+    void SetScrollPos(int position, bool redraw) override;
+    int ScrollPos() const override;
+    int ScrollMax() const override;
+    unsigned SetTimer(unsigned id, unsigned milliseconds) override;
+    void KillTimer(unsigned id) override;
+    void SetMenuBar(const std::vector<MenuItem>& menu) override;
+    void AttachMenuBar(bool attached) override;
+    void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
+    void SetIcon(int iconId) override;
+
+    // --- for the back-end ---
+    WindowHandler* Handler() const { return handler_; }
+    // The outer widget (top-level frame, or the control itself).
+    QWidget* Widget() const { return widget_; }
+    // Where children are placed and painting happens.
+    QWidget* Client() const { return client_; }
+    // The user or a posted close: OnClose, then the window goes.
+    void RequestClose();
+    // The window menu: the additions, then Close.
+    void ShowWindowMenu(const QPoint& globalPosition);
+    // Places the menu bar and the client inside a top-level frame.
+    void LayoutFrame();
+    // Tells the handler about a new client size once.
+    void DeliverSize();
+    void DeliverScroll(int action);
+    void DeliverClick();
+    const std::vector<MenuItem>& SystemMenu() const { return systemMenu_; }
+    QMenuBar* MenuBarWidget() const { return menuBar_; }
+    bool MenuBarAttached() const { return menuAttached_; }
+
+private:
+    QtPlatform& platform_;
+    WindowKind kind_;
+    QtWindow* parent_;
+    std::vector<QtWindow*> children_;
+    WindowHandler* handler_ = nullptr;
+    int id_;
+    std::string text_;
+    QPointer<QWidget> widget_;
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    bool menuAttached_ = false;
+    std::vector<MenuItem> systemMenu_;
+    std::map<unsigned, QTimer*> timers_;
+    int scrollPos_ = 0;
+    bool settingScroll_ = false;
+    QSize deliveredSize_{-1, -1};
+    bool destroying_ = false;
+    bool wrapped_ = false;
+    friend class QtPlatform;
+};
+
+// Tooltips with their own delay: Qt's tooltip event is swallowed and the tip shown when the
+// pointer has rested on a tool for the delay.
+class QtTooltip : public QObject, public Tooltip {
+public:
+    QtTooltip();
+    ~QtTooltip() override;
+    void Activate(bool on) override;
+    void SetDelay(int milliseconds) override;
+    void AddTool(Window* button, const std::string& text) override;
+    void UpdateTipText(Window* button, const std::string& text) override;
+    void Forget(Window* window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool active_ = true;
+    int delay_ = 500;
+    std::unordered_map<QObject*, std::pair<Window*, QString>> tools_;
+    QTimer* timer_;
+    QPointer<QWidget> pending_;
+};
+
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    Window* CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect, unsigned style,
+                         const std::string& title) override;
+    Tooltip* CreateTooltip(Window* owner) override;
+    int MessageBox(Window* owner, const std::string& text, const std::string& caption,
+                   unsigned style) override;
+    void Beep(unsigned type) override;
+    bool SetClipboardText(const std::string& text) override;
+    bool GetClipboardText(std::string& text) override;
+    SystemTime LocalTime() override;
+    SystemTime UtcTime() override;
+    int64_t UnixSeconds() override;
+    int TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x, int y) override;
+    bool OpenFileDialog(Window* owner, const FileDialogOptions& options,
+                        std::string& path) override;
+    bool SaveFileDialog(Window* owner, const FileDialogOptions& options,
+                        std::string& path) override;
+    bool PickFont(Window* owner, LogFont& font, Colour* colour) override;
+    bool PickColour(Window* owner, Colour& colour, Colour customColours[16]) override;
+    void SetWaitCursor(bool wait) override;
+    bool Launch(const std::string& program, const std::vector<std::string>& args) override;
+    bool OpenDocument(const std::string& path) override;
+    int SystemIconSize() const override;
+    Rect DesktopRect() const override;
+    int Run() override;
+    void Quit(int code) override;
+    void PostCommand(Window* window, int id) override;
+    void PostClose(Window* window) override;
+    bool ModalActive() const override;
+    void SetKeyTranslator(Window* mainWindow, KeyTranslator translator) override;
+
+    // --- for the back-end ---
+    bool Alive(const QtWindow* window, uint64_t serial) const;
+    uint64_t SerialOf(const QtWindow* window) const;
+    void Register(QtWindow* window);
+    void Unregister(QtWindow* window);
+    // The widget a dialog owned by owner is parented to (null: none).
+    QWidget* OwnerWidget(Window* owner) const;
+    // Counts the modal loops the back-end runs itself (message boxes, pickers, dialogs).
+    void EnterModal() { ++modalDepth_; }
+    void LeaveModal() { --modalDepth_; }
+    // Every key press of the application passes here first.
+    bool FilterKey(QObject* target, QEvent* event);
+    QtWindow* KeyWindow() const { return keyWindow_; }
+
+private:
+    class KeyFilter;
+    std::unordered_map<const QtWindow*, uint64_t> windows_;
+    uint64_t nextSerial_ = 1;
+    std::vector<std::unique_ptr<QtTooltip>> tooltips_;
+    int modalDepth_ = 0;
+    QtWindow* keyWindow_ = nullptr;
+    KeyTranslator translator_ = nullptr;
+    std::unique_ptr<KeyFilter> keyFilter_;
+    int waitCursors_ = 0;
+    bool filterInstalled_ = false;
+    bool quitRequested_ = false;
+    int quitCode_ = 0;
+    friend class QtWindow;
+};
+
+// The key press as the accelerator table sees it: the key's own virtual-key code (from its
+// scan code where the window system gives one), the typed character and the modifiers.
+KeyStroke KeyStrokeFromEvent(const QKeyEvent& event);
+
+// Whether a window system can be reached; when not, why (one line for the user).
+bool DisplayAvailable(std::string& why);
+
+// The program on Qt: the display check, the application object and the back-end, then run
+// (the calculator's start-up and event loop); returns the exit code.
+int RunQtProgram(int argc, char** argv, int (*run)());
+
+}  // namespace nbx

@@ -1,0 +1,581 @@
+// Windows on Qt widgets: a top-level frame holding the menu bar and the client area, self-drawn
+// child windows, push buttons and scroll bars. Each widget forwards its events to the window
+// object, which passes them to the handler bound to it.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+#include "platform/qt/qt_platform.h"
+
+namespace nbx {
+
+namespace {
+
+unsigned MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned keys = 0;
+    if (buttons & Qt::LeftButton) keys |= kMkLeft;
+    if (buttons & Qt::RightButton) keys |= kMkRight;
+    if (modifiers & Qt::ShiftModifier) keys |= kMkShift;
+    if (modifiers & Qt::ControlModifier) keys |= kMkControl;
+    return keys;
+}
+
+void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items,
+                  const std::function<void(int)>& chosen) {
+    for (const MenuItem& item : items) {
+        if (item.text.empty() && item.command == 0 && item.children.empty()) {
+            menu->addSeparator();
+        } else if (!item.children.empty()) {
+            QMenu* sub = menu->addMenu(ToQString(item.text));
+            sub->setEnabled(item.enabled);
+            AddMenuItems(sub, item.children, chosen);
+        } else {
+            QAction* action = menu->addAction(ToQString(item.text));
+            action->setEnabled(item.enabled);
+            const int command = item.command;
+            QObject::connect(action, &QAction::triggered, menu,
+                             [chosen, command] { chosen(command); });
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- widgets
+
+// The client area of the main window and every self-drawn child window.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(QtWindow* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+    }
+    void Detach() { owner_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!owner_ || !owner_->Handler()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRect r = event->rect();
+        QtPainter p(painter, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        owner_->Handler()->OnPaint(p);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (owner_) owner_->DeliverSize();
+    }
+    void mousePressEvent(QMouseEvent* event) override { Button(event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override { Button(event, false); }
+    void mouseMoveEvent(QMouseEvent*) override {
+        if (owner_ && owner_->Handler()) owner_->Handler()->OnInputActivity();
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        // The right button is the window's own business (options, the display's menu); the
+        // keyboard's menu key opens the window menu of the main window.
+        event->accept();
+        if (owner_ && owner_->Kind() == WindowKind::Main &&
+            event->reason() == QContextMenuEvent::Keyboard) {
+            owner_->ShowWindowMenu(mapToGlobal(QPoint(0, 0)));
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (owner_ && owner_->Handler()) owner_->Handler()->OnInputActivity();
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    void Button(QMouseEvent* event, bool down) {
+        event->accept();
+        if (!owner_ || !owner_->Handler()) return;
+        MouseButton which;
+        if (event->button() == Qt::LeftButton) {
+            which = MouseButton::Left;
+        } else if (event->button() == Qt::RightButton) {
+            which = MouseButton::Right;
+        } else {
+            owner_->Handler()->OnInputActivity();
+            return;
+        }
+        const QPoint pos = event->position().toPoint();
+        owner_->Handler()->OnMouseButton(
+            which, down, MouseKeys(event->buttons(), event->modifiers()), pos.x(), pos.y());
+    }
+    QtWindow* owner_;
+};
+
+// The top-level frame: the menu bar on top, the client area below.
+class FrameWidget : public QWidget {
+public:
+    explicit FrameWidget(QtWindow* owner) : QWidget(nullptr), owner_(owner) {}
+    void Detach() { owner_ = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (!owner_) return;
+        owner_->LayoutFrame();
+        if (owner_->Handler()) owner_->Handler()->OnInputActivity();
+    }
+    void moveEvent(QMoveEvent*) override {
+        if (owner_ && owner_->Handler()) owner_->Handler()->OnInputActivity();
+    }
+    void closeEvent(QCloseEvent* event) override {
+        // The window goes through the calculator's own close path, never Qt's.
+        event->ignore();
+        if (owner_) owner_->RequestClose();
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && owner_) owner_->Invalidate(true);
+        QWidget::changeEvent(event);
+    }
+
+private:
+    QtWindow* owner_;
+};
+
+// A push button that takes only the left button, as a classic button does: other buttons
+// neither press it nor reach the window below.
+class ButtonWidget : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->accept();
+            return;
+        }
+        QPushButton::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->accept();
+            return;
+        }
+        QPushButton::mouseReleaseEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+};
+
+// ---------------------------------------------------------------- window
+
+QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int id,
+                   const Rect& rect, unsigned style, const std::string& title)
+    : platform_(platform), kind_(kind), parent_(parent), id_(id), text_(title) {
+    platform_.Register(this);
+    const uint64_t serial = platform_.SerialOf(this);
+    QWidget* parentClient = parent ? parent->Client() : nullptr;
+    switch (kind) {
+        case WindowKind::Main: {
+            auto* frame = new FrameWidget(this);
+            widget_ = frame;
+            auto* client = new ClientWidget(this, frame);
+            client_ = client;
+            client->setFocusPolicy(Qt::StrongFocus);
+            frame->setWindowTitle(ToQString(title));
+            frame->setAttribute(Qt::WA_QuitOnClose, false);
+            frame->setGeometry(rect.left, rect.top, std::max(1, rect.Width()),
+                               std::max(1, rect.Height()));
+            SetBackgroundColour(kBlack);
+            systemMenu_.push_back({"&Close", 0xF060, true, {}});
+            LayoutFrame();
+            break;
+        }
+        case WindowKind::Generic: {
+            auto* client = new ClientWidget(this, parentClient);
+            widget_ = client;
+            client_ = client;
+            SetBackgroundColour(kLightGrey);
+            break;
+        }
+        case WindowKind::Button:
+        case WindowKind::CornerBox: {
+            auto* button = new ButtonWidget(ToQString(title), parentClient);
+            widget_ = button;
+            client_ = button;
+            QObject::connect(button, &QPushButton::clicked, button, [this, serial] {
+                if (platform_.Alive(this, serial)) DeliverClick();
+            });
+            break;
+        }
+        case WindowKind::ScrollBar: {
+            auto* bar = new QScrollBar((style & kStyleVertical) ? Qt::Vertical : Qt::Horizontal,
+                                       parentClient);
+            bar->setRange(0, 100);
+            bar->setPageStep(10);
+            widget_ = bar;
+            client_ = bar;
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
+                             [this, serial](int action) {
+                                 if (platform_.Alive(this, serial)) DeliverScroll(action);
+                             });
+            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, serial] {
+                if (platform_.Alive(this, serial)) DeliverScroll(-1);
+            });
+            break;
+        }
+    }
+    if (kind != WindowKind::Main) {
+        widget_->setGeometry(rect.left, rect.top, std::max(0, rect.Width()),
+                             std::max(0, rect.Height()));
+        widget_->setVisible((style & kStyleVisible) != 0);
+    }
+    if (parent) parent->children_.push_back(this);
+}
+
+QtWindow::QtWindow(QtPlatform& platform, QWidget* existing)
+    : platform_(platform),
+      kind_(WindowKind::Generic),
+      parent_(nullptr),
+      id_(0),
+      widget_(existing),
+      client_(existing),
+      wrapped_(true) {
+    platform_.Register(this);
+}
+
+QtWindow::~QtWindow() = default;
+
+void QtWindow::Destroy() {
+    if (destroying_) return;
+    destroying_ = true;
+    // The window hears of its end before its children do, as the window system tells it.
+    if (WindowHandler* h = handler_) {
+        handler_ = nullptr;
+        h->OnDestroy();
+    }
+    while (!children_.empty()) children_.back()->Destroy();
+    for (auto& [timerId, timer] : timers_) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    timers_.clear();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    platform_.Unregister(this);
+    if (widget_ && !wrapped_) {
+        if (auto* frame = dynamic_cast<FrameWidget*>(widget_.data())) frame->Detach();
+        if (auto* client = dynamic_cast<ClientWidget*>(client_)) client->Detach();
+        widget_->hide();
+        widget_->disconnect();
+        widget_->deleteLater();
+    }
+    delete this;
+}
+
+void QtWindow::Move(int x, int y, int width, int height, bool repaint) {
+    if (!widget_) return;
+    widget_->setGeometry(x, y, std::max(kind_ == WindowKind::Main ? 1 : 0, width),
+                         std::max(kind_ == WindowKind::Main ? 1 : 0, height));
+    if (kind_ == WindowKind::Main) LayoutFrame();
+    // The new size is told at once, as the classic window system does, even while hidden.
+    DeliverSize();
+    if (repaint) client_->update();
+}
+
+Rect QtWindow::ClientRect() const {
+    if (!client_) return {};
+    return {0, 0, client_->width(), client_->height()};
+}
+
+Rect QtWindow::WindowRect() const {
+    if (!widget_) return {};
+    const QRect g = widget_->geometry();
+    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+Rect QtWindow::NormalRect() const {
+    if (!widget_) return {};
+    if (kind_ != WindowKind::Main) return WindowRect();
+    QRect g = widget_->normalGeometry();
+    if (g.isEmpty()) g = widget_->geometry();
+    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+void QtWindow::Show(int showCommand) {
+    if (!widget_) return;
+    if (kind_ != WindowKind::Main) {
+        widget_->setVisible(showCommand != kSwHide);
+        return;
+    }
+    switch (showCommand) {
+        case kSwHide:
+            widget_->hide();
+            break;
+        case kSwShowMinimized:
+            widget_->showMinimized();
+            break;
+        case kSwShowNormal:
+            widget_->showNormal();
+            break;
+        default:
+            if (!widget_->isVisible()) widget_->show();
+            break;
+    }
+}
+
+bool QtWindow::IsVisible() const {
+    return widget_ && !widget_->isHidden();
+}
+
+bool QtWindow::IsMinimised() const {
+    return widget_ && widget_->isMinimized();
+}
+
+void QtWindow::Invalidate(bool) {
+    if (client_) client_->update();
+}
+
+void QtWindow::InvalidateRect(const Rect& rect, bool) {
+    if (client_) client_->update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void QtWindow::SetText(const std::string& text) {
+    text_ = text;
+    if (!widget_) return;
+    if (kind_ == WindowKind::Main) {
+        widget_->setWindowTitle(ToQString(text));
+    } else if (auto* button = qobject_cast<QPushButton*>(widget_.data())) {
+        button->setText(ToQString(text));
+    }
+}
+
+void QtWindow::SetFont(const LogFont& font) {
+    if (widget_) widget_->setFont(ToQFont(font));
+}
+
+void QtWindow::SetBackgroundColour(Colour colour) {
+    if (!client_ || !dynamic_cast<ClientWidget*>(client_)) return;
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    client_->setPalette(palette);
+    client_->update();
+}
+
+void QtWindow::SetTopmost(bool topmost) {
+    if (kind_ != WindowKind::Main || !widget_) return;
+    const bool now = widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (now == topmost) {
+        widget_->raise();
+        return;
+    }
+    const bool shown = widget_->isVisible();
+    widget_->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    // Changing a window's flags takes it off the screen; it comes back where it was.
+    if (shown) widget_->show();
+    widget_->raise();
+}
+
+void QtWindow::SetAccessibleText(const std::string& text) {
+    if (!widget_) return;
+    widget_->setAccessibleDescription(ToQString(text));
+    if (kind_ == WindowKind::Generic) widget_->setAccessibleName(ToQString(text));
+}
+
+void QtWindow::SetScrollRange(int minimum, int maximum, bool) {
+    auto* bar = qobject_cast<QScrollBar*>(widget_.data());
+    if (!bar) return;
+    const bool was = settingScroll_;
+    settingScroll_ = true;
+    bar->setRange(minimum, std::max(minimum, maximum));
+    scrollPos_ = std::clamp(scrollPos_, bar->minimum(), bar->maximum());
+    bar->setValue(scrollPos_);
+    settingScroll_ = was;
+}
+
+void QtWindow::SetScrollPos(int position, bool) {
+    auto* bar = qobject_cast<QScrollBar*>(widget_.data());
+    if (!bar) return;
+    const bool was = settingScroll_;
+    settingScroll_ = true;
+    scrollPos_ = std::clamp(position, bar->minimum(), bar->maximum());
+    bar->setValue(scrollPos_);
+    settingScroll_ = was;
+}
+
+int QtWindow::ScrollPos() const {
+    return scrollPos_;
+}
+
+int QtWindow::ScrollMax() const {
+    auto* bar = qobject_cast<QScrollBar*>(widget_.data());
+    return bar ? bar->maximum() : 0;
+}
+
+unsigned QtWindow::SetTimer(unsigned id, unsigned milliseconds) {
+    auto it = timers_.find(id);
+    QTimer* timer;
+    if (it != timers_.end()) {
+        timer = it->second;
+    } else {
+        timer = new QTimer();
+        const uint64_t serial = platform_.SerialOf(this);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, serial, id] {
+            if (platform_.Alive(this, serial) && handler_) handler_->OnTimer(static_cast<int>(id));
+        });
+        timers_[id] = timer;
+    }
+    timer->start(static_cast<int>(std::min<unsigned>(milliseconds, INT32_MAX)));
+    return id;
+}
+
+void QtWindow::KillTimer(unsigned id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    // A timer may be killed from its own tick: it goes once the tick has returned.
+    it->second->stop();
+    it->second->deleteLater();
+    timers_.erase(it);
+}
+
+void QtWindow::SetMenuBar(const std::vector<MenuItem>& menu) {
+    if (kind_ != WindowKind::Main || !widget_) return;
+    if (menuBar_) {
+        menuBar_->hide();
+        menuBar_->deleteLater();
+        menuBar_ = nullptr;
+    }
+    if (!menu.empty()) {
+        menuBar_ = new QMenuBar(widget_);
+        menuBar_->setNativeMenuBar(false);
+        const uint64_t serial = platform_.SerialOf(this);
+        auto chosen = [this, serial](int command) {
+            if (platform_.Alive(this, serial) && handler_) handler_->OnCommand(command, 0);
+        };
+        for (const MenuItem& popup : menu) {
+            QMenu* sub = menuBar_->addMenu(ToQString(popup.text));
+            sub->setEnabled(popup.enabled);
+            AddMenuItems(sub, popup.children, chosen);
+        }
+        menuBar_->setVisible(menuAttached_);
+    }
+    LayoutFrame();
+    DeliverSize();
+}
+
+void QtWindow::AttachMenuBar(bool attached) {
+    if (kind_ != WindowKind::Main) return;
+    if (attached == menuAttached_) return;
+    menuAttached_ = attached;
+    if (menuBar_) menuBar_->setVisible(attached);
+    LayoutFrame();
+    DeliverSize();
+}
+
+void QtWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
+    auto close = std::find_if(systemMenu_.begin(), systemMenu_.end(),
+                              [](const MenuItem& m) { return m.command == 0xF060; });
+    systemMenu_.insert(close, items.begin(), items.end());
+}
+
+void QtWindow::SetIcon(int) {
+    if (widget_ && kind_ == WindowKind::Main) widget_->setWindowIcon(ProgramIcon());
+}
+
+void QtWindow::RequestClose() {
+    if (handler_) handler_->OnClose();
+    if (platform_.Alive(this, platform_.SerialOf(this))) Destroy();
+}
+
+void QtWindow::ShowWindowMenu(const QPoint& globalPosition) {
+    if (!widget_) return;
+    QMenu menu(widget_);
+    const uint64_t serial = platform_.SerialOf(this);
+    int picked = 0;
+    AddMenuItems(&menu, systemMenu_, [&picked](int command) { picked = command; });
+    menu.exec(globalPosition);
+    if (!picked || !platform_.Alive(this, serial)) return;
+    // The additions are calculator commands; what the calculator does not handle is the
+    // window's own (Close).
+    const bool handled = handler_ && handler_->OnCommand(picked, 0);
+    if (!handled && picked == 0xF060 && platform_.Alive(this, serial)) RequestClose();
+}
+
+void QtWindow::LayoutFrame() {
+    if (kind_ != WindowKind::Main || !widget_ || !client_) return;
+    const int width = widget_->width();
+    const int height = widget_->height();
+    int menuHeight = 0;
+    if (menuBar_ && menuAttached_) {
+        menuHeight =
+            std::min(height, menuBar_->heightForWidth(width) > 0 ? menuBar_->heightForWidth(width)
+                                                                 : menuBar_->sizeHint().height());
+        menuBar_->setGeometry(0, 0, width, menuHeight);
+    }
+    client_->setGeometry(0, menuHeight, width, std::max(0, height - menuHeight));
+}
+
+void QtWindow::DeliverSize() {
+    if (!client_) return;
+    const QSize size = client_->size();
+    if (size == deliveredSize_) return;
+    deliveredSize_ = size;
+    if (handler_) {
+        handler_->OnSize(IsMinimised() ? kSizeMinimized : kSizeRestored, size.width(),
+                         size.height());
+    }
+}
+
+void QtWindow::DeliverScroll(int action) {
+    auto* bar = qobject_cast<QScrollBar*>(widget_.data());
+    if (!bar || settingScroll_ || !parent_ || !parent_->handler_) return;
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    int code;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = kSbLineDown;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = kSbLineUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = kSbPageDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = kSbPageUp;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = kSbTop;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = kSbBottom;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = kSbThumbTrack;
+            break;
+        case -1:
+            code = kSbThumbPosition;
+            break;
+        default:
+            return;
+    }
+    const int position = bar->sliderPosition();
+    const uint64_t serial = platform_.SerialOf(this);
+    settingScroll_ = true;
+    parent_->handler_->OnScroll(vertical, code, position, this);
+    if (code == kSbThumbPosition && platform_.Alive(this, serial)) {
+        parent_->handler_->OnScroll(vertical, kSbEndScroll, position, this);
+    }
+    if (!platform_.Alive(this, serial)) return;
+    // The owner decides where the bar stands; Qt's own move is taken back.
+    bar->setSliderPosition(scrollPos_);
+    settingScroll_ = false;
+}
+
+void QtWindow::DeliverClick() {
+    if (parent_ && parent_->handler_) parent_->handler_->OnCommand(id_, 0);
+}
+
+}  // namespace nbx

@@ -157,6 +157,8 @@ Calculator::Calculator()
     stopwatchState = 0;
     CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
     CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
+    // A resize frees the level the display points at; it must never paint from it.
+    stack->onLevelsReplaced = [this] { ShowTop(); };
 }
 
 // Reverse construction order; the stack writes the data file, the display and keypads

@@ -160,8 +160,15 @@ bool ValueStack::SetDimensions(const int* values, int count) {
         product *= d;
         if (product > INT32_MAX) return false;
     }
-    if (!Resize(static_cast<int>(product))) return false;
+    // The new shape is in place before the levels change hands, so whoever is told of new
+    // levels reads them with the right shape.
+    int32_t previous[kDimensionCount];
+    std::memcpy(previous, dims, sizeof previous);
     std::memcpy(dims, wanted, sizeof wanted);
+    if (!Resize(static_cast<int>(product))) {
+        std::memcpy(dims, previous, sizeof previous);
+        return false;
+    }
     return true;
 }
 
@@ -183,6 +190,7 @@ bool ValueStack::Resize(int n) {
     std::memcpy(levels, fresh, sizeof levels);
     cellCount = n;
     Clear();
+    if (onLevelsReplaced) onLevelsReplaced();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "math/function_types.h"
@@ -86,6 +87,9 @@ public:
     ScalarBinaryFn pendingScalarOp[kStackLevels] = {};
     ArrayBinaryFn pendingArrayOp[kStackLevels] = {};
     std::string fileName;
+    // Told after the levels were replaced, so whoever shows one of the old levels takes the
+    // new top before it reads a cell again.
+    std::function<void()> onLevelsReplaced;
 
 private:
     int EvaluateTop();

@@ -1,5 +1,8 @@
 #include "engine/value_stack.h"
 
+#include "display/display_window.h"
+#include "unit/support/calculator_fixture.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -386,6 +389,33 @@ void ResizeUnderAddressSpaceCap(RefusedResize& fixture) {
 
 TEST_F(RefusedResize, AllocationThatFailsPartWay) {
     EXPECT_EXIT(ResizeUnderAddressSpaceCap(*this), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace nbx
+
+namespace nbx {
+namespace {
+
+class ResizeFollowsDisplay : public nbx::testing::CalculatorFixture {};
+
+// A resize frees the level the display shows; the display must be pointed at the new top
+// before anything paints or reads a cell again.
+TEST_F(ResizeFollowsDisplay, DisplayTakesTheNewLevelsAfterAResize) {
+    Keys("7=");
+    const int32_t dims[2] = {3, 2};
+    ASSERT_TRUE(calc->stack->SetDimensions(dims, 2));
+    EXPECT_EQ(calc->display->data, calc->stack->levels[calc->stack->depth]);
+    EXPECT_EQ(calc->display->dims[0], 3);
+    EXPECT_EQ(calc->display->dims[1], 2);
+    EXPECT_FALSE(PaintedTexts().empty());
+
+    // Shrinking: the display must not keep the larger shape over the smaller levels.
+    const int32_t smaller[2] = {2, 2};
+    ASSERT_TRUE(calc->stack->SetDimensions(smaller, 2));
+    EXPECT_EQ(calc->display->data, calc->stack->levels[calc->stack->depth]);
+    EXPECT_EQ(calc->display->dims[0] * calc->display->dims[1], 4);
+    EXPECT_FALSE(PaintedTexts().empty());
 }
 
 }  // namespace

@@ -1,0 +1,449 @@
+// The calculator object on the headless back-end: first start, number modes and titles,
+// layout, painting, timers, options and shutdown.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/calculator.h"
+#include "app/main_window.h"
+#include "display/display_window.h"
+#include "engine/commands.h"
+#include "engine/value_stack.h"
+#include "keypad/keypad_window.h"
+#include "numtext/number_format.h"
+#include "platform/record.h"
+#include "properties/property_database.h"
+#include "resources/menu.h"
+#include "unit/support/calculator_fixture.h"
+
+namespace nbx {
+namespace {
+
+using testing::CalculatorEnvironment;
+using testing::CalculatorFixture;
+
+class CalculatorTest : public CalculatorFixture {
+protected:
+    int Hmain() const { return (calc->mainKeypad->buttonHeight + calc->mainKeypad->vSpacing) * 4; }
+    std::vector<DrawCall> PaintMain() { return platform.Paint(mainWindow); }
+    std::vector<DrawCall> Lines(const std::vector<DrawCall>& calls) {
+        std::vector<DrawCall> lines;
+        for (const DrawCall& c : calls)
+            if (c.kind == DrawCall::Line) lines.push_back(c);
+        return lines;
+    }
+};
+
+TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
+    EXPECT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 50 + 234, 50 + 328}));
+    EXPECT_EQ(calc->numberMode, kDecimal);
+    EXPECT_EQ(calc->precedenceMode, kAlgebraic);
+    EXPECT_EQ(calc->errorBeep, 1);
+    EXPECT_EQ(calc->commandBar, 0);
+    EXPECT_FALSE(mainWindow->menuAttached);
+    EXPECT_EQ(calc->keypadOrientation, 0);
+    EXPECT_EQ(calc->bodyColour, 0x808040u);
+    EXPECT_EQ(mainWindow->background, 0x808040u);
+    EXPECT_EQ(mainWindow->text, "Numbrix [Dec]");
+    EXPECT_EQ(calc->powerOffSeconds, 300);
+    EXPECT_EQ(calc->baseN, 10);
+    EXPECT_EQ(std::string(calc->browserPath), "iexplore");
+    EXPECT_EQ(startPageTitle, "Mode");
+    EXPECT_TRUE(mainWindow->visible);
+    EXPECT_EQ(Shown(), "0.");
+    // The idle timer waits for the first input.
+    EXPECT_EQ(calc->idleTimerId, 0u);
+    EXPECT_TRUE(platform.timers.empty());
+}
+
+TEST_F(CalculatorTest, VerticalLayoutStacksTheKeypadsUnderTheDisplay) {
+    const int hMain = (30 + 2) * 4;
+    const int hFunction = (23 + 2) * 4;
+    EXPECT_EQ(calc->mainKeypad->originX, 10);
+    EXPECT_EQ(calc->mainKeypad->originY, 328 - hMain - 5);
+    EXPECT_EQ(calc->functionKeypad->originX, 10);
+    EXPECT_EQ(calc->functionKeypad->originY, 328 - hMain - hFunction - 10);
+    HeadlessWindow* display = DisplayHandle();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->visible);
+    const int bottom = 328 - 8 - 12 - hFunction - hMain;
+    EXPECT_EQ(display->rect, (Rect{8, 8, 234 - 8, bottom}));
+}
+
+TEST_F(CalculatorTest, HorizontalLayoutPutsTheKeypadsSideBySide) {
+    calc->keypadOrientation = 1;
+    calc->Layout(kSizeRestored, 0, 0);
+    const int h = std::max((30 + 2) * 4, (23 + 2) * 4);
+    EXPECT_EQ(calc->functionKeypad->originX, 10);
+    EXPECT_EQ(calc->functionKeypad->originY, 328 - h - 5);
+    EXPECT_EQ(calc->mainKeypad->originX, (33 + 2) * 6 + 15);
+    EXPECT_EQ(calc->mainKeypad->originY, 328 - h - 5);
+    EXPECT_EQ(DisplayHandle()->rect, (Rect{8, 8, 234 - 8, 328 - 8 - 10 - h}));
+}
+
+TEST_F(CalculatorTest, TheDisplayKeepsAtLeastFortyPixels) {
+    mainWindow->Move(0, 0, 234, 100, false);
+    EXPECT_EQ(DisplayHandle()->rect.bottom, 40);
+    EXPECT_EQ(DisplayHandle()->rect.top, 8);
+}
+
+TEST_F(CalculatorTest, LayoutAttachesTheMenuBarWithTheCommandBarSetting) {
+    calc->commandBar = 1;
+    calc->Layout(kSizeRestored, 0, 0);
+    EXPECT_TRUE(mainWindow->menuAttached);
+    calc->commandBar = 0;
+    calc->Layout(kSizeRestored, 0, 0);
+    EXPECT_FALSE(mainWindow->menuAttached);
+}
+
+TEST_F(CalculatorTest, TitleFollowsTheNumberMode) {
+    struct Case {
+        int mode;
+        int base;
+        const char* title;
+    };
+    const Case cases[] = {
+        {kDecimal, 10, "Numbrix [Dec]"},      {kBinary, 10, "Numbrix [Bin]"},
+        {kOctal, 10, "Numbrix [Oct]"},        {kHexadecimal, 10, "Numbrix [Hex]"},
+        {kBaseN, 7, "Numbrix [Base 7]"},      {kBaseN, 36, "Numbrix [Base 36]"},
+        {kStatistics, 10, "Numbrix [Stats]"}, {kFinancial, 10, "Numbrix [Fin]"},
+        {kAngle, 10, "Numbrix [Angle]"},      {kTime, 10, "Numbrix [Time]"},
+    };
+    for (const Case& c : cases) {
+        calc->SetNumberMode(c.mode, c.base);
+        EXPECT_EQ(mainWindow->text, c.title) << c.mode;
+        EXPECT_EQ(calc->display->numberMode, c.mode);
+        EXPECT_EQ(calc->mainKeypad->mode, c.mode);
+        EXPECT_EQ(calc->functionKeypad->mode, c.mode);
+    }
+}
+
+TEST_F(CalculatorTest, SetNumberModeIgnoresUnknownModesAndBases) {
+    calc->SetNumberMode(kHexadecimal, 10);
+    calc->SetNumberMode(9, 10);
+    calc->SetNumberMode(-1, 10);
+    EXPECT_EQ(calc->numberMode, kHexadecimal);
+    EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
+    // A base the formatter has no digits for is never taken.
+    calc->SetNumberMode(kBaseN, 99);
+    EXPECT_EQ(calc->baseN, 10);
+    calc->SetNumberMode(kBaseN, 2);
+    EXPECT_EQ(calc->baseN, 10);
+    EXPECT_EQ(mainWindow->text, "Numbrix [Base 10]");
+}
+
+TEST_F(CalculatorTest, AngleAndTimeModesPickTheirPropertyAndUnit) {
+    calc->SetNumberMode(kAngle, 10);
+    ASSERT_NE(calc->currentProperty, nullptr);
+    EXPECT_EQ(calc->currentProperty->DisplayName(), "angle");
+    ASSERT_NE(calc->currentUnit, nullptr);
+    EXPECT_STREQ(calc->currentUnit->Name(), "deg");
+    calc->SetNumberMode(kTime, 10);
+    EXPECT_EQ(calc->currentProperty->DisplayName(), "time");
+    EXPECT_STREQ(calc->currentUnit->Name(), "hr");
+}
+
+TEST_F(CalculatorTest, ModeKeysSwitchModeAndTitle) {
+    Key(kCmdModeBinary);
+    EXPECT_EQ(mainWindow->text, "Numbrix [Bin]");
+    Key(kCmdModeDecimal);
+    EXPECT_EQ(mainWindow->text, "Numbrix [Dec]");
+}
+
+// ---------------------------------------------------------------- painting
+
+TEST_F(CalculatorTest, BevelColoursFollowTheBodyColour) {
+    struct Case {
+        Colour body;
+        Colour dark;
+        Colour light;
+    };
+    const Case cases[] = {
+        {0x808040, 0x404020, 0xFFFF80},
+        {0x808080, 0x404040, 0xFFFFFF},
+        {0x0000FF, 0x00007F, 0xFFFFFF},
+        {0x000000, 0x000000, 0x000000},
+        {0xF0F0F0, 0x787878, 0xFFFFFF},
+        {0x0000F0, 0x000078, 0x0000FF},  // channels differ by 240: doubled, not white
+    };
+    calc->bevel = 1;
+    for (const Case& c : cases) {
+        calc->bodyColour = c.body;
+        const auto lines = Lines(PaintMain());
+        ASSERT_EQ(lines.size(), 8u);
+        for (int ring = 0; ring < 2; ++ring) {
+            EXPECT_EQ(lines[4 * ring + 0].colour, c.dark) << std::hex << c.body;
+            EXPECT_EQ(lines[4 * ring + 1].colour, c.dark) << std::hex << c.body;
+            EXPECT_EQ(lines[4 * ring + 2].colour, c.light) << std::hex << c.body;
+            EXPECT_EQ(lines[4 * ring + 3].colour, c.light) << std::hex << c.body;
+        }
+    }
+}
+
+TEST_F(CalculatorTest, BevelIsTwoRaisedRingsInsideTheClientArea) {
+    calc->bevel = 1;
+    const auto lines = Lines(PaintMain());
+    ASSERT_EQ(lines.size(), 8u);
+    const int r = 234 - 1;
+    const int b = 328 - 1;
+    for (int ring = 0; ring < 2; ++ring) {
+        const int i = ring;
+        const DrawCall* l = &lines[4 * ring];
+        EXPECT_EQ(l[0].from.x, r - i);
+        EXPECT_EQ(l[0].from.y, i);
+        EXPECT_EQ(l[0].to.x, r - i);
+        EXPECT_EQ(l[0].to.y, b - i);
+        EXPECT_EQ(l[1].to.x, i);
+        EXPECT_EQ(l[1].to.y, b - i);
+        EXPECT_EQ(l[2].to.x, i);
+        EXPECT_EQ(l[2].to.y, i);
+        EXPECT_EQ(l[3].to.x, r - i);
+        EXPECT_EQ(l[3].to.y, i);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(l[k].penWidth, 1);
+    }
+}
+
+TEST_F(CalculatorTest, NoBevelLeavesTheBackgroundToTheBrush) {
+    calc->bevel = 0;
+    RecordingPainter painter(mainWindow->ClientRect());
+    EXPECT_FALSE(calc->Paint(painter));
+    EXPECT_TRUE(painter.calls.empty());
+}
+
+TEST_F(CalculatorTest, MinimisedWindowShowsTheIconCentred) {
+    calc->bevel = 1;
+    mainWindow->Show(kSwShowMinimized);
+    RecordingPainter painter(mainWindow->ClientRect());
+    EXPECT_TRUE(calc->Paint(painter));
+    ASSERT_EQ(painter.calls.size(), 1u);
+    EXPECT_EQ(painter.calls[0].kind, DrawCall::Icon);
+    EXPECT_EQ(painter.calls[0].resourceId, 2);
+    EXPECT_EQ(painter.calls[0].rect.left, (234 - 32 + 1) / 2);
+    EXPECT_EQ(painter.calls[0].rect.top, (328 - 32 + 1) / 2);
+}
+
+// ---------------------------------------------------------------- timers and input
+
+TEST_F(CalculatorTest, IdleTimerMinimisesAfterThePeriodWhenAutoPowerOff) {
+    calc->autoPowerOff = 1;
+    mainWindow->handler->OnInputActivity();
+    EXPECT_EQ(calc->idleTimerId, kIdleTimer);
+    platform.AdvanceTime(299999);
+    EXPECT_FALSE(mainWindow->minimised);
+    platform.AdvanceTime(1);
+    EXPECT_TRUE(mainWindow->minimised);
+    EXPECT_EQ(calc->idleTimerId, 0u);
+    EXPECT_TRUE(platform.timers.empty());
+}
+
+TEST_F(CalculatorTest, IdleTimerDoesNothingVisibleWithoutAutoPowerOff) {
+    mainWindow->handler->OnInputActivity();
+    platform.AdvanceTime(600000);
+    EXPECT_FALSE(mainWindow->minimised);
+    EXPECT_EQ(calc->idleTimerId, 0u);
+}
+
+TEST_F(CalculatorTest, IdleTimerDoesNotMinimiseWhileADialogIsOpen) {
+    calc->autoPowerOff = 1;
+    calc->RestartIdleTimer();
+    calc->dialogOpen = 1;
+    platform.AdvanceTime(300000);
+    EXPECT_FALSE(mainWindow->minimised);
+    calc->dialogOpen = 0;
+}
+
+TEST_F(CalculatorTest, CommandsDoNotRestartTheIdleTimer) {
+    calc->autoPowerOff = 1;
+    calc->RestartIdleTimer();
+    platform.AdvanceTime(200000);
+    Keys("12+");
+    platform.AdvanceTime(100000);
+    EXPECT_TRUE(mainWindow->minimised);
+}
+
+TEST_F(CalculatorTest, InputActivityRestartsTheQuietPeriod) {
+    calc->autoPowerOff = 1;
+    calc->RestartIdleTimer();
+    platform.AdvanceTime(200000);
+    mainWindow->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, 5, 5);
+    platform.AdvanceTime(200000);
+    EXPECT_FALSE(mainWindow->minimised);
+    platform.AdvanceTime(100000);
+    EXPECT_TRUE(mainWindow->minimised);
+}
+
+TEST_F(CalculatorTest, IdlePeriodIsNeverZeroOrOverflowing) {
+    struct Case {
+        int32_t seconds;
+        unsigned period;
+    };
+    const Case cases[] = {{300, 300000}, {0, 1000}, {-5, 1000}, {INT32_MAX, 2147483000u}};
+    for (const Case& c : cases) {
+        calc->powerOffSeconds = c.seconds;
+        calc->RestartIdleTimer();
+        ASSERT_EQ(platform.timers.size(), 1u);
+        EXPECT_EQ(platform.timers[0].period, c.period) << c.seconds;
+    }
+}
+
+TEST_F(CalculatorTest, AutomaticUpdateIsDueAfterTheInterval) {
+    struct Case {
+        int32_t autoUpdate;
+        int32_t days;
+        int64_t sinceLast;
+        bool due;
+    };
+    const Case cases[] = {
+        {1, 28, 28 * 86400 + 1, true},
+        {1, 28, 28 * 86400, false},
+        {0, 28, 100 * 86400, false},
+        {1, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        calc->autoUpdate = c.autoUpdate;
+        calc->updateIntervalDays = c.days;
+        const int32_t last = static_cast<int32_t>(platform.unixSeconds - c.sinceLast);
+        calc->lastUpdateTime = last;
+        calc->OnTimer(kIdleTimer);
+        EXPECT_EQ(calc->lastUpdateTime, c.due ? static_cast<int32_t>(platform.unixSeconds) : last)
+            << c.sinceLast;
+    }
+}
+
+TEST_F(CalculatorTest, RightButtonOpensOptionsAndRearmsTheIdleTimer) {
+    mainWindow->handler->OnMouseButton(MouseButton::Right, true, kMkRight, 20, 20);
+    EXPECT_EQ(calc->dialogOpen, 0);
+    EXPECT_EQ(calc->idleTimerId, kIdleTimer);
+}
+
+TEST_F(CalculatorTest, OptionsFreezeATickingStopwatch) {
+    Key(kCmdStopwatchStart);
+    ASSERT_NE(calc->stopwatchTimerId, 0u);
+    calc->OpenOptions();
+    EXPECT_EQ(calc->stopwatchTimerId, 0u);
+    EXPECT_EQ(calc->stopwatchState, 3);
+    for (const auto& t : platform.timers) EXPECT_NE(t.id, kStopwatchTimer);
+}
+
+TEST_F(CalculatorTest, OptionsCommitTheEntry) {
+    Keys("42");
+    calc->OpenOptions();
+    EXPECT_EQ(Shown(), "42.");
+    EXPECT_DOUBLE_EQ(Top(), 42.0);
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
+    const std::vector<MenuItem>& bar = mainWindow->menuBar;
+    ASSERT_EQ(bar.size(), 4u);
+    struct Row {
+        size_t popup;
+        size_t item;
+        const char* text;
+        int command;
+    };
+    const Row rows[] = {
+        {0, 0, "&Load Data...", 344},
+        {0, 1, "Load &Properties...", 74},
+        {0, 2, "", 0},
+        {0, 3, "Save Data &As...", 345},
+        {0, 4, "&Save Properties...", 75},
+        {0, 5, "", 0},
+        {0, 6, "&Close", 343},
+        {1, 0, "&Copy\tCtrl+c", 38},
+        {1, 1, "&Paste\tCtrl+v", 39},
+        {2, 0, "&Options...", 116},
+        {3, 0, "&Contents", 2},
+        {3, 1, "", 0},
+        {3, 2, "&About...", 1},
+    };
+    EXPECT_EQ(bar[0].text, "&File");
+    EXPECT_EQ(bar[1].text, "&Edit");
+    EXPECT_EQ(bar[2].text, "&View");
+    EXPECT_EQ(bar[3].text, "&Help");
+    const size_t counts[] = {7, 2, 1, 3};
+    for (size_t p = 0; p < 4; ++p) EXPECT_EQ(bar[p].children.size(), counts[p]);
+    for (const Row& r : rows) {
+        const MenuItem& item = bar[r.popup].children[r.item];
+        EXPECT_EQ(item.text, r.text);
+        EXPECT_EQ(item.command, r.command) << r.text;
+    }
+}
+
+TEST_F(CalculatorTest, WindowMenuGainsItsItemsAboveClose) {
+    const std::vector<MenuItem>& menu = mainWindow->systemMenu;
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"&Copy", 38},    {"&Paste", 39},       {"", 0}, {"&Help", 2},
+        {"&About...", 1}, {"&Options...", 116}, {"", 0}, {"&Close", 0xF060}};
+    ASSERT_EQ(menu.size(), expected.size());
+    for (size_t i = 0; i < menu.size(); ++i) {
+        EXPECT_EQ(menu[i].text, expected[i].first);
+        EXPECT_EQ(menu[i].command, expected[i].second);
+    }
+}
+
+TEST_F(CalculatorTest, KeyPressesGoThroughTheAcceleratorTable) {
+    KeyStroke shiftAltB;
+    shiftAltB.virtualKey = 'B';
+    shiftAltB.shift = true;
+    shiftAltB.alt = true;
+    EXPECT_TRUE(platform.PressKey(shiftAltB));
+    EXPECT_EQ(mainWindow->text, "Numbrix [Bin]");
+}
+
+// ---------------------------------------------------------------- shutdown
+
+TEST_F(CalculatorTest, ClosingWithAPendingSumStoresTheResult) {
+    Keys("2+3");
+    Close();
+    const auto bytes = ReadFile(WorkPath("default.dat"));
+    ASSERT_EQ(bytes.size(), 48u);
+    RecordReader r(bytes.data(), bytes.size());
+    EXPECT_EQ(r.GetInt32(0), 1);
+    EXPECT_DOUBLE_EQ(r.GetDouble(40), 5.0);
+    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_TRUE(platform.quit);
+}
+
+TEST_F(CalculatorTest, ShutdownWritesTheFourSettingsRecords) {
+    Close();
+    EXPECT_EQ(ReadFile(SettingsPath("Mode")).size(), 1176u);
+    EXPECT_EQ(ReadFile(SettingsPath("Display")).size(), 372u);
+    EXPECT_EQ(ReadFile(SettingsPath("MainKeypad")).size(), 92u);
+    EXPECT_EQ(ReadFile(SettingsPath("FunctionKeypad")).size(), 92u);
+}
+
+TEST_F(CalculatorTest, FileCloseClosesLikeTheCloseBox) {
+    Keys("7*6=");
+    Key(kCmdClose);
+    platform.ProcessPosted();
+    EXPECT_EQ(theCalculator, nullptr);
+    mainWindow = nullptr;
+    const auto bytes = ReadFile(WorkPath("default.dat"));
+    ASSERT_EQ(bytes.size(), 48u);
+    EXPECT_DOUBLE_EQ(RecordReader(bytes.data(), bytes.size()).GetDouble(40), 42.0);
+    EXPECT_EQ(ReadFile(SettingsPath("Mode")).size(), 1176u);
+}
+
+TEST_F(CalculatorTest, SettingsSurviveARestart) {
+    Key(kCmdModeHexadecimal);
+    calc->memories[3] = 2.5;
+    calc->commandBar = 1;
+    calc->bevel = 1;
+    calc->bodyColour = 0x123456;
+    mainWindow->Move(100, 120, 300, 400, false);
+    Keys("A+B=");
+    Restart();
+    EXPECT_EQ(calc->numberMode, kHexadecimal);
+    EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
+    EXPECT_DOUBLE_EQ(calc->memories[3], 2.5);
+    EXPECT_TRUE(mainWindow->menuAttached);
+    EXPECT_EQ(mainWindow->background, 0x123456u);
+    EXPECT_EQ(mainWindow->WindowRect(), (Rect{100, 120, 400, 520}));
+    EXPECT_EQ(Shown(), "15");
+}
+
+}  // namespace
+}  // namespace nbx

@@ -1,0 +1,253 @@
+// The Mode record byte for byte, and what a damaged or foreign record does to a start.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "app/calculator.h"
+#include "app/main_window.h"
+#include "display/display_window.h"
+#include "engine/commands.h"
+#include "math/financial_functions.h"
+#include "numtext/number_format.h"
+#include "platform/record.h"
+#include "properties/property_database.h"
+#include "unit/support/calculator_fixture.h"
+
+namespace nbx {
+namespace {
+
+using testing::CalculatorEnvironment;
+using testing::CalculatorFixture;
+
+class ModeRecordTest : public CalculatorFixture {
+protected:
+    std::vector<uint8_t> Written() const {
+        std::vector<uint8_t> record(kModeRecordSize, 0xEE);
+        calc->WriteModeRecord(record.data());
+        return record;
+    }
+};
+
+TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
+    calc->reserved0 = 11;
+    calc->autoPowerOff = 1;
+    calc->alwaysOnTop = 1;
+    calc->errorBeep = 0;
+    calc->commandBar = 1;
+    calc->powerOffSeconds = 120;
+    calc->numberMode = kBaseN;
+    calc->baseN = 7;
+    calc->precedenceMode = kRpn;
+    for (int i = 0; i < 10; ++i) calc->memories[i] = 1.5 + i;
+    calc->sumX = 21.25;
+    calc->sumX2 = 33.5;
+    calc->maxX = 9.75;
+    calc->minX = -4.5;
+    bankRate = 6.5;
+    discountRate = 7.25;
+    calc->npvPeriod = 4;
+    calc->reserved1 = 12;
+    cashFlowNpv = 123.125;
+    calc->reserved2 = 13;
+    calc->reserved3 = 14;
+    calc->count = 5;
+    calc->autoUpdate = 1;
+    std::strcpy(calc->updateUrl, "http://example.org/u.prp");
+    std::strcpy(calc->browserPath, "/usr/bin/firefox");
+    calc->updateIntervalDays = 9;
+    calc->lastUpdateTime = 1700000000;
+    calc->keypadOrientation = 1;
+    calc->SetNumberMode(kAngle, 10);  // angle: unit "deg"
+    calc->bevel = 1;
+    calc->bodyColour = 0x00A0B0C0;
+    mainWindow->Move(61, 62, 263, 364, false);
+
+    const auto record = Written();
+    RecordReader r(record.data(), record.size());
+    struct IntField {
+        size_t offset;
+        int32_t value;
+    };
+    const IntField ints[] = {
+        {0, 11},      {4, 1},           {8, 1},     {12, 0},    {16, 1},           {20, 120},
+        {24, kAngle}, {28, 10},         {32, kRpn}, {432, 4},   {436, 12},         {448, 13},
+        {452, 14},    {456, 5},         {460, 1},   {976, 9},   {980, 1700000000}, {984, 1},
+        {1084, 1},    {1088, 0xA0B0C0}, {1156, 61}, {1160, 62}, {1164, 263},       {1168, 364},
+    };
+    for (const IntField& f : ints) EXPECT_EQ(r.GetInt32(f.offset), f.value) << f.offset;
+    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(r.GetDouble(304 + 8 * i), 1.5 + i);
+    const std::pair<size_t, double> doubles[] = {{384, 21.25},  {392, 33.5}, {400, 9.75},
+                                                 {408, -4.5},   {416, 6.5},  {424, 7.25},
+                                                 {440, 123.125}};
+    for (const auto& [offset, value] : doubles) EXPECT_DOUBLE_EQ(r.GetDouble(offset), value);
+    EXPECT_EQ(r.GetFixedString(464, 256), "http://example.org/u.prp");
+    EXPECT_EQ(r.GetFixedString(720, 256), "/usr/bin/firefox");
+    EXPECT_EQ(r.GetFixedString(988, 32), "deg");
+    EXPECT_EQ(r.GetFixedString(1020, 32), "angle");
+    EXPECT_EQ(r.GetFixedString(1052, 32), "deg");
+    // Names are zero-filled to the end of their fields; reserved spans are written as zeros.
+    for (size_t i = 988 + 3; i < 988 + 32; ++i) EXPECT_EQ(record[i], 0) << i;
+    for (size_t i = 36; i < 304; ++i) EXPECT_EQ(record[i], 0) << i;
+    for (size_t i = 1092; i < 1156; ++i) EXPECT_EQ(record[i], 0) << i;
+    for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
+    bankRate = 10.0;
+    discountRate = 10.0;
+    cashFlowNpv = 0;
+}
+
+TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
+    calc->memories[9] = -2.75;
+    calc->count = 3;
+    calc->bodyColour = 0x00405060;
+    const auto first = Written();
+    ASSERT_TRUE(calc->ReadModeRecord(first.data()));
+    EXPECT_EQ(Written(), first);
+}
+
+TEST_F(ModeRecordTest, ThirtyTwoCharacterNamesHaveNoTerminator) {
+    Property* p = Database().AddProperty("abcdefghijklmnopqrstuvwxyz0123456789");
+    calc->currentProperty = p;
+    const auto record = Written();
+    EXPECT_EQ(std::memcmp(record.data() + 1020, "abcdefghijklmnopqrstuvwxyz012345", 32), 0);
+}
+
+TEST_F(ModeRecordTest, TextsWithoutTheirNulStayInsideTheirFields) {
+    auto record = Written();
+    std::memset(record.data() + 464, 'u', 256);
+    std::memset(record.data() + 720, 'b', 256);
+    ASSERT_TRUE(calc->ReadModeRecord(record.data()));
+    EXPECT_EQ(std::strlen(calc->updateUrl), 255u);
+    EXPECT_EQ(std::strlen(calc->browserPath), 255u);
+}
+
+TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
+    struct Case {
+        size_t offset;
+        int32_t stored;
+        int32_t Calculator::*field;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {28, 2, &Calculator::baseN, 10},
+        {28, 37, &Calculator::baseN, 10},
+        {28, -7, &Calculator::baseN, 10},
+        {28, 3, &Calculator::baseN, 3},
+        {28, 36, &Calculator::baseN, 36},
+        {24, 9, &Calculator::numberMode, kDecimal},
+        {24, -1, &Calculator::numberMode, kDecimal},
+        {24, 8, &Calculator::numberMode, kTime},
+        {32, 3, &Calculator::precedenceMode, kAlgebraic},
+        {984, 2, &Calculator::keypadOrientation, 0},
+    };
+    for (const Case& c : cases) {
+        auto record = Written();
+        RecordWriter(record.data(), record.size()).PutInt32(c.offset, c.stored);
+        ASSERT_TRUE(calc->ReadModeRecord(record.data()));
+        EXPECT_EQ(calc->*c.field, c.expected) << c.offset << " " << c.stored;
+    }
+}
+
+// ---------------------------------------------------------------- starts from a stored record
+
+class StoredModeTest : public CalculatorEnvironment {};
+
+TEST_F(StoredModeTest, AStoredBaseSevenStartsInBaseSeven) {
+    std::vector<uint8_t> record(kModeRecordSize, 0);
+    {
+        Launch();
+        calc->WriteModeRecord(record.data());
+        Close();
+    }
+    RecordWriter w(record.data(), record.size());
+    w.PutInt32(24, kBaseN);
+    w.PutInt32(28, 7);
+    StoreSettings("Mode", record);
+    Launch();
+    EXPECT_EQ(mainWindow->text, "Numbrix [Base 7]");
+    EXPECT_EQ(calc->display->base, 7);
+}
+
+TEST_F(StoredModeTest, AWindowFarOffTheDesktopComesBackIntoView) {
+    struct Case {
+        int left, top, width, height;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {100, 100, 300, 400, {100, 100, 400, 500}},
+        {-100000, 50, 234, 328, {50, 50, 284, 378}},
+        {50, 99999, 234, 328, {50, 50, 284, 378}},
+        {50, -500, 234, 328, {50, 50, 284, 378}},
+        {50, 50, -10, 328, {50, 50, 284, 378}},
+        {50, 50, 234, 0, {50, 50, 284, 378}},
+        {50, 50, 1000000, 328, {50, 50, 284, 378}},
+        {INT32_MAX - 10, 50, 234, 328, {50, 50, 284, 378}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> record(kModeRecordSize, 0);
+        Launch();
+        calc->WriteModeRecord(record.data());
+        Close();
+        RecordWriter w(record.data(), record.size());
+        w.PutInt32(1156, c.left);
+        w.PutInt32(1160, c.top);
+        w.PutInt32(1164, c.width);
+        w.PutInt32(1168, c.height);
+        StoreSettings("Mode", record);
+        Launch();
+        EXPECT_EQ(mainWindow->WindowRect(), c.expected) << c.left << "," << c.top;
+        Close();
+    }
+}
+
+TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
+    std::vector<uint8_t> bytes(2 * kModeRecordSize + 1, 0x5A);
+    for (size_t size = 0; size <= bytes.size(); ++size) {
+        if (size == static_cast<size_t>(kModeRecordSize)) continue;
+        StoreSettings("Mode", std::vector<uint8_t>(bytes.begin(), bytes.begin() + size));
+        Launch();
+        ASSERT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 284, 378})) << size;
+        ASSERT_EQ(mainWindow->text, "Numbrix [Dec]") << size;
+        ASSERT_EQ(calc->bodyColour, 0x808040u) << size;
+        ASSERT_EQ(calc->errorBeep, 1) << size;
+        Keys("2+3=");
+        ASSERT_EQ(Shown(), "5.") << size;
+        Close();
+        std::remove(WorkPath("default.dat").c_str());
+    }
+}
+
+TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
+    std::mt19937 random(20260101);
+    for (int round = 0; round < 150; ++round) {
+        std::vector<uint8_t> record(kModeRecordSize);
+        for (auto& b : record) b = static_cast<uint8_t>(random());
+        StoreSettings("Mode", record);
+        Launch();
+        EXPECT_GE(calc->numberMode, kDecimal);
+        EXPECT_LE(calc->numberMode, kTime);
+        EXPECT_GE(calc->baseN, 3);
+        EXPECT_LE(calc->baseN, 36);
+        const Rect r = mainWindow->WindowRect();
+        EXPECT_GT(r.Width(), 0);
+        EXPECT_GT(r.Height(), 0);
+        // Some of the window's top edge is on the desktop.
+        EXPECT_TRUE(r.right > platform.desktop.left && r.left < platform.desktop.right &&
+                    r.top >= platform.desktop.top && r.top < platform.desktop.bottom)
+            << round;
+        // Back to plain decimal arithmetic, whatever the record chose.
+        Key(kCmdAllClear);
+        calc->precedenceMode = kAlgebraic;
+        Key(kCmdModeDecimal);
+        Keys("2+3=");
+        EXPECT_EQ(Shown(), "5.") << round;
+        Close();
+        std::remove(WorkPath("default.dat").c_str());
+    }
+    bankRate = 10.0;
+    discountRate = 10.0;
+    cashFlowNpv = 0;
+}
+
+}  // namespace
+}  // namespace nbx

@@ -92,6 +92,16 @@ TEST_F(OptionsSheetTest, ShowsTheSixPagesInOrderOnTheMainWindow) {
     EXPECT_NE(calc->idleTimerId, 0u);
 }
 
+TEST_F(OptionsSheetTest, ARightClickInTheMainWindowOpensTheSheetToo) {
+    bool ran = false;
+    dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
+        ran = s.caption == "Options";
+        s.Cancel();
+    });
+    calc->OnMouseButton(MouseButton::Right, true, kMkRight, 20, 20);
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(OptionsSheetTest, ReopensOnThePageShownLastAndOnModeAfterARestart) {
     Options([](HeadlessSheet& s) {
         s.ShowPage(kLayoutPage);

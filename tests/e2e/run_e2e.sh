@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# End-to-end run of numbrix: run_e2e.sh NUMBRIX CLOSE_WINDOW
+set -euo pipefail
+numbrix=$1
+close_window=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is not installed: skipping the end-to-end test"
+  exit 77
+fi
+for tool in xdotool xclip od; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/work" "$root/config"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Without any display the program says so on one line and stops with an error.
+set +e
+message=$(cd "$root/work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  XDG_CONFIG_HOME="$root/config" "$numbrix" 2>&1 >/dev/null)
+code=$?
+set -e
+[ "$code" -ne 0 ] || fail "started without a display and exited with 0"
+[ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || fail "more than one line without a display: $message"
+case "$message" in *display*) ;; *) fail "unclear message without a display: $message" ;; esac
+[ -z "$(ls -A "$root/config")" ] || fail "settings written without a display"
+
+session() {
+  # session KEYS EXPECTED-CLIPBOARD
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$root/config" \
+    NUMBRIX=$numbrix CLOSE_WINDOW=$close_window WORK="$root/work" KEYS="$1" EXPECTED="$2" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$here/session.sh"
+}
+
+session "2+3*4=" "14." || fail "first session"
+
+data="$root/work/default.dat"
+[ -f "$data" ] || fail "default.dat was not written"
+[ "$(stat -c %s "$data")" -eq 48 ] || fail "default.dat is $(stat -c %s "$data") bytes, not 48"
+value=$(od -A n -t f8 -j 40 -N 8 "$data" | tr -d ' ')
+[ "$value" = "14" ] || fail "default.dat holds $value, not 14"
+dims=$(od -v -A n -t d4 -N 40 "$data" | tr -s " \n" "  " | sed "s/^ //;s/ $//")
+[ "$dims" = "1 1 1 1 1 1 1 1 1 1" ] || fail "default.dat dimensions are $dims"
+
+settings="$root/config/Ondrel/Numbrix"
+for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92; do
+  name=${pair%%:*}
+  size=${pair##*:}
+  [ -f "$settings/$name" ] || fail "settings value $name was not written"
+  [ "$(stat -c %s "$settings/$name")" -eq "$size" ] || fail "$name is not $size bytes"
+done
+[ "$(ls "$settings" | wc -l)" -eq 4 ] || fail "unexpected settings files: $(ls "$settings")"
+
+# A second start shows what the first one left.
+session "" "14." || fail "second session"
+echo "PASS"

@@ -1,5 +1,6 @@
 #include "numtext/number_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -59,15 +60,25 @@ void CopyShort(char* out, const char* from, int n) {
     }
 }
 
-// q < 10^16 as 16 digits with leading zeros; the four groups of four are independent.
-void SixteenDigits(uint64_t q, char* out) {
-    const uint32_t high = static_cast<uint32_t>(q / 100000000u);
-    const uint32_t low = static_cast<uint32_t>(q % 100000000u);
-    const uint32_t groups[4] = {high / 10000u, high % 10000u, low / 10000u, low % 10000u};
-    for (int g = 0; g < 4; ++g) {
-        std::memcpy(out + 4 * g, kDigitPairs + 2 * (groups[g] / 100u), 2);
-        std::memcpy(out + 4 * g + 2, kDigitPairs + 2 * (groups[g] % 100u), 2);
-    }
+uint64_t Pair(uint32_t n) {
+    uint16_t pair;
+    std::memcpy(&pair, kDigitPairs + 2 * n, 2);
+    return pair;
+}
+
+// q < 10^16 as 16 digits with leading zeros, packed in two words in memory order (the
+// first digit in the lowest byte); the four groups of four are independent.
+void SixteenDigits(uint64_t q, uint64_t* high, uint64_t* low) {
+    static_assert(std::endian::native == std::endian::little, "digits are packed little-endian");
+    const uint32_t top = static_cast<uint32_t>(q / 100000000u);
+    const uint32_t bottom = static_cast<uint32_t>(q % 100000000u);
+    auto pack = [](uint32_t eight) {
+        const uint32_t a = eight / 10000u;
+        const uint32_t b = eight % 10000u;
+        return Pair(a / 100u) | Pair(a % 100u) << 16 | Pair(b / 100u) << 32 | Pair(b % 100u) << 48;
+    };
+    *high = pack(top);
+    *low = pack(bottom);
 }
 
 int Fail(char* text) {
@@ -103,6 +114,31 @@ int WriteDigits(uint32_t n, char* out, int maxDigits, bool commas, bool negative
     return length;
 }
 
+// The common case, decimal without separators, written in place: count the digits first,
+// then fill them in from the right two at a time.
+int WriteDecimalDigits(uint32_t n, char* out, int maxDigits, bool negative) {
+    int count = 1;
+    while (count < 10 && n >= kPowersOfTenInt[count]) ++count;
+    if (count > maxDigits) return Fail(out);
+    int length = 0;
+    if (negative) out[length++] = '-';
+    length += count;
+    char* p = out + length;
+    while (n >= 100) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (n % 100u), 2);
+        n /= 100u;
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * n, 2);
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
+    out[length] = '\0';
+    return length;
+}
+
 int WriteInteger(double value, char* out, int radix, int maxDigits, bool commas, bool allowSign) {
     // The negated test also refuses NaN.
     if (!(value <= kLimit)) return Fail(out);
@@ -130,6 +166,7 @@ int WriteInteger(double value, char* out, int radix, int maxDigits, bool commas,
         std::memcpy(out, "0", 2);
         return 1;
     }
+    if (radix == 10 && !commas) return WriteDecimalDigits(n, out, maxDigits, negative);
     if (radix == 10) return WriteDigits<10>(n, out, maxDigits, commas, negative, 10);
     if (radix == 16) return WriteDigits<16>(n, out, maxDigits, commas, negative, 16);
     if (radix == 2) return WriteDigits<2>(n, out, maxDigits, commas, negative, 2);
@@ -202,9 +239,31 @@ int FractionDigits(double fraction, int count, char* out) {
             const int rest = count - i;
             const uint64_t q =
                 static_cast<uint64_t>((static_cast<Wide>(f) * kPowersOfTenInt[rest]) >> 64);
-            char digits[16];
-            SixteenDigits(q, digits);
-            CopyShort(out + i, digits + 16 - rest, rest);
+            uint64_t high;  // digits 0 ... 7 of the 16, in memory order
+            uint64_t low;   // digits 8 ... 15
+            SixteenDigits(q, &high, &low);
+            char* to = out + i;
+            // rest is 1 ... 16. The digits go out in overlapping fixed-size stores straight
+            // from registers; a byte buffer read back wider than it was written would stall.
+            if (rest > 8) {
+                const uint64_t lead = high >> (8 * (16 - rest));
+                std::memcpy(to, &lead, 8);  // its surplus bytes are overwritten next
+                std::memcpy(to + rest - 8, &low, 8);
+            } else if (rest == 8) {
+                std::memcpy(to, &low, 8);
+            } else if (rest >= 4) {
+                const uint32_t lead = static_cast<uint32_t>(low >> (8 * (8 - rest)));
+                const uint32_t last = static_cast<uint32_t>(low >> 32);
+                std::memcpy(to, &lead, 4);
+                std::memcpy(to + rest - 4, &last, 4);
+            } else if (rest >= 2) {
+                const uint16_t lead = static_cast<uint16_t>(low >> (8 * (8 - rest)));
+                const uint16_t last = static_cast<uint16_t>(low >> 48);
+                std::memcpy(to, &lead, 2);
+                std::memcpy(to + rest - 2, &last, 2);
+            } else {
+                *to = static_cast<char>(low >> 56);
+            }
         }
     }
     int kept = count;

@@ -1,5 +1,7 @@
 // FormatNumber and ParseNumber per call, beside std::to_chars (shortest form) and strtod on
-// the same values and texts; the ratios are printed at the end of the run.
+// the same values and texts; the ratios are printed at the end of the run. On a shared
+// machine run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// so the ratios come from interleaved medians rather than runs minutes apart.
 #include <benchmark/benchmark.h>
 
 #include <charconv>

@@ -1,445 +1,984 @@
-// Template dialogs and the property sheet on Qt widgets.
+// Template dialogs, the splash and the property sheet on Qt widgets.
 #include "platform/qt/qt_dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "platform/qt/qt_platform.h"
 
 namespace nbx {
 
 namespace {
 
-// The dialog's own escape and close box go to the handler, which decides how it ends.
-class TemplateDialog : public QDialog {
-public:
-    using QDialog::QDialog;
-    QtDialogHost* host = nullptr;
+// Marks the widgets the builder made, so that windows created over placeholders can be told
+// apart from them.
+constexpr char kBuiltProperty[] = "nbxBuilt";
 
-    void reject() override {
-        if (!host) {
-            QDialog::reject();
-            return;
-        }
-        host->Handler().OnClose(*host);
-        // A dialog must always be closable: a handler that ignores the close ends it as
-        // Cancel.
-        if (!host->Ended()) host->End(kIdCancel);
+// The same order the headless back-end keeps: Windows-1252 bytes, ignoring ASCII case.
+int CompareNoCase(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
     }
-};
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
-// Edits report losing the focus, as their notification asks.
-class FocusWatch : public QObject {
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    return prefix.size() <= text.size() &&
+           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+// The templates' size hints were measured with the classic 13-pixel dialog font; a larger font
+// scales them so nothing is cut off. They never shrink.
+double HintScale(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return std::max(1.0, metrics.height() / 13.0);
+}
+
+QString MultiLine(const std::string& text) {
+    QString s = ToQString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+bool HasMnemonic(const QString& text) {
+    return !QKeySequence::mnemonic(text).isEmpty();
+}
+
+// Runs a function for the events of one object.
+class EventWatch : public QObject {
 public:
-    FocusWatch(QtDialogHost& host, int id, QObject* parent)
-        : QObject(parent), host_(host), id_(id) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) host_.Notify(id_, kNotifyKillFocus);
-        return false;
+    EventWatch(QObject* watched, std::function<bool(QEvent*)> onEvent)
+        : QObject(watched), onEvent_(std::move(onEvent)) {
+        watched->installEventFilter(this);
     }
+    bool eventFilter(QObject*, QEvent* event) override { return onEvent_(event); }
 
 private:
-    QtDialogHost& host_;
-    int id_;
+    std::function<bool(QEvent*)> onEvent_;
 };
 
-QComboBox* AsCombo(QWidget* w) {
-    return qobject_cast<QComboBox*>(w);
+// The spin arrows of an up-down control, as tall as the edit they drive.
+class UpDownArrows : public QWidget {
+public:
+    explicit UpDownArrows(QWidget* parent) : QWidget(parent) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (QToolButton** b : {&up, &down}) {
+            *b = new QToolButton(this);
+            (*b)->setArrowType(b == &up ? Qt::UpArrow : Qt::DownArrow);
+            (*b)->setAutoRepeat(true);
+            (*b)->setFocusPolicy(Qt::NoFocus);
+            (*b)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            (*b)->setProperty(kBuiltProperty, true);
+            column->addWidget(*b);
+        }
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const int height = buddy ? buddy->sizeHint().height() : 2 * extent;
+        return {extent + 2, height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+    QPointer<QLineEdit> buddy;
+};
+
+// An empty area of a given size that a self-drawn window is placed over.
+class PlaceholderWidget : public QWidget {
+public:
+    PlaceholderWidget(QSize hint, QWidget* parent) : QWidget(parent), hint_(hint) {}
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSizeHint() const override { return hint_; }
+
+private:
+    QSize hint_;
+};
+
+bool IsButton(ControlKind k) {
+    return k == ControlKind::PushButton || k == ControlKind::CheckBox ||
+           k == ControlKind::RadioButton;
 }
-QListWidget* AsList(QWidget* w) {
-    return qobject_cast<QListWidget*>(w);
+
+// Controls that take the keyboard focus, in the classic tab order.
+bool TakesFocus(ControlKind k) {
+    return k != ControlKind::Label && k != ControlKind::GroupBox && k != ControlKind::Picture &&
+           k != ControlKind::Placeholder && k != ControlKind::UpDown;
+}
+
+bool ExpandsAcross(ControlKind k) {
+    return k == ControlKind::Edit || k == ControlKind::ComboList || k == ControlKind::ComboEdit ||
+           k == ControlKind::ListBox || k == ControlKind::TextBox || k == ControlKind::GroupBox;
+}
+
+Rect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+// Sends the move and resize events that Qt keeps back until a widget is first shown, so the
+// layouts of hidden widgets (group boxes, tabs) place their children now.
+void DeliverPendingGeometry(QWidget* w) {
+    if (w->testAttribute(Qt::WA_PendingMoveEvent)) {
+        QMoveEvent move(w->pos(), w->pos());
+        QCoreApplication::sendEvent(w, &move);
+        w->setAttribute(Qt::WA_PendingMoveEvent, false);
+    }
+    if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &resize);
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    if (QLayout* layout = w->layout()) layout->activate();
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- host
-
-QtDialogHost::QtDialogHost(QtPlatform& platform, QWidget* container, const DialogTemplate& dialog,
-                           DialogHandler& handler, QDialog* modal)
-    : platform_(platform),
-      container_(container),
-      dialog_(dialog),
-      handler_(handler),
-      modal_(modal) {
-    if (modal_) modal_->setWindowTitle(ToQString(dialog.title ? dialog.title : ""));
-    Build();
-    window_ = new QtWindow(platform_, container_);
-    building_ = false;
+QString StripMnemonic(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
 }
 
-QtDialogHost::~QtDialogHost() {
-    if (window_) window_->Destroy();
-}
+// Host calls change controls without the handler hearing of it, as the classic messages do.
+class QuietScope {
+public:
+    explicit QuietScope(QtDialogHost& host) : host_(host) { ++host_.quiet_; }
+    ~QuietScope() { --host_.quiet_; }
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
 
-void QtDialogHost::Build() {
-    auto* outer = new QVBoxLayout(container_);
-    // Controls of one group and row sit side by side; rows stack inside their group.
-    std::map<int, QVBoxLayout*> groupLayouts{{0, outer}};
-    std::map<std::pair<int, int>, QHBoxLayout*> rows;
-    std::map<int, QButtonGroup*> radioGroups;
+private:
+    QtDialogHost& host_;
+};
 
-    auto rowLayout = [&](int group, int row) -> QHBoxLayout* {
-        auto key = std::make_pair(group, row);
-        auto it = rows.find(key);
-        if (it != rows.end()) return it->second;
-        QVBoxLayout* parent = groupLayouts.count(group) ? groupLayouts[group] : outer;
-        auto* h = new QHBoxLayout();
-        parent->addLayout(h);
-        rows[key] = h;
-        return h;
-    };
+// ---------------------------------------------------------------- building
 
-    for (const ControlTemplate& c : dialog_.controls) {
-        const QString text = ToQString(c.text ? c.text : "");
+// Puts a template's controls into Qt layouts: a vertical layout per group (the dialog or a
+// group box), a horizontal layout per row, rows in ascending order, controls of a row in
+// template order.
+class QtDialogBuilder {
+public:
+    QtDialogBuilder(QtDialogHost& host, std::shared_ptr<QtDialogHost*> self)
+        : host_(host), items_(host.items_), self_(std::move(self)) {}
+
+    void Build(QWidget* client) {
+        built_.assign(items_.size(), false);
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const ControlTemplate& t = items_[i].tmpl;
+            if (t.kind == ControlKind::UpDown) {
+                const int edit = IndexOf(t.buddy);
+                if (edit >= 0 && items_[edit].tmpl.kind == ControlKind::Edit &&
+                    !upDownOf_.count(edit)) {
+                    upDownOf_[edit] = static_cast<int>(i);
+                }
+            }
+        }
+        auto* layout = new QVBoxLayout(client);
+        BuildGroup(client, layout, 0);
+        // Controls whose groups name each other in a circle still get a place.
+        std::vector<size_t> left;
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!built_[i]) left.push_back(i);
+        if (!left.empty()) AddRows(client, layout, left);
+        AssignBuddies();
+        SetTabOrder();
+    }
+
+private:
+    int IndexOf(int id) const {
+        if (id == -1 || id == 0) return -1;
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].tmpl.id == id) return static_cast<int>(i);
+        return -1;
+    }
+
+    // The group box a control sits in; 0 (the dialog) when it names none that exists.
+    int GroupOf(size_t i) const {
+        const int g = items_[i].tmpl.group;
+        if (g == 0 || g == items_[i].tmpl.id) return 0;
+        const int at = IndexOf(g);
+        return at >= 0 && items_[at].tmpl.kind == ControlKind::GroupBox ? g : 0;
+    }
+
+    bool IsAttachedUpDown(size_t i) const {
+        for (const auto& [edit, upDown] : upDownOf_)
+            if (upDown == static_cast<int>(i)) return true;
+        return false;
+    }
+
+    bool ExpandsDown(size_t i, int depth = 0) const {
+        const ControlTemplate& t = items_[i].tmpl;
+        switch (t.kind) {
+            case ControlKind::ListBox:
+            case ControlKind::TextBox:
+                return true;
+            case ControlKind::Placeholder:
+                return t.height <= 0;
+            case ControlKind::GroupBox:
+                if (depth > static_cast<int>(items_.size())) return false;
+                for (size_t j = 0; j < items_.size(); ++j)
+                    if (j != i && GroupOf(j) == t.id && ExpandsDown(j, depth + 1)) return true;
+                return false;
+            default:
+                return false;
+        }
+    }
+
+    void BuildGroup(QWidget* parent, QVBoxLayout* layout, int group) {
+        std::vector<size_t> members;
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!built_[i] && GroupOf(i) == group && !IsAttachedUpDown(i)) members.push_back(i);
+        AddRows(parent, layout, members);
+    }
+
+    void AddRows(QWidget* parent, QVBoxLayout* layout, std::vector<size_t> members) {
+        std::stable_sort(members.begin(), members.end(), [&](size_t a, size_t b) {
+            return items_[a].tmpl.row < items_[b].tmpl.row;
+        });
+        bool anyStretch = false;
+        for (size_t first = 0; first < members.size();) {
+            size_t last = first;
+            while (last < members.size() &&
+                   items_[members[last]].tmpl.row == items_[members[first]].tmpl.row) {
+                ++last;
+            }
+            auto* row = new QHBoxLayout();
+            bool allPushButtons = true;
+            bool across = false;
+            bool down = false;
+            for (size_t k = first; k < last; ++k) {
+                const size_t i = members[k];
+                if (built_[i]) continue;  // a group box reached twice in a circle
+                built_[i] = true;
+                const ControlTemplate& t = items_[i].tmpl;
+                QWidget* w = Make(i, parent);
+                allPushButtons = allPushButtons && t.kind == ControlKind::PushButton;
+                const bool wide =
+                    ExpandsAcross(t.kind) || (t.kind == ControlKind::Placeholder && t.width <= 0);
+                across = across || wide;
+                down = down || ExpandsDown(i);
+                row->addWidget(w, wide ? 1 : 0);
+            }
+            // Buttons line up on the right as a dialog's buttons do; short controls on the left.
+            if (allPushButtons) {
+                row->insertStretch(0, 1);
+            } else if (!across) {
+                row->addStretch(1);
+            }
+            layout->addLayout(row, down ? 1 : 0);
+            anyStretch = anyStretch || down;
+            first = last;
+        }
+        if (!anyStretch) layout->addStretch(1);
+    }
+
+    QWidget* Make(size_t i, QWidget* parent) {
+        QtDialogHost::Item& item = items_[i];
+        const ControlTemplate& t = item.tmpl;
+        const int id = t.id;
+        const QString text = ToQString(t.text ? t.text : "");
+        std::weak_ptr<QtDialogHost*> self = self_;
+        auto notify = [self](int control, int code) {
+            if (auto p = self.lock(); p && *p) (*p)->Notify(control, code);
+        };
         QWidget* w = nullptr;
-        const int id = c.id;
-        switch (c.kind) {
-            case ControlKind::Label:
-                w = new QLabel(text, container_);
+        QWidget* outer = nullptr;  // what goes into the layout when it is not w itself
+        switch (t.kind) {
+            case ControlKind::Label: {
+                auto* label = new QLabel(parent);
+                label->setTextFormat(Qt::PlainText);
+                label->setText(StripMnemonic(text));  // the buddy pass puts the marks back
+                if (text.size() > 60) label->setWordWrap(true);
+                item.text = t.text ? t.text : "";
+                w = label;
                 break;
+            }
             case ControlKind::GroupBox: {
-                auto* box = new QGroupBox(text, container_);
+                auto* box = new QGroupBox(text, parent);
                 auto* inner = new QVBoxLayout(box);
-                groupLayouts[id] = inner;
                 w = box;
+                BuildGroup(box, inner, id);
                 break;
             }
             case ControlKind::PushButton: {
-                auto* b = new QPushButton(text, container_);
-                b->setAutoDefault(false);
-                if (c.style & kCsDefault) b->setDefault(true);
-                QObject::connect(b, &QPushButton::clicked, b,
-                                 [this, id] { Notify(id, kNotifyClicked); });
+                auto* b = new QPushButton(text, parent);
+                b->setAutoDefault(true);
+                if (t.style & kCsDefault) b->setDefault(true);
                 w = b;
                 break;
             }
-            case ControlKind::CheckBox: {
-                auto* b = new QCheckBox(text, container_);
-                QObject::connect(b, &QCheckBox::clicked, b,
-                                 [this, id] { Notify(id, kNotifyClicked); });
-                w = b;
+            case ControlKind::CheckBox:
+                w = new QCheckBox(text, parent);
                 break;
-            }
             case ControlKind::RadioButton: {
-                auto* b = new QRadioButton(text, container_);
-                QButtonGroup*& group = radioGroups[c.group];
-                if (!group) group = new QButtonGroup(container_);
+                auto* b = new QRadioButton(text, parent);
+                QButtonGroup*& group = host_.radioGroups_[GroupOf(i)];
+                if (!group) {
+                    group = new QButtonGroup(host_.client_);
+                    group->setExclusive(true);
+                }
                 group->addButton(b);
-                QObject::connect(b, &QRadioButton::clicked, b,
-                                 [this, id] { Notify(id, kNotifyClicked); });
                 w = b;
                 break;
             }
             case ControlKind::Edit: {
-                auto* e = new QLineEdit(text, container_);
-                if (c.style & kCsReadOnly) e->setReadOnly(true);
-                if (c.style & kCsPassword) e->setEchoMode(QLineEdit::Password);
-                if (c.style & kCsNumber) {
-                    e->setValidator(new QRegularExpressionValidator(
-                        QRegularExpression(QStringLiteral("[0-9]*")), e));
+                auto* edit = new QLineEdit(text, parent);
+                if (t.style & kCsReadOnly) edit->setReadOnly(true);
+                if (t.style & kCsPassword) edit->setEchoMode(QLineEdit::Password);
+                if (t.style & kCsNumber) {
+                    edit->setValidator(new QRegularExpressionValidator(
+                        QRegularExpression(QStringLiteral("[0-9]*")), edit));
                 }
-                QObject::connect(e, &QLineEdit::textChanged, e, [this, id] {
-                    if (!building_) Notify(id, kNotifyChange);
-                });
-                e->installEventFilter(new FocusWatch(*this, id, e));
-                w = e;
+                QObject::connect(edit, &QLineEdit::textEdited, edit,
+                                 [notify, id] { notify(id, kNotifyChange); });
+                WatchFocus(edit, id);
+                w = edit;
+                if (auto it = upDownOf_.find(static_cast<int>(i)); it != upDownOf_.end()) {
+                    // The arrows sit flush against the field they drive.
+                    auto* pair = new QWidget(parent);
+                    pair->setProperty(kBuiltProperty, true);
+                    auto* h = new QHBoxLayout(pair);
+                    h->setContentsMargins(0, 0, 0, 0);
+                    h->setSpacing(0);
+                    edit->setParent(pair);
+                    h->addWidget(edit, 1);
+                    const size_t u = static_cast<size_t>(it->second);
+                    built_[u] = true;
+                    QWidget* arrows = MakeUpDown(u, pair, edit);
+                    h->addWidget(arrows);
+                    outer = pair;
+                    const int upDownId = items_[u].tmpl.id;
+                    std::weak_ptr<QtDialogHost*> weak = self_;
+                    new EventWatch(edit, [weak, upDownId](QEvent* event) {
+                        if (event->type() != QEvent::KeyPress) return false;
+                        const int key = static_cast<QKeyEvent*>(event)->key();
+                        if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+                        if (auto p = weak.lock(); p && *p) {
+                            (*p)->StepUpDown(upDownId, key == Qt::Key_Up ? 1 : -1);
+                        }
+                        return true;
+                    });
+                }
                 break;
             }
             case ControlKind::ComboList:
             case ControlKind::ComboEdit: {
-                auto* combo = new QComboBox(container_);
-                combo->setEditable(c.kind == ControlKind::ComboEdit);
-                QObject::connect(combo, &QComboBox::activated, combo,
-                                 [this, id] { Notify(id, kNotifySelChange); });
-                if (c.kind == ControlKind::ComboEdit) {
-                    QObject::connect(combo, &QComboBox::editTextChanged, combo, [this, id] {
-                        if (!building_) Notify(id, kNotifyChange);
-                    });
+                auto* combo = new QComboBox(parent);
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                if (t.kind == ControlKind::ComboEdit) {
+                    combo->setEditable(true);
+                    // The list is the program's: Enter must not add the typed text to it, and
+                    // typing completes nothing by itself.
+                    combo->setInsertPolicy(QComboBox::NoInsert);
+                    combo->setCompleter(nullptr);
+                    combo->setEditText(text);
+                    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                                     [notify, id] { notify(id, kNotifyChange); });
+                    WatchFocus(combo->lineEdit(), id);
                 }
+                QObject::connect(combo, &QComboBox::activated, combo,
+                                 [notify, id] { notify(id, kNotifySelChange); });
                 w = combo;
                 break;
             }
             case ControlKind::ListBox: {
-                auto* list = new QListWidget(container_);
-                list->setSelectionMode((c.style & kCsMultiSelect)
+                auto* list = new QListWidget(parent);
+                list->setSelectionMode((t.style & kCsMultiSelect)
                                            ? QAbstractItemView::ExtendedSelection
                                            : QAbstractItemView::SingleSelection);
-                if (c.style & kCsMultiColumn) {
+                if (t.style & kCsMultiColumn) {
                     list->setFlow(QListView::TopToBottom);
                     list->setWrapping(true);
+                    list->setResizeMode(QListView::Adjust);
+                    list->setUniformItemSizes(true);
+                    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                 }
-                if (c.style & kCsNotify) {
-                    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this, id] {
-                        if (!building_) Notify(id, kNotifySelChange);
-                    });
-                    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                                     [this, id] { Notify(id, kNotifyDblClick); });
-                }
+                QObject::connect(list, &QListWidget::itemSelectionChanged, list,
+                                 [notify, id] { notify(id, kNotifySelChange); });
+                QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                                 [notify, id] { notify(id, kNotifyDblClick); });
                 w = list;
                 break;
             }
-            case ControlKind::UpDown: {
-                // Two arrows stepping the integer in the buddy edit within the range.
-                auto* arrows = new QWidget(container_);
-                auto* v = new QVBoxLayout(arrows);
-                v->setContentsMargins(0, 0, 0, 0);
-                v->setSpacing(0);
-                auto* up = new QToolButton(arrows);
-                up->setArrowType(Qt::UpArrow);
-                up->setAutoRepeat(true);
-                auto* down = new QToolButton(arrows);
-                down->setArrowType(Qt::DownArrow);
-                down->setAutoRepeat(true);
-                v->addWidget(up);
-                v->addWidget(down);
-                QObject::connect(up, &QToolButton::clicked, up, [this, id] { StepUpDown(id, 1); });
-                QObject::connect(down, &QToolButton::clicked, down,
-                                 [this, id] { StepUpDown(id, -1); });
-                ranges_[id] = {0, 100};
-                w = arrows;
+            case ControlKind::UpDown:
+                w = MakeUpDown(i, parent, nullptr);
+                break;
+            case ControlKind::Placeholder: {
+                const QFontMetrics metrics(parent->font());
+                const int width = t.width > 0 ? Scaled(t.width) : 20 * metrics.averageCharWidth();
+                const int height = t.height > 0 ? Scaled(t.height) : 4 * metrics.height();
+                auto* area = new PlaceholderWidget(QSize(width, height), parent);
+                area->setSizePolicy(t.width > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                                    t.height > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+                w = area;
                 break;
             }
-            case ControlKind::Placeholder:
-                w = new QWidget(container_);
-                break;
             case ControlKind::Picture: {
-                auto* label = new QLabel(container_);
-                const int width = c.width > 0 ? c.width : 32;
-                const int height = c.height > 0 ? c.height : 32;
-                label->setPixmap(ProgramPixmap(c.resource, width, height));
+                auto* label = new QLabel(parent);
+                label->setTextFormat(Qt::PlainText);
+                if (t.resource != 0) {
+                    const int icon = parent->style()->pixelMetric(QStyle::PM_LargeIconSize);
+                    const int width = t.width > 0 ? t.width : icon;
+                    const int height = t.height > 0 ? t.height : icon;
+                    label->setPixmap(ProgramPixmap(t.resource, width, height));
+                } else {
+                    label->setText(text);
+                }
+                item.text = t.text ? t.text : "";
                 w = label;
                 break;
             }
             case ControlKind::TextBox: {
-                auto* box = new QPlainTextEdit(text, container_);
+                auto* box = new QPlainTextEdit(parent);
                 box->setReadOnly(true);
+                box->setPlainText(MultiLine(t.text ? t.text : ""));
                 w = box;
                 break;
             }
         }
-        if (!w) continue;
-        if (id != -1) w->setObjectName(QString::number(id));
-        if (c.width > 0) w->setMinimumWidth(c.width);
-        if (c.height > 0) w->setMinimumHeight(c.height);
-        if (c.kind == ControlKind::Placeholder) {
-            w->setFixedSize(std::max(1, c.width), std::max(1, c.height));
+        if (IsButton(t.kind)) {
+            QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w,
+                             [notify, id] { notify(id, kNotifyClicked); });
         }
-        w->setEnabled((c.style & kCsDisabled) == 0);
-        if (c.style & kCsHidden) w->setVisible(false);
-        rowLayout(c.group, c.row)->addWidget(w);
-        if (id != -1 && !items_.count(id)) items_[id] = w;
+        item.widget = w;
+        if (id != -1) w->setObjectName(QString::number(id));
+        w->setProperty(kBuiltProperty, true);
+        if (t.kind != ControlKind::Placeholder && t.kind != ControlKind::Picture) {
+            if (t.width > 0) w->setMinimumWidth(Scaled(t.width));
+            if (t.height > 0) w->setMinimumHeight(Scaled(t.height));
+        }
+        if (t.style & kCsDisabled) w->setEnabled(false);
+        if (t.style & kCsHidden) {
+            w->setVisible(false);
+        } else {
+            // A shown control hidden later keeps its place, so the dialog does not jump.
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
+        return outer ? outer : w;
     }
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->activate();
+
+    QWidget* MakeUpDown(size_t i, QWidget* parent, QLineEdit* buddy) {
+        QtDialogHost::Item& item = items_[i];
+        auto* arrows = new UpDownArrows(parent);
+        arrows->buddy = buddy;
+        const int id = item.tmpl.id;
+        std::weak_ptr<QtDialogHost*> self = self_;
+        QObject::connect(arrows->up, &QToolButton::clicked, arrows, [self, id] {
+            if (auto p = self.lock(); p && *p) (*p)->StepUpDown(id, 1);
+        });
+        QObject::connect(arrows->down, &QToolButton::clicked, arrows, [self, id] {
+            if (auto p = self.lock(); p && *p) (*p)->StepUpDown(id, -1);
+        });
+        if (item.widget.isNull()) {
+            item.widget = arrows;
+            arrows->setObjectName(QString::number(id));
+            arrows->setProperty(kBuiltProperty, true);
+            if (item.tmpl.style & kCsDisabled) arrows->setEnabled(false);
+            if (item.tmpl.style & kCsHidden) {
+                arrows->setVisible(false);
+            } else {
+                QSizePolicy policy = arrows->sizePolicy();
+                policy.setRetainSizeWhenHidden(true);
+                arrows->setSizePolicy(policy);
+            }
+        }
+        return arrows;
+    }
+
+    void WatchFocus(QWidget* field, int id) {
+        std::weak_ptr<QtDialogHost*> self = self_;
+        new EventWatch(field, [self, id](QEvent* event) {
+            if (event->type() != QEvent::FocusOut) return false;
+            // A field's own context menu or a combo's list does not take it away.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
+            if (auto p = self.lock(); p && *p) (*p)->Notify(id, kNotifyKillFocus);
+            return false;
+        });
+    }
+
+    // A label's mnemonic moves the focus to the next control that takes it, as the classic
+    // dialog's tab order does; with none, the marks are not shown.
+    void AssignBuddies() {
+        for (size_t i = 0; i < items_.size(); ++i) {
+            QtDialogHost::Item& item = items_[i];
+            if (item.tmpl.kind != ControlKind::Label) continue;
+            auto* label = qobject_cast<QLabel*>(item.widget.data());
+            const QString text = ToQString(item.text);
+            if (!label || !HasMnemonic(text)) continue;
+            for (size_t j = i + 1; j < items_.size(); ++j) {
+                if (!TakesFocus(items_[j].tmpl.kind) || !items_[j].widget) continue;
+                label->setText(text);
+                label->setBuddy(items_[j].widget);
+                item.hasBuddy = true;
+                break;
+            }
+        }
+    }
+
+    void SetTabOrder() {
+        QWidget* previous = nullptr;
+        for (auto& item : items_) {
+            if (!TakesFocus(item.tmpl.kind) || !item.widget) continue;
+            QWidget* w = item.widget;
+            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) {
+                w = combo;
+            }
+            if (previous) QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+
+    int Scaled(int pixels) const { return static_cast<int>(std::lround(pixels * host_.scale_)); }
+
+    QtDialogHost& host_;
+    std::vector<QtDialogHost::Item>& items_;
+    std::shared_ptr<QtDialogHost*> self_;
+    std::vector<bool> built_;
+    std::map<int, int> upDownOf_;  // index of an edit -> index of the up-down driving it
+};
+
+// ---------------------------------------------------------------- dialog window
+
+QtDialogWindow::QtDialogWindow(QWidget* parent) : QDialog(parent) {
+    setSizeGripEnabled(false);
 }
 
-QWidget* QtDialogHost::Item(int id) const {
-    auto it = items_.find(id);
-    return it == items_.end() ? nullptr : it->second;
+void QtDialogWindow::Finish(int result) {
+    if (finished_) return;
+    finished_ = true;
+    result_ = result;
+    done(result);
+}
+
+void QtDialogWindow::reject() {
+    if (!finished_ && onCloseRequest) onCloseRequest();
+}
+
+void QtDialogWindow::closeEvent(QCloseEvent* event) {
+    if (finished_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (onCloseRequest) onCloseRequest();
+}
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && onEnter) {
+        bool buttonTakesIt = false;
+        for (QPushButton* b : findChildren<QPushButton*>()) {
+            if (b->isVisible() && b->isEnabled() &&
+                (b->isDefault() || (b->hasFocus() && b->autoDefault()))) {
+                buttonTakesIt = true;
+                break;
+            }
+        }
+        if (!buttonTakesIt) {
+            event->accept();
+            onEnter();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- host
+
+QtDialogHost::QtDialogHost(QtPlatform& platform, const DialogTemplate& dialog,
+                           DialogHandler& handler)
+    : platform_(platform), dialog_(dialog), handler_(handler) {
+    self_ = std::make_shared<QtDialogHost*>(this);
+    client_ = new QWidget();
+    client_->setObjectName(QStringLiteral("client-%1").arg(dialog.id));
+    client_->setProperty(kBuiltProperty, true);
+    scale_ = HintScale(client_->font());
+    items_.reserve(dialog.controls.size());
+    for (const ControlTemplate& t : dialog.controls) {
+        Item item;
+        item.tmpl = t;
+        items_.push_back(std::move(item));
+    }
+    {
+        QuietScope quiet(*this);
+        QtDialogBuilder(*this, self_).Build(client_);
+    }
+    window_ = new QtWindow(platform_, client_);
+    window_->SetId(dialog.id);
+}
+
+QtDialogHost::~QtDialogHost() {
+    *self_ = nullptr;
+    if (window_) window_->Destroy();
+    window_ = nullptr;
+    // The widgets may be in the middle of delivering the event that closed the dialog.
+    if (client_) {
+        client_->hide();
+        client_->deleteLater();
+    }
+}
+
+Window* QtDialogHost::AsWindow() {
+    return window_;
+}
+
+QtDialogHost::Item* QtDialogHost::Find(int id) {
+    if (id == -1) return nullptr;
+    for (auto& item : items_)
+        if (item.tmpl.id == id && item.widget) return &item;
+    return nullptr;
+}
+
+const QtDialogHost::Item* QtDialogHost::Find(int id) const {
+    return const_cast<QtDialogHost*>(this)->Find(id);
+}
+
+QWidget* QtDialogHost::ItemWidget(int id) const {
+    const Item* item = Find(id);
+    return item ? item->widget.data() : nullptr;
 }
 
 void QtDialogHost::Notify(int id, int code) {
-    if (building_ || ended_) return;
-    const bool handled = handler_.OnCommand(*this, id, code);
-    // OK and Cancel that nobody took end the dialog as their names say.
-    if (!handled && modal_ && !ended_ && code == kNotifyClicked &&
-        (id == kIdOk || id == kIdCancel)) {
-        End(id);
-    }
+    if (Quiet()) return;
+    handler_.OnCommand(*this, id, code);
 }
 
-void QtDialogHost::StepUpDown(int id, int step) {
-    const ControlTemplate* t = Template(id);
-    if (!t) return;
-    auto* edit = qobject_cast<QLineEdit*>(Item(t->buddy));
-    const auto range = ranges_[id];
-    const int low = std::min(range.first, range.second);
-    const int high = std::max(range.first, range.second);
-    if (edit) {
-        bool ok = false;
-        int value = edit->text().toInt(&ok);
-        if (!ok) value = range.first;
-        // A range given high-to-low counts the other way, as the classic control does.
-        value += range.first <= range.second ? step : -step;
-        edit->setText(QString::number(std::clamp(value, low, high)));
+void QtDialogHost::Settle() const {
+    if (!client_) return;
+    QWidget* root = client_->window();
+    root->ensurePolished();
+    if (!root->isVisible()) {
+        if (root->layout()) root->layout()->activate();
+        root->adjustSize();
     }
+    DeliverPendingGeometry(root);
+    for (QWidget* w : root->findChildren<QWidget*>()) DeliverPendingGeometry(w);
 }
 
 Rect QtDialogHost::ItemRect(int id) const {
-    QWidget* w = Item(id);
-    if (!w) return {};
-    if (container_->layout()) container_->layout()->activate();
-    const QPoint topLeft = w->mapTo(container_, QPoint(0, 0));
-    return {topLeft.x(), topLeft.y(), topLeft.x() + w->width(), topLeft.y() + w->height()};
+    const Item* item = Find(id);
+    if (!item || !client_) return {};
+    Settle();
+    QWidget* w = item->widget;
+    const QPoint topLeft = w->mapTo(client_, QPoint(0, 0));
+    const Rect r = ToRect(QRect(topLeft, w->size()));
+    if (item->tmpl.kind == ControlKind::Placeholder) {
+        const bool watched = placeholderRects_.count(id) != 0;
+        placeholderRects_[id] = r;
+        if (!watched) {
+            // The window created over the placeholder follows it when the layout moves it.
+            std::weak_ptr<QtDialogHost*> self = self_;
+            for (QWidget* p = w; p && p != client_; p = p->parentWidget()) {
+                new EventWatch(p, [self, id](QEvent* event) {
+                    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+                        if (auto host = self.lock(); host && *host) (*host)->FollowPlaceholder(id);
+                    }
+                    return false;
+                });
+            }
+        }
+    }
+    return r;
+}
+
+void QtDialogHost::FollowPlaceholder(int id) {
+    auto known = placeholderRects_.find(id);
+    const Item* item = Find(id);
+    if (known == placeholderRects_.end() || !item || !client_) return;
+    QWidget* w = item->widget;
+    const Rect now = ToRect(QRect(w->mapTo(client_, QPoint(0, 0)), w->size()));
+    const Rect before = known->second;
+    if (now == before) return;
+    known->second = now;
+    const QRect from(before.left, before.top, before.Width(), before.Height());
+    for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->property(kBuiltProperty).isValid() || child->geometry() != from) continue;
+        child->setGeometry(now.left, now.top, now.Width(), now.Height());
+        child->raise();
+    }
 }
 
 void QtDialogHost::SetTitle(const std::string& text) {
-    if (modal_) modal_->setWindowTitle(ToQString(text));
+    if (onTitle) onTitle(ToQString(text));
 }
 
 void QtDialogHost::SetItemText(int id, const std::string& text) {
-    QWidget* w = Item(id);
+    Item* item = Find(id);
+    if (!item) return;
+    QuietScope quiet(*this);
+    QWidget* w = item->widget;
     const QString s = ToQString(text);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        b->setText(s);
-    } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(s);
-    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(s);
-    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        g->setTitle(s);
-    } else if (auto* c = AsCombo(w)) {
-        if (c->isEditable()) {
-            c->setEditText(s);
-        } else {
-            c->setCurrentIndex(c->findText(s));
+    switch (item->tmpl.kind) {
+        case ControlKind::Label:
+            item->text = text;
+            static_cast<QLabel*>(w)->setText(item->hasBuddy ? s : StripMnemonic(s));
+            break;
+        case ControlKind::Picture:
+            item->text = text;
+            if (static_cast<QLabel*>(w)->pixmap().isNull()) static_cast<QLabel*>(w)->setText(s);
+            break;
+        case ControlKind::GroupBox:
+            static_cast<QGroupBox*>(w)->setTitle(s);
+            break;
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            static_cast<QAbstractButton*>(w)->setText(s);
+            break;
+        case ControlKind::Edit:
+            static_cast<QLineEdit*>(w)->setText(s);
+            break;
+        case ControlKind::ComboEdit:
+            static_cast<QComboBox*>(w)->setEditText(s);
+            break;
+        case ControlKind::ComboList: {
+            auto* combo = static_cast<QComboBox*>(w);
+            int found = -1;
+            for (int i = 0; i < combo->count() && found < 0; ++i)
+                if (CompareNoCase(FromQString(combo->itemText(i)), text) == 0) found = i;
+            combo->setCurrentIndex(found);
+            break;
         }
-    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
-        t->setPlainText(s);
+        case ControlKind::TextBox:
+            static_cast<QPlainTextEdit*>(w)->setPlainText(MultiLine(text));
+            break;
+        case ControlKind::UpDown: {
+            bool ok = false;
+            const int value = s.trimmed().toInt(&ok);
+            if (ok) item->position = value;
+            break;
+        }
+        case ControlKind::ListBox:
+        case ControlKind::Placeholder:
+            // Neither shows a text of its own; the classic control keeps it unseen.
+            item->text = text;
+            break;
     }
 }
 
 std::string QtDialogHost::ItemText(int id) const {
-    QWidget* w = Item(id);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQString(b->text());
-    if (auto* l = qobject_cast<QLabel*>(w)) return FromQString(l->text());
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQString(e->text());
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return FromQString(g->title());
-    if (auto* c = AsCombo(w)) return FromQString(c->currentText());
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return FromQString(t->toPlainText());
-    if (auto* list = AsList(w)) {
-        QListWidgetItem* item = list->currentItem();
-        return item ? FromQString(item->text()) : std::string();
+    const Item* item = Find(id);
+    if (!item) return {};
+    QWidget* w = item->widget;
+    switch (item->tmpl.kind) {
+        case ControlKind::Label:
+        case ControlKind::Picture:
+        case ControlKind::ListBox:
+        case ControlKind::Placeholder:
+            if (item->tmpl.kind == ControlKind::ListBox) {
+                const int current = CurrentIndex(id);
+                if (current >= 0) return ItemString(id, current);
+            }
+            return item->text;
+        case ControlKind::GroupBox:
+            return FromQString(static_cast<QGroupBox*>(w)->title());
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            return FromQString(static_cast<QAbstractButton*>(w)->text());
+        case ControlKind::Edit:
+            return FromQString(static_cast<QLineEdit*>(w)->text());
+        case ControlKind::ComboEdit:
+            return FromQString(static_cast<QComboBox*>(w)->currentText());
+        case ControlKind::ComboList: {
+            auto* combo = static_cast<QComboBox*>(w);
+            return combo->currentIndex() >= 0 ? FromQString(combo->currentText()) : std::string();
+        }
+        case ControlKind::TextBox:
+            return FromQString(static_cast<QPlainTextEdit*>(w)->toPlainText());
+        case ControlKind::UpDown:
+            return std::to_string(item->position);
     }
     return {};
 }
 
 void QtDialogHost::CheckItem(int id, bool checked) {
-    if (auto* b = qobject_cast<QAbstractButton*>(Item(id))) {
-        // Unchecking one radio of an exclusive group needs the group let go for a moment.
-        auto* radio = qobject_cast<QRadioButton*>(b);
-        QButtonGroup* group = radio ? radio->group() : nullptr;
-        if (group && !checked) group->setExclusive(false);
-        b->setChecked(checked);
-        if (group && !checked) group->setExclusive(true);
-    }
+    Item* item = Find(id);
+    auto* b = item ? qobject_cast<QAbstractButton*>(item->widget.data()) : nullptr;
+    if (!b || !b->isCheckable()) return;
+    QuietScope quiet(*this);
+    // An exclusive group would refuse to let its checked radio go.
+    QButtonGroup* group = b->group();
+    const bool release = group && group->exclusive() && !checked;
+    if (release) group->setExclusive(false);
+    b->setChecked(checked);
+    if (release) group->setExclusive(true);
 }
 
 bool QtDialogHost::IsChecked(int id) const {
-    auto* b = qobject_cast<QAbstractButton*>(Item(id));
+    const Item* item = Find(id);
+    auto* b = item ? qobject_cast<QAbstractButton*>(item->widget.data()) : nullptr;
     return b && b->isChecked();
 }
 
 void QtDialogHost::EnableItem(int id, bool enabled) {
-    if (QWidget* w = Item(id)) w->setEnabled(enabled);
+    if (Item* item = Find(id)) item->widget->setEnabled(enabled);
 }
 
 bool QtDialogHost::IsEnabled(int id) const {
-    QWidget* w = Item(id);
-    return w && w->isEnabled();
+    const Item* item = Find(id);
+    // The control's own state, as the classic call reports it, whatever its group box says.
+    return item && !item->widget->testAttribute(Qt::WA_ForceDisabled);
 }
 
 void QtDialogHost::ShowItem(int id, bool shown) {
-    if (QWidget* w = Item(id)) w->setVisible(shown);
+    if (Item* item = Find(id)) item->widget->setVisible(shown);
 }
 
 bool QtDialogHost::IsShown(int id) const {
-    QWidget* w = Item(id);
-    return w && !w->isHidden();
+    const Item* item = Find(id);
+    return item && !item->widget->isHidden();
 }
 
 void QtDialogHost::SetFocus(int id) {
-    if (QWidget* w = Item(id)) w->setFocus();
+    if (Item* item = Find(id)) item->widget->setFocus(Qt::OtherFocusReason);
 }
 
 void QtDialogHost::SetItemFont(int id, const LogFont& font) {
-    if (QWidget* w = Item(id)) w->setFont(ToQFont(font));
+    Item* item = Find(id);
+    if (!item) return;
+    LogFont safe = font;
+    safe.Sanitize();
+    item->widget->setFont(ToQFont(safe));
+    FitColumns(*item);
 }
 
 int QtDialogHost::AddItem(int id, const std::string& text, intptr_t data) {
-    const ControlTemplate* t = Template(id);
-    const bool sorted = t && (t->style & kCsSorted);
+    Item* item = Find(id);
+    if (!item) return -1;
     const QString s = ToQString(text);
-    const QVariant value = QVariant::fromValue<qlonglong>(data);
-    if (auto* c = AsCombo(Item(id))) {
-        int at = c->count();
+    const QVariant value = QVariant::fromValue<qlonglong>(static_cast<qlonglong>(data));
+    const bool sorted = (item->tmpl.style & kCsSorted) != 0;
+    QuietScope quiet(*this);
+    if (auto* combo = qobject_cast<QComboBox*>(item->widget.data())) {
+        int at = combo->count();
         if (sorted) {
             at = 0;
-            while (at < c->count() &&
-                   QString::compare(c->itemText(at), s, Qt::CaseInsensitive) <= 0)
+            while (at < combo->count() &&
+                   CompareNoCase(text, FromQString(combo->itemText(at))) >= 0) {
                 ++at;
+            }
         }
-        const QSignalBlocker block(c);
-        c->insertItem(at, s, value);
+        const int before = combo->currentIndex();
+        const QString typed = combo->currentText();
+        combo->insertItem(at, s, value);
+        // Adding an entry selects nothing, as the classic list does.
+        if (before < 0) {
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable()) combo->setEditText(typed);
+        }
         return at;
     }
-    if (auto* list = AsList(Item(id))) {
+    if (auto* list = qobject_cast<QListWidget*>(item->widget.data())) {
         int at = list->count();
         if (sorted) {
             at = 0;
             while (at < list->count() &&
-                   QString::compare(list->item(at)->text(), s, Qt::CaseInsensitive) <= 0) {
+                   CompareNoCase(text, FromQString(list->item(at)->text())) >= 0) {
                 ++at;
             }
         }
-        auto* item = new QListWidgetItem(s);
-        item->setData(Qt::UserRole, value);
-        const QSignalBlocker block(list);
-        list->insertItem(at, item);
+        auto* entry = new QListWidgetItem(s);
+        entry->setData(Qt::UserRole, value);
+        list->insertItem(at, entry);
+        if (item->tmpl.style & kCsMultiColumn) {
+            const int width = list->fontMetrics().horizontalAdvance(s);
+            if (width > item->widestEntry) {
+                item->widestEntry = width;
+                FitColumns(*item);
+            }
+        }
         return at;
     }
     return -1;
 }
 
 void QtDialogHost::ClearItems(int id) {
-    if (auto* c = AsCombo(Item(id))) {
-        const QSignalBlocker block(c);
-        c->clear();
-    } else if (auto* list = AsList(Item(id))) {
-        const QSignalBlocker block(list);
+    Item* item = Find(id);
+    if (!item) return;
+    QuietScope quiet(*this);
+    if (auto* combo = qobject_cast<QComboBox*>(item->widget.data())) {
+        const QString typed = combo->currentText();
+        combo->clear();
+        if (combo->isEditable()) combo->setEditText(typed);
+    } else if (auto* list = qobject_cast<QListWidget*>(item->widget.data())) {
         list->clear();
+        item->widestEntry = 0;
     }
 }
 
 int QtDialogHost::ItemCount(int id) const {
-    if (auto* c = AsCombo(Item(id))) return c->count();
-    if (auto* list = AsList(Item(id))) return list->count();
+    const Item* item = Find(id);
+    if (!item) return 0;
+    if (auto* combo = qobject_cast<QComboBox*>(item->widget.data())) return combo->count();
+    if (auto* list = qobject_cast<QListWidget*>(item->widget.data())) return list->count();
     return 0;
 }
 
 std::string QtDialogHost::ItemString(int id, int index) const {
-    if (auto* c = AsCombo(Item(id))) {
-        return index >= 0 && index < c->count() ? FromQString(c->itemText(index)) : std::string();
+    const Item* item = Find(id);
+    if (!item || index < 0) return {};
+    if (auto* combo = qobject_cast<QComboBox*>(item->widget.data())) {
+        return index < combo->count() ? FromQString(combo->itemText(index)) : std::string();
     }
-    if (auto* list = AsList(Item(id))) {
-        return index >= 0 && index < list->count() ? FromQString(list->item(index)->text())
-                                                   : std::string();
+    if (auto* list = qobject_cast<QListWidget*>(item->widget.data())) {
+        return index < list->count() ? FromQString(list->item(index)->text()) : std::string();
     }
     return {};
 }
 
 intptr_t QtDialogHost::ItemData(int id, int index) const {
-    if (auto* c = AsCombo(Item(id))) {
-        return index >= 0 && index < c->count()
-                   ? static_cast<intptr_t>(c->itemData(index).toLongLong())
-                   : 0;
+    const Item* item = Find(id);
+    if (!item || index < 0) return 0;
+    if (auto* combo = qobject_cast<QComboBox*>(item->widget.data())) {
+        return index < combo->count() ? static_cast<intptr_t>(combo->itemData(index).toLongLong())
+                                      : 0;
     }
-    if (auto* list = AsList(Item(id))) {
-        return index >= 0 && index < list->count()
+    if (auto* list = qobject_cast<QListWidget*>(item->widget.data())) {
+        return index < list->count()
                    ? static_cast<intptr_t>(list->item(index)->data(Qt::UserRole).toLongLong())
                    : 0;
     }
@@ -447,34 +986,45 @@ intptr_t QtDialogHost::ItemData(int id, int index) const {
 }
 
 int QtDialogHost::CurrentIndex(int id) const {
-    if (auto* c = AsCombo(Item(id))) return c->currentIndex();
-    if (auto* list = AsList(Item(id))) {
-        QListWidgetItem* item = list->currentItem();
-        return item && item->isSelected() ? list->row(item) : -1;
+    const Item* item = Find(id);
+    if (!item) return -1;
+    if (auto* combo = qobject_cast<QComboBox*>(item->widget.data())) return combo->currentIndex();
+    if (auto* list = qobject_cast<QListWidget*>(item->widget.data())) {
+        if (item->tmpl.style & kCsMultiSelect) return list->currentRow();
+        // Qt puts the cursor on the first entry when the list takes the focus; only a
+        // selected entry counts as chosen.
+        QListWidgetItem* current = list->currentItem();
+        if (current && current->isSelected()) return list->row(current);
+        const auto selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.first());
     }
     return -1;
 }
 
 void QtDialogHost::SetCurrentIndex(int id, int index) {
-    if (auto* c = AsCombo(Item(id))) {
-        const QSignalBlocker block(c);
-        c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
-    } else if (auto* list = AsList(Item(id))) {
-        const QSignalBlocker block(list);
-        if (index >= 0 && index < list->count()) {
-            list->setCurrentRow(index);
+    Item* item = Find(id);
+    if (!item) return;
+    QuietScope quiet(*this);
+    if (auto* combo = qobject_cast<QComboBox*>(item->widget.data())) {
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    } else if (auto* list = qobject_cast<QListWidget*>(item->widget.data())) {
+        const bool valid = index >= 0 && index < list->count();
+        if (item->tmpl.style & kCsMultiSelect) {
+            list->setCurrentRow(valid ? index : -1, QItemSelectionModel::NoUpdate);
+        } else if (valid) {
+            list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+            list->scrollToItem(list->item(index));
         } else {
             list->clearSelection();
-            list->setCurrentRow(-1);
+            list->setCurrentRow(-1, QItemSelectionModel::Clear);
         }
     }
 }
 
 int QtDialogHost::SelectString(int id, const std::string& text) {
-    const QString s = ToQString(text);
     const int n = ItemCount(id);
     for (int i = 0; i < n; ++i) {
-        if (ToQString(ItemString(id, i)).startsWith(s, Qt::CaseInsensitive)) {
+        if (StartsWithNoCase(ItemString(id, i), text)) {
             SetCurrentIndex(id, i);
             return i;
         }
@@ -483,169 +1033,366 @@ int QtDialogHost::SelectString(int id, const std::string& text) {
 }
 
 void QtDialogHost::SetSelected(int id, int index, bool selected) {
-    if (auto* list = AsList(Item(id))) {
-        if (index < 0 || index >= list->count()) return;
-        const QSignalBlocker block(list);
+    Item* item = Find(id);
+    auto* list = item ? qobject_cast<QListWidget*>(item->widget.data()) : nullptr;
+    if (!list) return;
+    QuietScope quiet(*this);
+    if (index < 0) {
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(selected);
+    } else if (index < list->count()) {
         list->item(index)->setSelected(selected);
     }
 }
 
 std::vector<int> QtDialogHost::SelectedIndices(int id) const {
     std::vector<int> out;
-    if (auto* list = AsList(Item(id))) {
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->isSelected()) out.push_back(i);
-    }
+    const Item* item = Find(id);
+    auto* list = item ? qobject_cast<QListWidget*>(item->widget.data()) : nullptr;
+    if (!list) return out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected()) out.push_back(i);
     return out;
 }
 
 void QtDialogHost::SetTopIndex(int id, int index) {
-    if (auto* list = AsList(Item(id))) {
-        if (index >= 0 && index < list->count()) {
-            list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
-        }
-    }
+    Item* item = Find(id);
+    auto* list = item ? qobject_cast<QListWidget*>(item->widget.data()) : nullptr;
+    if (!list || index < 0 || index >= list->count()) return;
+    list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
 }
 
 void QtDialogHost::SetColumnWidth(int id, int pixels) {
-    if (auto* list = AsList(Item(id))) {
-        list->setGridSize(QSize(std::max(1, pixels), list->fontMetrics().height() + 2));
-    }
+    Item* item = Find(id);
+    if (!item || item->tmpl.kind != ControlKind::ListBox) return;
+    item->columnWidth = std::max(0, pixels);
+    FitColumns(*item);
+}
+
+// A column is as wide as asked, or as the widest entry when the font in use needs more.
+void QtDialogHost::FitColumns(Item& item) {
+    auto* list = qobject_cast<QListWidget*>(item.widget.data());
+    if (!list || !(item.tmpl.style & kCsMultiColumn)) return;
+    if (item.columnWidth == 0 && item.widestEntry == 0) return;
+    const QFontMetrics metrics(list->font());
+    const int padding = metrics.averageCharWidth() + 2 * list->spacing() + 4;
+    const int width = std::max(static_cast<int>(std::lround(item.columnWidth * scale_)),
+                               item.widestEntry + padding);
+    list->setGridSize(QSize(width, metrics.height() + 4));
 }
 
 void QtDialogHost::SetUpDownRange(int id, int minimum, int maximum) {
-    if (Template(id) && Template(id)->kind == ControlKind::UpDown) ranges_[id] = {minimum, maximum};
+    Item* item = Find(id);
+    if (!item || item->tmpl.kind != ControlKind::UpDown) return;
+    item->rangeMin = minimum;
+    item->rangeMax = maximum;
+    item->position =
+        std::clamp(item->position, std::min(minimum, maximum), std::max(minimum, maximum));
+}
+
+void QtDialogHost::StepUpDown(int upDownId, int delta) {
+    Item* item = Find(upDownId);
+    if (!item || item->tmpl.kind != ControlKind::UpDown || Quiet()) return;
+    if (item->widget->testAttribute(Qt::WA_ForceDisabled)) return;
+    Item* buddy = Find(item->tmpl.buddy);
+    auto* edit = buddy ? qobject_cast<QLineEdit*>(buddy->widget.data()) : nullptr;
+    if (edit) {
+        bool ok = false;
+        const int typed = edit->text().trimmed().toInt(&ok);
+        if (ok) item->position = typed;
+    }
+    // Up moves toward the maximum, which may be the smaller end.
+    const int low = std::min(item->rangeMin, item->rangeMax);
+    const int high = std::max(item->rangeMin, item->rangeMax);
+    const int step = item->rangeMax >= item->rangeMin ? delta : -delta;
+    const int next = std::clamp(item->position + step, low, high);
+    item->position = next;
+    if (!edit) return;
+    {
+        QuietScope quiet(*this);
+        edit->setText(QString::number(next));
+    }
+    // The buddy's text changed, as typing would have changed it.
+    Notify(item->tmpl.buddy, kNotifyChange);
 }
 
 void QtDialogHost::End(int result) {
     if (ended_) return;
     ended_ = true;
-    result_ = result;
-    if (modal_) modal_->done(result);
+    if (onEnd) onEnd(result);
 }
 
 // ---------------------------------------------------------------- platform
 
-QtDialogPlatform::~QtDialogPlatform() = default;
+namespace {
+
+// While a dialog runs the main window's accelerators stay quiet.
+class ModalScope {
+public:
+    explicit ModalScope(QtPlatform& platform) : platform_(platform) { platform_.EnterModal(); }
+    ~ModalScope() { platform_.LeaveModal(); }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    QtPlatform& platform_;
+};
+
+QtDialogWindow* MakeDialogWindow(QWidget* owner, QtDialogHost& host, const QString& title) {
+    auto* window = new QtDialogWindow(owner);
+    window->setObjectName(QStringLiteral("dialog-%1").arg(host.Template().id));
+    window->setWindowTitle(title);
+    window->setWindowIcon(ProgramIcon());
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(host.Client());
+    QPointer<QtDialogWindow> guard(window);
+    host.onEnd = [guard](int result) {
+        if (guard) guard->Finish(result);
+    };
+    host.onTitle = [guard](const QString& text) {
+        if (guard) guard->setWindowTitle(text);
+    };
+    window->onCloseRequest = [&host] {
+        if (!host.Ended()) host.Handler().OnClose(host);
+    };
+    // Enter with no default button is OK, as the classic dialog manager sends it.
+    window->onEnter = [&host] {
+        if (host.Ended()) return;
+        if (QWidget* ok = host.ItemWidget(kIdOk)) {
+            if (auto* b = qobject_cast<QAbstractButton*>(ok); b && b->isEnabled() && !b->isHidden())
+                b->click();
+            return;
+        }
+        host.Notify(kIdOk, kNotifyClicked);
+    };
+    return window;
+}
+
+}  // namespace
+
+QtDialogPlatform::~QtDialogPlatform() {
+    while (!modeless_.empty()) DestroyModeless(modeless_.back().host);
+}
 
 int QtDialogPlatform::RunDialog(Window* owner, const DialogTemplate& dialog,
                                 DialogHandler& handler) {
-    if (dialog.id == 0) return -1;
-    TemplateDialog qdialog(platform_.OwnerWidget(owner));
-    QtDialogHost host(platform_, &qdialog, dialog, handler, &qdialog);
-    qdialog.host = &host;
-    platform_.EnterModal();
-    handler.OnInit(host);
-    if (!host.Ended()) qdialog.exec();
-    handler.OnDestroy(host);
-    qdialog.host = nullptr;
-    platform_.LeaveModal();
-    return host.Result();
+    if (dialog.id == 0 || !QApplication::instance()) return -1;
+    auto host = std::make_unique<QtDialogHost>(platform_, dialog, handler);
+    QtDialogWindow* window =
+        MakeDialogWindow(platform_.OwnerWidget(owner), *host, ToQString(dialog.title));
+    QPointer<QtDialogWindow> guard(window);
+    int result = kIdCancel;
+    {
+        ModalScope modal(platform_);
+        host->Settle();
+        handler.OnInit(*host);
+        if (guard && !guard->Finished()) guard->exec();
+        // A run that ends without End (the application quitting) counts as Cancel.
+        if (guard && guard->Finished()) result = guard->Result();
+        host->Silence();
+        handler.OnDestroy(*host);
+    }
+    host.reset();
+    delete guard.data();
+    return result;
 }
 
 DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, DialogHandler& handler) {
-    Modeless m;
-    m.widget = std::make_unique<QWidget>(nullptr, Qt::SplashScreen);
-    m.host = std::make_unique<QtDialogHost>(platform_, m.widget.get(), dialog, handler, nullptr);
-    m.widget->setWindowTitle(ToQString(dialog.title ? dialog.title : ""));
-    handler.OnInit(*m.host);
-    m.widget->show();
-    DialogHost* host = m.host.get();
-    modeless_.push_back(std::move(m));
+    if (!QApplication::instance()) return nullptr;
+    auto* host = new QtDialogHost(platform_, dialog, handler);
+    QtDialogWindow* window = MakeDialogWindow(nullptr, *host, ToQString(dialog.title));
+    // A splash without a caption is a bare panel.
+    if (!dialog.title || !*dialog.title) {
+        window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    }
+    window->setModal(false);
+    modeless_.push_back({host, window});
+    host->Settle();
+    handler.OnInit(*host);
+    if (!window->Finished()) {
+        window->show();
+        window->raise();
+        // Painted at once: the program goes on loading before it returns to the event loop.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        window->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return host;
 }
 
-void QtDialogPlatform::DestroyModeless(DialogHost* host) {
+void QtDialogPlatform::DestroyModeless(DialogHost* dialogHost) {
     auto it = std::find_if(modeless_.begin(), modeless_.end(),
-                           [&](const Modeless& m) { return m.host.get() == host; });
+                           [&](const Modeless& m) { return m.host == dialogHost; });
     if (it == modeless_.end()) return;
-    it->host->Handler().OnDestroy(*it->host);
-    it->host.reset();
-    it->widget->hide();
-    it->widget.release()->deleteLater();
+    QtDialogHost* host = it->host;
+    QPointer<QtDialogWindow> window(it->window);
     modeless_.erase(it);
+    host->Silence();
+    host->Handler().OnDestroy(*host);
+    delete host;
+    if (window) {
+        window->Finish(0);
+        window->hide();
+        window->deleteLater();
+    }
 }
 
-int QtDialogPlatform::RunPropertySheet(Window* owner, const std::string& caption, int,
-                                       const std::vector<SheetPage>& pages, int startPage) {
-    if (pages.empty()) return 0;
-    QDialog sheet(platform_.OwnerWidget(owner));
-    sheet.setWindowTitle(ToQString(caption));
-    sheet.setWindowIcon(ProgramIcon());
-    auto* layout = new QVBoxLayout(&sheet);
-    auto* tabs = new QTabWidget(&sheet);
-    layout->addWidget(tabs);
-    auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, &sheet);
-    layout->addWidget(buttons);
-    QPushButton* apply = buttons->button(QDialogButtonBox::Apply);
-    apply->setEnabled(false);
+// ---------------------------------------------------------------- property sheet
 
-    std::vector<QWidget*> containers;
-    std::vector<std::unique_ptr<QtDialogHost>> hosts(pages.size());
-    for (const SheetPage& page : pages) {
-        auto* container = new QWidget();
-        containers.push_back(container);
-        tabs->addTab(container, ToQString(page.title));
+namespace {
+
+// The options sheet: one tab per page, each page's window made the first time it is shown.
+class Sheet {
+public:
+    Sheet(QtPlatform& platform, QWidget* owner, const std::string& caption, int iconId,
+          const std::vector<SheetPage>& pages)
+        : pages_(pages) {
+        window = new QtDialogWindow(owner);
+        window->setObjectName(QStringLiteral("sheet"));
+        window->setWindowTitle(ToQString(caption));
+        if (iconId != 0) window->setWindowIcon(ProgramIcon());
+        auto* layout = new QVBoxLayout(window);
+        tabs_ = new QTabWidget(window);
+        tabs_->setObjectName(QStringLiteral("sheet-tabs"));
+        layout->addWidget(tabs_, 1);
+        auto* buttons = new QHBoxLayout();
+        buttons->addStretch(1);
+        ok_ = new QPushButton(QStringLiteral("OK"), window);
+        cancel_ = new QPushButton(QStringLiteral("Cancel"), window);
+        apply_ = new QPushButton(QStringLiteral("&Apply"), window);
+        ok_->setObjectName(QStringLiteral("sheet-ok"));
+        cancel_->setObjectName(QStringLiteral("sheet-cancel"));
+        apply_->setObjectName(QStringLiteral("sheet-apply"));
+        ok_->setDefault(true);
+        apply_->setEnabled(false);
+        for (QPushButton* b : {ok_, cancel_, apply_}) buttons->addWidget(b);
+        layout->addLayout(buttons);
+
+        // Every page is built at once so the sheet is as large as its largest page; a page's
+        // handler hears of it only when the page is first shown.
+        for (const SheetPage& page : pages_) {
+            hosts_.push_back(std::make_unique<QtDialogHost>(platform, *page.dialog, *page.handler));
+            QtDialogHost& host = *hosts_.back();
+            const int index = tabs_->addTab(host.Client(), ToQString(page.title));
+            host.onEnd = [this](int result) { Close(result == 1 ? 1 : 0); };
+            host.onTitle = [this, index](const QString& text) { tabs_->setTabText(index, text); };
+        }
+        created_.assign(pages_.size(), false);
+
+        QObject::connect(tabs_, &QTabWidget::currentChanged, window, [this](int index) {
+            if (switching_ || index < 0) return;
+            const int old = current_;
+            if (!Leave()) {
+                Select(old);
+                return;
+            }
+            Enter(index);
+        });
+        QObject::connect(ok_, &QPushButton::clicked, window, [this] {
+            if (Apply()) Close(1);
+        });
+        QObject::connect(cancel_, &QPushButton::clicked, window, [this] { Close(0); });
+        QObject::connect(apply_, &QPushButton::clicked, window, [this] { Apply(); });
+        window->onCloseRequest = [this] { Close(0); };
     }
-    int current = -1;
-    bool switching = false;
-    auto show = [&](int index) -> bool {
-        if (index == current) return true;
-        if (current >= 0 && hosts[current] &&
-            !pages[current].handler->OnKillActive(*hosts[current])) {
-            return false;
-        }
-        if (!hosts[index] && pages[index].dialog && pages[index].handler) {
-            hosts[index] = std::make_unique<QtDialogHost>(
-                platform_, containers[index], *pages[index].dialog, *pages[index].handler, nullptr);
-            pages[index].handler->OnInit(*hosts[index]);
-        }
-        current = index;
-        if (hosts[index]) pages[index].handler->OnSetActive(*hosts[index]);
-        apply->setEnabled(true);
+
+    ~Sheet() {
+        hosts_.clear();
+        delete window;
+    }
+
+    // Shows page index; false when the page shown now refuses to be left.
+    bool ShowPage(int index) {
+        if (index == current_) return true;
+        if (!Leave()) return false;
+        Select(index);
+        Enter(index);
         return true;
-    };
-    auto applyAll = [&]() -> bool {
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (!hosts[i]) continue;
-            if (pages[i].handler->OnApply(*hosts[i]) != 1) {
-                switching = true;
-                tabs->setCurrentIndex(static_cast<int>(i));
-                switching = false;
-                show(static_cast<int>(i));
+    }
+
+    int Run(int startPage) {
+        const int last = static_cast<int>(pages_.size()) - 1;
+        Select(std::clamp(startPage, 0, last));
+        hosts_[tabs_->currentIndex()]->Settle();
+        Enter(tabs_->currentIndex());
+        if (!window->Finished()) window->exec();
+        const int result = window->Finished() ? window->Result() : 0;
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            hosts_[i]->Silence();
+            if (created_[i]) pages_[i].handler->OnDestroy(*hosts_[i]);
+        }
+        return result;
+    }
+
+    QtDialogWindow* window;
+
+private:
+    bool Leave() {
+        if (current_ < 0 || !created_[current_]) return true;
+        return pages_[current_].handler->OnKillActive(*hosts_[current_]);
+    }
+
+    void Select(int index) {
+        switching_ = true;
+        tabs_->setCurrentIndex(index);
+        switching_ = false;
+    }
+
+    void Enter(int index) {
+        QtDialogHost& host = *hosts_[index];
+        if (!created_[index]) {
+            created_[index] = true;
+            host.Settle();
+            pages_[index].handler->OnInit(host);
+        }
+        current_ = index;
+        pages_[index].handler->OnSetActive(host);
+        // Showing a page marks the sheet changed, as the classic sheet does.
+        apply_->setEnabled(true);
+    }
+
+    // Every created page in order; the first to refuse is shown and the sheet stays.
+    bool Apply() {
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            if (!created_[i]) continue;
+            if (pages_[i].handler->OnApply(*hosts_[i]) != 1) {
+                ShowPage(static_cast<int>(i));
                 return false;
             }
         }
-        apply->setEnabled(false);
+        apply_->setEnabled(false);
         return true;
-    };
-    QObject::connect(tabs, &QTabWidget::currentChanged, &sheet, [&](int index) {
-        if (switching || index < 0) return;
-        if (!show(index)) {
-            switching = true;
-            tabs->setCurrentIndex(current);
-            switching = false;
-        }
-    });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &sheet, [&] {
-        if (applyAll()) sheet.accept();
-    });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
-    QObject::connect(apply, &QPushButton::clicked, &sheet, [&] { applyAll(); });
+    }
 
-    const int start = std::clamp(startPage, 0, static_cast<int>(pages.size()) - 1);
-    switching = true;
-    tabs->setCurrentIndex(start);
-    switching = false;
-    show(start);
-    platform_.EnterModal();
-    const int result = sheet.exec() == QDialog::Accepted ? 1 : 0;
-    platform_.LeaveModal();
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (hosts[i]) pages[i].handler->OnDestroy(*hosts[i]);
-    hosts.clear();
-    return result;
+    void Close(int result) { window->Finish(result); }
+
+    std::vector<SheetPage> pages_;
+    std::vector<std::unique_ptr<QtDialogHost>> hosts_;
+    std::vector<bool> created_;
+    QTabWidget* tabs_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QPushButton* apply_;
+    int current_ = -1;
+    bool switching_ = false;
+};
+
+}  // namespace
+
+int QtDialogPlatform::RunPropertySheet(Window* owner, const std::string& caption, int iconId,
+                                       const std::vector<SheetPage>& pages, int startPage) {
+    if (!QApplication::instance()) return 0;
+    std::vector<SheetPage> usable;
+    int start = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i].dialog || !pages[i].handler) continue;
+        if (static_cast<int>(i) <= startPage) start = static_cast<int>(usable.size());
+        usable.push_back(pages[i]);
+    }
+    if (usable.empty()) return 0;
+    ModalScope modal(platform_);
+    Sheet sheet(platform_, platform_.OwnerWidget(owner), caption, iconId, usable);
+    return sheet.Run(start);
 }
 
 }  // namespace nbx

@@ -1,28 +1,62 @@
-// Dialogs on Qt: a template becomes a QDialog (or a sheet page) with Qt layouts, each control
-// named by its id; the property sheet is a QDialog with tabs and OK, Cancel and Apply.
+// Dialogs on Qt: a template becomes real widgets in Qt layouts (one vertical layout per group,
+// one horizontal layout per row), each control named by its id. The controls live in a client
+// widget wrapped by a QtWindow, so child windows created over a placeholder and message boxes
+// owned by the dialog work as they do for any other window.
 #pragma once
 
+#include <QDialog>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/qt/qt_platform.h"
 
-class QDialog;
+class QButtonGroup;
 
 namespace nbx {
 
+class QtPlatform;
+class QtWindow;
+
+// The window of a running dialog or sheet. Qt never closes it by itself: Escape and the close
+// box go to onCloseRequest, and only Finish ends the run.
+class QtDialogWindow : public QDialog {
+public:
+    explicit QtDialogWindow(QWidget* parent);
+    std::function<void()> onCloseRequest;
+    // Enter where no default button takes it (the classic dialog sends OK then).
+    std::function<void()> onEnter;
+    void Finish(int result);
+    bool Finished() const { return finished_; }
+    int Result() const { return result_; }
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool finished_ = false;
+    int result_ = 0;
+};
+
+// The controls of one template, reached by id.
 class QtDialogHost : public DialogHost {
 public:
-    // Builds the template's controls into container (a dialog, or a page of the sheet).
-    QtDialogHost(QtPlatform& platform, QWidget* container, const DialogTemplate& dialog,
-                 DialogHandler& handler, QDialog* modal);
+    // Builds the controls into a new client widget; the caller places Client() in a dialog
+    // or a tab and sets onEnd.
+    QtDialogHost(QtPlatform& platform, const DialogTemplate& dialog, DialogHandler& handler);
     ~QtDialogHost() override;
+    QtDialogHost(const QtDialogHost&) = delete;
+    QtDialogHost& operator=(const QtDialogHost&) = delete;
 
-    Window* AsWindow() override { return window_; }
-    bool HasItem(int id) const override { return Item(id) != nullptr; }
+    Window* AsWindow() override;
+    bool HasItem(int id) const override { return Find(id) != nullptr; }
     Rect ItemRect(int id) const override;
     void SetTitle(const std::string& text) override;
     void SetItemText(int id, const std::string& text) override;
@@ -50,28 +84,61 @@ public:
     void SetUpDownRange(int id, int minimum, int maximum) override;
     void End(int result) override;
 
-    QWidget* Item(int id) const;
-    const ControlTemplate* Template(int id) const { return dialog_.Find(id); }
+    // --- for the back-end ---
+    QWidget* Client() const { return client_; }
+    QWidget* ItemWidget(int id) const;
+    const DialogTemplate& Template() const { return dialog_; }
+    DialogHandler& Handler() const { return handler_; }
     bool Ended() const { return ended_; }
-    int Result() const { return result_; }
-    DialogHandler& Handler() { return handler_; }
-    // Events of the controls, as the handler receives them.
+    // What End and SetTitle do for the dialog or sheet that shows this host.
+    std::function<void(int)> onEnd;
+    std::function<void(const QString&)> onTitle;
+    // From now on no control event reaches the handler (the dialog is going away).
+    void Silence() { silenced_ = true; }
+    // Lays every control out now, so that item rectangles are right before the first show.
+    void Settle() const;
+
+    // Control events, as the handler receives them.
     void Notify(int id, int code);
-    void StepUpDown(int id, int step);
+    void StepUpDown(int upDownId, int delta);
+    // A placeholder or one of its containers moved: what was created over it follows.
+    void FollowPlaceholder(int id);
+
+    struct Item {
+        ControlTemplate tmpl;
+        QPointer<QWidget> widget;
+        std::string text;  // labels: the text with its mnemonic marks, as set
+        bool hasBuddy = false;
+        int rangeMin = 0;  // up-down
+        int rangeMax = 100;
+        int position = 0;
+        int columnWidth = 0;  // multi-column lists: the asked width at the template's font
+        int widestEntry = 0;  // multi-column lists: the widest entry on the screen
+    };
 
 private:
-    void Build();
+    friend class QtDialogBuilder;
+    Item* Find(int id);
+    const Item* Find(int id) const;
+    void FitColumns(Item& item);
+    bool Quiet() const { return quiet_ > 0 || silenced_ || ended_; }
+
     QtPlatform& platform_;
-    QWidget* container_;
     const DialogTemplate& dialog_;
     DialogHandler& handler_;
-    QDialog* modal_;
+    // Shared with the widgets' callbacks, which fall silent once the host is gone.
+    std::shared_ptr<QtDialogHost*> self_;
     QtWindow* window_ = nullptr;
-    std::map<int, QWidget*> items_;
-    std::map<int, std::pair<int, int>> ranges_;
+    QPointer<QWidget> client_;
+    std::vector<Item> items_;
+    std::map<int, QButtonGroup*> radioGroups_;
+    // Where each placeholder was when its rectangle was last given out.
+    mutable std::map<int, Rect> placeholderRects_;
+    int quiet_ = 0;  // the host itself is changing controls: no notifications
+    bool silenced_ = false;
     bool ended_ = false;
-    int result_ = kIdCancel;
-    bool building_ = true;
+    double scale_ = 1.0;  // the template's pixel hints at the font in use
+    friend class QuietScope;
 };
 
 class QtDialogPlatform : public DialogPlatform {
@@ -85,12 +152,16 @@ public:
                          const std::vector<SheetPage>& pages, int startPage) override;
 
 private:
-    QtPlatform& platform_;
     struct Modeless {
-        std::unique_ptr<QWidget> widget;
-        std::unique_ptr<QtDialogHost> host;
+        QtDialogHost* host;
+        QtDialogWindow* window;
     };
+    QtPlatform& platform_;
     std::vector<Modeless> modeless_;
 };
+
+// What Qt shows for a text with classic mnemonic marks when nothing takes the mnemonic:
+// "&&" becomes "&" and a single "&" goes.
+QString StripMnemonic(const QString& text);
 
 }  // namespace nbx

@@ -25,14 +25,6 @@ int ShowAsciiDialog(Window*, int32_t, int32_t) {
     return -1;
 }
 
-bool RunUnitsConvert(Calculator&) {
-    return false;
-}
-
-bool RunConstants(Calculator&) {
-    return false;
-}
-
 bool LoadPropertiesFile(Window*) {
     return false;
 }

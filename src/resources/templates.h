@@ -13,4 +13,13 @@ extern const DialogTemplate kTemplate150;  // Layout
 extern const DialogTemplate kTemplate151;  // Main Keys and Function Keys
 extern const DialogTemplate kTemplate222;  // Data
 
+// The properties database's dialogs (units_templates.cpp).
+extern const DialogTemplate kTemplate131;  // Properties (Constants)
+extern const DialogTemplate kTemplate147;  // Find
+extern const DialogTemplate kTemplate148;  // Edit Name
+extern const DialogTemplate kTemplate218;  // Units Convert
+extern const DialogTemplate kTemplate219;  // Edit Constants
+extern const DialogTemplate kTemplate220;  // Edit Units
+extern const DialogTemplate kTemplate221;  // Edit Properties
+
 }  // namespace nbx

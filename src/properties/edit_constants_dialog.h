@@ -1,0 +1,30 @@
+// Edit Constants: add, delete and rename the constants of one property and type their values
+// in the property's current unit. Changes are made in the database at once; the opener
+// refreshes when modified.
+#pragma once
+
+#include "framework/dialog_base.h"
+#include "properties/property_database.h"
+
+namespace nbx {
+
+class EditConstantsDialog : public DialogBase {
+public:
+    EditConstantsDialog(Window* parent, Property* property);
+    ~EditConstantsDialog() override;
+
+    void OnInitDialog() override;
+    bool OnCommand(int id, int notification) override;
+
+    Property* property;
+    bool modified = false;
+
+private:
+    void Update();
+    void Add();
+    void Delete();
+    void Rename();
+    void ValueLeft();
+};
+
+}  // namespace nbx

@@ -1,0 +1,71 @@
+// What the dialogs of the properties database share: list and combo entries that carry record
+// pointers, the plain number text of their fields, and the notices that keep the calculator
+// from holding on to records the user deletes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "properties/property_database.h"
+
+namespace nbx {
+
+class Calculator;
+
+template <class T>
+intptr_t RecordData(T* record) {
+    return reinterpret_cast<intptr_t>(record);
+}
+
+template <class T>
+T* RecordAt(const DialogHost& host, int id, int index) {
+    return reinterpret_cast<T*>(host.ItemData(id, index));
+}
+
+// The record of the combo's chosen entry; null when none is chosen.
+template <class T>
+T* ChosenRecord(const DialogHost& host, int id) {
+    const int index = host.CurrentIndex(id);
+    return index < 0 ? nullptr : RecordAt<T>(host, id, index);
+}
+
+// Chooses the combo entry that carries record; when none does, the first entry that begins
+// with name, ignoring case. Choosing by record keeps the shown name and the record used
+// together even when one name begins another ("m" and "mm"). Returns the entry or -1.
+int ChooseRecord(DialogHost& host, int id, const void* record, const std::string& name);
+
+// The records of the selected entries of a multi-selection list, from the last entry to the
+// first, each once (a record may stand behind two entries after an Add that reused it).
+std::vector<intptr_t> SelectedRecordsLastFirst(const DialogHost& host, int id);
+int SelectedCount(const DialogHost& host, int id);
+// The record of the only selected entry; null unless exactly one is selected.
+template <class T>
+T* OnlySelectedRecord(const DialogHost& host, int id) {
+    const std::vector<int> selected = host.SelectedIndices(id);
+    return selected.size() == 1 ? RecordAt<T>(host, id, selected[0]) : nullptr;
+}
+
+// Removes every entry that carries record; the others keep their order and selection.
+void RemoveRecordEntries(DialogHost& host, int id, intptr_t record);
+// Gives the entry at index a new text; it keeps its record and becomes the only selection.
+void ReplaceEntry(DialogHost& host, int id, int index, const std::string& text);
+
+// The plain format every dialog shows numbers in (Decimal, Normal, 10 digits).
+std::string PlainNumberText(double value);
+// A typed field, at most 126 characters, read in Decimal mode.
+double ParseFieldNumber(const std::string& text);
+
+// Called just before a record is deleted: the calculator's remembered property and unit stop
+// pointing at it (the property falls back to the placeholder it starts with, the unit to
+// none). Without a calculator nothing is remembered, so nothing happens.
+void ForgetDeletedProperty(const Property* property);
+void ForgetDeletedUnit(const Unit* unit);
+
+// Before a conversion dialog opens: a remembered property of none becomes the placeholder
+// with its SI unit (none); a remembered record no longer in the database is dropped the
+// same way, so a stale pointer is never followed.
+void PrepareRememberedRecords(Calculator& calculator);
+
+}  // namespace nbx

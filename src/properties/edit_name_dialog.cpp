@@ -1,0 +1,26 @@
+#include "properties/edit_name_dialog.h"
+
+#include "resources/templates.h"
+
+namespace nbx {
+
+namespace {
+constexpr int kNameField = 131;
+constexpr size_t kMaxName = 126;
+}  // namespace
+
+EditNameDialog::EditNameDialog(Window* owner) : DialogBase(&kTemplate148, owner) {}
+
+EditNameDialog::~EditNameDialog() = default;
+
+void EditNameDialog::OnInitDialog() {
+    hwnd->SetTitle(title);
+    hwnd->SetItemText(kNameField, text);
+}
+
+int EditNameDialog::OnOK() {
+    text = hwnd->ItemText(kNameField).substr(0, kMaxName);
+    return kIdOk;
+}
+
+}  // namespace nbx

@@ -1,0 +1,32 @@
+// Edit Units: add, delete and rename the units of one property and set their factor and
+// offset. Changes are made in the database at once; the opener refreshes when modified.
+#pragma once
+
+#include "framework/dialog_base.h"
+#include "properties/property_database.h"
+
+namespace nbx {
+
+class EditUnitsDialog : public DialogBase {
+public:
+    // unit: the entry to select when the dialog opens; null selects the current unit.
+    EditUnitsDialog(Window* parent, Property* property, Unit* unit);
+    ~EditUnitsDialog() override;
+
+    void OnInitDialog() override;
+    bool OnCommand(int id, int notification) override;
+
+    Property* property;
+    Unit* preselected;
+    bool modified = false;
+
+private:
+    void Update();
+    void Add();
+    void Delete();
+    void Rename();
+    void FactorLeft();
+    void OffsetLeft();
+};
+
+}  // namespace nbx

@@ -1,0 +1,268 @@
+#include "properties/units_convert_dialog.h"
+
+#include <limits>
+
+#include "app/calculator.h"
+#include "engine/dialog_hooks.h"
+#include "math/scalar_functions.h"
+#include "properties/edit_list_dialog.h"
+#include "properties/edit_properties_dialog.h"
+#include "properties/edit_units_dialog.h"
+#include "resources/templates.h"
+
+namespace nbx {
+
+namespace {
+
+enum : int {
+    kPropertyCombo = 149,
+    kFromCombo = 1168,
+    kFromSI = 1167,
+    kFromEdit = 1135,
+    kToCombo = 153,
+    kToSI = 1132,
+    kToEdit = 1137,
+    kPropertyEdit = 1136,
+    kFind = 71,
+    kFindNext = 78,
+    kSave = 75,
+    kLoad = 74,
+};
+
+// Restores a unit the caller gave, when it still belongs to the property shown.
+void Reselect(DialogHost& host, int combo, Property* property, Unit*& slot, Unit* given) {
+    if (!given || property->UnitIndex(given) < 0) return;
+    slot = given;
+    ChooseRecord(host, combo, given, given->Name());
+}
+
+}  // namespace
+
+UnitsConvertDialog::UnitsConvertDialog(Window* owner) : DialogBase(&kTemplate218, owner) {
+    find.searchConstants = false;
+}
+
+UnitsConvertDialog::~UnitsConvertDialog() = default;
+
+void UnitsConvertDialog::OnInitDialog() {
+    Unit* givenFrom = fromUnit;
+    Unit* givenTo = toUnit;
+    Fill();
+    if (property) {
+        Reselect(*hwnd, kFromCombo, property, fromUnit, givenFrom);
+        Reselect(*hwnd, kToCombo, property, toUnit, givenTo);
+    }
+}
+
+bool UnitsConvertDialog::OnCommand(int id, int notification) {
+    if (notification == kNotifySelChange) {
+        switch (id) {
+            case kPropertyCombo:
+                PropertyChosen();
+                return true;
+            case kFromCombo:
+                FromChosen();
+                return true;
+            case kToCombo:
+                ToChosen();
+                return true;
+            default:
+                break;
+        }
+    }
+    if (notification == kNotifyClicked) {
+        switch (id) {
+            case kFromSI:
+                SelectSI(kFromCombo);
+                return true;
+            case kToSI:
+                SelectSI(kToCombo);
+                return true;
+            case kPropertyEdit:
+                EditProperty();
+                return true;
+            case kFromEdit:
+                EditUnits(fromUnit);
+                return true;
+            case kToEdit:
+                EditUnits(toUnit);
+                return true;
+            case kFind:
+                Find();
+                return true;
+            case kFindNext:
+                FindNext();
+                return true;
+            case kSave:
+                SavePropertiesFile(hwnd->AsWindow());
+                return true;
+            case kLoad:
+                LoadPropertiesFile(hwnd->AsWindow());
+                Fill();
+                return true;
+            default:
+                break;
+        }
+    }
+    return DialogBase::OnCommand(id, notification);
+}
+
+void UnitsConvertDialog::Fill() {
+    hwnd->ClearItems(kPropertyCombo);
+    PropertyDatabase& db = Database();
+    for (int i = 0; i < db.Count(); ++i) {
+        Property* p = db.At(i);
+        hwnd->AddItem(kPropertyCombo, p->DisplayName(), RecordData(p));
+    }
+    if (db.Count() == 0) property = nullptr;
+    if (property) {
+        // The placeholder is in no list: its display name finds "dimensionless\number".
+        ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
+        PropertyChosen();
+    }
+    if (!property) {
+        hwnd->SetItemText(kPropertyCombo, "");
+        hwnd->ClearItems(kFromCombo);
+        hwnd->ClearItems(kToCombo);
+        fromUnit = nullptr;
+        toUnit = nullptr;
+        FromChosen();
+        ToChosen();
+    }
+    hwnd->EnableItem(kFromEdit, property != nullptr);
+    hwnd->EnableItem(kToEdit, property != nullptr);
+    hwnd->EnableItem(kFindNext, property != nullptr);
+}
+
+void UnitsConvertDialog::PropertyChosen() {
+    hwnd->ClearItems(kFromCombo);
+    hwnd->ClearItems(kToCombo);
+    property = ChosenRecord<Property>(*hwnd, kPropertyCombo);
+    if (property && property->UnitCount() > 0) {
+        for (int i = 0; i < property->UnitCount(); ++i) {
+            Unit* u = property->UnitAt(i);
+            hwnd->AddItem(kFromCombo, u->Name(), RecordData(u));
+            hwnd->AddItem(kToCombo, u->Name(), RecordData(u));
+        }
+        if (Unit* current = property->currentUnit) {
+            ChooseRecord(*hwnd, kFromCombo, current, current->Name());
+            ChooseRecord(*hwnd, kToCombo, current, current->Name());
+        }
+    } else {
+        fromUnit = nullptr;
+        toUnit = nullptr;
+        // The SI buttons follow whether there is a property.
+        hwnd->EnableItem(kFromSI, property != nullptr);
+        hwnd->EnableItem(kToSI, property != nullptr);
+        return;
+    }
+    FromChosen();
+    ToChosen();
+}
+
+void UnitsConvertDialog::FromChosen() {
+    hwnd->EnableItem(kFromSI, property != nullptr);
+    if (property) fromUnit = ChosenRecord<Unit>(*hwnd, kFromCombo);
+}
+
+void UnitsConvertDialog::ToChosen() {
+    hwnd->EnableItem(kToSI, property != nullptr);
+    if (property) toUnit = ChosenRecord<Unit>(*hwnd, kToCombo);
+}
+
+void UnitsConvertDialog::SelectSI(int combo) {
+    if (!property) return;
+    Unit* si = property->SIUnit();
+    if (!si) return;
+    ChooseRecord(*hwnd, combo, si, si->Name());
+    if (combo == kFromCombo) {
+        FromChosen();
+    } else {
+        ToChosen();
+    }
+}
+
+void UnitsConvertDialog::EditProperty() {
+    EditPropertiesDialog dialog(hwnd->AsWindow(), property);
+    dialog.DoModal();
+    if (!dialog.modified) return;
+    property = dialog.property;
+    find.DropStaleMatch();
+    Fill();
+}
+
+void UnitsConvertDialog::EditUnits(Unit* preselect) {
+    if (!property) return;
+    EditUnitsDialog dialog(hwnd->AsWindow(), property, preselect);
+    dialog.DoModal();
+    if (!dialog.modified) return;
+    find.DropStaleMatch();
+    PropertyChosen();
+}
+
+void UnitsConvertDialog::Find() {
+    find.searchConstants = false;
+    find.parent = hwnd->AsWindow();
+    if (find.DoModal() != kIdOk) return;
+    if (find.foundProperty && !find.foundConstant) {
+        ShowMatch();
+    } else {
+        ThePlatform().MessageBox(hwnd->AsWindow(), "Couldn't find Property or Unit", "Sorry",
+                                 kMbOk);
+    }
+}
+
+void UnitsConvertDialog::FindNext() {
+    find.FindNext();
+    if (find.foundProperty && !find.foundConstant) {
+        ShowMatch();
+        return;
+    }
+    ThePlatform().MessageBox(hwnd->AsWindow(), "Finished search", "Find", kMbOk);
+    hwnd->EnableItem(kFindNext, false);
+}
+
+void UnitsConvertDialog::ShowMatch() {
+    property = find.foundProperty;
+    ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
+    PropertyChosen();
+    if (Unit* unit = find.foundUnit) {
+        fromUnit = unit;
+        toUnit = unit;
+        ChooseRecord(*hwnd, kFromCombo, unit, unit->Name());
+        ChooseRecord(*hwnd, kToCombo, unit, unit->Name());
+    }
+    hwnd->EnableItem(kFindNext, true);
+}
+
+// ---------------------------------------------------------------- the calculator's side
+
+bool RunUnitsConvert(Calculator& c) {
+    PrepareRememberedRecords(c);
+    UnitsConvertDialog dialog(c.mainWindow);
+    dialog.property = c.currentProperty;
+    dialog.fromUnit = c.currentUnit;
+    if (dialog.DoModal() != kIdOk) return false;
+
+    c.currentProperty = dialog.property;
+    if (!dialog.property) return true;
+    c.currentUnit = dialog.fromUnit;
+    Unit* to = dialog.toUnit;
+    if (!to) return true;
+    dialog.property->currentUnit = to;
+    if (to->factor == 0.0) {
+        // A zero factor would divide by zero; the error value says so instead.
+        c.ShowValue(std::numeric_limits<double>::infinity());
+        return true;
+    }
+    if (Unit* from = dialog.fromUnit) {
+        conversionFromFactor = from->factor;
+        conversionFromOffset = from->offset;
+        conversionToFactor = to->factor;
+        conversionToOffset = to->offset;
+        c.DoUnary(ConvertUnit);
+    }
+    return true;
+}
+
+}  // namespace nbx

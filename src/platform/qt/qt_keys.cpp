@@ -112,30 +112,37 @@ unsigned FromSymbol(xkb_keysym_t symbol) {
     }
 }
 
-// Without a scan code (synthetic events) the top row is read as the US layout prints it.
-unsigned FromQtSymbolKey(int key) {
+// Without a scan code (synthetic events) the top row is read as the US layout prints it; a
+// symbol that layout types with Shift names its digit key only when Shift is held.
+unsigned FromQtSymbolKey(int key, bool shift) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (shift) {
+        switch (key) {
+            case Qt::Key_ParenRight:
+                return '0';
+            case Qt::Key_Exclam:
+                return '1';
+            case Qt::Key_At:
+                return '2';
+            case Qt::Key_NumberSign:
+                return '3';
+            case Qt::Key_Dollar:
+                return '4';
+            case Qt::Key_Percent:
+                return '5';
+            case Qt::Key_AsciiCircum:
+                return '6';
+            case Qt::Key_Ampersand:
+                return '7';
+            case Qt::Key_Asterisk:
+                return '8';
+            case Qt::Key_ParenLeft:
+                return '9';
+            default:
+                break;
+        }
+    }
     switch (key) {
-        case Qt::Key_ParenRight:
-            return '0';
-        case Qt::Key_Exclam:
-            return '1';
-        case Qt::Key_At:
-            return '2';
-        case Qt::Key_NumberSign:
-            return '3';
-        case Qt::Key_Dollar:
-            return '4';
-        case Qt::Key_Percent:
-            return '5';
-        case Qt::Key_AsciiCircum:
-            return '6';
-        case Qt::Key_Ampersand:
-            return '7';
-        case Qt::Key_Asterisk:
-            return '8';
-        case Qt::Key_ParenLeft:
-            return '9';
         case Qt::Key_Semicolon:
         case Qt::Key_Colon:
             return kOem1;
@@ -256,7 +263,7 @@ KeyStroke KeyStrokeFromEvent(const QKeyEvent& event) {
     if (stroke.virtualKey == 0) {
         stroke.virtualKey = FromSymbol(UnshiftedSymbol(event.nativeScanCode()));
         if (stroke.virtualKey == 0 && event.nativeScanCode() == 0) {
-            stroke.virtualKey = FromQtSymbolKey(key);
+            stroke.virtualKey = FromQtSymbolKey(key, stroke.shift);
         }
     }
 

@@ -474,6 +474,9 @@ void QtWindow::AttachMenuBar(bool attached) {
     DeliverSize();
 }
 
+// The title-bar menu belongs to the window manager on Linux and cannot be extended, so the
+// additions live in a window menu of our own with the same items and Close, opened from the
+// keyboard with the Menu key or Shift+F10 (the right button is the options sheet's).
 void QtWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
     auto close = std::find_if(systemMenu_.begin(), systemMenu_.end(),
                               [](const MenuItem& m) { return m.command == 0xF060; });

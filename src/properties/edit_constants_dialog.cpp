@@ -83,7 +83,8 @@ void EditConstantsDialog::Update() {
         const double base = constant->Recall();
         shown = property->currentUnit ? property->currentUnit->FromBase(base) : base;
     }
-    hwnd->SetItemText(kValue, PlainNumberText(shown));
+    shownValue_ = PlainNumberText(shown);
+    hwnd->SetItemText(kValue, shownValue_);
     hwnd->EnableItem(kValue, constant != nullptr);
     hwnd->EnableItem(kAdd, true);
     hwnd->EnableItem(kRename, selected == 1);
@@ -140,7 +141,10 @@ void EditConstantsDialog::Rename() {
 void EditConstantsDialog::ValueLeft() {
     Constant* constant = property ? OnlySelectedRecord<Constant>(*hwnd, kList) : nullptr;
     if (!constant) return;
-    const double typed = ParseFieldNumber(hwnd->ItemText(kValue));
+    const std::string text = hwnd->ItemText(kValue);
+    if (text == shownValue_) return;
+    const double typed = ParseFieldNumber(text);
+    shownValue_ = text;
     constant->SetValue(property->currentUnit ? property->currentUnit->ToBase(typed) : typed);
     modified = true;
 }

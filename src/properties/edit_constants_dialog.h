@@ -3,6 +3,8 @@
 // refreshes when modified.
 #pragma once
 
+#include <string>
+
 #include "framework/dialog_base.h"
 #include "properties/property_database.h"
 
@@ -25,6 +27,10 @@ private:
     void Delete();
     void Rename();
     void ValueLeft();
+
+    // What Update put in the field: leaving it unchanged keeps the stored value, which has
+    // more digits than the field shows.
+    std::string shownValue_;
 };
 
 }  // namespace nbx

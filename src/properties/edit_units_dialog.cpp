@@ -107,8 +107,10 @@ void EditUnitsDialog::Update() {
     }
     const int selected = SelectedCount(*hwnd, kList);
     const Unit* unit = OnlySelectedRecord<Unit>(*hwnd, kList);
-    hwnd->SetItemText(kFactor, PlainNumberText(unit ? unit->factor : 1.0));
-    hwnd->SetItemText(kOffset, PlainNumberText(unit ? unit->offset : 0.0));
+    shownFactor_ = PlainNumberText(unit ? unit->factor : 1.0);
+    shownOffset_ = PlainNumberText(unit ? unit->offset : 0.0);
+    hwnd->SetItemText(kFactor, shownFactor_);
+    hwnd->SetItemText(kOffset, shownOffset_);
     hwnd->EnableItem(kFactor, unit != nullptr);
     hwnd->EnableItem(kOffset, unit != nullptr);
     hwnd->EnableItem(kAdd, true);
@@ -184,7 +186,9 @@ void EditUnitsDialog::Rename() {
 void EditUnitsDialog::FactorLeft() {
     Unit* unit = property ? OnlySelectedRecord<Unit>(*hwnd, kList) : nullptr;
     if (!unit) return;
-    const double factor = ParseFieldNumber(hwnd->ItemText(kFactor));
+    const std::string text = hwnd->ItemText(kFactor);
+    if (text == shownFactor_) return;
+    const double factor = ParseFieldNumber(text);
     if (factor == 0.0) {
         // Every conversion divides by the factor.
         ThePlatform().MessageBox(hwnd->AsWindow(), "Invalid value for factor", "Sorry",
@@ -192,6 +196,7 @@ void EditUnitsDialog::FactorLeft() {
         hwnd->SetItemText(kFactor, "1.0");
     } else {
         unit->factor = factor;
+        shownFactor_ = text;
     }
     modified = true;
 }
@@ -199,7 +204,10 @@ void EditUnitsDialog::FactorLeft() {
 void EditUnitsDialog::OffsetLeft() {
     Unit* unit = property ? OnlySelectedRecord<Unit>(*hwnd, kList) : nullptr;
     if (!unit) return;
-    unit->offset = ParseFieldNumber(hwnd->ItemText(kOffset));
+    const std::string text = hwnd->ItemText(kOffset);
+    if (text == shownOffset_) return;
+    unit->offset = ParseFieldNumber(text);
+    shownOffset_ = text;
     modified = true;
 }
 

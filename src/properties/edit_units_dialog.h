@@ -2,6 +2,8 @@
 // offset. Changes are made in the database at once; the opener refreshes when modified.
 #pragma once
 
+#include <string>
+
 #include "framework/dialog_base.h"
 #include "properties/property_database.h"
 
@@ -27,6 +29,11 @@ private:
     void Rename();
     void FactorLeft();
     void OffsetLeft();
+
+    // What Update put in the fields: leaving a field the user did not change keeps the
+    // stored number, which has more digits than the field shows.
+    std::string shownFactor_;
+    std::string shownOffset_;
 };
 
 }  // namespace nbx

@@ -247,6 +247,32 @@ TEST_F(EditDialogs, FactorZeroIsRefusedAndOtherValuesApply) {
     EXPECT_EQ(box->style & 0xF0u, static_cast<unsigned>(kMbIconExclamation));
 }
 
+// The fields show ten digits; leaving one without typing must not round the stored number.
+TEST_F(EditDialogs, LeavingAFieldUntouchedKeepsEveryDigit) {
+    Unit* gr = UnitOf("angle", "gr");
+    const double factor = gr->factor;
+    EditUnitsDialog units(mainWindow, Prop("angle"), gr);
+    Script([](HeadlessDialog& e) {
+        e.Type(151, e.ItemText(151));
+        e.Type(150, e.ItemText(150));
+    });
+    units.DoModal();
+    EXPECT_EQ(gr->factor, factor);
+    EXPECT_FALSE(units.modified);
+
+    Property* p = Prop("dimensionless");
+    Constant* avogadro = p->FindConstant("Avogadro Constant", true);
+    const double value = avogadro->value;
+    EditConstantsDialog constants(mainWindow, p);
+    Script([](HeadlessDialog& e) {
+        Select(e, kList, {"Avogadro Constant"});
+        e.Type(139, e.ItemText(139));
+    });
+    constants.DoModal();
+    EXPECT_EQ(avogadro->value, value);
+    EXPECT_FALSE(constants.modified);
+}
+
 TEST_F(EditDialogs, FieldsFollowTheSelection) {
     EditUnitsDialog dialog(mainWindow, Prop("temperature"), nullptr);
     Script([&](HeadlessDialog& e) {

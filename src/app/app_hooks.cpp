@@ -7,7 +7,6 @@ namespace nbx {
 
 // RunOptionsSheet lives with the option pages (options/options_sheet.cpp).
 
-// The network update is not built yet: the idle timer's check runs, the fetch does not.
-void RunNetworkUpdate(Window*, const char*) {}
+// RunNetworkUpdate lives with the network update (net/network_update.cpp).
 
 }  // namespace nbx

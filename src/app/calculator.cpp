@@ -71,8 +71,11 @@ enum : size_t {
 constexpr size_t kPathField = 256;
 constexpr size_t kNameField = 32;
 
-constexpr const char* kDefaultUpdateUrl = "http://www.ondrel.com/update.prp";
-constexpr const char* kDefaultBrowser = "iexplore";
+// The maker's server by a name under the reserved .invalid domain: it resolves nowhere, so
+// an update switched on by a damaged record cannot reach a stranger's host.
+constexpr const char* kDefaultUpdateUrl = "http://update.ondrel.invalid/update.prp";
+// The desktop's chosen web browser (Debian alternatives); help tries the desktop opener first.
+constexpr const char* kDefaultBrowser = "x-www-browser";
 constexpr Rect kDefaultWindowRect{50, 50, 50 + 234, 50 + 328};
 
 // Timer periods are unsigned milliseconds; a stored period of 0 or less would fire without

@@ -5,14 +5,6 @@
 
 namespace nbx {
 
-bool ShowAboutDialog(Window*) {
-    return false;
-}
-
-bool ShowHelpContents(Calculator&) {
-    return false;
-}
-
 int ShowSelectMemoryDialog(Window*, const char*, const double*) {
     return -1;
 }

@@ -22,4 +22,16 @@ extern const DialogTemplate kTemplate219;  // Edit Constants
 extern const DialogTemplate kTemplate220;  // Edit Units
 extern const DialogTemplate kTemplate221;  // Edit Properties
 
+// The Help menu's dialogs (about_templates.cpp).
+extern const DialogTemplate kTemplate100;  // About
+extern const DialogTemplate kTemplate105;  // splash
+extern const DialogTemplate kTemplate112;  // authors
+extern const DialogTemplate kTemplate113;  // maker
+extern const DialogTemplate kTemplate132;  // system information
+
+// The calculator keys' small dialogs (small_templates.cpp).
+extern const DialogTemplate kTemplate101;  // ASCII converter
+extern const DialogTemplate kTemplate145;  // Select Memory
+extern const DialogTemplate kTemplate217;  // Financial Rates
+
 }  // namespace nbx

@@ -163,9 +163,9 @@ void HeadlessPlatform::Forget(HeadlessWindow* window) {
                    windows_.end());
 }
 
-int HeadlessPlatform::MessageBox(Window*, const std::string& text, const std::string& caption,
-                                 unsigned style) {
-    boxes.push_back({text, caption, style});
+int HeadlessPlatform::MessageBox(Window* owner, const std::string& text,
+                                 const std::string& caption, unsigned style) {
+    boxes.push_back({text, caption, style, owner});
     if (!boxAnswers.empty()) {
         const int answer = boxAnswers.front();
         boxAnswers.pop_front();
@@ -240,7 +240,7 @@ bool HeadlessPlatform::PickColour(Window*, Colour& colour, Colour*) {
 
 bool HeadlessPlatform::Launch(const std::string& program, const std::vector<std::string>& args) {
     launches.emplace_back(program, args);
-    return launchSucceeds;
+    return launchAnswer ? launchAnswer(program) : launchSucceeds;
 }
 
 bool HeadlessPlatform::OpenDocument(const std::string& path) {

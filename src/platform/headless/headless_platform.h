@@ -164,6 +164,7 @@ public:
         std::string text;
         std::string caption;
         unsigned style;
+        Window* owner = nullptr;
     };
     std::vector<BoxRecord> boxes;
     std::deque<int> boxAnswers;  // empty: the first button's answer (OK / Yes / Retry)
@@ -185,6 +186,8 @@ public:
     int colourDialogs = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> launches;
     bool launchSucceeds = true;
+    // When set, decides per program whether it starts (launchSucceeds is then not used).
+    std::function<bool(const std::string& program)> launchAnswer;
     std::vector<std::string> openedDocuments;
     bool openDocumentSucceeds = false;
     int waitCursors = 0;

@@ -47,7 +47,7 @@ TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(mainWindow->text, "Numbrix [Dec]");
     EXPECT_EQ(calc->powerOffSeconds, 300);
     EXPECT_EQ(calc->baseN, 10);
-    EXPECT_EQ(std::string(calc->browserPath), "iexplore");
+    EXPECT_EQ(std::string(calc->browserPath), "x-www-browser");
     EXPECT_EQ(startPageTitle, "Mode");
     EXPECT_TRUE(mainWindow->visible);
     EXPECT_EQ(Shown(), "0.");

@@ -1,0 +1,44 @@
+#include "about/splash_dialog.h"
+
+#include <string>
+
+#include "about/about_ids.h"
+#include "about/about_texts.h"
+#include "app/app_hooks.h"
+#include "resources/templates.h"
+
+namespace nbx {
+
+namespace {
+
+enum : int { kVersionLine = 157, kNoticeLine = 156 };
+
+// One splash for the process; the start-up sequence shows and closes it once per start.
+SplashDialog& TheSplash() {
+    static SplashDialog splash;
+    return splash;
+}
+
+}  // namespace
+
+SplashDialog::SplashDialog() : DialogBase(&kTemplate105, nullptr), icon_(kProgramIcon) {}
+
+void SplashDialog::OnInitDialog() {
+    hwnd->SetItemText(kVersionLine, std::string(kAboutProductName) + "   Version " + kAboutVersion);
+    hwnd->SetItemText(kNoticeLine, kCopyrightNotice);
+    icon_.CreateOverItem(kDoubledIconItem, *hwnd);
+}
+
+void SplashDialog::OnDestroy() {
+    icon_.Destroy();
+}
+
+DialogHost* ShowSplash() {
+    return TheDialogPlatform().CreateModeless(kTemplate105, TheSplash());
+}
+
+void CloseSplash(DialogHost* splash) {
+    if (splash) TheDialogPlatform().DestroyModeless(splash);
+}
+
+}  // namespace nbx

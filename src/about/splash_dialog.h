@@ -1,0 +1,20 @@
+// The splash (template 105): the banner, the doubled program icon, the name and version and a
+// notice, shown without an owner while the calculator starts.
+#pragma once
+
+#include "about/draw_doubled_icon.h"
+#include "framework/dialog_base.h"
+
+namespace nbx {
+
+class SplashDialog : public DialogBase {
+public:
+    SplashDialog();
+    void OnInitDialog() override;
+    void OnDestroy() override;
+
+private:
+    DoubledIconWindow icon_;
+};
+
+}  // namespace nbx

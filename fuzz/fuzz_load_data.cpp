@@ -1,0 +1,54 @@
+// The calculation data file over arbitrary bytes: the stack takes what it can hold or refuses
+// the file whole, and whatever it took is written back and read again cell for cell.
+#include <cstdint>
+#include <cstring>
+
+#include "engine/value_stack.h"
+#include "fuzz_support.h"
+
+namespace {
+
+bool ShapeSound(const nbx::ValueStack& s) {
+    int64_t product = 1;
+    for (int d : s.dims) {
+        if (d < 1) return false;
+        product *= d;
+        if (product > INT32_MAX) return false;
+    }
+    if (product != s.cellCount || s.depth != 0) return false;
+    for (double* level : s.levels) {
+        if (level == nullptr) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Large enough for arrays of thousands of cells, small enough that a file asking for
+    // millions is refused quickly rather than filling the fuzzer's memory.
+    nbx::ValueStack::SetLevelMemoryBudgetForTesting(16u << 20);
+    const std::string path = nbx::fuzz::WorkFile("fuzz.dat");
+    nbx::fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
+
+    nbx::ValueStack stack;
+    const int32_t before = stack.cellCount;
+    const bool loaded = stack.LoadData(path.c_str());
+    if (!loaded) {
+        NBX_FUZZ_CHECK(stack.cellCount == before);
+        NBX_FUZZ_CHECK(ShapeSound(stack));
+        return 0;
+    }
+    NBX_FUZZ_CHECK(size >= 40);
+    NBX_FUZZ_CHECK(ShapeSound(stack));
+
+    const std::string again = nbx::fuzz::WorkFile("again.dat");
+    NBX_FUZZ_CHECK(stack.SaveData(again.c_str()));
+    nbx::ValueStack other;
+    NBX_FUZZ_CHECK(other.LoadData(again.c_str()));
+    NBX_FUZZ_CHECK(std::memcmp(other.dims, stack.dims, sizeof stack.dims) == 0);
+    NBX_FUZZ_CHECK(other.cellCount == stack.cellCount);
+    NBX_FUZZ_CHECK(std::memcmp(other.levels[0], stack.levels[0],
+                               sizeof(double) * static_cast<size_t>(stack.cellCount)) == 0);
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The properties file over arbitrary bytes: merged into a database of its own, which is then
+// saved and read back; what is read back saves to the very same bytes.
+#include <string>
+
+#include "fuzz_support.h"
+#include "properties/properties_file.h"
+#include "properties/property_database.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        nbx::PropertiesFileHooks hooks;
+        hooks.showWarning = [](const std::string&, const std::string&) {};
+        hooks.setWaitCursor = [](bool) {};
+        nbx::SetPropertiesFileHooks(hooks);
+        return true;
+    }();
+    (void)quiet;
+
+    const std::string path = nbx::fuzz::WorkFile("fuzz.prp");
+    nbx::fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
+
+    nbx::PropertyDatabase database;
+    (void)nbx::LoadProperties(database, path.c_str());
+    for (int i = 0; i < database.Count(); ++i) NBX_FUZZ_CHECK(database.At(i) != nullptr);
+
+    // Whatever was merged is written out and read again: a written file is always whole and
+    // reads back without a warning. A value the formatter cannot show (an infinite factor or
+    // constant from a hostile file) is written as its error text and reads back as 0, so the
+    // texts settle only from the second save on: that one and the third must be identical.
+    std::string texts[3];
+    nbx::PropertyDatabase* source = &database;
+    nbx::PropertyDatabase rereads[3];
+    for (int round = 0; round < 3; ++round) {
+        const std::string file = nbx::fuzz::WorkFile("round.prp");
+        std::remove(file.c_str());
+        if (!nbx::SaveProperties(*source, file.c_str())) {
+            // Properties without units are not written, so there may be nothing to save.
+            NBX_FUZZ_CHECK(round == 0 || source->Count() == 0);
+            return 0;
+        }
+        NBX_FUZZ_CHECK(nbx::ReadWholeFile(file, texts[round], 64u << 20));
+        NBX_FUZZ_CHECK(nbx::LoadProperties(rereads[round], file.c_str()));
+        source = &rereads[round];
+    }
+    NBX_FUZZ_CHECK(texts[1] == texts[2]);
+    return 0;
+}

@@ -1,0 +1,35 @@
+// ParseNumber over arbitrary text in every number mode and any base, sound or not.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "fuzz_support.h"
+#include "numtext/number_format.h"
+#include "numtext/number_parse.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    const int32_t mode = in.ConsumeIntegralInRange<int32_t>(-1, 9);
+    // Mostly the bases a user can pick, sometimes whatever a damaged record holds.
+    const int32_t base = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(2, 36)
+                                          : in.ConsumeIntegral<int32_t>();
+    // Exactly as long as the text, so a read past its NUL is caught.
+    const std::string text = in.ConsumeRemainingBytesAsString();
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+
+    const double value = nbx::ParseNumber(copy.get(), mode, base);
+    // The parser never writes into the text it reads.
+    NBX_FUZZ_CHECK(std::memcmp(copy.get(), text.c_str(), text.size() + 1) == 0);
+
+    // What was parsed can always be shown again.
+    char shown[nbx::kNumberTextSize];
+    nbx::FormatNumber(shown, value, mode, 10, 0, nbx::kNormal, base, 0);
+    NBX_FUZZ_CHECK(std::strlen(shown) < sizeof shown);
+
+    // The building blocks on their own.
+    (void)nbx::ParseDecimal(copy.get());
+    (void)nbx::ParseSexagesimal(copy.get());
+    (void)nbx::ParseInBase(copy.get(), base);
+    return 0;
+}

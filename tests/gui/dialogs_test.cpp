@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +27,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/financial_rates_dialog.h"
+#include "numtext/ascii_dialog.h"
+#include "numtext/number_format.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
@@ -121,6 +125,25 @@ protected:
         return result;
     }
 
+    // Plays the user of the next dialog named name once its modal loop runs.
+    void Act(const QString& name, std::function<void(QWidget&)> act) {
+        QTimer::singleShot(0, [name, act = std::move(act)] {
+            QWidget* w = Shown(name);
+            EXPECT_NE(w, nullptr) << name.toStdString() << " is not on the screen";
+            if (w) act(*w);
+        });
+    }
+
+    // With NBX_DIALOG_SHOTS set, the dialog as a user sees it goes there as a PNG.
+    static void Shoot(QWidget& dialog, int id) {
+        const QString shots = qEnvironmentVariable("NBX_DIALOG_SHOTS");
+        if (shots.isEmpty()) return;
+        // Item views lay their entries out from the event loop.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QDir().mkpath(shots);
+        dialog.grab().save(QStringLiteral("%1/dialog-%2.png").arg(shots).arg(id));
+    }
+
     static QWidget* Shown(const QString& name) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == name && w->isVisible()) return w;
@@ -182,7 +205,6 @@ TEST_F(QtDialogs, EveryDeclaredTemplateIsCovered) {
 // Every control of every template is there by its id, shows its text and lies inside the
 // dialog without overlapping a neighbour; Escape reaches the handler, which ends the run.
 TEST_F(QtDialogs, EveryTemplateBuildsWithEveryControlInside) {
-    const QString shots = qEnvironmentVariable("NBX_DIALOG_SHOTS");
     for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         Recorder handler;
@@ -215,10 +237,7 @@ TEST_F(QtDialogs, EveryTemplateBuildsWithEveryControlInside) {
                         << placed[a].first << " overlaps " << placed[b].first;
                 }
             }
-            if (!shots.isEmpty()) {
-                QDir().mkpath(shots);
-                dialog.grab().save(QStringLiteral("%1/dialog-%2.png").arg(shots).arg(t->id));
-            }
+            Shoot(dialog, t->id);
             Key(dialog, Qt::Key_Escape);
         });
         EXPECT_EQ(result, kIdCancel);
@@ -561,6 +580,56 @@ TEST_F(QtDialogs, ModelessSplashShowsAtOnceAndGoes) {
     dialogs_->DestroyModeless(host);
     EXPECT_EQ(handler.destroys, 1);
     EXPECT_EQ(Shown(QStringLiteral("dialog-105")), nullptr);
+}
+
+// The calculator's own dialogs on the real widgets: every ASCII entry fits its column at the
+// font in use, and a choice comes back through OK.
+TEST_F(QtDialogs, AsciiConverterEntriesFitTheirColumns) {
+    for (const int32_t mode : {kHexadecimal, kBinary}) {
+        SCOPED_TRACE(mode);
+        AsciiDialog dialog(nullptr);
+        dialog.numberMode = mode;
+        Act(QStringLiteral("dialog-101"), [&](QWidget& d) {
+            auto* list = Control<QListWidget>(d, AsciiDialog::kList);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), AsciiDialog::kCodeCount);
+            EXPECT_EQ(list->item(65)->text(), ToQString(AsciiEntry(65, mode, 10)));
+            const QFontMetrics metrics(list->font());
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_LT(metrics.horizontalAdvance(list->item(i)->text()),
+                          list->gridSize().width());
+            EXPECT_EQ(list->flow(), QListView::TopToBottom);
+            EXPECT_TRUE(list->isWrapping());
+            // More columns than fit: the list scrolls across, never down.
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+            EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+            if (mode == kHexadecimal) Shoot(d, 101);
+            list->setCurrentRow(65);
+            Control<QPushButton>(d, kIdOk)->click();
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(dialog.selection, 65);
+    }
+}
+
+TEST_F(QtDialogs, FinancialRatesShowAndReturnTheRates) {
+    FinancialRatesDialog dialog(nullptr, 7.5, 3.25);
+    Act(QStringLiteral("dialog-217"), [&](QWidget& d) {
+        auto* bank = Control<QLineEdit>(d, FinancialRatesDialog::kBankField);
+        auto* discount = Control<QLineEdit>(d, FinancialRatesDialog::kDiscountField);
+        ASSERT_NE(bank, nullptr);
+        ASSERT_NE(discount, nullptr);
+        EXPECT_EQ(bank->text(), QStringLiteral("7.5"));
+        EXPECT_EQ(discount->text(), QStringLiteral("3.25"));
+        Shoot(d, 217);
+        discount->setText(QStringLiteral("4"));
+        Control<QPushButton>(d, kIdOk)->click();
+    });
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_DOUBLE_EQ(dialog.bankRate, 7.5);
+    EXPECT_DOUBLE_EQ(dialog.discountRate, 4.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -101,7 +102,7 @@ public:
             (*b)->setProperty(kBuiltProperty, true);
             column->addWidget(*b);
         }
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
         const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -276,6 +277,7 @@ private:
             return items_[a].tmpl.row < items_[b].tmpl.row;
         });
         bool anyStretch = false;
+        std::vector<QWidget*> leadingLabels;
         for (size_t first = 0; first < members.size();) {
             size_t last = first;
             while (last < members.size() &&
@@ -292,6 +294,9 @@ private:
                 built_[i] = true;
                 const ControlTemplate& t = items_[i].tmpl;
                 QWidget* w = Make(i, parent);
+                if (k == first && last - first > 1 && t.kind == ControlKind::Label) {
+                    leadingLabels.push_back(w);
+                }
                 allPushButtons = allPushButtons && t.kind == ControlKind::PushButton;
                 const bool wide =
                     ExpandsAcross(t.kind) || (t.kind == ControlKind::Placeholder && t.width <= 0);
@@ -310,6 +315,11 @@ private:
             first = last;
         }
         if (!anyStretch) layout->addStretch(1);
+        // Labels that lead their rows form one column, so the fields after them line up.
+        int labelWidth = 0;
+        for (QWidget* label : leadingLabels)
+            labelWidth = std::max(labelWidth, label->sizeHint().width());
+        for (QWidget* label : leadingLabels) label->setMinimumWidth(labelWidth);
     }
 
     QWidget* Make(size_t i, QWidget* parent) {
@@ -427,12 +437,15 @@ private:
                                            ? QAbstractItemView::ExtendedSelection
                                            : QAbstractItemView::SingleSelection);
                 if (t.style & kCsMultiColumn) {
+                    // Column lists hold entries padded with spaces into columns of text.
+                    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
                     list->setFlow(QListView::TopToBottom);
                     list->setWrapping(true);
                     list->setResizeMode(QListView::Adjust);
                     list->setUniformItemSizes(true);
                     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-                    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+                    // Always there, so the rows per column never change as columns come and go.
+                    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 }
                 QObject::connect(list, &QListWidget::itemSelectionChanged, list,
                                  [notify, id] { notify(id, kNotifySelChange); });

@@ -31,10 +31,17 @@ case "$message" in *display*) ;; *) fail "unclear message without a display: $me
 [ -z "$(ls -A "$root/config")" ] || fail "settings written without a display"
 
 session() {
-  # session KEYS EXPECTED-CLIPBOARD
-  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$root/config" \
-    NUMBRIX=$numbrix CLOSE_WINDOW=$close_window WORK="$root/work" KEYS="$1" EXPECTED="$2" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$here/session.sh"
+  # session KEYS EXPECTED-CLIPBOARD; a window that never came up is tried on a fresh server.
+  local attempt code
+  for attempt in 1 2 3; do
+    code=0
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$root/config" \
+      NUMBRIX=$numbrix CLOSE_WINDOW=$close_window WORK="$root/work" KEYS="$1" EXPECTED="$2" \
+      xvfb-run -a -s "-screen 0 1024x768x24" "$here/session.sh" || code=$?
+    [ "$code" -ne 3 ] && return "$code"
+    echo "no window on attempt $attempt; trying a fresh X server"
+  done
+  return 1
 }
 
 session "2+3*4=" "14." || fail "first session"

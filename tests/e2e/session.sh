@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One run of numbrix inside the virtual X server: wait for the window, type $KEYS, copy with
 # Ctrl+Shift+C, compare the clipboard with $EXPECTED, close the window as a window manager's
-# close button does, and wait for a clean exit.
+# close button does, and wait for a clean exit. Exit code 3: the window never came up (the
+# caller may try again on a fresh X server: xvfb-run -a can pick a number another run took).
 set -euo pipefail
 cd "$WORK"
 "$NUMBRIX" 2>"$WORK/stderr.txt" &
@@ -10,12 +11,12 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 window=""
 for _ in $(seq 200); do
-  window=$(xdotool search --name '^Numbrix \[Dec\]$' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --onlyvisible --name '^Numbrix \[Dec\]$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || { echo "numbrix ended early"; cat "$WORK/stderr.txt"; exit 1; }
+  kill -0 "$pid" 2>/dev/null || { echo "numbrix ended early"; cat "$WORK/stderr.txt"; exit 3; }
   sleep 0.1
 done
-[ -n "$window" ] || { echo "the window \"Numbrix [Dec]\" did not appear"; exit 1; }
+[ -n "$window" ] || { echo "the window \"Numbrix [Dec]\" did not appear"; exit 3; }
 
 xdotool windowfocus --sync "$window"
 [ -n "$KEYS" ] && xdotool type --delay 60 "$KEYS"

@@ -3,12 +3,11 @@
 set -euo pipefail
 numbrix=$1
 close_window=$2
-here=$(cd "$(dirname "$0")" && pwd)
-
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run is not installed: skipping the end-to-end test"
   exit 77
 fi
+here=$(cd "$(dirname "$0")" && pwd)
 for tool in xdotool xclip od; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
 done

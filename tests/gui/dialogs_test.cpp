@@ -205,47 +205,57 @@ TEST_F(QtDialogs, EveryDeclaredTemplateIsCovered) {
 // Every control of every template is there by its id, shows its text and lies inside the
 // dialog without overlapping a neighbour; Escape reaches the handler, which ends the run.
 TEST_F(QtDialogs, EveryTemplateBuildsWithEveryControlInside) {
-    for (const DialogTemplate* t : AllTemplates()) {
-        SCOPED_TRACE(testing::Message() << "template " << t->id);
-        Recorder handler;
-        const int result = Run(*t, handler, [&](QWidget& dialog) {
-            EXPECT_TRUE(platform_->ModalActive());
-            EXPECT_EQ(dialog.windowTitle(), ToQString(t->title));
-            std::vector<std::pair<int, QRect>> placed;
-            for (const ControlTemplate& c : t->controls) {
-                if (c.id == -1) continue;
-                SCOPED_TRACE(testing::Message() << "control " << c.id);
-                QWidget* w = Control(dialog, c.id);
-                ASSERT_NE(w, nullptr);
-                ASSERT_TRUE(handler.host->HasItem(c.id));
-                EXPECT_TRUE(ShowsText(w, c.text));
-                EXPECT_EQ(w->isHidden(), (c.style & kCsHidden) != 0);
-                EXPECT_EQ(w->isEnabledTo(&dialog), (c.style & kCsDisabled) == 0);
-                if (w->isHidden()) continue;
-                const QRect r(w->mapTo(&dialog, QPoint(0, 0)), w->size());
-                EXPECT_TRUE(dialog.rect().contains(r)) << "cut off";
-                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "squeezed";
-                if (c.width > 0 && c.kind != ControlKind::Picture) {
-                    EXPECT_GE(w->width(), c.width);
+    const QFont standard = QApplication::font();
+    QFont large = standard;
+    large.setPointSizeF(standard.pointSizeF() * 2);
+    // At the desktop's font and at a large one: the layout grows, nothing is cut off.
+    for (const QFont& font : {standard, large}) {
+        QApplication::setFont(font);
+        const bool shoot = font == standard;
+        for (const DialogTemplate* t : AllTemplates()) {
+            SCOPED_TRACE(testing::Message()
+                         << "template " << t->id << " at " << font.pointSizeF() << "pt");
+            Recorder handler;
+            const int result = Run(*t, handler, [&](QWidget& dialog) {
+                EXPECT_TRUE(platform_->ModalActive());
+                EXPECT_EQ(dialog.windowTitle(), ToQString(t->title));
+                std::vector<std::pair<int, QRect>> placed;
+                for (const ControlTemplate& c : t->controls) {
+                    if (c.id == -1) continue;
+                    SCOPED_TRACE(testing::Message() << "control " << c.id);
+                    QWidget* w = Control(dialog, c.id);
+                    ASSERT_NE(w, nullptr);
+                    ASSERT_TRUE(handler.host->HasItem(c.id));
+                    EXPECT_TRUE(ShowsText(w, c.text));
+                    EXPECT_EQ(w->isHidden(), (c.style & kCsHidden) != 0);
+                    EXPECT_EQ(w->isEnabledTo(&dialog), (c.style & kCsDisabled) == 0);
+                    if (w->isHidden()) continue;
+                    const QRect r(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+                    EXPECT_TRUE(dialog.rect().contains(r)) << "cut off";
+                    EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "squeezed";
+                    if (c.width > 0 && c.kind != ControlKind::Picture) {
+                        EXPECT_GE(w->width(), c.width);
+                    }
+                    if (c.kind != ControlKind::GroupBox) placed.emplace_back(c.id, r);
                 }
-                if (c.kind != ControlKind::GroupBox) placed.emplace_back(c.id, r);
-            }
-            // Controls of one dialog never cover each other (group boxes hold their members).
-            for (size_t a = 0; a < placed.size(); ++a) {
-                for (size_t b = a + 1; b < placed.size(); ++b) {
-                    EXPECT_FALSE(placed[a].second.intersects(placed[b].second))
-                        << placed[a].first << " overlaps " << placed[b].first;
+                // Controls of one dialog never cover each other (group boxes hold their members).
+                for (size_t a = 0; a < placed.size(); ++a) {
+                    for (size_t b = a + 1; b < placed.size(); ++b) {
+                        EXPECT_FALSE(placed[a].second.intersects(placed[b].second))
+                            << placed[a].first << " overlaps " << placed[b].first;
+                    }
                 }
-            }
-            Shoot(dialog, t->id);
-            Key(dialog, Qt::Key_Escape);
-        });
-        EXPECT_EQ(result, kIdCancel);
-        EXPECT_EQ(handler.inits, 1);
-        EXPECT_EQ(handler.closes, 1);
-        EXPECT_EQ(handler.destroys, 1);
-        EXPECT_FALSE(platform_->ModalActive());
+                if (shoot) Shoot(dialog, t->id);
+                Key(dialog, Qt::Key_Escape);
+            });
+            EXPECT_EQ(result, kIdCancel);
+            EXPECT_EQ(handler.inits, 1);
+            EXPECT_EQ(handler.closes, 1);
+            EXPECT_EQ(handler.destroys, 1);
+            EXPECT_FALSE(platform_->ModalActive());
+        }
     }
+    QApplication::setFont(standard);
 }
 
 const DialogTemplate kSample{900,

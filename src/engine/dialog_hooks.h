@@ -1,9 +1,7 @@
 // The dialogs that commands open, as plain functions. The command side (which fields change,
 // what is shown afterwards, the dialog-open flag and the idle timer) is the dispatcher's; each
-// function here only runs its dialog and reports what the user chose.
-//
-// Until a dialog exists, dialog_hooks.cpp holds a default that shows nothing and reports
-// "nothing chosen". Whoever implements one of these deletes its default from that file.
+// function here only runs its dialog and reports what the user chose. Each is defined beside
+// its dialog.
 #pragma once
 
 #include <cstdint>

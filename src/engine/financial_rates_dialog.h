@@ -1,0 +1,26 @@
+// The Financial Rates dialog: the bank interest rate and the discount rate, in percent. It
+// accepts only rates greater than zero; the caller stores them only when it ends with OK.
+#pragma once
+
+#include "framework/dialog_base.h"
+
+namespace nbx {
+
+class FinancialRatesDialog : public DialogBase {
+public:
+    static constexpr int kBankField = 1029;
+    static constexpr int kDiscountField = 1030;
+
+    FinancialRatesDialog(Window* owner, double bankRate, double discountRate);
+
+    void OnInitDialog() override;
+    // Reads both fields; 1 when both rates are usable, else after the "Input Error" box
+    // kStayOpen (Retry) or 2 (Cancel).
+    int OnOK() override;
+
+    // The rates shown at the start, and after OK the rates read from the fields.
+    double bankRate;
+    double discountRate;
+};
+
+}  // namespace nbx

@@ -1,0 +1,32 @@
+// The dialog the numbered-memory commands choose a memory with: ten buttons "0" ... "9", each
+// beside a field showing that memory, and Cancel. It only chooses; the command does the rest.
+#pragma once
+
+#include <string>
+
+#include "framework/dialog_base.h"
+
+namespace nbx {
+
+class SelectMemoryDialog : public DialogBase {
+public:
+    static constexpr int kFirstButton = 48;   // "0"; "9" is 57
+    static constexpr int kFirstField = 1029;  // memory 0; memory 9 is 1038
+    static constexpr int kMemoryCount = 10;
+
+    // memories must hold ten values and outlive the dialog.
+    SelectMemoryDialog(Window* owner, const char* title, const double* memories);
+
+    void OnInitDialog() override;
+    bool OnCommand(int id, int notification) override;
+    // Enter that arrives as OK rather than as the default button still means "0".
+    int OnOK() override;
+
+    const double* memories = nullptr;
+    std::string title;
+};
+
+// The memory that a result of SelectMemoryDialog::DoModal names, or -1 for none.
+int MemoryOfResult(int result);
+
+}  // namespace nbx

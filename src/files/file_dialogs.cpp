@@ -1,0 +1,102 @@
+#include "files/file_dialogs.h"
+
+#include <string>
+
+#include "app/calculator.h"
+#include "engine/dialog_hooks.h"
+#include "engine/value_stack.h"
+#include "options/mode_page.h"
+#include "properties/properties_file.h"
+
+namespace nbx {
+
+namespace {
+
+constexpr const char* kDataFilter = "Data (*.dat)|*.dat|All Files (*.*)|*.*";
+constexpr const char* kPropertiesFilter = "Properties (*.prp)|*.prp|All Files (*.*)|*.*";
+// Saving under this name gives the file the calculator reads at the next start.
+constexpr const char* kInitialName = "default";
+
+FileDialogOptions Options(const char* title, const char* filter, const char* extension, bool save) {
+    FileDialogOptions o;
+    o.title = title;
+    o.filter = filter;
+    o.defaultExtension = extension;
+    o.initialName = kInitialName;
+    o.overwritePrompt = save;
+    o.mustExist = !save;
+    return o;
+}
+
+void Sorry(Window* owner, const char* text) {
+    ThePlatform().MessageBox(owner, text, "Sorry", kMbOk | kMbIconExclamation);
+}
+
+}  // namespace
+
+FileDialogOptions LoadDataOptions() {
+    return Options("Load calculation data", kDataFilter, "dat", false);
+}
+
+FileDialogOptions SaveDataOptions() {
+    return Options("Save calculation data", kDataFilter, "dat", true);
+}
+
+FileDialogOptions LoadPropertiesOptions() {
+    return Options("Load Properties, Units and Constants", kPropertiesFilter, "prp", false);
+}
+
+FileDialogOptions SavePropertiesOptions() {
+    return Options("Save Properties, Units and Constants", kPropertiesFilter, "prp", true);
+}
+
+// A file that cannot be read leaves the stack as it was: LoadData changes nothing until the
+// dimensions have been read and accepted.
+bool ShowLoadDataDialog(Window* owner) {
+    Calculator* c = theCalculator;
+    if (!c || !c->stack) return false;
+    std::string path;
+    if (!ThePlatform().OpenFileDialog(owner, LoadDataOptions(), path)) return false;
+    if (!c->stack->LoadData(path.c_str())) {
+        Sorry(owner, "Couldn't read data");
+        return false;
+    }
+    // With the options sheet open, applying the Mode page must keep the loaded dimensions.
+    if (c->modePage) c->modePage->ShowDimensions();
+    return true;
+}
+
+// The data file is replaced whole or not at all, so a failed save keeps the old file.
+bool ShowSaveDataDialog(Window* owner) {
+    Calculator* c = theCalculator;
+    if (!c || !c->stack) return false;
+    std::string path;
+    if (!ThePlatform().SaveFileDialog(owner, SaveDataOptions(), path)) return false;
+    if (!c->stack->SaveData(path.c_str())) {
+        Sorry(owner, "Couldn't save data");
+        return false;
+    }
+    return true;
+}
+
+bool LoadPropertiesFile(Window* owner) {
+    std::string path;
+    if (!ThePlatform().OpenFileDialog(owner, LoadPropertiesOptions(), path)) return false;
+    if (!LoadProperties(path.c_str())) {
+        Sorry(owner, "Couldn't read properties");
+        return false;
+    }
+    return true;
+}
+
+bool SavePropertiesFile(Window* owner) {
+    std::string path;
+    if (!ThePlatform().SaveFileDialog(owner, SavePropertiesOptions(), path)) return false;
+    if (!SaveProperties(path.c_str())) {
+        Sorry(owner, "Couldn't write properties");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace nbx

@@ -1,7 +1,24 @@
 // The numbrix program: the calculator on the real window system. Its arguments are not used.
 #include "app/main_window.h"
+#include "app/signals.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_signals.h"
+
+namespace {
+
+// SIGTERM, SIGINT, SIGHUP and the end of the desktop session close the window as its Close
+// item does, so nothing the user had is lost.
+int RunWithOrderlyShutdown() {
+    nbx::WatchShutdownRequests(
+        nbx::InstallShutdownSignals(), [] { nbx::HandleShutdownSignals(); },
+        nbx::RequestOrderlyShutdown);
+    const int code = nbx::RunApplication();
+    nbx::RemoveShutdownSignals();
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    return nbx::RunQtProgram(argc, argv, nbx::RunApplication);
+    return nbx::RunQtProgram(argc, argv, RunWithOrderlyShutdown);
 }

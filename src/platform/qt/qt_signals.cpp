@@ -1,0 +1,73 @@
+// The Qt end of the orderly shutdown: a QSocketNotifier on the signal pipe, and the session
+// manager's signals, each turned into a call on the event loop with no dialog open.
+#include "platform/qt/qt_signals.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/platform.h"
+
+namespace nbx {
+
+namespace {
+
+// Cancels what keeps a nested event loop running; true when something was still open. The
+// close must not run inside a dialog's loop: the code that opened the dialog would return
+// into a calculator that is gone.
+bool CancelOpenDialogs() {
+    bool open = false;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        open = true;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+        open = true;
+    }
+    return open || ThePlatform().ModalActive();
+}
+
+// Runs request once no dialog is open, cancelling the open ones and trying again shortly.
+void WhenNoDialog(void (*request)(), QSocketNotifier* notifier) {
+    if (CancelOpenDialogs()) {
+        // The pipe stays readable until it is read; without this the notifier would fire
+        // again at once and keep the dialogs' loops from ever unwinding.
+        if (notifier) notifier->setEnabled(false);
+        QTimer::singleShot(50, qApp, [request, notifier] { WhenNoDialog(request, notifier); });
+        return;
+    }
+    request();
+    if (notifier) notifier->setEnabled(true);
+}
+
+}  // namespace
+
+void WatchShutdownRequests(int fd, void (*onReadable)(), void (*onSessionEnd)()) {
+    if (!qApp) return;
+    if (fd >= 0 && onReadable) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+        QObject::connect(notifier, &QSocketNotifier::activated, qApp,
+                         [notifier, onReadable] { WhenNoDialog(onReadable, notifier); });
+    }
+    if (!onSessionEnd) return;
+    // Saving inside the signal would block the session manager; the close runs just after.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [onSessionEnd] {
+        QTimer::singleShot(0, qApp, [onSessionEnd] { WhenNoDialog(onSessionEnd, nullptr); });
+    });
+    // The loop is ending (the session manager's last word, or a quit from elsewhere): no
+    // later event will be delivered, so the close that onSessionEnd posts is delivered here.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [onSessionEnd] {
+        onSessionEnd();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    });
+}
+
+}  // namespace nbx

@@ -1,0 +1,81 @@
+// A million random commands, clicks, pastes and clock ticks through a started calculator: no
+// fault, the engine's invariants after every step, and memory that stays level once warm.
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+#include "engine/commands.h"
+#include "unit/hardening/engine_driver.h"
+#include "unit/support/calculator_fixture.h"
+
+namespace nbx {
+namespace {
+
+struct RandomSource {
+    std::mt19937 generator;
+    uint32_t Pick(uint32_t low, uint32_t high) {
+        return std::uniform_int_distribution<uint32_t>(low, high)(generator);
+    }
+};
+
+// Resident memory in bytes, from /proc.
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    const int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return n == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+class SoakTest : public testing::CalculatorFixture {
+protected:
+    // Steps until the program closes itself (the Close command) or count is reached; a closed
+    // calculator is started again from what it wrote. Returns false on the first fault.
+    bool Run(RandomSource& source, long count) {
+        for (long i = 0; i < count; ++i, ++steps) {
+            hardening::RandomStep(source, *calc, platform);
+            platform.ProcessPosted();
+            if (!theMainWindow) {
+                mainWindow = nullptr;
+                calc = nullptr;
+                ++restarts;
+                Launch();
+                if (!calc) return false;
+            }
+            const std::string fault = hardening::EngineFault(*calc);
+            if (!fault.empty()) {
+                ADD_FAILURE() << "step " << steps << ": " << fault;
+                return false;
+            }
+            if (steps % 4096 == 0) {
+                hardening::ForgetShown(platform);
+                dialogs.opened.clear();
+            }
+        }
+        return true;
+    }
+    long steps = 0;
+    long restarts = 0;
+};
+
+TEST_F(SoakTest, MillionRandomCommandsWithoutFaultAndWithSteadyMemory) {
+    RandomSource source{std::mt19937(20240601u)};
+    constexpr long kWarmUp = 100000;
+    constexpr long kTotal = 1000000;
+    ASSERT_TRUE(Run(source, kWarmUp));
+    const long before = ResidentBytes();
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(Run(source, kTotal - kWarmUp));
+    const long after = ResidentBytes();
+    // Arrays of up to 400 cells in 16 levels take 51 kB; a leak of even a few bytes a
+    // command would pass 8 MB over 900000 commands.
+    EXPECT_LT(after - before, 8L << 20) << "resident " << before << " -> " << after;
+    EXPECT_EQ(steps, kTotal);
+    // The Close command is among the random ones: the run went through many start-ups.
+    EXPECT_GT(restarts, 10);
+}
+
+}  // namespace
+}  // namespace nbx

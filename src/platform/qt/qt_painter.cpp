@@ -71,59 +71,27 @@ LogFont FromQFont(const QFont& font) {
 
 // ---------------------------------------------------------------- artwork
 
-namespace {
-
-// A small calculator: the body colour, a read-out and a grid of keys.
-QPixmap DrawCalculatorIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const qreal s = size;
-    p.setPen(QPen(QColor(0x40, 0x40, 0x20), std::max(1.0, s / 32)));
-    p.setBrush(QColor(0x40, 0x80, 0x80));
-    p.drawRoundedRect(QRectF(s * 0.12, s * 0.04, s * 0.76, s * 0.92), s * 0.08, s * 0.08);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x80, 0x00, 0x00));
-    p.drawRect(QRectF(s * 0.2, s * 0.12, s * 0.6, s * 0.18));
-    p.setBrush(QColor(0xFF, 0xFF, 0x00));
-    p.drawRect(QRectF(s * 0.58, s * 0.16, s * 0.16, s * 0.1));
-    p.setBrush(QColor(0xC0, 0xC0, 0xC0));
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            p.drawRect(
-                QRectF(s * (0.2 + column * 0.21), s * (0.38 + row * 0.14), s * 0.17, s * 0.1));
-        }
-    }
-    return pixmap;
-}
-
-}  // namespace
-
+// The program's own artwork, compiled in from data/: icon 2 and 140 at every rendered size,
+// bitmap 144 (the banner) and 190 (the picture). The installed theme icon wins, so a desktop
+// theme that restyles it is honoured.
 QIcon ProgramIcon() {
-    QIcon drawn;
-    for (int size : {16, 22, 24, 32, 48, 64, 128}) drawn.addPixmap(DrawCalculatorIcon(size));
-    return QIcon::fromTheme(QStringLiteral("numbrix"), drawn);
+    QIcon art;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        art.addFile(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("numbrix"), art);
 }
 
-// The banner bitmaps show the product's name on a band of the body colour.
 QPixmap ProgramPixmap(int resourceId, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
     if (resourceId == 2 || resourceId == 140) {
-        return ProgramIcon().pixmap(std::max(1, std::min(width, height)));
+        return ProgramIcon().pixmap(std::min(width, height));
     }
-    QPixmap pixmap(std::max(1, width), std::max(1, height));
-    QPainter p(&pixmap);
-    QLinearGradient band(0, 0, width, height);
-    band.setColorAt(0, QColor(0x40, 0x80, 0x80));
-    band.setColorAt(1, QColor(0x20, 0x40, 0x40));
-    p.fillRect(pixmap.rect(), band);
-    QFont font;
-    font.setPixelSize(std::max(8, height / 2));
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(0xFF, 0xFF, 0x80));
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Numbrix"));
-    return pixmap;
+    const QString file = resourceId == 190 ? QStringLiteral(":/numbrix/bitmaps/picture-190.png")
+                                           : QStringLiteral(":/numbrix/bitmaps/banner-144.png");
+    QPixmap pixmap(file);
+    if (pixmap.size() == QSize(width, height)) return pixmap;
+    return pixmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // ---------------------------------------------------------------- painter

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool xclip x11-utils
+  desktop-file-utils appstream dpkg-dev
 )
 if [ "${NUMBRIX_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$NUMBRIX_EXTRA_PACKAGES"

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# deb_test.sh BUILD_DIR EXPECTED_FILES VERSION [SESSION_SCRIPT CLOSE_WINDOW]
+# Builds the Debian package with CPack and checks its control fields, its dependencies and its
+# file list. With NUMBRIX_DEB_CHROOT=1 (as root, with debootstrap) it also installs the package
+# with dpkg -i into a fresh Debian 12 root, lets apt pull the dependencies, and runs numbrix
+# there under xvfb-run: the window appears, 2+3*4= gives 14 on the clipboard, and a close
+# leaves a clean exit. Exit code 77: the Debian packaging tools are not here.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+expected=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+version=$3
+session=${4:-}
+close_window=${5:-}
+
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in dpkg-deb dpkg-shlibdeps cpack; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tool is not installed: skipping the package test"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+root="$work/root"
+cleanup() {
+  # Never remove a tree that still has something mounted inside it.
+  local busy=0
+  for m in "$root/dev/shm" "$root/proc"; do
+    if mountpoint -q "$m" 2>/dev/null; then umount "$m" || umount -l "$m" || busy=1; fi
+  done
+  if [ "$busy" -eq 0 ]; then rm -rf --one-file-system "$work"; else echo "left $work (still mounted)"; fi
+}
+trap cleanup EXIT
+
+# --- the package -------------------------------------------------------------------------
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || {
+  cat "$work/cpack.log"
+  fail "cpack did not build the package"
+}
+deb=$(find "$work/pkg" -maxdepth 1 -name 'numbrix_*.deb' | head -1)
+[ -n "$deb" ] || fail "cpack made no numbrix_*.deb: $(ls "$work/pkg")"
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "numbrix_${version}_${arch}.deb" ] || fail "unexpected file name $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = numbrix ] || fail "Package is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version is $(field Version), not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is $(field Architecture)"
+[ "$(field Section)" = math ] || fail "Section is $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ -n "$(field Description)" ] || fail "no Description"
+depends=$(field Depends)
+# dpkg-shlibdeps read the program's libraries: Qt, xkbcommon and the C and C++ runtimes.
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libxkbcommon0 libc6 libstdc++6; do
+  case ", $depends," in *", $lib "* | *", $lib,"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
+done
+case "$(field Recommends)" in *fonts-liberation*) ;; *) fail "Recommends lacks fonts-liberation" ;; esac
+
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+wanted=$(LC_ALL=C sort "$expected")
+if [ "$listed" != "$wanted" ]; then
+  echo "FAIL: the package's files differ from $expected (- expected, + packaged):"
+  diff <(printf '%s\n' "$wanted") <(printf '%s\n' "$listed") || true
+  exit 1
+fi
+dpkg-deb -x "$deb" "$work/unpacked"
+if command -v readelf >/dev/null 2>&1 &&
+   readelf -d "$work/unpacked/usr/bin/numbrix" | grep -Eq 'R(UN)?PATH'; then
+  fail "the packaged program keeps a build-tree run path"
+fi
+echo "package OK: $(basename "$deb"), Depends: $depends"
+
+# --- a fresh Debian 12 -------------------------------------------------------------------
+if [ "${NUMBRIX_DEB_CHROOT:-0}" != 1 ]; then
+  echo "NUMBRIX_DEB_CHROOT is not 1: not installing into a fresh Debian 12 root"
+  exit 0
+fi
+[ "$(id -u)" -eq 0 ] || fail "the chroot check needs root"
+command -v debootstrap >/dev/null 2>&1 || fail "the chroot check needs debootstrap"
+[ -n "$session" ] && [ -x "$close_window" ] || fail "the chroot check needs the session script and close_window"
+mirror=${NUMBRIX_DEB_MIRROR:-http://deb.debian.org/debian}
+
+started=$(date +%s)
+echo "debootstrap bookworm from $mirror ..."
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+  tail -20 "$work/debootstrap.log"
+  fail "debootstrap failed"
+}
+mount -t proc proc "$root/proc"
+mkdir -p "$root/dev/shm"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+# No services start inside the root.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod +x "$root/usr/sbin/policy-rc.d"
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  DEBIAN_FRONTEND=noninteractive "$@"; }
+
+cp "$deb" "$root/tmp/numbrix.deb"
+# dpkg alone cannot configure it (its libraries are not there yet) ...
+if in_root dpkg -i /tmp/numbrix.deb >"$work/dpkg.log" 2>&1; then
+  fail "dpkg -i succeeded on a bare system: the package declares no dependencies"
+fi
+grep -q "dependency problems" "$work/dpkg.log" || { cat "$work/dpkg.log"; fail "dpkg -i failed for another reason"; }
+# ... and apt brings in what it declares.
+in_root apt-get update -q >"$work/apt.log" 2>&1 || { tail "$work/apt.log"; fail "apt-get update"; }
+in_root apt-get -f install -y -q >>"$work/apt.log" 2>&1 || { tail -20 "$work/apt.log"; fail "apt-get -f install"; }
+[ "$(in_root dpkg-query -W -f='${Status}' numbrix)" = "install ok installed" ] || fail "numbrix is not installed"
+in_root test -f /usr/share/numbrix/numbrix.htm || fail "the manual is not installed"
+in_root fc-match Arial | grep -qi liberation || fail "Arial does not resolve to Liberation inside the root"
+echo "installed with $(in_root dpkg-query -W -f='${binary:Package}\n' | wc -l) packages in the root"
+
+# The test's own tools, then the program under a virtual X server.
+in_root apt-get install -y -q --no-install-recommends xvfb xauth xdotool xclip >>"$work/apt.log" 2>&1 ||
+  { tail -20 "$work/apt.log"; fail "installing the test tools"; }
+mkdir -p "$root/tmp/e2e/work" "$root/tmp/e2e/config"
+cp "$session" "$root/tmp/e2e/session.sh"
+cp "$close_window" "$root/tmp/e2e/close_window"
+in_root env XDG_CONFIG_HOME=/tmp/e2e/config NUMBRIX=/usr/bin/numbrix CLOSE_WINDOW=/tmp/e2e/close_window \
+  WORK=/tmp/e2e/work KEYS="2+3*4=" EXPECTED="14." \
+  xvfb-run -a -s "-screen 0 1024x768x24" /tmp/e2e/session.sh || fail "numbrix did not run inside the root"
+[ -f "$root/tmp/e2e/work/default.dat" ] || fail "no default.dat after the session in the root"
+echo "fresh Debian 12: dpkg -i, apt-get -f install and a session under xvfb-run passed in $(( $(date +%s) - started )) s"

@@ -1,0 +1,510 @@
+// Writes the user manual: the template with the keypad pictures and the keyboard table filled
+// in from the program's own key tables and accelerator table, so that the manual cannot fall
+// behind the keys.
+//
+//   numbrix_manual TEMPLATE OUTPUT         writes the manual to OUTPUT
+//   numbrix_manual --check TEMPLATE FILE   fails when FILE is not what TEMPLATE gives today
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/calculator.h"
+#include "engine/commands.h"
+#include "keypad/keypad_window.h"
+#include "numtext/number_format.h"
+#include "platform/code_page.h"
+#include "resources/accelerators.h"
+
+namespace nbx {
+namespace {
+
+// ------------------------------------------------------------------ text helpers
+
+std::string Html(const std::string& cp1252) {
+    std::string out;
+    for (char c : Cp1252ToUtf8(cp1252)) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ the keyboard table
+
+enum Group {
+    kTyping,
+    kArithmetic,
+    kFunctions,
+    kLogic,
+    kMemory,
+    kStatisticsKeys,
+    kFinancialKeys,
+    kArrays,
+    kModes,
+    kProgram,
+    kReserved,
+    kGroupCount
+};
+
+const char* const kGroupTitles[kGroupCount] = {
+    "Typing a number",
+    "Arithmetic",
+    "Functions",
+    "Logic (integer modes)",
+    "Memories",
+    "Statistics",
+    "Financial",
+    "Arrays and matrices",
+    "Number modes",
+    "Clipboard, help and options",
+    "Keys the calculator takes without an action",
+};
+
+struct Description {
+    int command;
+    Group group;
+    const char* text;  // HTML
+};
+
+// Every command an accelerator can send, in the order the manual lists them.
+constexpr Description kDescriptions[] = {
+    {kCmdDigit0, kTyping, "digit 0"},
+    {kCmdDigit1, kTyping, "digit 1"},
+    {kCmdDigit2, kTyping, "digit 2"},
+    {kCmdDigit3, kTyping, "digit 3"},
+    {kCmdDigit4, kTyping, "digit 4"},
+    {kCmdDigit5, kTyping, "digit 5"},
+    {kCmdDigit6, kTyping, "digit 6"},
+    {kCmdDigit7, kTyping, "digit 7"},
+    {kCmdDigit8, kTyping, "digit 8"},
+    {kCmdDigit9, kTyping, "digit 9"},
+    {kCmdDecimalPoint, kTyping, "decimal point"},
+    {kCmdExponent, kTyping, "exponent mark E (the power of ten follows)"},
+    {kCmdHexA, kTyping, "digit A (Hexadecimal and Base N)"},
+    {kCmdHexB, kTyping, "digit B"},
+    {kCmdHexC, kTyping, "digit C"},
+    {kCmdHexD, kTyping, "digit D"},
+    {kCmdHexE, kTyping, "digit E (in the decimal modes: the exponent mark)"},
+    {kCmdHexF, kTyping, "digit F"},
+    {DigitCommand(0), kTyping, "digit G (Base N, bases above 16)"},
+    {DigitCommand(1), kTyping, "digit H"},
+    {DigitCommand(2), kTyping, "digit I"},
+    {DigitCommand(3), kTyping, "digit J"},
+    {DigitCommand(4), kTyping, "digit K"},
+    {DigitCommand(5), kTyping, "digit L"},
+    {DigitCommand(6), kTyping, "digit M"},
+    {DigitCommand(7), kTyping, "digit N"},
+    {DigitCommand(8), kTyping, "digit O"},
+    {DigitCommand(9), kTyping, "digit P"},
+    {DigitCommand(10), kTyping, "digit Q"},
+    {DigitCommand(11), kTyping, "digit R"},
+    {DigitCommand(12), kTyping, "digit S"},
+    {DigitCommand(13), kTyping, "digit T"},
+    {DigitCommand(14), kTyping, "digit U"},
+    {DigitCommand(15), kTyping, "digit V"},
+    {DigitCommand(16), kTyping, "digit W"},
+    {DigitCommand(17), kTyping, "digit X"},
+    {DigitCommand(18), kTyping, "digit Y"},
+    {kCmdDigitZ, kTyping, "digit Z (base 36)"},
+    {kCmdBackspace, kTyping, "Backspace: removes the last character typed"},
+    {kCmdChangeSign, kTyping,
+     "change sign: of the number being typed (of its exponent right after E), else of the "
+     "value shown"},
+    {kCmdDegreesHours, kTyping,
+     "degrees/hours key: types the next mark of an angle (&ordm; &#39; &quot;) or a time "
+     "(h &#39; &quot;)"},
+    {kCmdClearEntry, kTyping, "clear entry (RPN: clear x): the shown value becomes 0"},
+    {kCmdAllClear, kTyping, "All Clear: empties the stack and the parentheses"},
+    {kCmdShift, kTyping, "shift: the next key press uses the keys&#39; shifted faces"},
+
+    {kCmdPlus, kArithmetic, "plus"},
+    {kCmdMinus, kArithmetic, "minus"},
+    {kCmdMultiply, kArithmetic, "multiply"},
+    {kCmdDivide, kArithmetic, "divide"},
+    {kCmdEquals, kArithmetic, "equals (RPN: Enter, puts the value on the stack)"},
+    {kCmdPercent, kArithmetic, "percentage"},
+    {kCmdLeftParen, kArithmetic, "left parenthesis"},
+    {kCmdRightParen, kArithmetic, "right parenthesis"},
+    {kCmdPower, kArithmetic, "x to the power of a"},
+    {kCmdRoot, kArithmetic, "a&#39;th root of x"},
+
+    {kCmdSine, kFunctions, "sine"},
+    {kCmdCosine, kFunctions, "cosine"},
+    {kCmdTangent, kFunctions, "tangent"},
+    {kCmdArcSine, kFunctions, "inverse sine"},
+    {kCmdArcCosine, kFunctions, "inverse cosine"},
+    {kCmdArcTangent, kFunctions, "inverse tangent"},
+    {kCmdHypSine, kFunctions, "hyperbolic sine"},
+    {kCmdHypCosine, kFunctions, "hyperbolic cosine"},
+    {kCmdHypTangent, kFunctions, "hyperbolic tangent"},
+    {kCmdArcHypSine, kFunctions, "inverse hyperbolic sine"},
+    {kCmdArcHypCosine, kFunctions, "inverse hyperbolic cosine"},
+    {kCmdArcHypTangent, kFunctions, "inverse hyperbolic tangent"},
+    {kCmdNaturalLog, kFunctions, "natural logarithm"},
+    {kCmdLog10, kFunctions, "logarithm to base 10"},
+    {kCmdExp, kFunctions, "exponential function e<sup>x</sup>"},
+    {kCmdPow10, kFunctions, "inverse logarithm 10<sup>x</sup>"},
+    {kCmdSquare, kFunctions, "square"},
+    {kCmdSquareRoot, kFunctions, "square root"},
+    {kCmdReciprocal, kFunctions, "reciprocal 1/x"},
+    {kCmdFactorial, kFunctions, "factorial"},
+    {kCmdPermutations, kFunctions, "permutations of r from n"},
+    {kCmdCombinations, kFunctions, "combinations of r from n"},
+    {kCmdPi, kFunctions, "&pi;"},
+    {kCmdRandom, kFunctions, "random number from 0 to 1"},
+    {kCmdUnits, kFunctions, "units conversion (opens Units Convert)"},
+    {kCmdConstants, kFunctions, "constants (opens Constants)"},
+
+    {kCmdAnd, kLogic, "logical AND"},
+    {kCmdOr, kLogic, "logical OR"},
+    {kCmdXor, kLogic, "logical exclusive OR"},
+    {kCmdXnor, kLogic, "logical exclusive NOR"},
+    {kCmdNot, kLogic, "logical NOT"},
+    {kCmdNegate, kLogic, "logical NEGATE (change of sign)"},
+
+    {kCmdMemoryInput, kMemory, "memory input: stores the shown value in memory 0"},
+    {kCmdMemoryRecall, kMemory, "memory recall: shows memory 0"},
+    {kCmdMemoryAdd, kMemory, "add to memory: finishes the calculation and adds it to memory 0"},
+    {kCmdMemoryNInput, kMemory, "memory n input (RPN: store): stores in a memory you choose"},
+    {kCmdMemoryNRecall, kMemory, "memory n recall (RPN: recall): recalls a memory you choose"},
+    {kCmdMemoryNAdd, kMemory, "add to memory n: adds to a memory you choose"},
+
+    {kCmdEnterData, kStatisticsKeys, "enter the shown value as a data point"},
+    {kCmdDataCount, kStatisticsKeys, "number of data points"},
+    {kCmdMean, kStatisticsKeys, "arithmetic mean"},
+    {kCmdPopulationStdDev, kStatisticsKeys, "population standard deviation"},
+    {kCmdSampleStdDev, kStatisticsKeys, "sample standard deviation"},
+    {kCmdSumX, kStatisticsKeys, "sum of values"},
+    {kCmdSumX2, kStatisticsKeys, "sum of squares of values"},
+    {kCmdMaximum, kStatisticsKeys, "maximum value"},
+    {kCmdMinimum, kStatisticsKeys, "minimum value"},
+    {kCmdStatisticsClear, kStatisticsKeys, "statistics clear all"},
+
+    {kCmdMortgagePayment, kFinancialKeys, "mortgage payment"},
+    {kCmdInvestmentValue, kFinancialKeys, "value of investment"},
+    {kCmdAnnuityValue, kFinancialKeys, "value of annuity"},
+    {kCmdTerm, kFinancialKeys, "term of an investment or loan"},
+    {kCmdNetPresentValue, kFinancialKeys, "net present value"},
+    {kCmdCashFlow, kFinancialKeys, "net present value of a cash flow (the next period)"},
+    {kCmdStraightLine, kFinancialKeys, "straight-line depreciation"},
+    {kCmdDoubleDecliningBalance, kFinancialKeys, "double-declining-balance depreciation"},
+    {kCmdSumOfYearsDigits, kFinancialKeys, "sum-of-years-digits depreciation"},
+    {kCmdRates, kFinancialKeys, "set the interest and discount rates"},
+
+    {kCmdDeterminant, kArrays, "determinant"},
+    {kCmdInvert, kArrays, "invert matrix"},
+    {kCmdSolve, kArrays, "solve linear equations"},
+    {kCmdTranspose, kArrays, "transpose matrix"},
+    {kCmdScalarProduct, kArrays, "scalar product"},
+    {kCmdVectorProduct, kArrays, "vector product (rows of 3 cells)"},
+    {kCmdMatrixProduct, kArrays, "matrix product"},
+
+    {kCmdModeDecimal, kModes, "Decimal mode"},
+    {kCmdModeBinary, kModes, "Binary mode"},
+    {kCmdModeOctal, kModes, "Octal mode"},
+    {kCmdModeHexadecimal, kModes, "Hexadecimal mode"},
+    {kCmdModeBaseN, kModes, "Base N mode (with the base set on the Mode page)"},
+    {kCmdModeStatistics, kModes, "Statistics mode"},
+    {kCmdModeFinancial, kModes, "Financial mode"},
+    {kCmdModeAngle, kModes, "Angle mode"},
+    {kCmdModeTime, kModes, "Time mode"},
+
+    {kCmdCopy, kProgram, "copy the shown value to the clipboard"},
+    {kCmdPaste, kProgram, "paste a number from the clipboard"},
+    {kCmdHelp, kProgram, "this manual"},
+    {kCmdOptions, kProgram, "the Options window"},
+
+    {kCmdEscape, kReserved, "nothing"},
+    {kCmdUnbound261, kReserved, "nothing"},
+    {kCmdUnbound274, kReserved, "nothing"},
+    {kCmdUnbound303, kReserved, "nothing"},
+};
+
+std::string VirtualKeyName(unsigned key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
+    if (key >= kVkNumpad0 && key <= kVkNumpad0 + 9) {
+        return "Num " + std::to_string(key - kVkNumpad0);
+    }
+    switch (key) {
+        case kVkBack:
+            return "Backspace";
+        case kVkReturn:
+            return "Enter";
+        case kVkCapital:
+            return "Caps Lock";
+        case kVkEscape:
+            return "Esc";
+        case kVkDelete:
+            return "Delete";
+        case kVkMultiply:
+            return "Num *";
+        case kVkAdd:
+            return "Num +";
+        case kVkSubtract:
+            return "Num -";
+        case kVkDecimal:
+            return "Num .";
+        case kVkDivide:
+            return "Num /";
+        case kVkF1:
+            return "F1";
+        default:
+            return {};
+    }
+}
+
+// One key as the manual writes it: a key of the keyboard with its modifiers, or a typed
+// character (class "typed"). Empty when the name is unknown.
+std::string KeyHtml(const Accelerator& a) {
+    std::string modifiers;
+    if (a.modifiers & kAccControl) modifiers += "Ctrl+";
+    if (a.kind == Accelerator::VirtualKey && (a.modifiers & kAccShift)) modifiers += "Shift+";
+    if (a.modifiers & kAccAlt) modifiers += "Alt+";
+    if (a.kind == Accelerator::Character) {
+        return "<kbd class=\"typed\">" + Html(modifiers + std::string(1, char(a.key))) + "</kbd>";
+    }
+    const std::string name = VirtualKeyName(a.key);
+    if (name.empty()) return {};
+    return "<kbd>" + Html(modifiers + name) + "</kbd>";
+}
+
+bool KeyboardSection(std::string& out) {
+    std::map<int, std::vector<std::string>> keysOf;
+    bool ok = true;
+    for (const Accelerator& a : AcceleratorTable()) {
+        const std::string key = KeyHtml(a);
+        if (key.empty()) {
+            std::fprintf(stderr, "numbrix_manual: no name for virtual key 0x%X\n", a.key);
+            ok = false;
+        }
+        keysOf[a.command].push_back(key);
+    }
+    for (const auto& [command, keys] : keysOf) {
+        bool described = false;
+        for (const Description& d : kDescriptions) described = described || d.command == command;
+        if (!described) {
+            std::fprintf(stderr, "numbrix_manual: command %d has a key but no description\n",
+                         command);
+            ok = false;
+        }
+    }
+    std::ostringstream s;
+    for (int g = 0; g < kGroupCount; ++g) {
+        s << "<h3 id=\"keys-" << g << "\">" << kGroupTitles[g] << "</h3>\n";
+        s << "<table class=\"keys\">\n<tr><th>Keys</th><th>Does</th></tr>\n";
+        for (const Description& d : kDescriptions) {
+            if (d.group != g) continue;
+            const auto it = keysOf.find(d.command);
+            if (it == keysOf.end()) continue;
+            s << "<tr data-command=\"" << d.command << "\"><td>";
+            for (size_t k = 0; k < it->second.size(); ++k) s << (k ? " " : "") << it->second[k];
+            s << "</td><td>" << d.text << "</td></tr>\n";
+        }
+        s << "</table>\n";
+    }
+    out = s.str();
+    return ok;
+}
+
+// ------------------------------------------------------------------ the keypads
+
+std::string KeyCell(const KeyDef& key) {
+    const bool blank = key.command == kBlankCommand && key.label[0] == '\0';
+    if (blank) return "<td class=\"blank\"></td>";
+    std::string cell = "<td>";
+    cell += "<span class=\"shift\">";
+    if (key.HasShiftedFace()) cell += Html(key.shiftedLabel);
+    cell += "</span><span class=\"face\">" + Html(key.label) + "</span>";
+    cell += "<span class=\"tip\">" + Html(key.tooltip);
+    if (key.HasShiftedFace()) cell += "<br>shift: " + Html(key.shiftedTooltip);
+    cell += "</span></td>";
+    return cell;
+}
+
+std::string Grid(const KeypadWindow& keypad, const char* caption) {
+    std::string out = "<table class=\"pad\"><caption>";
+    out += caption;
+    out += "</caption>\n";
+    for (int r = 0; r < keypad.rows; ++r) {
+        out += "<tr>";
+        for (int c = 0; c < keypad.columns; ++c)
+            out += KeyCell(keypad.keys[r * keypad.columns + c]);
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+struct PadView {
+    const char* id;
+    const char* title;
+    int32_t mode;
+    int32_t base;
+    int32_t precedence;
+    bool hyperbolic;
+    int32_t columns;  // array dimensions I × J; 1 × 1 for a single value
+    int32_t rows;
+    const char* note;  // HTML
+};
+
+constexpr PadView kViews[] = {
+    {"pad-decimal", "Decimal", kDecimal, 10, kAlgebraic, false, 1, 1,
+     "The start-up keys: Algebraic precedence, a single value."},
+    {"pad-rpn", "Decimal with RPN precedence", kDecimal, 10, kRpn, false, 1, 1,
+     "In RPN the = key becomes Enter, and the parenthesis and memory keys of the function "
+     "keypad become CLx (clear x), REG (clear stack), STO (store) and RCL (recall)."},
+    {"pad-hyp", "Decimal after the hyp key", kDecimal, 10, kAlgebraic, true, 1, 1,
+     "hyp turns sin, cos and tan into their hyperbolic forms for one key press."},
+    {"pad-array", "Decimal with an array of 3 &times; 3 cells", kDecimal, 10, kAlgebraic, false, 3,
+     3,
+     "When the value is an array, shift gives the array keys: det, T (transpose), ).( "
+     "(scalar product), )( (matrix product), ind (index), inv (invert) and, when each row has "
+     "three cells, )x( (vector product)."},
+    {"pad-statistics", "Statistics", kStatistics, 10, kAlgebraic, false, 1, 1,
+     "The shifted digit keys give the statistics results; Data enters a data point."},
+    {"pad-financial", "Financial", kFinancial, 10, kAlgebraic, false, 1, 1,
+     "V:1 shows the number of the next cash-flow period."},
+    {"pad-angle", "Angle", kAngle, 10, kAlgebraic, false, 1, 1,
+     "The &ordm; key types the degrees mark, then the minutes and seconds marks."},
+    {"pad-time", "Time", kTime, 10, kAlgebraic, false, 1, 1,
+     "The stopwatch keys replace the functions; the hr key types the hours, minutes and "
+     "seconds marks."},
+    {"pad-binary", "Binary", kBinary, 10, kAlgebraic, false, 1, 1, "Only the digits 0 and 1."},
+    {"pad-octal", "Octal", kOctal, 10, kAlgebraic, false, 1, 1, "The digits 0 to 7."},
+    {"pad-hexadecimal", "Hexadecimal", kHexadecimal, 10, kAlgebraic, false, 1, 1,
+     "The digits A to F are on the function keypad."},
+    {"pad-basen", "Base N (base 12 shown)", kBaseN, 12, kAlgebraic, false, 1, 1,
+     "The letter keys show only the digits the base has; G to Z are typed with Shift and the "
+     "letter."},
+};
+
+std::string KeypadSection() {
+    std::string out;
+    for (const PadView& v : kViews) {
+        MainKeypad main;
+        FunctionKeypad function;
+        main.precedence = v.precedence;
+        function.precedence = v.precedence;
+        main.SetMode(v.mode, v.base);
+        function.SetMode(v.mode, v.base);
+        if (v.hyperbolic) function.SetHyperbolic(1);
+        const int32_t dims[10] = {v.columns, v.rows, 1, 1, 1, 1, 1, 1, 1, 1};
+        function.SetMatrixKeys(dims, 10);
+        out += "<h3 id=\"";
+        out += v.id;
+        out += "\">";
+        out += v.title;
+        out += "</h3>\n<p>";
+        out += v.note;
+        out += "</p>\n<div class=\"pads\">\n";
+        out += Grid(function, "Function keypad");
+        out += Grid(main, "Main keypad");
+        out += "</div>\n";
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ the file
+
+// Replaces every occurrence; a marker the template lacks is an error.
+bool Replace(std::string& text, const std::string& marker, const std::string& with) {
+    size_t at = text.find(marker);
+    if (at == std::string::npos) {
+        std::fprintf(stderr, "numbrix_manual: the template has no %s\n", marker.c_str());
+        return false;
+    }
+    while (at != std::string::npos) {
+        text.replace(at, marker.size(), with);
+        at = text.find(marker, at + with.size());
+    }
+    return true;
+}
+
+bool ReadFile(const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool MakeManual(const char* templatePath, std::string& manual) {
+    if (!ReadFile(templatePath, manual)) {
+        std::fprintf(stderr, "numbrix_manual: cannot read %s\n", templatePath);
+        return false;
+    }
+    std::string keyboard;
+    bool ok = KeyboardSection(keyboard);
+    ok = Replace(manual, "<!--@KEYBOARD@-->", keyboard) && ok;
+    ok = Replace(manual, "<!--@KEYPADS@-->", KeypadSection()) && ok;
+    ok = Replace(manual, "@VERSION@", NUMBRIX_VERSION) && ok;
+    return ok;
+}
+
+int Check(const char* templatePath, const char* path) {
+    std::string wanted;
+    if (!MakeManual(templatePath, wanted)) return 2;
+    std::string actual;
+    if (!ReadFile(path, actual)) {
+        std::fprintf(stderr, "numbrix_manual: cannot read %s\n", path);
+        return 1;
+    }
+    if (actual == wanted) return 0;
+    std::istringstream a(actual), w(wanted);
+    std::string la, lw;
+    int line = 1;
+    while (true) {
+        const bool moreA = static_cast<bool>(std::getline(a, la));
+        const bool moreW = static_cast<bool>(std::getline(w, lw));
+        if (!moreA && !moreW) break;
+        if (!moreA || !moreW || la != lw) {
+            std::fprintf(stderr, "%s:%d differs from the key tables and the template:\n", path,
+                         line);
+            std::fprintf(stderr, "  file:   %s\n  wanted: %s\n", moreA ? la.c_str() : "(end)",
+                         moreW ? lw.c_str() : "(end)");
+            break;
+        }
+        ++line;
+    }
+    std::fprintf(stderr, "Refresh it with: cmake --build <build folder> --target update-manual\n");
+    return 1;
+}
+
+}  // namespace
+}  // namespace nbx
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--check") return nbx::Check(argv[2], argv[3]);
+    if (argc != 3) {
+        std::fprintf(stderr,
+                     "usage: numbrix_manual TEMPLATE OUTPUT\n"
+                     "       numbrix_manual --check TEMPLATE FILE\n");
+        return 2;
+    }
+    std::string manual;
+    if (!nbx::MakeManual(argv[1], manual)) return 1;
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out << manual;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "numbrix_manual: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End-to-end: SIGTERM ends numbrix as closing its window does. signal_shutdown.sh NUMBRIX
+# First run: store 7 in the memory, enter the data points 4 and 6, leave 2+3*4 pending, then
+# SIGTERM. Second run: the display shows 14., the memory 7. and the data count 2.; SIGINT and
+# SIGHUP end the later runs the same way.
+set -euo pipefail
+numbrix=$1
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is not installed: skipping the end-to-end test"
+  exit 77
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in xdotool xclip od; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/work" "$root/config"
+fail() { echo "FAIL: $*"; exit 1; }
+
+session() {
+  # session SIGNAL STEPS...; a window that never came up is tried on a fresh X server.
+  local attempt code signal=$1
+  shift
+  for attempt in 1 2 3; do
+    code=0
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$root/config" \
+      NUMBRIX=$numbrix WORK="$root/work" SIGNAL="$signal" \
+      xvfb-run -a -s "-screen 0 1024x768x24" "$here/signal_session.sh" "$@" || code=$?
+    [ "$code" -ne 3 ] && return "$code"
+    echo "no window on attempt $attempt; trying a fresh X server"
+  done
+  return 1
+}
+
+# Steps: "type:TEXT", "key:KEYS" (xdotool key names), "copy:EXPECTED" (the copy key, then the
+# clipboard must hold EXPECTED).
+session TERM "type:7" "key:i" "type:4" "key:ctrl+d" "type:6" "key:ctrl+d" "key:shift+Delete" \
+  "type:2+3*4" || fail "first session"
+
+data="$root/work/default.dat"
+[ -f "$data" ] || fail "default.dat was not written"
+value=$(od -A n -t f8 -j 40 -N 8 "$data" | tr -d ' ')
+[ "$value" = "14" ] || fail "default.dat holds $value, not 14: the pending operators were not evaluated"
+settings="$root/config/Ondrel/Numbrix"
+for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92; do
+  [ "$(stat -c %s "$settings/${pair%%:*}" 2>/dev/null)" = "${pair##*:}" ] ||
+    fail "settings value ${pair%%:*} missing or not ${pair##*:} bytes"
+done
+[ -z "$(find "$root" -name '*.tmp-*')" ] || fail "temporary files left behind"
+
+session INT "copy:14." "key:m" "copy:7." "key:ctrl+n" "copy:2." || fail "second session"
+session HUP "copy:2." || fail "third session"
+echo "PASS"

@@ -88,6 +88,11 @@ std::string DisplayWindow::CellText(int column, int row) const {
 }
 
 std::string DisplayWindow::ShownText() const {
+    char buffer[kNumberTextSize];
+    return ShownTextInto(buffer);
+}
+
+const char* DisplayWindow::ShownTextInto(char* buffer) const {
     // A screen reader hears the cell the user works on: the one selected cell, else the first.
     int column = 0;
     int row = 0;
@@ -96,7 +101,8 @@ std::string DisplayWindow::ShownText() const {
         column = selection[0];
         row = selection[1];
     }
-    return CellText(column, row);
+    if (column >= columns || row >= rows) return "";
+    return CellTextInto(buffer, column, row);
 }
 
 void DisplayWindow::OnPaint(Painter& painter) {
@@ -264,7 +270,7 @@ void DisplayWindow::OnPaint(Painter& painter) {
             child->Show(showChildren ? kSwShow : kSwHide);
         }
     }
-    if (hwnd) hwnd->SetAccessibleText(ShownText());
+    PublishShownText();
 }
 
 }  // namespace nbx

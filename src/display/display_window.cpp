@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "numtext/number_format.h"
 #include "platform/record.h"
 #include "platform/settings_store.h"
 
@@ -83,7 +84,17 @@ DisplayWindow::~DisplayWindow() {
 void DisplayWindow::Repaint() {
     if (!hwnd) return;
     hwnd->Invalidate(true);
-    hwnd->SetAccessibleText(ShownText());
+    PublishShownText();
+}
+
+void DisplayWindow::PublishShownText() {
+    if (!hwnd) return;
+    char buffer[kNumberTextSize];
+    const char* text = ShownTextInto(buffer);
+    if (publishedTo_ == hwnd && publishedText_ == text) return;
+    publishedText_.assign(text);
+    publishedTo_ = hwnd;
+    hwnd->SetAccessibleText(publishedText_);
 }
 
 // --- settings record ---
@@ -286,11 +297,13 @@ void DisplayWindow::OnCreate() {
                                     kStyleVisible | kStyleVertical, "");
     cornerBox = platform.CreateWindow(WindowKind::CornerBox, hwnd, kDisplayCornerBoxId, cornerRect,
                                       kStyleVisible, "");
-    hwnd->SetAccessibleText(ShownText());
+    publishedTo_ = nullptr;
+    PublishShownText();
 }
 
 void DisplayWindow::OnDestroy() {
     hScroll = vScroll = cornerBox = nullptr;
+    publishedTo_ = nullptr;
     GenericWindow::OnDestroy();
 }
 

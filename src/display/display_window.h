@@ -180,10 +180,20 @@ public:
 
 private:
     void Repaint();  // invalidate with erasing and publish the shown text
+    // Tells the window the shown text for screen readers when it differs from what the window
+    // was last told: most repaints leave it as it was.
+    void PublishShownText();
+    // The text ShownText returns, in buffer (kNumberTextSize bytes) or in the display's own
+    // storage.
+    const char* ShownTextInto(char* buffer) const;
     void AppendEntryChar(char c);
     void FormatCell(char* text, double value) const;
     const char* CellTextInto(char* buffer, int column, int row) const;
     void ScrollBy(bool vertical, int code, int position);
+
+    // What PublishShownText last told, and which window it told.
+    std::string publishedText_;
+    const Window* publishedTo_ = nullptr;
 };
 
 }  // namespace nbx

@@ -1,5 +1,6 @@
 // What every key shows in each mode: the key tables as data, and the small code that writes
 // them onto the keypads.
+#include <charconv>
 #include <cstdio>
 #include <span>
 
@@ -391,7 +392,10 @@ void FunctionKeypad::SetHyperbolic(int32_t on) {
     hyperbolic = on != 0 ? 1 : 0;
     const FunctionGroup group = GroupOf(mode);
     if (group != kScientificGroup && group != kAngleGroup && group != kTimeGroup) return;
+    if (hyperbolicWritten_ == hyperbolic && hyperbolicRevision_ == faceRevision_) return;
     WriteAll(*this, kHyperbolicFaces[hyperbolic]);
+    hyperbolicWritten_ = hyperbolic;
+    hyperbolicRevision_ = faceRevision_;
 }
 
 void FunctionKeypad::SetUnitStep(int32_t step) {
@@ -403,19 +407,25 @@ void FunctionKeypad::SetUnitStep(int32_t step) {
 
 void FunctionKeypad::SetParenthesisKeys(int open, int close) {
     if (precedence == kRpn) return;
+    if (parenthesisWritten_[0] == open && parenthesisWritten_[1] == close &&
+        parenthesisRevision_ == faceRevision_) {
+        return;
+    }
+    // "(n" and "n)", or the bare parenthesis while none is open; an int always fits.
     char label[kLabelMax + 1];
-    if (open > 0) {
-        std::snprintf(label, sizeof label, "(%d", open);
-    } else {
-        std::snprintf(label, sizeof label, "(");
-    }
+    char* end = label;
+    *end++ = '(';
+    if (open > 0) end = std::to_chars(end, label + kLabelMax, open).ptr;
+    *end = '\0';
     SetKey(20, kCmdLeftParen, label, "left parenthesis", 0, nullptr, nullptr);
-    if (close > 0) {
-        std::snprintf(label, sizeof label, "%d)", close);
-    } else {
-        std::snprintf(label, sizeof label, ")");
-    }
+    end = label;
+    if (close > 0) end = std::to_chars(end, label + kLabelMax - 1, close).ptr;
+    *end++ = ')';
+    *end = '\0';
     SetKey(21, kCmdRightParen, label, "right parenthesis", 0, nullptr, nullptr);
+    parenthesisWritten_[0] = open;
+    parenthesisWritten_[1] = close;
+    parenthesisRevision_ = faceRevision_;
 }
 
 void FunctionKeypad::SetCashFlowNumber(int n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/record.h"
 #include "platform/settings_store.h"
@@ -20,12 +21,17 @@ constexpr size_t kLogFontAt = 24;
 constexpr size_t kTooltipsOnAt = 84;
 constexpr size_t kTooltipDelayAt = 88;
 
-// Copies at most max characters; the byte after the last one copied is NUL.
-void CopyText(char* field, const char* text, int max) {
-    if (!text) return;
+// Copies at most max characters; the byte after the last one copied is NUL, and so is every
+// byte after it. True when the field changed.
+bool CopyText(char* field, const char* text, int max) {
+    if (!text) return false;
     const size_t n = strnlen(text, static_cast<size_t>(max));
+    // The field is NUL to its end past its text, so equal leading bytes and a NUL after them
+    // mean equal fields.
+    if (field[n] == '\0' && std::memcmp(field, text, n) == 0) return false;
     std::memcpy(field, text, n);
     std::memset(field + n, 0, static_cast<size_t>(max) + 1 - n);
+    return true;
 }
 
 // A grid never needs more rows or columns than there are keys; this also keeps
@@ -40,7 +46,10 @@ int32_t ClampColumns(int32_t columns) {
 }  // namespace
 
 KeypadWindow::KeypadWindow() {
-    for (int i = 0; i < kKeyCount; ++i) watches_[i].key = &keys[i];
+    for (int i = 0; i < kKeyCount; ++i) {
+        watches_[i].key = &keys[i];
+        watches_[i].shows = &shows_[i];
+    }
 }
 
 KeypadWindow::~KeypadWindow() {
@@ -63,6 +72,7 @@ KeypadWindow::~KeypadWindow() {
 void KeypadWindow::ButtonWatch::OnDestroy() {
     key->hwnd = nullptr;
     key->tooltipWindow = nullptr;
+    *shows = ButtonShows{};
 }
 
 void KeypadWindow::SetMode(int32_t newMode, int32_t newBase) {
@@ -104,6 +114,7 @@ void KeypadWindow::LayoutButtons() {
                                            Rect{x, y, x + buttonWidth, y + buttonHeight}, 0, "");
             if (!button) continue;
             key.hwnd = button;
+            shows_[i] = ButtonShows{};
             button->SetHandler(&watches_[i]);
             // A button made after the font was chosen must not fall back to the system font.
             button->SetFont(logFont);
@@ -156,38 +167,82 @@ void KeypadWindow::SetTooltipDelay(int32_t milliseconds) {
     if (tooltipControl) tooltipControl->SetDelay(tooltipDelay);
 }
 
+KeypadWindow::ButtonShows& KeypadWindow::ShowsOf(const KeyDef& key) {
+    const std::less<const KeyDef*> before;
+    if (before(&key, keys) || !before(&key, keys + kKeyCount)) {
+        foreign_ = ButtonShows{};
+        return foreign_;
+    }
+    return shows_[&key - keys];
+}
+
 void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* faceLabel,
                                  const char* faceTooltip) {
     if (!key.hwnd) return;
-    key.hwnd->SetId(faceCommand);
-    key.hwnd->SetText(faceLabel);
-    if (key.tooltipWindow) key.tooltipWindow->UpdateTipText(key.hwnd, faceTooltip);
-    // Screen readers hear what the tooltip says.
-    key.hwnd->SetAccessibleText(faceTooltip);
+    ButtonShows& shows = ShowsOf(key);
+    if (!shows.known || shows.id != faceCommand) {
+        key.hwnd->SetId(faceCommand);
+        shows.id = faceCommand;
+    }
+    if (!shows.known || std::strcmp(shows.label, faceLabel) != 0) {
+        text_.assign(faceLabel);
+        key.hwnd->SetText(text_);
+        CopyText(shows.label, faceLabel, kLabelMax);
+    }
+    if (!shows.known || std::strcmp(shows.tooltip, faceTooltip) != 0) {
+        text_.assign(faceTooltip);
+        if (key.tooltipWindow) key.tooltipWindow->UpdateTipText(key.hwnd, text_);
+        // Screen readers hear what the tooltip says.
+        key.hwnd->SetAccessibleText(text_);
+        CopyText(shows.tooltip, faceTooltip, kTooltipMax);
+    }
+    shows.known = true;
 }
 
 void KeypadWindow::ShowFace(KeyDef& key) {
-    if (key.shifted && key.HasShiftedFace()) {
+    if (!key.hwnd) return;
+    const bool shifted = key.shifted && key.HasShiftedFace();
+    const int32_t wanted = shifted ? kShowsShifted : kShowsNormal;
+    ButtonShows& shows = ShowsOf(key);
+    if (shows.face == wanted) return;
+    if (shifted) {
         SetButtonFace(key, key.shiftedCommand, key.shiftedLabel, key.shiftedTooltip);
     } else {
         SetButtonFace(key, key.command, key.label, key.tooltip);
     }
+    shows.face = wanted;
 }
 
 void KeypadWindow::SetKeyFace(KeyDef& key, int32_t newCommand, const char* newLabel,
                               const char* newTooltip) {
-    CopyText(key.label, newLabel, kLabelMax);
-    CopyText(key.tooltip, newTooltip, kTooltipMax);
-    key.command = newCommand;
+    bool changed = CopyText(key.label, newLabel, kLabelMax);
+    changed = CopyText(key.tooltip, newTooltip, kTooltipMax) || changed;
+    if (key.command != newCommand) {
+        key.command = newCommand;
+        changed = true;
+    }
+    if (changed) {
+        ++faceRevision_;
+        ButtonShows& shows = ShowsOf(key);
+        if (shows.face == kShowsNormal) shows.face = kShowsNothing;
+    }
     if (key.shifted && key.HasShiftedFace()) return;  // the shifted face stays on the button
-    SetButtonFace(key, key.command, key.label, key.tooltip);
+    ShowFace(key);
 }
 
 void KeypadWindow::SetKeyShiftedFace(KeyDef& key, int32_t newCommand, const char* newLabel,
                                      const char* newTooltip) {
-    CopyText(key.shiftedLabel, newLabel, kLabelMax);
-    CopyText(key.shiftedTooltip, newTooltip, kTooltipMax);
-    key.shiftedCommand = newCommand;
+    bool changed = CopyText(key.shiftedLabel, newLabel, kLabelMax);
+    changed = CopyText(key.shiftedTooltip, newTooltip, kTooltipMax) || changed;
+    if (key.shiftedCommand != newCommand) {
+        key.shiftedCommand = newCommand;
+        changed = true;
+    }
+    if (changed) {
+        ++faceRevision_;
+        ButtonShows& shows = ShowsOf(key);
+        if (shows.face == kShowsShifted) shows.face = kShowsNothing;
+    }
     if (!key.shifted || !key.hwnd) return;
     ShowFace(key);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/log_font.h"
 #include "platform/platform.h"
@@ -112,6 +113,9 @@ public:
 protected:
     // What a damaged font height falls back to.
     int32_t defaultFontHeight_ = -19;
+    // Counts changes to any stored face, so that a subclass can tell that faces it wrote are
+    // still there untouched.
+    uint64_t faceRevision_ = 0;
 
 private:
     // Shows the face the key's state calls for on its button.
@@ -119,14 +123,39 @@ private:
     void SetButtonFace(KeyDef& key, int32_t faceCommand, const char* faceLabel,
                        const char* faceTooltip);
 
+    // What a button shows, so that writing an unchanged face again makes no window-system
+    // calls: the bookkeeping after every command rewrites faces that are mostly unchanged.
+    struct ButtonShows {
+        // Which face of its key is up to date on the button: kShowsNothing (a new button, or
+        // the face changed since), kShowsNormal or kShowsShifted.
+        int32_t face = 0;
+        // The parts the button was last given; only valid once known is set.
+        bool known = false;
+        int32_t id = 0;
+        char label[kLabelMax + 1] = {};
+        char tooltip[kTooltipMax + 1] = {};
+    };
+    static constexpr int32_t kShowsNothing = 0;
+    static constexpr int32_t kShowsNormal = 1;
+    static constexpr int32_t kShowsShifted = 2;
+    // A key that is not one of this keypad's (only a caller's own KeyDef) gets a record that
+    // knows nothing, so that its button is always told everything.
+    ButtonShows& ShowsOf(const KeyDef& key);
+
     // Tells the keypad when a button's window goes away with the main window, so that nothing
     // touches it afterwards.
     class ButtonWatch : public WindowHandler {
     public:
         void OnDestroy() override;
         KeyDef* key = nullptr;
+        ButtonShows* shows = nullptr;
     };
     ButtonWatch watches_[kKeyCount];
+    ButtonShows shows_[kKeyCount];
+    ButtonShows foreign_;
+    // One text buffer for the platform calls, so that relabelling allocates nothing once it
+    // has grown to the longest tooltip.
+    std::string text_;
 };
 
 class MainKeypad : public KeypadWindow {
@@ -150,6 +179,15 @@ public:
 
     int32_t hyperbolic = 0;
     int32_t unitStep = 0;
+
+private:
+    // What the last writes of the hyperbolic and parenthesis keys wrote, and the face revision
+    // right after them: the same write again while the revision is unchanged would change
+    // nothing, and the bookkeeping after every command makes exactly that write.
+    int32_t hyperbolicWritten_ = -1;
+    uint64_t hyperbolicRevision_ = 0;
+    int parenthesisWritten_[2] = {-1, -1};
+    uint64_t parenthesisRevision_ = 0;
 };
 
 }  // namespace nbx

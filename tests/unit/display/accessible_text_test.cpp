@@ -1,0 +1,111 @@
+// The display tells the window system its shown text only when that text changes: every change,
+// including a change back, must still arrive.
+#include "unit/display/display_fixture.h"
+
+namespace nbx::testing {
+namespace {
+
+class AccessibleTextTest : public DisplayTest {
+protected:
+    std::string Told() const { return static_cast<HeadlessWindow*>(display->hwnd)->accessibleText; }
+    // Overwrites what the window holds, so that only a new call changes it again.
+    void Mark() { static_cast<HeadlessWindow*>(display->hwnd)->accessibleText = "mark"; }
+};
+
+TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
+    DisplayWindow& d = Make();
+    double& cell = SetValue(3);
+    d.Refresh();
+    const std::string three = Formatted(3);
+    EXPECT_EQ(Told(), three);
+
+    struct Step {
+        const char* what;
+        void (*act)(DisplayWindow&, double&);
+        const char* expected;  // null: the formatted cell
+    };
+    const Step steps[] = {
+        {"typing", [](DisplayWindow& w, double&) { w.AddEntryChar('1'); }, "1"},
+        {"typing on", [](DisplayWindow& w, double&) { w.AddEntryChar('2'); }, "12"},
+        {"backspace", [](DisplayWindow& w, double&) { w.EntryBackspace(); }, "1"},
+        {"back to the value", [](DisplayWindow& w, double&) { w.EntryBackspace(); }, nullptr},
+        {"a message", [](DisplayWindow& w, double&) { w.ShowMessage("Overflow Error"); },
+         "Overflow Error"},
+        {"value again", [](DisplayWindow& w, double&) { w.Refresh(); }, nullptr},
+        {"new value",
+         [](DisplayWindow& w, double& c) {
+             c = 4;
+             w.Refresh();
+         },
+         nullptr},
+        {"old value",
+         [](DisplayWindow& w, double& c) {
+             c = 3;
+             w.Refresh();
+         },
+         nullptr},
+        {"other mode",
+         [](DisplayWindow& w, double&) {
+             w.numberMode = kHexadecimal;
+             w.base = 16;
+             w.Refresh();
+         },
+         nullptr},
+        {"mode back",
+         [](DisplayWindow& w, double&) {
+             w.numberMode = kDecimal;
+             w.base = 10;
+             w.Refresh();
+         },
+         nullptr},
+        {"fewer digits",
+         [](DisplayWindow& w, double& c) {
+             c = 1.0 / 3.0;
+             w.SetDecimalFormat(w.decimalFormat, 4);
+             w.Refresh();
+         },
+         nullptr},
+        {"digits back",
+         [](DisplayWindow& w, double&) {
+             w.SetDecimalFormat(w.decimalFormat, 10);
+             w.Refresh();
+         },
+         nullptr},
+    };
+    std::string previous = Told();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act(d, cell);
+        const std::string expected = s.expected ? s.expected : Formatted(cell);
+        EXPECT_EQ(Told(), expected);
+        previous = expected;
+    }
+    EXPECT_EQ(d.ShownText(), previous);
+}
+
+TEST_F(AccessibleTextTest, AnUnchangedTextIsNotSentAgain) {
+    DisplayWindow& d = Make();
+    SetValue(3);
+    d.Refresh();
+    Mark();
+    d.Refresh();
+    Paint();
+    EXPECT_EQ(Told(), "mark");
+    d.AddEntryChar('5');
+    EXPECT_EQ(Told(), "5");
+}
+
+TEST_F(AccessibleTextTest, ANewWindowIsToldEvenAnUnchangedText) {
+    DisplayWindow& d = Make();
+    SetValue(3);
+    d.Refresh();
+    d.Destroy();
+    ASSERT_EQ(d.hwnd, nullptr);
+    d.Create("", kStyleVisible, 0, 0, 700, 150, main, kDisplayWindowId);
+    ASSERT_NE(d.hwnd, nullptr);
+    d.Refresh();
+    EXPECT_EQ(Told(), Formatted(3));
+}
+
+}  // namespace
+}  // namespace nbx::testing

@@ -246,5 +246,32 @@ TEST(AboutTemplatesTest, SystemInformationValuesStartUnavailable) {
     EXPECT_STREQ(kTemplate100.title, "About...");
 }
 
+// Each value sits beside the label that names it, worded as the dialog shows it.
+TEST(AboutTemplatesTest, SystemInformationLabelsNameTheirValues) {
+    const struct {
+        int label;
+        int value;
+        const char* text;
+    } rows[] = {
+        {kSysLabelCpuType, 101, "CPU type"},
+        {kSysLabelCpuMode, 108, "CPU mode"},
+        {kSysLabelCoprocessor, 106, "Arith. Co-processor"},
+        {kSysLabelAvailableMemory, 102, "Available Memory"},
+        {kSysLabelTotalMemory, 103, "Total Memory"},
+        {kSysLabelDiskSpace, 107, "Disk Space"},
+        {kSysLabelOperatingSystem, 109, "Operating System"},
+    };
+    for (const auto& r : rows) {
+        const ControlTemplate* label = kTemplate132.Find(r.label);
+        const ControlTemplate* value = kTemplate132.Find(r.value);
+        ASSERT_NE(label, nullptr) << r.text;
+        ASSERT_NE(value, nullptr) << r.text;
+        EXPECT_EQ(label->kind, ControlKind::Label) << r.text;
+        EXPECT_STREQ(label->text, r.text);
+        EXPECT_EQ(label->group, value->group) << r.text;
+        EXPECT_EQ(label->row, value->row) << r.text;
+    }
+}
+
 }  // namespace
 }  // namespace nbx

@@ -383,6 +383,14 @@ TEST_F(CalculatorTest, WindowMenuGainsItsItemsAboveClose) {
     }
 }
 
+TEST_F(CalculatorTest, TheWindowSystemsHelpRequestOpensHelpContents) {
+    ASSERT_NE(mainWindow->handler, nullptr);
+    mainWindow->handler->OnHelp();
+    ASSERT_EQ(platform.openedDocuments.size(), 1u);
+    const std::string& file = platform.openedDocuments[0];
+    EXPECT_EQ(file.substr(file.size() - std::strlen("/numbrix.htm")), "/numbrix.htm");
+}
+
 TEST_F(CalculatorTest, KeyPressesGoThroughTheAcceleratorTable) {
     KeyStroke shiftAltB;
     shiftAltB.virtualKey = 'B';
@@ -425,6 +433,30 @@ TEST_F(CalculatorTest, FileCloseClosesLikeTheCloseBox) {
     ASSERT_EQ(bytes.size(), 48u);
     EXPECT_DOUBLE_EQ(RecordReader(bytes.data(), bytes.size()).GetDouble(40), 42.0);
     EXPECT_EQ(ReadFile(SettingsPath("Mode")).size(), 1176u);
+}
+
+TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
+    const struct {
+        EntryState savedState;
+        const char* shown;
+        double top;
+    } cases[] = {
+        {EntryState::Idle, "7.", 7},
+        {EntryState::Editing, "7.", 7},
+        {EntryState::Error, "0.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.savedState));
+        Key(kCmdAllClear);
+        Keys("7=");
+        if (c.savedState == EntryState::Error) calc->display->ShowMessage("Parenthesis limit");
+        calc->display->entryState = c.savedState;
+        Restart();
+        EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+        EXPECT_EQ(calc->display->message, nullptr);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_DOUBLE_EQ(Top(), c.top);
+    }
 }
 
 TEST_F(CalculatorTest, SettingsSurviveARestart) {

@@ -213,6 +213,9 @@ TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
         Keys("2+3=");
         ASSERT_EQ(Shown(), "5.") << size;
         Close();
+        // The next shutdown puts a whole record in its place.
+        ASSERT_EQ(ReadFile(SettingsPath("Mode")).size(), static_cast<size_t>(kModeRecordSize))
+            << size;
         std::remove(WorkPath("default.dat").c_str());
     }
 }

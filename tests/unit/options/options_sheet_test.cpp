@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/display_page.h"
+#include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
@@ -383,6 +384,30 @@ TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
         s.Ok();
     });
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("gr"));
+}
+
+TEST_F(OptionsSheetTest, TheAngleButtonsChooseTheUnitOfTheTrigonometricKeys) {
+    const struct {
+        int button;
+        const char* keys;  // typed before the sine key
+    } cases[] = {{119, "\xFA/2="}, {118, "90"}, {120, "100"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Options([&](HeadlessSheet& s) {
+            s.Page(kModePage)->Click(c.button);
+            s.Ok();
+        });
+        Key(kCmdAllClear);
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '\xFA') {
+                Key(kCmdPi);
+            } else {
+                Keys(std::string(1, *k));
+            }
+        }
+        Key(kCmdSine);
+        EXPECT_DOUBLE_EQ(Top(), 1.0);
+    }
 }
 
 TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {

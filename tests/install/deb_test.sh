@@ -51,10 +51,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 # dpkg-shlibdeps read the program's libraries: Qt, xkbcommon and the C and C++ runtimes.
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libxkbcommon0 libc6 libstdc++6; do
+# fonts-liberation: the faces the settings name (Arial, Arial Narrow) by their metrics.
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libxkbcommon0 libc6 libstdc++6 fonts-liberation; do
   case ", $depends," in *", $lib "* | *", $lib,"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
 done
-case "$(field Recommends)" in *fonts-liberation*) ;; *) fail "Recommends lacks fonts-liberation" ;; esac
 
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
 wanted=$(LC_ALL=C sort "$expected")
@@ -107,7 +107,10 @@ in_root apt-get update -q >"$work/apt.log" 2>&1 || { tail "$work/apt.log"; fail 
 in_root apt-get -f install -y -q >>"$work/apt.log" 2>&1 || { tail -20 "$work/apt.log"; fail "apt-get -f install"; }
 [ "$(in_root dpkg-query -W -f='${Status}' numbrix)" = "install ok installed" ] || fail "numbrix is not installed"
 in_root test -f /usr/share/numbrix/numbrix.htm || fail "the manual is not installed"
-in_root fc-match Arial | grep -qi liberation || fail "Arial does not resolve to Liberation inside the root"
+for face in Arial "Arial Narrow"; do
+  match=$(in_root fc-match "$face")
+  case "$match" in *Liberation*) ;; *) fail "$face resolves to $match inside the root" ;; esac
+done
 echo "installed with $(in_root dpkg-query -W -f='${binary:Package}\n' | wc -l) packages in the root"
 
 # The test's own tools, then the program under a virtual X server.

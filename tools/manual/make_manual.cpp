@@ -17,6 +17,7 @@
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
 #include "platform/code_page.h"
+#include "properties/factory_database.h"
 #include "resources/accelerators.h"
 
 namespace nbx {
@@ -453,7 +454,8 @@ bool MakeManual(const char* templatePath, std::string& manual) {
     bool ok = KeyboardSection(keyboard);
     ok = Replace(manual, "<!--@KEYBOARD@-->", keyboard) && ok;
     ok = Replace(manual, "<!--@KEYPADS@-->", KeypadSection()) && ok;
-    ok = Replace(manual, "@VERSION@", NUMBRIX_VERSION) && ok;
+    // The version the About window shows.
+    ok = Replace(manual, "@VERSION@", kProductVersionText) && ok;
     return ok;
 }
 

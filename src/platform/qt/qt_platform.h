@@ -126,6 +126,8 @@ public:
     void DeliverSize();
     void DeliverScroll(int action);
     void DeliverClick();
+    // The accessible name and description from the text and the accessible text.
+    void UpdateAccessibleText();
     const std::vector<MenuItem>& SystemMenu() const { return systemMenu_; }
     QMenuBar* MenuBarWidget() const { return menuBar_; }
     bool MenuBarAttached() const { return menuAttached_; }
@@ -138,6 +140,7 @@ private:
     WindowHandler* handler_ = nullptr;
     int id_;
     std::string text_;
+    std::string accessibleText_;
     QPointer<QWidget> widget_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;

@@ -349,6 +349,7 @@ void QtWindow::SetText(const std::string& text) {
         widget_->setWindowTitle(ToQString(text));
     } else if (auto* button = qobject_cast<QPushButton*>(widget_.data())) {
         button->setText(ToQString(text));
+        if (kind_ == WindowKind::Button) UpdateAccessibleText();
     }
 }
 
@@ -379,9 +380,23 @@ void QtWindow::SetTopmost(bool topmost) {
 }
 
 void QtWindow::SetAccessibleText(const std::string& text) {
+    accessibleText_ = text;
+    UpdateAccessibleText();
+}
+
+// A screen reader names a key by what it does (its tooltip), not by its label ("x²", "÷"),
+// and a key without a face as blank; the display is named by the text it shows.
+void QtWindow::UpdateAccessibleText() {
     if (!widget_) return;
-    widget_->setAccessibleDescription(ToQString(text));
-    if (kind_ == WindowKind::Generic) widget_->setAccessibleName(ToQString(text));
+    if (kind_ == WindowKind::Button) {
+        const bool blank = text_.empty();
+        const std::string& name = accessibleText_.empty() ? text_ : accessibleText_;
+        widget_->setAccessibleName(blank ? QStringLiteral("blank key") : ToQString(name));
+        widget_->setAccessibleDescription(blank ? QString() : ToQString(accessibleText_));
+        return;
+    }
+    widget_->setAccessibleDescription(ToQString(accessibleText_));
+    if (kind_ == WindowKind::Generic) widget_->setAccessibleName(ToQString(accessibleText_));
 }
 
 void QtWindow::SetScrollRange(int minimum, int maximum, bool) {

@@ -168,5 +168,41 @@ TEST_F(ConstantsDialog, CancelDeliversNothing) {
     EXPECT_EQ(calc->currentProperty, PlaceholderProperty());
 }
 
+// The computed constants show what the clock says when they are chosen, in the chosen unit.
+TEST_F(ConstantsDialog, ClockConstantsShowTheirValueAtThisMoment) {
+    SystemTime now;
+    now.hour = 13;
+    now.minute = 30;
+    SetClockSource([&](bool) { return now; });
+    Constants([&](HeadlessDialog& d) {
+        ASSERT_TRUE(d.ChooseText(kPropertyCombo, "time"));
+        ASSERT_TRUE(d.ChooseText(kUnitCombo, "hr"));
+        ASSERT_TRUE(d.ChooseText(kConstantCombo, "Current Time"));
+        EXPECT_EQ(d.ItemText(kValueField), "13.5");
+        now.hour = 14;
+        ASSERT_TRUE(d.ChooseText(kConstantCombo, "Current Time"));
+        EXPECT_EQ(d.ItemText(kValueField), "14.5");
+        d.Click(kIdOk);
+    });
+    SetClockSource(nullptr);
+    EXPECT_DOUBLE_EQ(Top(), 14.5);
+}
+
+// The search text keeps its first 62 characters: what follows them cannot spoil a match.
+TEST_F(ConstantsDialog, FindKeepsTheFirstSixtyTwoCharactersOfTheSearch) {
+    const std::string kept(62, 'q');
+    Property* p = Database().AddProperty("zz long names");
+    p->AddUnit("u", 1, 0);
+    p->AddConstant((kept + "A").c_str(), 3);
+    Constants([&](HeadlessDialog& d) {
+        Search(d, kept + "B");
+        EXPECT_EQ(d.ItemText(kPropertyCombo), "zz long names");
+        EXPECT_EQ(d.ItemText(kConstantCombo), kept + "A");
+        Search(d, std::string(61, 'q') + "B");
+        d.Click(kIdCancel);
+    });
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Couldn't find Property, Unit or Constant"});
+}
+
 }  // namespace
 }  // namespace nbx

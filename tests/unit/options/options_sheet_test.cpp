@@ -301,6 +301,68 @@ TEST_F(OptionsSheetTest, KeypadFontPickerOffersNoColourAndCancelKeepsTheFont) {
     EXPECT_EQ(function.logFont.FaceName(), "Other");
 }
 
+TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
+    platform.fontAnswer = [](LogFont& f, Colour* c) {
+        f.SetFaceName("Chosen");
+        f.height = -15;
+        if (c) *c = 0x0A0B0C;
+        return true;
+    };
+    Options([&](HeadlessSheet& s) {
+        s.ShowPage(kDisplayPage);
+        HeadlessDialog& display = *s.Page(kDisplayPage);
+        display.Click(128);  // Scientific
+        display.Choose(1029, 4);
+        display.Click(132);  // Commas
+        display.Click(162);  // Right
+        display.Type(1194, "120");
+        display.Type(1195, "25");
+        display.Click(1032);  // Font
+        calc->display->displayPage->cellSwatch.SetColour(0x112233);
+        s.ShowPage(kLayoutPage);
+        s.Page(kLayoutPage)->Click(162);   // Horizontal
+        s.Page(kLayoutPage)->Click(1031);  // Bevel
+        s.ShowPage(kFunctionKeysPage);
+        HeadlessDialog& keys = *s.Page(kFunctionKeysPage);
+        keys.Type(1031, "5");
+        keys.Type(1033, "5");
+        keys.Type(1196, "4");
+        keys.Type(1210, "900");
+        keys.Click(1039);                // tooltips off
+        keys.Click(1032);                // Font
+        s.Page(kModePage)->Click(1039);  // Always on top
+        s.Page(kModePage)->Type(1033, "120");
+        s.Ok();
+    });
+    Restart();
+    const DisplayWindow& d = *calc->display;
+    EXPECT_EQ(d.decimalFormat, kScientific);
+    EXPECT_EQ(d.digits, 4);
+    EXPECT_EQ(d.commas, 1);
+    EXPECT_EQ(d.justify, 2);
+    EXPECT_EQ(d.cellWidth, 120);
+    EXPECT_EQ(d.cellHeight, 25);
+    EXPECT_EQ(d.displayLogFont.FaceName(), "Chosen");
+    EXPECT_EQ(d.cellTextColour, 0x0A0B0Cu);
+    EXPECT_EQ(d.cellColour, 0x112233u);
+    EXPECT_EQ(calc->keypadOrientation, 1);
+    EXPECT_EQ(calc->bevel, 1);
+    const KeypadWindow& k = *calc->functionKeypad;
+    EXPECT_EQ(k.rows, 5);
+    EXPECT_EQ(k.columns, 5);
+    EXPECT_EQ(k.hSpacing, 4);
+    EXPECT_EQ(k.tooltipDelay, 900);
+    EXPECT_EQ(k.tooltipsOn, 0);
+    EXPECT_EQ(k.logFont.FaceName(), "Chosen");
+    EXPECT_EQ(k.logFont.height, -15);
+    EXPECT_EQ(calc->mainKeypad->logFont.FaceName(), "Arial");
+    EXPECT_EQ(calc->alwaysOnTop, 1);
+    EXPECT_TRUE(mainWindow->topmost);
+    EXPECT_EQ(calc->powerOffSeconds, 120);
+    // Only the page shown last is remembered, and only while the program runs.
+    EXPECT_EQ(startPageTitle, "Mode");
+}
+
 TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
     Keys("12+3");
     calc->display->CommitEntry();  // opening the sheet commits it anyway

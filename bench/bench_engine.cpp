@@ -24,8 +24,7 @@ namespace {
 class Session {
 public:
     Session() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("nbx-bench-" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("nbx-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
         SetSettingsFolderForTesting("");
@@ -54,13 +53,20 @@ private:
 
 int CommandOf(char c) {
     switch (c) {
-        case 's': return kCmdSine;
-        case 'q': return kCmdSquareRoot;
-        case 'l': return kCmdNaturalLog;
-        case '(': return kCmdLeftParen;
-        case ')': return kCmdRightParen;
-        case 'c': return kCmdAllClear;
-        default: return static_cast<unsigned char>(c);
+        case 's':
+            return kCmdSine;
+        case 'q':
+            return kCmdSquareRoot;
+        case 'l':
+            return kCmdNaturalLog;
+        case '(':
+            return kCmdLeftParen;
+        case ')':
+            return kCmdRightParen;
+        case 'c':
+            return kCmdAllClear;
+        default:
+            return static_cast<unsigned char>(c);
     }
 }
 
@@ -75,7 +81,9 @@ std::vector<int> Sequence() {
 
 void BM_ExecuteCommand(benchmark::State& state) {
     Session s;
+    // As the options sheet applies a precedence: the keypads learn it with the number mode.
     s.calc->precedenceMode = static_cast<int32_t>(state.range(0));
+    s.calc->SetNumberMode(s.calc->numberMode, s.calc->baseN);
     const std::vector<int> seq = Sequence();
     size_t commands = 0;
     for (auto _ : state) {

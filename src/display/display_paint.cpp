@@ -67,32 +67,48 @@ void DisplayWindow::FormatCell(char* text, double value) const {
     FormatNumber(text, value, numberMode, digits, commas, decimalFormat, base, signedBase);
 }
 
+const char* DisplayWindow::FormattedCell(double value) const {
+    FormatMemo& m = formatMemo_;
+    // By bits: 0 and -0 are written differently.
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (!m.valid || m.bits != bits || m.numberMode != numberMode || m.digits != digits ||
+        m.commas != commas || m.decimalFormat != decimalFormat || m.base != base ||
+        m.signedBase != signedBase) {
+        FormatCell(m.text, value);
+        m.valid = true;
+        m.bits = bits;
+        m.numberMode = numberMode;
+        m.digits = digits;
+        m.commas = commas;
+        m.decimalFormat = decimalFormat;
+        m.base = base;
+        m.signedBase = signedBase;
+    }
+    return m.text;
+}
+
 // The text a cell shows: the message, the entry line in the cells it goes to, the value, or
-// the no-data text. buffer holds at least kNumberTextSize bytes.
-const char* DisplayWindow::CellTextInto(char* buffer, int column, int row) const {
+// the no-data text.
+const char* DisplayWindow::CellTextOf(int column, int row) const {
     if (message) return message;
     if (entryState == EntryState::Editing && (!SelectionValid() || CellSelected(column, row))) {
         return entryText;
     }
-    if (data) {
-        FormatCell(buffer, data[int64_t{row} * dims[0] + column]);
-        return buffer;
-    }
+    if (data) return FormattedCell(data[int64_t{row} * dims[0] + column]);
     return kNoDisplayData;
 }
 
 std::string DisplayWindow::CellText(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return {};
-    char buffer[kNumberTextSize];
-    return CellTextInto(buffer, column, row);
+    return CellTextOf(column, row);
 }
 
 std::string DisplayWindow::ShownText() const {
-    char buffer[kNumberTextSize];
-    return ShownTextInto(buffer);
+    return ShownTextOf();
 }
 
-const char* DisplayWindow::ShownTextInto(char* buffer) const {
+const char* DisplayWindow::ShownTextOf() const {
     // A screen reader hears the cell the user works on: the one selected cell, else the first.
     int column = 0;
     int row = 0;
@@ -102,7 +118,7 @@ const char* DisplayWindow::ShownTextInto(char* buffer) const {
         row = selection[1];
     }
     if (column >= columns || row >= rows) return "";
-    return CellTextInto(buffer, column, row);
+    return CellTextOf(column, row);
 }
 
 void DisplayWindow::OnPaint(Painter& painter) {
@@ -170,11 +186,10 @@ void DisplayWindow::OnPaint(Painter& painter) {
 
     if (displayFont) painter.SetFont(*displayFont);
     const unsigned cellFormat = kDtSingleLine | kDtVCenter | JustifyFlag(justify);
-    char buffer[kNumberTextSize];
     auto drawCell = [&](int c, int r, Rect rect) {
         const bool full = !SelectionValid() || CellSelected(c, r) || cellCount == 1;
         painter.SetTextColour(full ? cellTextColour : dimmed);
-        const char* text = CellTextInto(buffer, c, r);
+        const char* text = CellTextOf(c, r);
         painter.DrawText(text, static_cast<int>(std::strlen(text)), rect, cellFormat);
     };
     if (!Empty(seen)) {

@@ -89,8 +89,7 @@ void DisplayWindow::Repaint() {
 
 void DisplayWindow::PublishShownText() {
     if (!hwnd) return;
-    char buffer[kNumberTextSize];
-    const char* text = ShownTextInto(buffer);
+    const char* text = ShownTextOf();
     if (publishedTo_ == hwnd && publishedText_ == text) return;
     publishedText_.assign(text);
     publishedTo_ = hwnd;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/generic_window.h"
+#include "numtext/number_format.h"
 #include "platform/log_font.h"
 #include "platform/platform.h"
 
@@ -183,14 +184,30 @@ private:
     // Tells the window the shown text for screen readers when it differs from what the window
     // was last told: most repaints leave it as it was.
     void PublishShownText();
-    // The text ShownText returns, in buffer (kNumberTextSize bytes) or in the display's own
-    // storage.
-    const char* ShownTextInto(char* buffer) const;
+    // The text ShownText returns; valid until the next cell text is asked for.
+    const char* ShownTextOf() const;
     void AppendEntryChar(char c);
     void FormatCell(char* text, double value) const;
-    const char* CellTextInto(char* buffer, int column, int row) const;
+    // The text of a value, from the last one formatted when the value and every format setting
+    // are the same: the display mostly repaints what it already showed.
+    const char* FormattedCell(double value) const;
+    // A cell's text; valid until the next cell text is asked for.
+    const char* CellTextOf(int column, int row) const;
     void ScrollBy(bool vertical, int code, int position);
 
+    // The last value FormattedCell formatted, with the settings it used and its text.
+    struct FormatMemo {
+        bool valid = false;
+        uint64_t bits = 0;
+        int32_t numberMode = 0;
+        int32_t digits = 0;
+        int32_t commas = 0;
+        int32_t decimalFormat = 0;
+        int32_t base = 0;
+        int32_t signedBase = 0;
+        char text[kNumberTextSize] = {};
+    };
+    mutable FormatMemo formatMemo_;
     // What PublishShownText last told, and which window it told.
     std::string publishedText_;
     const Window* publishedTo_ = nullptr;

@@ -325,6 +325,11 @@ constexpr KeyFace kHyperbolicFaces[2][3] = {
       {kCmdArcHypTangent, "atanh", "inverse hyperbolic tangent"}}},
 };
 
+// SetHyperbolic's check of what it wrote covers keys 15 ... 17.
+static_assert(kHyperbolicFaces[0][0].index == 15 && kHyperbolicFaces[0][1].index == 16 &&
+              kHyperbolicFaces[0][2].index == 17 && kHyperbolicFaces[1][0].index == 15 &&
+              kHyperbolicFaces[1][1].index == 16 && kHyperbolicFaces[1][2].index == 17);
+
 // Key 13 shows the mark the unit key adds next: [Angle, Time][step].
 constexpr Face kUnitStepFaces[2][3] = {
     {{kCmdDegreesHours, "\xBA", "degrees"},
@@ -392,10 +397,15 @@ void FunctionKeypad::SetHyperbolic(int32_t on) {
     hyperbolic = on != 0 ? 1 : 0;
     const FunctionGroup group = GroupOf(mode);
     if (group != kScientificGroup && group != kAngleGroup && group != kTimeGroup) return;
-    if (hyperbolicWritten_ == hyperbolic && hyperbolicRevision_ == faceRevision_) return;
+    // Keys 15 ... 17.
+    constexpr int kFirst = 15;
+    constexpr int kCount = 3;
+    if (hyperbolicWritten_ == hyperbolic && hyperbolicRevision_ == FaceRevision(kFirst, kCount)) {
+        return;
+    }
     WriteAll(*this, kHyperbolicFaces[hyperbolic]);
     hyperbolicWritten_ = hyperbolic;
-    hyperbolicRevision_ = faceRevision_;
+    hyperbolicRevision_ = FaceRevision(kFirst, kCount);
 }
 
 void FunctionKeypad::SetUnitStep(int32_t step) {
@@ -408,7 +418,7 @@ void FunctionKeypad::SetUnitStep(int32_t step) {
 void FunctionKeypad::SetParenthesisKeys(int open, int close) {
     if (precedence == kRpn) return;
     if (parenthesisWritten_[0] == open && parenthesisWritten_[1] == close &&
-        parenthesisRevision_ == faceRevision_) {
+        parenthesisRevision_ == FaceRevision(20, 2)) {
         return;
     }
     // "(n" and "n)", or the bare parenthesis while none is open; an int always fits.
@@ -425,7 +435,7 @@ void FunctionKeypad::SetParenthesisKeys(int open, int close) {
     SetKey(21, kCmdRightParen, label, "right parenthesis", 0, nullptr, nullptr);
     parenthesisWritten_[0] = open;
     parenthesisWritten_[1] = close;
-    parenthesisRevision_ = faceRevision_;
+    parenthesisRevision_ = FaceRevision(20, 2);
 }
 
 void FunctionKeypad::SetCashFlowNumber(int n) {

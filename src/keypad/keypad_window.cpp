@@ -22,15 +22,20 @@ constexpr size_t kTooltipsOnAt = 84;
 constexpr size_t kTooltipDelayAt = 88;
 
 // Copies at most max characters; the byte after the last one copied is NUL, and so is every
-// byte after it. True when the field changed.
+// byte after it. True when the field changed. Labels and tooltips are a few characters, so a
+// plain loop beats the library calls.
 bool CopyText(char* field, const char* text, int max) {
     if (!text) return false;
-    const size_t n = strnlen(text, static_cast<size_t>(max));
-    // The field is NUL to its end past its text, so equal leading bytes and a NUL after them
-    // mean equal fields.
-    if (field[n] == '\0' && std::memcmp(field, text, n) == 0) return false;
-    std::memcpy(field, text, n);
-    std::memset(field + n, 0, static_cast<size_t>(max) + 1 - n);
+    int n = 0;
+    while (n < max && text[n] != '\0' && field[n] == text[n]) ++n;
+    // The field is NUL to its end past its text: when the text ends (or is cut) where the
+    // field's text ends, they are equal.
+    if ((n == max || text[n] == '\0') && field[n] == '\0') return false;
+    while (n < max && text[n] != '\0') {
+        field[n] = text[n];
+        ++n;
+    }
+    std::memset(field + n, 0, static_cast<size_t>(max) + 1 - static_cast<size_t>(n));
     return true;
 }
 
@@ -167,13 +172,26 @@ void KeypadWindow::SetTooltipDelay(int32_t milliseconds) {
     if (tooltipControl) tooltipControl->SetDelay(tooltipDelay);
 }
 
-KeypadWindow::ButtonShows& KeypadWindow::ShowsOf(const KeyDef& key) {
+int KeypadWindow::IndexOf(const KeyDef& key) const {
     const std::less<const KeyDef*> before;
-    if (before(&key, keys) || !before(&key, keys + kKeyCount)) {
+    if (before(&key, keys) || !before(&key, keys + kKeyCount)) return -1;
+    return static_cast<int>(&key - keys);
+}
+
+KeypadWindow::ButtonShows& KeypadWindow::ShowsOf(const KeyDef& key) {
+    const int index = IndexOf(key);
+    if (index < 0) {
         foreign_ = ButtonShows{};
         return foreign_;
     }
-    return shows_[&key - keys];
+    return shows_[index];
+}
+
+void KeypadWindow::FaceChanged(const KeyDef& key, int32_t face) {
+    const int index = IndexOf(key);
+    if (index < 0) return;
+    ++faceRevisions_[index];
+    if (shows_[index].face == face) shows_[index].face = kShowsNothing;
 }
 
 void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* faceLabel,
@@ -184,17 +202,18 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
         key.hwnd->SetId(faceCommand);
         shows.id = faceCommand;
     }
-    if (!shows.known || std::strcmp(shows.label, faceLabel) != 0) {
+    // The texts are a key's own fields, NUL to their ends, so whole fields compare and copy.
+    if (!shows.known || std::memcmp(shows.label, faceLabel, sizeof shows.label) != 0) {
         text_.assign(faceLabel);
         key.hwnd->SetText(text_);
-        CopyText(shows.label, faceLabel, kLabelMax);
+        std::memcpy(shows.label, faceLabel, sizeof shows.label);
     }
-    if (!shows.known || std::strcmp(shows.tooltip, faceTooltip) != 0) {
+    if (!shows.known || std::memcmp(shows.tooltip, faceTooltip, sizeof shows.tooltip) != 0) {
         text_.assign(faceTooltip);
         if (key.tooltipWindow) key.tooltipWindow->UpdateTipText(key.hwnd, text_);
         // Screen readers hear what the tooltip says.
         key.hwnd->SetAccessibleText(text_);
-        CopyText(shows.tooltip, faceTooltip, kTooltipMax);
+        std::memcpy(shows.tooltip, faceTooltip, sizeof shows.tooltip);
     }
     shows.known = true;
 }
@@ -221,11 +240,7 @@ void KeypadWindow::SetKeyFace(KeyDef& key, int32_t newCommand, const char* newLa
         key.command = newCommand;
         changed = true;
     }
-    if (changed) {
-        ++faceRevision_;
-        ButtonShows& shows = ShowsOf(key);
-        if (shows.face == kShowsNormal) shows.face = kShowsNothing;
-    }
+    if (changed) FaceChanged(key, kShowsNormal);
     if (key.shifted && key.HasShiftedFace()) return;  // the shifted face stays on the button
     ShowFace(key);
 }
@@ -238,11 +253,7 @@ void KeypadWindow::SetKeyShiftedFace(KeyDef& key, int32_t newCommand, const char
         key.shiftedCommand = newCommand;
         changed = true;
     }
-    if (changed) {
-        ++faceRevision_;
-        ButtonShows& shows = ShowsOf(key);
-        if (shows.face == kShowsShifted) shows.face = kShowsNothing;
-    }
+    if (changed) FaceChanged(key, kShowsShifted);
     if (!key.shifted || !key.hwnd) return;
     ShowFace(key);
 }

@@ -113,13 +113,21 @@ public:
 protected:
     // What a damaged font height falls back to.
     int32_t defaultFontHeight_ = -19;
-    // Counts changes to any stored face, so that a subclass can tell that faces it wrote are
-    // still there untouched.
-    uint64_t faceRevision_ = 0;
+    // Counts the changes to each key's stored faces, so that a subclass can tell that faces
+    // it wrote are still there untouched.
+    uint64_t faceRevisions_[kKeyCount] = {};
+    // The changes to keys first ... first + count - 1 together. The counts only grow, so an
+    // unchanged sum means none of those keys changed.
+    uint64_t FaceRevision(int first, int count) const {
+        uint64_t sum = 0;
+        for (int i = first; i < first + count; ++i) sum += faceRevisions_[i];
+        return sum;
+    }
 
 private:
     // Shows the face the key's state calls for on its button.
     void ShowFace(KeyDef& key);
+    // faceLabel and faceTooltip are fields of key: kLabelMax + 1 and kTooltipMax + 1 bytes.
     void SetButtonFace(KeyDef& key, int32_t faceCommand, const char* faceLabel,
                        const char* faceTooltip);
 
@@ -138,9 +146,13 @@ private:
     static constexpr int32_t kShowsNothing = 0;
     static constexpr int32_t kShowsNormal = 1;
     static constexpr int32_t kShowsShifted = 2;
-    // A key that is not one of this keypad's (only a caller's own KeyDef) gets a record that
-    // knows nothing, so that its button is always told everything.
+    // -1 for a key that is not one of this keypad's (a caller's own KeyDef).
+    int IndexOf(const KeyDef& key) const;
+    // A foreign key gets a record that knows nothing, so that its button is told everything.
     ButtonShows& ShowsOf(const KeyDef& key);
+    // A stored face of the key changed: counts it, and the button no longer shows that face
+    // (kShowsNormal or kShowsShifted) as it now is.
+    void FaceChanged(const KeyDef& key, int32_t face);
 
     // Tells the keypad when a button's window goes away with the main window, so that nothing
     // touches it afterwards.

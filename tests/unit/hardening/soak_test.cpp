@@ -9,6 +9,18 @@
 #include "unit/hardening/engine_driver.h"
 #include "unit/support/calculator_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NBX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NBX_UNDER_ASAN 1
+#endif
+#endif
+
+#ifdef NBX_UNDER_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace nbx {
 namespace {
 
@@ -19,8 +31,12 @@ struct RandomSource {
     }
 };
 
-// Resident memory in bytes, from /proc.
+// The memory in use, in bytes: resident memory from /proc; under AddressSanitizer, whose
+// quarantine keeps freed blocks resident, the bytes its allocator holds live instead.
 long ResidentBytes() {
+#ifdef NBX_UNDER_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#endif
     long pages = 0, resident = 0;
     FILE* f = std::fopen("/proc/self/statm", "r");
     if (!f) return -1;

@@ -24,6 +24,8 @@ constexpr int kNumberWidth = 48;
 
 }  // namespace
 
+// The one-line groups first, then the tall Mode group beside Precedence and Dimensions: the
+// groups read in the order the Tab key visits them.
 const DialogTemplate kTemplate108{
     108,
     "Mode",
@@ -38,7 +40,7 @@ const DialogTemplate kTemplate108{
         {K::Edit, 1033, "", kGroup2, 0, kCsNumber, 0, 0, kNumberWidth},
         {K::Label, -1, "s", kGroup2, 0},
 
-        {K::GroupBox, kGroup3, "Mode"},
+        {K::GroupBox, kGroup3, "Mode", 0, 1},
         {K::RadioButton, 121, "D&ecimal", kGroup3, 0},
         {K::RadioButton, 123, "&Binary", kGroup3, 1},
         {K::RadioButton, 124, "&Octal", kGroup3, 2},
@@ -50,12 +52,12 @@ const DialogTemplate kTemplate108{
         {K::RadioButton, 1173, "&Angle", kGroup3, 7},
         {K::RadioButton, 1015, "&Time", kGroup3, 8},
 
-        {K::GroupBox, kGroup4, "Precedence"},
+        {K::GroupBox, kGroup4, "Precedence", 0, 1},
         {K::RadioButton, 161, "As Entered", kGroup4, 0},
         {K::RadioButton, 162, "Algebraic", kGroup4, 1},
         {K::RadioButton, 163, "RPN", kGroup4, 2},
 
-        {K::GroupBox, kGroup5, "Dimensions"},
+        {K::GroupBox, kGroup5, "Dimensions", 0, 1},
         {K::Label, -1, "I", kGroup5, 0},
         {K::Edit, 211, "", kGroup5, 0, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1021, "", kGroup5, 0, 0, 211},
@@ -63,11 +65,12 @@ const DialogTemplate kTemplate108{
         {K::Edit, 210, "", kGroup5, 1, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1022, "", kGroup5, 1, 0, 210},
 
-        {K::CheckBox, 1039, "Always on top", 0, 1},
-        {K::CheckBox, 1169, "Error Beep", 0, 2},
-        {K::PushButton, 1001, "More", 0, 3, kCsHidden},
+        {K::CheckBox, 1039, "Always on top", 0, 2},
+        {K::CheckBox, 1169, "Error Beep", 0, 3},
+        {K::PushButton, 1001, "More", 0, 4, kCsHidden},
     }};
 
+// Two rows of groups, in the order the Tab key visits them.
 const DialogTemplate kTemplate149{
     149,
     "Display",
@@ -94,12 +97,12 @@ const DialogTemplate kTemplate149{
         {K::Edit, 1195, "", kGroup4, 1, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1035, "", kGroup4, 1, 0, 1195},
 
-        {K::GroupBox, kGroup5, "Justify"},
+        {K::GroupBox, kGroup5, "Justify", 0, 1},
         {K::RadioButton, 161, "Left", kGroup5, 0},
         {K::RadioButton, 162, "Right", kGroup5, 0},
         {K::RadioButton, 163, "Centre", kGroup5, 0},
 
-        {K::GroupBox, kGroup6, "Colours"},
+        {K::GroupBox, kGroup6, "Colours", 0, 1},
         {K::Label, -1, "Cells", kGroup6, 0},
         {K::Placeholder, 1203, "", kGroup6, 0, 0, 0, 0, kSwatchWidth, kSwatchHeight},
         {K::Label, -1, "Background", kGroup6, 1},
@@ -107,8 +110,8 @@ const DialogTemplate kTemplate149{
         {K::Label, -1, "Grid", kGroup6, 2},
         {K::Placeholder, 1205, "", kGroup6, 2, 0, 0, 0, kSwatchWidth, kSwatchHeight},
 
-        {K::PushButton, 1032, "Font", 0, 1},
-        {K::PushButton, 1206, "Axis Font", 0, 1},
+        {K::PushButton, 1032, "Font", 0, 2},
+        {K::PushButton, 1206, "Axis Font", 0, 2},
     }};
 
 const DialogTemplate kTemplate150{
@@ -136,7 +139,7 @@ const DialogTemplate kTemplate151{
         {K::Edit, 1033, "", 0, 0, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1185, "", 0, 0, 0, 1033},
 
-        {K::GroupBox, kGroup1, "Button Size"},
+        {K::GroupBox, kGroup1, "Button Size", 0, 1},
         {K::Label, -1, "Width", kGroup1, 0},
         {K::Edit, 1194, "", kGroup1, 0, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1034, "", kGroup1, 0, 0, 1194},
@@ -144,7 +147,7 @@ const DialogTemplate kTemplate151{
         {K::Edit, 1195, "", kGroup1, 1, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1035, "", kGroup1, 1, 0, 1195},
 
-        {K::GroupBox, kGroup2, "Button Spacing"},
+        {K::GroupBox, kGroup2, "Button Spacing", 0, 1},
         {K::Label, -1, "Width", kGroup2, 0},
         {K::Edit, 1196, "", kGroup2, 0, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1188, "", kGroup2, 0, 0, 1196},
@@ -152,13 +155,13 @@ const DialogTemplate kTemplate151{
         {K::Edit, 1197, "", kGroup2, 1, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1189, "", kGroup2, 1, 0, 1197},
 
-        {K::GroupBox, kGroup3, "Tool Tips"},
+        {K::GroupBox, kGroup3, "Tool Tips", 0, 1},
         {K::CheckBox, 1039, "Show", kGroup3, 0},
         {K::Label, -1, "Delay (ms)", kGroup3, 1},
         {K::Edit, 1210, "", kGroup3, 1, kCsNumber, 0, 0, kNumberWidth},
         {K::UpDown, 1190, "", kGroup3, 1, 0, 1210},
 
-        {K::PushButton, 1032, "Font", 0, 1},
+        {K::PushButton, 1032, "Font", 0, 2},
     }};
 
 // The network controls are part of the page but never shown: they still carry the update

@@ -29,6 +29,7 @@ constexpr unsigned kRecordList = kCsSorted | kCsMultiSelect | kCsNotify;
 
 }  // namespace
 
+// The frames of both main dialogs stand one above the other, the buttons in pairs under them.
 const DialogTemplate kTemplate131{
     131,
     "Properties",
@@ -37,22 +38,22 @@ const DialogTemplate kTemplate131{
         {K::ComboList, 149, "", kGroupProperty, 0, kRecordCombo, 0, 0, kComboWidth},
         {K::PushButton, 1136, "Edit", kGroupProperty, 0},
 
-        {K::GroupBox, kGroupUnits, "Units"},
+        {K::GroupBox, kGroupUnits, "Units", 0, 1},
         {K::ComboList, 152, "", kGroupUnits, 0, kRecordCombo, 0, 0, kComboWidth},
         {K::PushButton, 1131, "SI", kGroupUnits, 0},
         {K::PushButton, 1135, "Edit", kGroupUnits, 0},
 
-        {K::GroupBox, kGroupConstants, "Constants"},
+        {K::GroupBox, kGroupConstants, "Constants", 0, 2},
         {K::ComboList, 153, "", kGroupConstants, 0, kRecordCombo, 0, 0, kComboWidth},
         {K::PushButton, 1137, "Edit", kGroupConstants, 0},
         {K::Edit, 154, "", kGroupConstants, 1, kCsReadOnly, 0, 0, kComboWidth},
 
-        {K::PushButton, 1, "OK", 0, 1, kCsDefault},
-        {K::PushButton, 2, "Cancel", 0, 1},
-        {K::PushButton, 71, "&Find", 0, 2},
-        {K::PushButton, 78, "Find &Next", 0, 2},
-        {K::PushButton, 75, "&Save", 0, 3},
-        {K::PushButton, 74, "&Load", 0, 3},
+        {K::PushButton, 1, "OK", 0, 3, kCsDefault},
+        {K::PushButton, 2, "Cancel", 0, 3},
+        {K::PushButton, 71, "&Find", 0, 4},
+        {K::PushButton, 78, "Find &Next", 0, 4},
+        {K::PushButton, 75, "&Save", 0, 5},
+        {K::PushButton, 74, "&Load", 0, 5},
     }};
 
 const DialogTemplate kTemplate147{147,
@@ -80,22 +81,22 @@ const DialogTemplate kTemplate218{
         {K::ComboList, 149, "", kGroupProperty, 0, kRecordCombo, 0, 0, kComboWidth},
         {K::PushButton, 1136, "Edit", kGroupProperty, 0},
 
-        {K::GroupBox, kGroupFrom, "From"},
+        {K::GroupBox, kGroupFrom, "From", 0, 1},
         {K::ComboList, 1168, "", kGroupFrom, 0, kRecordCombo, 0, 0, kComboWidth},
         {K::PushButton, 1167, "SI", kGroupFrom, 0},
         {K::PushButton, 1135, "Edit", kGroupFrom, 0},
 
-        {K::GroupBox, kGroupTo, "To"},
+        {K::GroupBox, kGroupTo, "To", 0, 2},
         {K::ComboList, 153, "", kGroupTo, 0, kRecordCombo, 0, 0, kComboWidth},
         {K::PushButton, 1132, "SI", kGroupTo, 0},
         {K::PushButton, 1137, "Edit", kGroupTo, 0},
 
-        {K::PushButton, 1, "OK", 0, 1, kCsDefault},
-        {K::PushButton, 2, "Cancel", 0, 1},
-        {K::PushButton, 71, "&Find", 0, 2},
-        {K::PushButton, 78, "Find &Next", 0, 2},
-        {K::PushButton, 75, "&Save", 0, 3},
-        {K::PushButton, 74, "&Load", 0, 3},
+        {K::PushButton, 1, "OK", 0, 3, kCsDefault},
+        {K::PushButton, 2, "Cancel", 0, 3},
+        {K::PushButton, 71, "&Find", 0, 4},
+        {K::PushButton, 78, "Find &Next", 0, 4},
+        {K::PushButton, 75, "&Save", 0, 5},
+        {K::PushButton, 74, "&Load", 0, 5},
     }};
 
 const DialogTemplate kTemplate219{

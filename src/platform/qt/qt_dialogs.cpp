@@ -142,6 +142,12 @@ bool ExpandsAcross(ControlKind k) {
            k == ControlKind::ListBox || k == ControlKind::TextBox || k == ControlKind::GroupBox;
 }
 
+// A digits-only field with a width of its own keeps it: counts and sizes do not need the
+// whole row.
+bool IsSizedNumber(const ControlTemplate& t) {
+    return t.kind == ControlKind::Edit && (t.style & kCsNumber) && t.width > 0;
+}
+
 Rect ToRect(const QRect& r) {
     return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
 }
@@ -298,8 +304,8 @@ private:
                     leadingLabels.push_back(w);
                 }
                 allPushButtons = allPushButtons && t.kind == ControlKind::PushButton;
-                const bool wide =
-                    ExpandsAcross(t.kind) || (t.kind == ControlKind::Placeholder && t.width <= 0);
+                const bool wide = (ExpandsAcross(t.kind) && !IsSizedNumber(t)) ||
+                                  (t.kind == ControlKind::Placeholder && t.width <= 0);
                 across = across || wide;
                 down = down || ExpandsDown(i);
                 row->addWidget(w, wide ? 1 : 0);
@@ -499,6 +505,7 @@ private:
         w->setProperty(kBuiltProperty, true);
         if (t.kind != ControlKind::Placeholder && t.kind != ControlKind::Picture) {
             if (t.width > 0) w->setMinimumWidth(Scaled(t.width));
+            if (IsSizedNumber(t)) w->setMaximumWidth(Scaled(t.width));
             if (t.height > 0) w->setMinimumHeight(Scaled(t.height));
         }
         if (t.style & kCsDisabled) w->setEnabled(false);

@@ -87,11 +87,18 @@ QPixmap ProgramPixmap(int resourceId, int width, int height) {
     if (resourceId == 2 || resourceId == 140) {
         return ProgramIcon().pixmap(std::min(width, height));
     }
-    const QString file = resourceId == 190 ? QStringLiteral(":/numbrix/bitmaps/picture-190.png")
-                                           : QStringLiteral(":/numbrix/bitmaps/banner-144.png");
+    // On a scaled screen the double-size rendering keeps the bitmaps sharp.
+    const qreal ratio = qApp ? std::max<qreal>(1.0, qApp->devicePixelRatio()) : 1.0;
+    const QString name = resourceId == 190 ? QStringLiteral("picture-190") : QStringLiteral("banner-144");
+    const QString file = QStringLiteral(":/numbrix/bitmaps/%1%2.png")
+                             .arg(name, ratio > 1.0 ? QStringLiteral("@2x") : QString());
     QPixmap pixmap(file);
-    if (pixmap.size() == QSize(width, height)) return pixmap;
-    return pixmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize device(static_cast<int>(std::lround(width * ratio)),
+                       static_cast<int>(std::lround(height * ratio)));
+    if (pixmap.size() != device)
+        pixmap = pixmap.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 
 // ---------------------------------------------------------------- painter

@@ -78,12 +78,25 @@ fi
 [ "$(id -u)" -eq 0 ] || fail "the chroot check needs root"
 command -v debootstrap >/dev/null 2>&1 || fail "the chroot check needs debootstrap"
 [ -n "$session" ] && [ -x "$close_window" ] || fail "the chroot check needs the session script and close_window"
-mirror=${NUMBRIX_DEB_MIRROR:-http://deb.debian.org/debian}
+# The fresh root comes from the mirror this machine's own apt already uses.
+apt_mirror() {
+  local uri
+  uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
+  [ -n "$uri" ] || uri=$(awk '$1 == "deb" && $0 !~ /security/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null)
+  echo "$uri"
+}
+mirror=${NUMBRIX_DEB_MIRROR:-$(apt_mirror)}
+[ -n "$mirror" ] || { echo "SKIP: no Debian mirror configured for apt"; exit 77; }
 
 started=$(date +%s)
 echo "debootstrap bookworm from $mirror ..."
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
   tail -20 "$work/debootstrap.log"
+  # A mirror that cannot be reached says nothing about the package: skip, loudly.
+  if grep -qiE "Failed getting release file|Could not resolve|Connection (refused|timed out)|Temporary failure" "$work/debootstrap.log"; then
+    echo "SKIP: the Debian mirror could not be reached, so the fresh-root install was not tried"
+    exit 77
+  fi
   fail "debootstrap failed"
 }
 mount -t proc proc "$root/proc"

@@ -283,6 +283,37 @@ TEST_F(CommandRows, TheUnitKeyMarksAndRelabelsInAngleAndTime) {
     }
 }
 
+// Operators take the display's selection when pressed; "=", "%", "(" and ")" reduce with
+// the one taken last.
+TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
+    const struct {
+        const char* keys;
+        std::vector<double> cells;
+    } rows[] = {
+        {"2 * 50 %", {1, 4, 4}},  // % keeps the first cell only, as * took it
+        {"2 * 50 =", {100, 4, 4}},
+        {"2 * ( 50 ) =", {100, 4, 4}},
+        {"2 * 50 sqrt =", {2 * std::sqrt(50.0), 4 * std::sqrt(50.0), 4 * std::sqrt(50.0)}},
+        {"2 * 50 + 1 =", {101, 201, 201}},
+    };
+    int* selection = calc->display->selection;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        Begin(kDecimal, 10, kAlgebraic);
+        Grid(3, 1);
+        calc->ShowValue(4);
+        // The first cell is selected while the first operand is typed and its operator
+        // pressed; then the selection goes.
+        selection[0] = selection[1] = selection[2] = selection[3] = 0;
+        std::string keys = row.keys;
+        const size_t operatorEnd = keys.find(' ', keys.find(' ') + 1);
+        Press(keys.substr(0, operatorEnd));
+        selection[2] = selection[3] = -1;
+        Press(keys.substr(operatorEnd));
+        EXPECT_EQ(TopCells(), row.cells);
+    }
+}
+
 TEST_F(CommandRows, RatesAreReadWhenThePendingOperatorIsEvaluated) {
     Begin(kFinancial, 10, kAlgebraic);
     Press("1000 Inv 2");

@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <functional>
 
 #include "platform/qt/qt_platform.h"
@@ -50,6 +54,21 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items,
     }
 }
 
+// With NUMBRIX_REPORT_FIRST_PAINT=1 the start-up benchmark (bench/startup) hears when the main
+// window first painted: "first-paint <CLOCK_REALTIME ns>" on stderr.
+void ReportFirstPaint() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    const char* wanted = std::getenv("NUMBRIX_REPORT_FIRST_PAINT");
+    if (!wanted || std::strcmp(wanted, "1") != 0) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "first-paint %lld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- widgets
@@ -71,6 +90,7 @@ protected:
         const QRect r = event->rect();
         QtPainter p(painter, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         owner_->Handler()->OnPaint(p);
+        if (owner_->Kind() == WindowKind::Main) ReportFirstPaint();
     }
     void resizeEvent(QResizeEvent*) override {
         if (owner_) owner_->DeliverSize();

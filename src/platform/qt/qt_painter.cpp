@@ -75,10 +75,17 @@ LogFont FromQFont(const QFont& font) {
 // bitmap 144 (the banner) and 190 (the picture). The installed theme icon wins, so a desktop
 // theme that restyles it is honoured.
 QIcon ProgramIcon() {
-    QIcon art;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        art.addFile(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("numbrix"), art);
+    // Built once: the theme lookup and the images cost milliseconds at every start-up step that
+    // asks (application, splash, main window). Never freed, so that no pixmap outlives Qt.
+    static const QIcon* const icon = [] {
+        QIcon art;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            art.addFile(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size),
+                        QSize(size, size));
+        }
+        return new QIcon(QIcon::fromTheme(QStringLiteral("numbrix"), art));
+    }();
+    return *icon;
 }
 
 QPixmap ProgramPixmap(int resourceId, int width, int height) {
@@ -89,7 +96,8 @@ QPixmap ProgramPixmap(int resourceId, int width, int height) {
     }
     // On a scaled screen the double-size rendering keeps the bitmaps sharp.
     const qreal ratio = qApp ? std::max<qreal>(1.0, qApp->devicePixelRatio()) : 1.0;
-    const QString name = resourceId == 190 ? QStringLiteral("picture-190") : QStringLiteral("banner-144");
+    const QString name =
+        resourceId == 190 ? QStringLiteral("picture-190") : QStringLiteral("banner-144");
     const QString file = QStringLiteral(":/numbrix/bitmaps/%1%2.png")
                              .arg(name, ratio > 1.0 ? QStringLiteral("@2x") : QString());
     QPixmap pixmap(file);

@@ -2,37 +2,26 @@
 
 #include <string>
 
-#include "properties/edit_list_dialog.h"
-#include "properties/edit_name_dialog.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kList = 1032,
-    kAdd = 224,
-    kDelete = 4,
-    kRename = 5,
-    kValue = 139,
-    kUnitName = 1180,
-};
+constexpr int kValue = 139;
+constexpr int kUnitName = 1180;
 
 }  // namespace
 
 EditConstantsDialog::EditConstantsDialog(Window* owner, Property* p)
-    : DialogBase(&kTemplate219, owner), property(p) {}
+    : EditListDialog(&kTemplate219, owner), property(p) {}
 
 EditConstantsDialog::~EditConstantsDialog() = default;
 
 void EditConstantsDialog::OnInitDialog() {
     hwnd->ClearItems(kList);
     if (property) {
-        for (int i = 0; i < property->ConstantCount(); ++i) {
-            Constant* c = property->ConstantAt(i);
-            hwnd->AddItem(kList, c->Name(), RecordData(c));
-        }
+        AddConstantEntries(*hwnd, kList, *property);
         hwnd->SetItemText(kUnitName, property->currentUnit ? property->currentUnit->Name() : "");
     }
     Update();
@@ -40,34 +29,11 @@ void EditConstantsDialog::OnInitDialog() {
 }
 
 bool EditConstantsDialog::OnCommand(int id, int notification) {
-    if (id == kList) {
-        if (notification == kNotifyDblClick) {
-            Rename();
-        } else if (notification == kNotifySelChange) {
-            Update();
-        }
-        return true;
-    }
     if (id == kValue && notification == kNotifyKillFocus) {
         ValueLeft();
         return true;
     }
-    if (notification == kNotifyClicked) {
-        switch (id) {
-            case kAdd:
-                Add();
-                return true;
-            case kDelete:
-                Delete();
-                return true;
-            case kRename:
-                Rename();
-                return true;
-            default:
-                break;
-        }
-    }
-    return DialogBase::OnCommand(id, notification);
+    return EditListDialog::OnCommand(id, notification);
 }
 
 void EditConstantsDialog::Update() {
@@ -93,11 +59,10 @@ void EditConstantsDialog::Update() {
 
 void EditConstantsDialog::Add() {
     if (!property) return;
-    EditNameDialog name(hwnd->AsWindow());
-    name.title = "Enter name of new constant....";
-    if (name.DoModal() != kIdOk) return;
-    Constant* constant = property->AddConstant(name.text.c_str(), 1.0);
-    hwnd->AddItem(kList, name.text, RecordData(constant));
+    std::string name;
+    if (!AskName("Enter name of new constant....", name)) return;
+    Constant* constant = property->AddConstant(name.c_str(), 1.0);
+    hwnd->AddItem(kList, name, RecordData(constant));
     Update();
     modified = true;
 }
@@ -105,12 +70,8 @@ void EditConstantsDialog::Add() {
 void EditConstantsDialog::Delete() {
     if (!property) return;
     const std::vector<intptr_t> records = SelectedRecordsLastFirst(*hwnd, kList);
-    if (records.empty()) return;
-    const char* question = SelectedCount(*hwnd, kList) == 1
-                               ? "Are you sure you want to delete Constant?"
-                               : "Are you sure you want to delete Constants?";
-    if (ThePlatform().MessageBox(hwnd->AsWindow(), question, "",
-                                 kMbYesNoCancel | kMbIconQuestion) != kIdYes) {
+    if (records.empty() || !ConfirmDelete("Are you sure you want to delete Constant?",
+                                          "Are you sure you want to delete Constants?", "")) {
         return;
     }
     for (intptr_t data : records) {
@@ -123,17 +84,14 @@ void EditConstantsDialog::Delete() {
 
 void EditConstantsDialog::Rename() {
     if (!property) return;
-    const std::vector<int> selected = hwnd->SelectedIndices(kList);
-    if (selected.size() != 1) return;
-    const int index = selected[0];
+    const int index = OnlySelectedIndex();
+    if (index < 0) return;
     Constant* constant = RecordAt<Constant>(*hwnd, kList, index);
     if (!constant) return;
-    EditNameDialog dialog(hwnd->AsWindow());
-    dialog.title = "Edit name of constant....";
-    dialog.text = hwnd->ItemString(kList, index);
-    if (dialog.DoModal() != kIdOk) return;
-    constant->SetName(dialog.text.c_str());
-    ReplaceEntry(*hwnd, kList, index, dialog.text);
+    std::string name = hwnd->ItemString(kList, index);
+    if (!AskName("Edit name of constant....", name)) return;
+    constant->SetName(name.c_str());
+    ReplaceEntry(*hwnd, kList, index, name);
     Update();
     modified = true;
 }

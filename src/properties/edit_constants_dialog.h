@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "framework/dialog_base.h"
+#include "properties/edit_list_dialog.h"
 #include "properties/property_database.h"
 
 namespace nbx {
 
-class EditConstantsDialog : public DialogBase {
+class EditConstantsDialog : public EditListDialog {
 public:
     EditConstantsDialog(Window* parent, Property* property);
     ~EditConstantsDialog() override;
@@ -22,10 +22,10 @@ public:
     bool modified = false;
 
 private:
-    void Update();
-    void Add();
-    void Delete();
-    void Rename();
+    void Update() override;
+    void Add() override;
+    void Delete() override;
+    void Rename() override;
     void ValueLeft();
 
     // What Update put in the field: leaving it unchanged keeps the stored value, which has

@@ -5,6 +5,7 @@
 #include "app/calculator.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
+#include "properties/edit_name_dialog.h"
 
 namespace nbx {
 
@@ -98,6 +99,83 @@ void ReplaceEntry(DialogHost& host, int id, int index, const std::string& text) 
     entries[index].text = text;
     entries[index].selected = true;
     RestoreEntries(host, id, entries);
+}
+
+void AddUnitEntries(DialogHost& host, int id, const Property& property) {
+    for (int i = 0; i < property.UnitCount(); ++i) {
+        Unit* u = property.UnitAt(i);
+        host.AddItem(id, u->Name(), RecordData(u));
+    }
+}
+
+void AddConstantEntries(DialogHost& host, int id, const Property& property) {
+    for (int i = 0; i < property.ConstantCount(); ++i) {
+        Constant* c = property.ConstantAt(i);
+        host.AddItem(id, c->Name(), RecordData(c));
+    }
+}
+
+bool EditListDialog::OnCommand(int id, int notification) {
+    if (id == kList) {
+        if (notification == kNotifyDblClick) {
+            Rename();
+        } else if (notification == kNotifySelChange) {
+            Update();
+        }
+        return true;
+    }
+    if (notification == kNotifyClicked) {
+        switch (id) {
+            case kAdd:
+                Add();
+                return true;
+            case kDelete:
+                Delete();
+                return true;
+            case kRename:
+                Rename();
+                return true;
+            default:
+                break;
+        }
+    }
+    return DialogBase::OnCommand(id, notification);
+}
+
+void EditListDialog::SelectRecordEntries(const void* record) {
+    if (!record) return;
+    int first = -1;
+    for (int i = 0; i < hwnd->ItemCount(kList); ++i) {
+        if (hwnd->ItemData(kList, i) == reinterpret_cast<intptr_t>(record)) {
+            hwnd->SetSelected(kList, i, true);
+            if (first < 0) first = i;
+        }
+    }
+    if (first >= 0) hwnd->SetTopIndex(kList, first);
+}
+
+int EditListDialog::OnlySelectedIndex() const {
+    const std::vector<int> selected = hwnd->SelectedIndices(kList);
+    return selected.size() == 1 ? selected[0] : -1;
+}
+
+bool EditListDialog::ConfirmDelete(const char* one, const char* several, const char* caption) {
+    const char* question = SelectedCount(*hwnd, kList) == 1 ? one : several;
+    return ThePlatform().MessageBox(hwnd->AsWindow(), question, caption,
+                                    kMbYesNoCancel | kMbIconQuestion) == kIdYes;
+}
+
+void EditListDialog::Refuse(const char* text, const char* caption) {
+    ThePlatform().MessageBox(hwnd->AsWindow(), text, caption, kMbOk | kMbIconInformation);
+}
+
+bool EditListDialog::AskName(const char* title, std::string& text) {
+    EditNameDialog dialog(hwnd->AsWindow());
+    dialog.title = title;
+    dialog.text = text;
+    if (dialog.DoModal() != kIdOk) return false;
+    text = dialog.text;
+    return true;
 }
 
 std::string PlainNumberText(double value) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/dialog_base.h"
 #include "platform/dialog.h"
 #include "properties/property_database.h"
 
@@ -56,6 +57,44 @@ void ReplaceEntry(DialogHost& host, int id, int index, const std::string& text);
 std::string PlainNumberText(double value);
 // A typed field, at most 126 characters, read in Decimal mode.
 double ParseFieldNumber(const std::string& text);
+
+// The list of the database's properties, units or constants, each entry under its record's
+// name and carrying the record.
+void AddUnitEntries(DialogHost& host, int id, const Property& property);
+void AddConstantEntries(DialogHost& host, int id, const Property& property);
+
+// The frame of Edit Properties, Edit Units and Edit Constants: a multi-selection list with
+// Add, Delete and Rename. Double-clicking an entry renames it; a new selection updates the
+// controls.
+class EditListDialog : public DialogBase {
+public:
+    bool OnCommand(int id, int notification) override;
+
+protected:
+    using DialogBase::DialogBase;
+
+    static constexpr int kList = 1032;
+    static constexpr int kAdd = 224;
+    static constexpr int kDelete = 4;
+    static constexpr int kRename = 5;
+
+    virtual void Update() = 0;
+    virtual void Add() = 0;
+    virtual void Delete() = 0;
+    virtual void Rename() = 0;
+
+    // Selects every entry that carries record and scrolls to the first; none when null.
+    void SelectRecordEntries(const void* record);
+    // The index of the only selected entry; -1 unless exactly one is selected.
+    int OnlySelectedIndex() const;
+    // Asks whether to delete the selected entries: one question for a single entry, the
+    // other for several. True on Yes.
+    bool ConfirmDelete(const char* one, const char* several, const char* caption);
+    // Tells why an entry stays as it is.
+    void Refuse(const char* text, const char* caption);
+    // Asks for a name under title, starting from text; on OK text becomes what was typed.
+    bool AskName(const char* title, std::string& text);
+};
 
 // Called just before a record is deleted: the calculator's remembered property and unit stop
 // pointing at it (the property falls back to the placeholder it starts with, the unit to

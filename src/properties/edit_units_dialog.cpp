@@ -2,22 +2,14 @@
 
 #include <string>
 
-#include "properties/edit_list_dialog.h"
-#include "properties/edit_name_dialog.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kList = 1032,
-    kAdd = 224,
-    kDelete = 4,
-    kRename = 5,
-    kFactor = 151,
-    kOffset = 150,
-};
+constexpr int kFactor = 151;
+constexpr int kOffset = 150;
 
 // The trigonometric functions and the Mode page look these "angle" units up by name.
 struct ProtectedUnit {
@@ -41,7 +33,7 @@ const ProtectedUnit* ProtectionOf(const Property& property, const std::string& u
 }  // namespace
 
 EditUnitsDialog::EditUnitsDialog(Window* owner, Property* p, Unit* unit)
-    : DialogBase(&kTemplate220, owner), property(p), preselected(unit) {}
+    : EditListDialog(&kTemplate220, owner), property(p), preselected(unit) {}
 
 EditUnitsDialog::~EditUnitsDialog() = default;
 
@@ -49,31 +41,14 @@ void EditUnitsDialog::OnInitDialog() {
     hwnd->ClearItems(kList);
     if (property) {
         if (!preselected) preselected = property->currentUnit;
-        for (int i = 0; i < property->UnitCount(); ++i) {
-            Unit* u = property->UnitAt(i);
-            hwnd->AddItem(kList, u->Name(), RecordData(u));
-        }
-        for (int i = 0; i < hwnd->ItemCount(kList); ++i) {
-            if (preselected && hwnd->ItemData(kList, i) == RecordData(preselected)) {
-                hwnd->SetSelected(kList, i, true);
-                hwnd->SetTopIndex(kList, i);
-                break;
-            }
-        }
+        AddUnitEntries(*hwnd, kList, *property);
+        SelectRecordEntries(preselected);
     }
     Update();
     modified = false;
 }
 
 bool EditUnitsDialog::OnCommand(int id, int notification) {
-    if (id == kList) {
-        if (notification == kNotifyDblClick) {
-            Rename();
-        } else if (notification == kNotifySelChange) {
-            Update();
-        }
-        return true;
-    }
     if ((id == kFactor || id == kOffset) && notification == kNotifyKillFocus) {
         if (id == kFactor) {
             FactorLeft();
@@ -82,22 +57,7 @@ bool EditUnitsDialog::OnCommand(int id, int notification) {
         }
         return true;
     }
-    if (notification == kNotifyClicked) {
-        switch (id) {
-            case kAdd:
-                Add();
-                return true;
-            case kDelete:
-                Delete();
-                return true;
-            case kRename:
-                Rename();
-                return true;
-            default:
-                break;
-        }
-    }
-    return DialogBase::OnCommand(id, notification);
+    return EditListDialog::OnCommand(id, notification);
 }
 
 void EditUnitsDialog::Update() {
@@ -120,13 +80,12 @@ void EditUnitsDialog::Update() {
 
 void EditUnitsDialog::Add() {
     if (!property) return;
-    EditNameDialog name(hwnd->AsWindow());
-    name.title = "Enter name of new units....";
-    if (name.DoModal() != kIdOk) return;
+    std::string name;
+    if (!AskName("Enter name of new units....", name)) return;
     // A unit of that name is reset to factor 1 and offset 0 and listed a second time.
-    Unit* unit = property->AddUnit(name.text.c_str(), 1.0, 0.0);
+    Unit* unit = property->AddUnit(name.c_str(), 1.0, 0.0);
     property->currentUnit = unit;
-    hwnd->AddItem(kList, name.text, RecordData(unit));
+    hwnd->AddItem(kList, name, RecordData(unit));
     Update();
     modified = true;
 }
@@ -134,19 +93,14 @@ void EditUnitsDialog::Add() {
 void EditUnitsDialog::Delete() {
     if (!property) return;
     const std::vector<intptr_t> records = SelectedRecordsLastFirst(*hwnd, kList);
-    if (records.empty()) return;
-    const char* question = SelectedCount(*hwnd, kList) == 1
-                               ? "Are you sure you want to delete Units?"
-                               : "Are you sure you want to delete sets of Units?";
-    Platform& platform = ThePlatform();
-    if (platform.MessageBox(hwnd->AsWindow(), question, "", kMbYesNoCancel | kMbIconQuestion) !=
-        kIdYes) {
+    if (records.empty() || !ConfirmDelete("Are you sure you want to delete Units?",
+                                          "Are you sure you want to delete sets of Units?", "")) {
         return;
     }
     for (intptr_t data : records) {
         Unit* unit = reinterpret_cast<Unit*>(data);
         if (const ProtectedUnit* p = ProtectionOf(*property, unit->Name())) {
-            platform.MessageBox(hwnd->AsWindow(), p->cantDelete, "", kMbOk | kMbIconInformation);
+            Refuse(p->cantDelete, "");
             continue;
         }
         if (property->currentUnit == unit) property->currentUnit = nullptr;
@@ -161,24 +115,20 @@ void EditUnitsDialog::Delete() {
 
 void EditUnitsDialog::Rename() {
     if (!property) return;
-    const std::vector<int> selected = hwnd->SelectedIndices(kList);
-    if (selected.size() != 1) return;
-    const int index = selected[0];
+    const int index = OnlySelectedIndex();
+    if (index < 0) return;
     Unit* unit = RecordAt<Unit>(*hwnd, kList, index);
     if (!unit) return;
-    const std::string entry = hwnd->ItemString(kList, index);
-    const ProtectedUnit* p = ProtectionOf(*property, entry);
+    std::string name = hwnd->ItemString(kList, index);
+    const ProtectedUnit* p = ProtectionOf(*property, name);
     if (!p) p = ProtectionOf(*property, unit->Name());
     if (p) {
-        ThePlatform().MessageBox(hwnd->AsWindow(), p->cantRename, "", kMbOk | kMbIconInformation);
+        Refuse(p->cantRename, "");
         return;
     }
-    EditNameDialog dialog(hwnd->AsWindow());
-    dialog.title = "Edit name of units....";
-    dialog.text = entry;
-    if (dialog.DoModal() != kIdOk) return;
-    unit->SetName(dialog.text.c_str());
-    ReplaceEntry(*hwnd, kList, index, dialog.text);
+    if (!AskName("Edit name of units....", name)) return;
+    unit->SetName(name.c_str());
+    ReplaceEntry(*hwnd, kList, index, name);
     Update();
     modified = true;
 }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "framework/dialog_base.h"
+#include "properties/edit_list_dialog.h"
 #include "properties/property_database.h"
 
 namespace nbx {
 
-class EditUnitsDialog : public DialogBase {
+class EditUnitsDialog : public EditListDialog {
 public:
     // unit: the entry to select when the dialog opens; null selects the current unit.
     EditUnitsDialog(Window* parent, Property* property, Unit* unit);
@@ -23,10 +23,10 @@ public:
     bool modified = false;
 
 private:
-    void Update();
-    void Add();
-    void Delete();
-    void Rename();
+    void Update() override;
+    void Add() override;
+    void Delete() override;
+    void Rename() override;
     void FactorLeft();
     void OffsetLeft();
 

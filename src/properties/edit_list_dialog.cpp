@@ -115,6 +115,19 @@ void AddConstantEntries(DialogHost& host, int id, const Property& property) {
     }
 }
 
+Property* FillPropertyCombo(DialogHost& host, int id, Property* property) {
+    host.ClearItems(id);
+    PropertyDatabase& db = Database();
+    for (int i = 0; i < db.Count(); ++i) {
+        Property* p = db.At(i);
+        host.AddItem(id, p->DisplayName(), RecordData(p));
+    }
+    if (db.Count() == 0) return nullptr;
+    // The placeholder is in no list: its display name finds "dimensionless\number".
+    if (property) ChooseRecord(host, id, property, property->DisplayName());
+    return property;
+}
+
 bool EditListDialog::OnCommand(int id, int notification) {
     if (id == kList) {
         if (notification == kNotifyDblClick) {

@@ -62,6 +62,9 @@ double ParseFieldNumber(const std::string& text);
 // name and carrying the record.
 void AddUnitEntries(DialogHost& host, int id, const Property& property);
 void AddConstantEntries(DialogHost& host, int id, const Property& property);
+// Refills a combo with every property of the database under its display name and chooses
+// property there. Returns the property to go on with: null when the database is empty.
+Property* FillPropertyCombo(DialogHost& host, int id, Property* property);
 
 // The frame of Edit Properties, Edit Units and Edit Constants: a multi-selection list with
 // Add, Delete and Rename. Double-clicking an entry renames it; a new selection updates the

@@ -93,16 +93,8 @@ bool PropertiesDialog::OnCommand(int id, int notification) {
 }
 
 void PropertiesDialog::Fill() {
-    hwnd->ClearItems(kPropertyCombo);
-    PropertyDatabase& db = Database();
-    for (int i = 0; i < db.Count(); ++i) {
-        Property* p = db.At(i);
-        hwnd->AddItem(kPropertyCombo, p->DisplayName(), RecordData(p));
-    }
-    if (db.Count() == 0) property = nullptr;
+    property = FillPropertyCombo(*hwnd, kPropertyCombo, property);
     if (property) {
-        // The placeholder is in no list: its display name finds "dimensionless\number".
-        ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
         PropertyChosen();
         ShowValue();
     }
@@ -122,10 +114,7 @@ void PropertiesDialog::Fill() {
 void PropertiesDialog::LoadConstants() {
     hwnd->ClearItems(kConstantCombo);
     if (!property) return;
-    for (int i = 0; i < property->ConstantCount(); ++i) {
-        Constant* c = property->ConstantAt(i);
-        hwnd->AddItem(kConstantCombo, c->Name(), RecordData(c));
-    }
+    AddConstantEntries(*hwnd, kConstantCombo, *property);
     if (hwnd->ItemCount(kConstantCombo) > 0) hwnd->SetCurrentIndex(kConstantCombo, 0);
 }
 
@@ -141,10 +130,7 @@ void PropertiesDialog::PropertyChosen() {
         ShowValue();
         return;
     }
-    for (int i = 0; i < property->UnitCount(); ++i) {
-        Unit* u = property->UnitAt(i);
-        hwnd->AddItem(kUnitCombo, u->Name(), RecordData(u));
-    }
+    AddUnitEntries(*hwnd, kUnitCombo, *property);
     if (Unit* current = property->currentUnit)
         ChooseRecord(*hwnd, kUnitCombo, current, current->Name());
     UnitChosen();

@@ -108,16 +108,8 @@ bool UnitsConvertDialog::OnCommand(int id, int notification) {
 }
 
 void UnitsConvertDialog::Fill() {
-    hwnd->ClearItems(kPropertyCombo);
-    PropertyDatabase& db = Database();
-    for (int i = 0; i < db.Count(); ++i) {
-        Property* p = db.At(i);
-        hwnd->AddItem(kPropertyCombo, p->DisplayName(), RecordData(p));
-    }
-    if (db.Count() == 0) property = nullptr;
+    property = FillPropertyCombo(*hwnd, kPropertyCombo, property);
     if (property) {
-        // The placeholder is in no list: its display name finds "dimensionless\number".
-        ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
         PropertyChosen();
     }
     if (!property) {
@@ -139,11 +131,8 @@ void UnitsConvertDialog::PropertyChosen() {
     hwnd->ClearItems(kToCombo);
     property = ChosenRecord<Property>(*hwnd, kPropertyCombo);
     if (property && property->UnitCount() > 0) {
-        for (int i = 0; i < property->UnitCount(); ++i) {
-            Unit* u = property->UnitAt(i);
-            hwnd->AddItem(kFromCombo, u->Name(), RecordData(u));
-            hwnd->AddItem(kToCombo, u->Name(), RecordData(u));
-        }
+        AddUnitEntries(*hwnd, kFromCombo, *property);
+        AddUnitEntries(*hwnd, kToCombo, *property);
         if (Unit* current = property->currentUnit) {
             ChooseRecord(*hwnd, kFromCombo, current, current->Name());
             ChooseRecord(*hwnd, kToCombo, current, current->Name());

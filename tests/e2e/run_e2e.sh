@@ -3,20 +3,9 @@
 set -euo pipefail
 numbrix=$1
 close_window=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: skipping the end-to-end test"
-  exit 77
-fi
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xdotool xclip od; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/work" "$root/config"
-
-fail() { echo "FAIL: $*"; exit 1; }
+. "$here/e2e_common.sh"
+prepare_e2e
 
 # Without any display the program says so on one line and stops with an error.
 set +e
@@ -30,17 +19,8 @@ case "$message" in *display*) ;; *) fail "unclear message without a display: $me
 [ -z "$(ls -A "$root/config")" ] || fail "settings written without a display"
 
 session() {
-  # session KEYS EXPECTED-CLIPBOARD; a window that never came up is tried on a fresh server.
-  local attempt code
-  for attempt in 1 2 3; do
-    code=0
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$root/config" \
-      NUMBRIX=$numbrix CLOSE_WINDOW=$close_window WORK="$root/work" KEYS="$1" EXPECTED="$2" \
-      xvfb-run -a -s "-screen 0 1024x768x24" "$here/session.sh" || code=$?
-    [ "$code" -ne 3 ] && return "$code"
-    echo "no window on attempt $attempt; trying a fresh X server"
-  done
-  return 1
+  # session KEYS EXPECTED-CLIPBOARD
+  CLOSE_WINDOW=$close_window KEYS="$1" EXPECTED="$2" in_virtual_x "$here/session.sh"
 }
 
 session "2+3*4=" "14." || fail "first session"

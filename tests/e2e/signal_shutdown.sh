@@ -5,33 +5,15 @@
 # SIGHUP end the later runs the same way.
 set -euo pipefail
 numbrix=$1
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: skipping the end-to-end test"
-  exit 77
-fi
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xdotool xclip od; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/work" "$root/config"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$here/e2e_common.sh"
+prepare_e2e
 
 session() {
-  # session SIGNAL STEPS...; a window that never came up is tried on a fresh X server.
-  local attempt code signal=$1
+  # session SIGNAL STEPS...
+  local signal=$1
   shift
-  for attempt in 1 2 3; do
-    code=0
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$root/config" \
-      NUMBRIX=$numbrix WORK="$root/work" SIGNAL="$signal" \
-      xvfb-run -a -s "-screen 0 1024x768x24" "$here/signal_session.sh" "$@" || code=$?
-    [ "$code" -ne 3 ] && return "$code"
-    echo "no window on attempt $attempt; trying a fresh X server"
-  done
-  return 1
+  SIGNAL="$signal" in_virtual_x "$here/signal_session.sh" "$@"
 }
 
 # Steps: "type:TEXT", "key:KEYS" (xdotool key names), "copy:EXPECTED" (the copy key, then the

@@ -131,6 +131,7 @@ in_root apt-get install -y -q --no-install-recommends xvfb xauth xdotool xclip >
   { tail -20 "$work/apt.log"; fail "installing the test tools"; }
 mkdir -p "$root/tmp/e2e/work" "$root/tmp/e2e/config"
 cp "$session" "$root/tmp/e2e/session.sh"
+cp "$(dirname "$session")/e2e_common.sh" "$root/tmp/e2e/e2e_common.sh"
 cp "$close_window" "$root/tmp/e2e/close_window"
 in_root env XDG_CONFIG_HOME=/tmp/e2e/config NUMBRIX=/usr/bin/numbrix CLOSE_WINDOW=/tmp/e2e/close_window \
   WORK=/tmp/e2e/work KEYS="2+3*4=" EXPECTED="14." \

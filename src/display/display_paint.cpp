@@ -76,6 +76,7 @@ const char* DisplayWindow::FormattedCell(double value) const {
         m.commas != commas || m.decimalFormat != decimalFormat || m.base != base ||
         m.signedBase != signedBase) {
         FormatCell(m.text, value);
+        ++m.serial;
         m.valid = true;
         m.bits = bits;
         m.numberMode = numberMode;

@@ -90,6 +90,9 @@ void DisplayWindow::Repaint() {
 void DisplayWindow::PublishShownText() {
     if (!hwnd) return;
     const char* text = ShownTextOf();
+    const uint64_t serial = text == formatMemo_.text ? formatMemo_.serial : 0;
+    if (publishedTo_ == hwnd && serial != 0 && serial == publishedSerial_) return;
+    publishedSerial_ = serial;
     if (publishedTo_ == hwnd && publishedText_ == text) return;
     publishedText_.assign(text);
     publishedTo_ = hwnd;

@@ -206,11 +206,14 @@ private:
         int32_t base = 0;
         int32_t signedBase = 0;
         char text[kNumberTextSize] = {};
+        uint64_t serial = 0;  // counts the formattings, so that a text can be known unchanged
     };
     mutable FormatMemo formatMemo_;
     // What PublishShownText last told, and which window it told.
     std::string publishedText_;
     const Window* publishedTo_ = nullptr;
+    // The memo's serial when publishedText_ came from it, else 0.
+    uint64_t publishedSerial_ = 0;
 };
 
 }  // namespace nbx

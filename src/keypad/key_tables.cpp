@@ -417,24 +417,25 @@ void FunctionKeypad::SetUnitStep(int32_t step) {
 
 void FunctionKeypad::SetParenthesisKeys(int open, int close) {
     if (precedence == kRpn) return;
-    if (parenthesisWritten_[0] == open && parenthesisWritten_[1] == close &&
-        parenthesisRevision_ == FaceRevision(20, 2)) {
-        return;
-    }
+    // Untouched since the last write here: the commands and tooltips are already in place.
+    const bool untouched = parenthesisWritten_ && parenthesisRevision_ == FaceRevision(20, 2);
+    if (untouched && parenthesisCounts_[0] == open && parenthesisCounts_[1] == close) return;
     // "(n" and "n)", or the bare parenthesis while none is open; an int always fits.
     char label[kLabelMax + 1];
     char* end = label;
     *end++ = '(';
     if (open > 0) end = std::to_chars(end, label + kLabelMax, open).ptr;
     *end = '\0';
-    SetKey(20, kCmdLeftParen, label, "left parenthesis", 0, nullptr, nullptr);
+    SetKey(20, kCmdLeftParen, label, untouched ? nullptr : "left parenthesis", 0, nullptr, nullptr);
     end = label;
     if (close > 0) end = std::to_chars(end, label + kLabelMax - 1, close).ptr;
     *end++ = ')';
     *end = '\0';
-    SetKey(21, kCmdRightParen, label, "right parenthesis", 0, nullptr, nullptr);
-    parenthesisWritten_[0] = open;
-    parenthesisWritten_[1] = close;
+    SetKey(21, kCmdRightParen, label, untouched ? nullptr : "right parenthesis", 0, nullptr,
+           nullptr);
+    parenthesisWritten_ = true;
+    parenthesisCounts_[0] = open;
+    parenthesisCounts_[1] = close;
     parenthesisRevision_ = FaceRevision(20, 2);
 }
 

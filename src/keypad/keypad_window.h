@@ -198,7 +198,8 @@ private:
     // nothing, and the bookkeeping after every command makes exactly that write.
     int32_t hyperbolicWritten_ = -1;
     uint64_t hyperbolicRevision_ = 0;
-    int parenthesisWritten_[2] = {-1, -1};
+    bool parenthesisWritten_ = false;
+    int parenthesisCounts_[2] = {0, 0};
     uint64_t parenthesisRevision_ = 0;
 };
 

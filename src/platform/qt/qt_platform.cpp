@@ -377,24 +377,35 @@ int QtPlatform::TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items
     return chosen ? chosen->data().toInt() : 0;
 }
 
-bool QtPlatform::OpenFileDialog(Window* owner, const FileDialogOptions& options,
-                                std::string& path) {
-    QFileDialog dialog(OwnerWidget(owner), ToQString(options.title));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+namespace {
+
+// What the open and save dialogs share once their mode is set: the filters, the default
+// extension and starting name, the modal run and the chosen path.
+bool RunFileDialog(QtPlatform& platform, QFileDialog& dialog, const FileDialogOptions& options,
+                   std::string& path) {
     const QStringList filters = NameFilters(options.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!options.defaultExtension.empty()) {
         dialog.setDefaultSuffix(ToQString(options.defaultExtension));
     }
     if (!options.initialName.empty()) dialog.selectFile(FromNativePath(options.initialName));
-    EnterModal();
+    platform.EnterModal();
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    LeaveModal();
+    platform.LeaveModal();
     if (!accepted || dialog.selectedFiles().isEmpty()) return false;
     path = NativePath(dialog.selectedFiles().first());
     return true;
+}
+
+}  // namespace
+
+bool QtPlatform::OpenFileDialog(Window* owner, const FileDialogOptions& options,
+                                std::string& path) {
+    QFileDialog dialog(OwnerWidget(owner), ToQString(options.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(options.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    return RunFileDialog(*this, dialog, options, path);
 }
 
 bool QtPlatform::SaveFileDialog(Window* owner, const FileDialogOptions& options,
@@ -404,18 +415,7 @@ bool QtPlatform::SaveFileDialog(Window* owner, const FileDialogOptions& options,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !options.overwritePrompt);
-    const QStringList filters = NameFilters(options.filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    if (!options.defaultExtension.empty()) {
-        dialog.setDefaultSuffix(ToQString(options.defaultExtension));
-    }
-    if (!options.initialName.empty()) dialog.selectFile(FromNativePath(options.initialName));
-    EnterModal();
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    LeaveModal();
-    if (!accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = NativePath(dialog.selectedFiles().first());
-    return true;
+    return RunFileDialog(*this, dialog, options, path);
 }
 
 // Qt's font dialog with the colour choice the calculator's pages ask for added below it.

@@ -48,6 +48,15 @@ bool Editing(const Calculator& calc) {
     return calc.display->entryState == EntryState::Editing;
 }
 
+// A key's operand in RPN: a number still being typed is entered first, as Enter would enter
+// it, and the levels waiting below are combined before the key acts.
+void TakeRpnOperand(Calculator& calc) {
+    if (Editing(calc)) calc.Equals();
+    calc.stack->Reduce();
+    Commit(calc);
+    calc.TakeSelection();
+}
+
 }  // namespace
 
 void Calculator::Equals() {
@@ -72,10 +81,7 @@ void Calculator::DoBinary(ScalarBinaryFn f) {
             s.PushOp(f);
             break;
         case kRpn:
-            if (Editing(*this)) Equals();
-            s.Reduce();
-            Commit(*this);
-            TakeSelection();
+            TakeRpnOperand(*this);
             s.Reduce(f);
             s.PushOp(nullptr);
             break;
@@ -109,10 +115,7 @@ void Calculator::DoArrayBinary(ArrayBinaryFn g) {
             s.PushArrayOp(g);
             break;
         case kRpn:
-            if (Editing(*this)) Equals();
-            s.Reduce();
-            Commit(*this);
-            TakeSelection();
+            TakeRpnOperand(*this);
             s.ReduceArray(g);
             s.PushOp(nullptr);
             break;
@@ -130,10 +133,7 @@ void Calculator::DoArrayBinary(ArrayBinaryFn g) {
 
 void Calculator::DoUnary(ScalarUnaryFn f) {
     if (precedenceMode == kRpn) {
-        if (Editing(*this)) Equals();
-        stack->Reduce();
-        Commit(*this);
-        TakeSelection();
+        TakeRpnOperand(*this);
         stack->ApplyUnary(f);
         stack->PushOp(nullptr);
     } else {
@@ -147,10 +147,7 @@ void Calculator::DoUnary(ScalarUnaryFn f) {
 
 void Calculator::DoArrayUnary(ArrayUnaryFn g) {
     if (precedenceMode == kRpn) {
-        if (Editing(*this)) Equals();
-        stack->Reduce();
-        Commit(*this);
-        TakeSelection();
+        TakeRpnOperand(*this);
         stack->ApplyArrayUnary(g);
         stack->PushOp(nullptr);
     } else {
@@ -165,10 +162,7 @@ void Calculator::DoArrayUnary(ArrayUnaryFn g) {
 void Calculator::Percent() {
     ValueStack& s = *stack;
     if (precedenceMode == kRpn) {
-        if (Editing(*this)) Equals();
-        s.Reduce();
-        Commit(*this);
-        TakeSelection();
+        TakeRpnOperand(*this);
         s.Reduce(&Multiply);
         s.PushOp(&Divide);
         s.Fill(100.0);

@@ -1,5 +1,8 @@
 #include "platform/code_page.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace nbx {
 
 namespace {
@@ -101,6 +104,21 @@ std::string Utf8ToCp1252(std::string_view text, char replacement) {
         i += length;
     }
     return out;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return prefix.size() <= text.size() &&
+           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 }  // namespace nbx

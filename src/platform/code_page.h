@@ -21,4 +21,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 // become the replacement.
 std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
 
+// The order the list and combo controls of both back-ends keep: byte by byte, letters
+// compared without their case; a text that begins another comes first. <0, 0 or >0.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 }  // namespace nbx

@@ -1,7 +1,8 @@
 #include "platform/headless/headless_dialogs.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/code_page.h"
 
 namespace nbx {
 
@@ -10,21 +11,6 @@ namespace {
 bool IsList(ControlKind k) {
     return k == ControlKind::ListBox || k == ControlKind::ComboList ||
            k == ControlKind::ComboEdit;
-}
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (prefix.size() > text.size()) return false;
-    return CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 }  // namespace

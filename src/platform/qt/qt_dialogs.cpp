@@ -26,10 +26,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
 
+#include "platform/code_page.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {
@@ -39,22 +39,6 @@ namespace {
 // Marks the widgets the builder made, so that windows created over placeholders can be told
 // apart from them.
 constexpr char kBuiltProperty[] = "nbxBuilt";
-
-// The same order the headless back-end keeps: Windows-1252 bytes, ignoring ASCII case.
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return prefix.size() <= text.size() &&
-           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
-}
 
 // The templates' size hints were measured with the classic 13-pixel dialog font; a larger font
 // scales them so nothing is cut off. They never shrink.

@@ -32,6 +32,7 @@ TEST(CodePage, SpecialCharactersMapBothWays) {
         unsigned char byte;
         const char* utf8;
     };
+    // "a_b" before "aZ": letters are folded to lower case before the bytes are compared.
     const Case cases[] = {
         {0xD7, "\u00D7"},  // multiplication sign
         {0xF7, "\u00F7"},  // division sign
@@ -62,6 +63,7 @@ TEST(CodePage, CharactersOutsideTheCodePageBecomeTheReplacement) {
         const char* utf8;
         const char* expected;
     };
+    // "a_b" before "aZ": letters are folded to lower case before the bytes are compared.
     const Case cases[] = {
         {"\u03A9", "?"},       // Greek capital omega
         {"2\u03C0r", "2?r"},   // pi
@@ -114,6 +116,31 @@ TEST(CodePage, MalformedUtf8IsReplacedByteByByte) {
         noise += static_cast<char>(state >> 16);
     }
     EXPECT_LE(Utf8ToCp1252(noise).size(), noise.size());
+}
+
+TEST(CodePage, ListOrderIgnoresCaseAndPutsPrefixesFirst) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    // "a_b" before "aZ": letters are folded to lower case before the bytes are compared.
+    const Case cases[] = {
+        {"", "", 0},         {"abc", "ABC", 0},    {"m", "mm", -1},   {"mm", "M", 1},
+        {"Bar", "apple", 1}, {"apple", "Bar", -1}, {"a_b", "aZ", -1}, {"", "a", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const int got = CompareNoCase(c.a, c.b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign);
+        const int back = CompareNoCase(c.b, c.a);
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign);
+    }
+    EXPECT_TRUE(StartsWithNoCase("Meter", "mE"));
+    EXPECT_TRUE(StartsWithNoCase("m", ""));
+    EXPECT_TRUE(StartsWithNoCase("mm", "MM"));
+    EXPECT_FALSE(StartsWithNoCase("m", "mm"));
+    EXPECT_FALSE(StartsWithNoCase("meter", "mi"));
 }
 
 }  // namespace

@@ -96,16 +96,10 @@ int ValueStack::EvaluateTop() {
     double* left = levels[depth - 1];
     const double* right = levels[depth];
     if (ScalarBinaryFn f = pendingScalarOp[depth]) {
-        const int columns = dims[0];
-        const int rows = dims[1];
-        for (int c = 0; c < columns; ++c) {
-            for (int r = 0; r < rows; ++r) {
-                if (!InSelection(c, r)) continue;
-                const size_t index = static_cast<size_t>(r) * columns + c;
-                // Only the left operand is tested: a fault on the right reaches f.
-                if (!IsErrorCell(left[index])) left[index] = f(left[index], right[index]);
-            }
-        }
+        ForEachSelectedCell([&](size_t index) {
+            // Only the left operand is tested: a fault on the right reaches f.
+            if (!IsErrorCell(left[index])) left[index] = f(left[index], right[index]);
+        });
     } else if (ArrayBinaryFn g = pendingArrayOp[depth]) {
         g(left, right, dims);
     } else {
@@ -132,15 +126,9 @@ void ValueStack::Fill(double v) {
 void ValueStack::ApplyUnary(ScalarUnaryFn f) {
     if (depth >= kMaxStackDepth) return;
     double* top = levels[depth];
-    const int columns = dims[0];
-    const int rows = dims[1];
-    for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < rows; ++r) {
-            if (!InSelection(c, r)) continue;
-            const size_t index = static_cast<size_t>(r) * columns + c;
-            if (!IsErrorCell(top[index])) top[index] = f(top[index]);
-        }
-    }
+    ForEachSelectedCell([&](size_t index) {
+        if (!IsErrorCell(top[index])) top[index] = f(top[index]);
+    });
 }
 
 void ValueStack::ApplyArrayUnary(ArrayUnaryFn g) {

@@ -94,6 +94,18 @@ public:
 private:
     int EvaluateTop();
     void FreeLevels();
+    // Calls cell(index) for every cell of the first two dimensions inside the selection,
+    // column by column.
+    template <class Cell>
+    void ForEachSelectedCell(Cell cell) const {
+        const int columns = dims[0];
+        const int rows = dims[1];
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                if (InSelection(c, r)) cell(static_cast<size_t>(r) * columns + c);
+            }
+        }
+    }
 };
 
 }  // namespace nbx

@@ -10,7 +10,7 @@ seconds="${FUZZ_SECONDS:-9}"
 NUMBRIX_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev" "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DNUMBRIX_FUZZ=ON -DNUMBRIX_QT=OFF -DNUMBRIX_TESTS=OFF \
-  -DNUMBRIX_BENCH=OFF >/dev/null
+  -DNUMBRIX_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 targets=()
 for src in "$here"/fuzz/fuzz_*.cpp; do
   name=$(basename "$src" .cpp)

@@ -5,35 +5,24 @@
 #include "math/scalar_functions.h"
 #include "properties/edit_constants_dialog.h"
 #include "properties/edit_list_dialog.h"
-#include "properties/edit_properties_dialog.h"
-#include "properties/edit_units_dialog.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kPropertyCombo = 149,
-    kPropertyEdit = 1136,
-    kUnitCombo = 152,
-    kUnitSI = 1131,
-    kUnitEdit = 1135,
-    kConstantCombo = 153,
-    kConstantEdit = 1137,
-    kValueField = 154,
-    kFind = 71,
-    kFindNext = 78,
-    kSave = 75,
-    kLoad = 74,
-};
+constexpr int kUnitCombo = 152;
+constexpr int kUnitSI = 1131;
+constexpr int kUnitEdit = 1135;
+constexpr int kConstantCombo = 153;
+constexpr int kConstantEdit = 1137;
+constexpr int kValueField = 154;
 
 }  // namespace
 
 PropertiesDialog::PropertiesDialog(Window* owner, const char* text)
-    : DialogBase(&kTemplate131, owner), title(text ? text : "") {
-    find.searchConstants = true;
-}
+    : PropertyPickerDialog(&kTemplate131, owner, true, "Couldn't find Property, Unit or Constant"),
+      title(text ? text : "") {}
 
 PropertiesDialog::~PropertiesDialog() = default;
 
@@ -45,9 +34,6 @@ void PropertiesDialog::OnInitDialog() {
 bool PropertiesDialog::OnCommand(int id, int notification) {
     if (notification == kNotifySelChange) {
         switch (id) {
-            case kPropertyCombo:
-                PropertyChosen();
-                return true;
             case kUnitCombo:
                 UnitChosen();
                 return true;
@@ -63,33 +49,17 @@ bool PropertiesDialog::OnCommand(int id, int notification) {
             case kUnitSI:
                 SelectSI();
                 return true;
-            case kPropertyEdit:
-                EditProperty();
-                return true;
             case kUnitEdit:
-                EditUnits();
+                EditUnits(property ? property->currentUnit : nullptr);
                 return true;
             case kConstantEdit:
                 EditConstants();
-                return true;
-            case kFind:
-                Find();
-                return true;
-            case kFindNext:
-                FindNext();
-                return true;
-            case kSave:
-                SavePropertiesFile(hwnd->AsWindow());
-                return true;
-            case kLoad:
-                LoadPropertiesFile(hwnd->AsWindow());
-                Fill();
                 return true;
             default:
                 break;
         }
     }
-    return DialogBase::OnCommand(id, notification);
+    return PropertyPickerDialog::OnCommand(id, notification);
 }
 
 void PropertiesDialog::Fill() {
@@ -168,24 +138,6 @@ void PropertiesDialog::SelectSI() {
     UnitChosen();
 }
 
-void PropertiesDialog::EditProperty() {
-    EditPropertiesDialog dialog(hwnd->AsWindow(), property);
-    dialog.DoModal();
-    if (!dialog.modified) return;
-    property = dialog.property;
-    find.DropStaleMatch();
-    Fill();
-}
-
-void PropertiesDialog::EditUnits() {
-    if (!property) return;
-    EditUnitsDialog dialog(hwnd->AsWindow(), property, property->currentUnit);
-    dialog.DoModal();
-    if (!dialog.modified) return;
-    find.DropStaleMatch();
-    PropertyChosen();
-}
-
 void PropertiesDialog::EditConstants() {
     if (!property) return;
     EditConstantsDialog dialog(hwnd->AsWindow(), property);
@@ -196,32 +148,7 @@ void PropertiesDialog::EditConstants() {
     ShowValue();
 }
 
-void PropertiesDialog::Find() {
-    find.searchConstants = true;
-    find.parent = hwnd->AsWindow();
-    if (find.DoModal() != kIdOk) return;
-    if (find.foundProperty) {
-        ShowMatch();
-    } else {
-        ThePlatform().MessageBox(hwnd->AsWindow(), "Couldn't find Property, Unit or Constant",
-                                 "Sorry", kMbOk);
-    }
-}
-
-void PropertiesDialog::FindNext() {
-    find.FindNext();
-    if (find.foundProperty) {
-        ShowMatch();
-        return;
-    }
-    ThePlatform().MessageBox(hwnd->AsWindow(), "Finished search", "Find", kMbOk);
-    hwnd->EnableItem(kFindNext, false);
-}
-
-void PropertiesDialog::ShowMatch() {
-    property = find.foundProperty;
-    ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
-    PropertyChosen();
+void PropertiesDialog::ShowFoundRecords() {
     if (Unit* unit = find.foundUnit) {
         ChooseRecord(*hwnd, kUnitCombo, unit, unit->Name());
         if (property) property->currentUnit = unit;
@@ -231,7 +158,6 @@ void PropertiesDialog::ShowMatch() {
         ChooseRecord(*hwnd, kConstantCombo, constant, constant->Name());
         ShowValue();
     }
-    hwnd->EnableItem(kFindNext, true);
 }
 
 // ---------------------------------------------------------------- the calculator's side

@@ -4,13 +4,11 @@
 
 #include <string>
 
-#include "framework/dialog_base.h"
-#include "properties/find_dialog.h"
-#include "properties/property_database.h"
+#include "properties/property_picker_dialog.h"
 
 namespace nbx {
 
-class PropertiesDialog : public DialogBase {
+class PropertiesDialog : public PropertyPickerDialog {
 public:
     explicit PropertiesDialog(Window* parent, const char* title = "Properties");
     ~PropertiesDialog() override;
@@ -19,25 +17,18 @@ public:
     bool OnCommand(int id, int notification) override;
 
     std::string title;
-    // Set by the caller before the run; read after OK.
-    Property* property = nullptr;
     // The shown value of the chosen constant, in the property's current unit; 0 when none.
     double value = 0.0;
-    FindDialog find;
 
 private:
-    void Fill();
+    void Fill() override;
     void LoadConstants();
-    void PropertyChosen();
+    void PropertyChosen() override;
     void UnitChosen();
     void ShowValue();
     void SelectSI();
-    void EditProperty();
-    void EditUnits();
     void EditConstants();
-    void Find();
-    void FindNext();
-    void ShowMatch();
+    void ShowFoundRecords() override;
 };
 
 }  // namespace nbx

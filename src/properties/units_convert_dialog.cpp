@@ -6,28 +6,18 @@
 #include "engine/dialog_hooks.h"
 #include "math/scalar_functions.h"
 #include "properties/edit_list_dialog.h"
-#include "properties/edit_properties_dialog.h"
-#include "properties/edit_units_dialog.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kPropertyCombo = 149,
-    kFromCombo = 1168,
-    kFromSI = 1167,
-    kFromEdit = 1135,
-    kToCombo = 153,
-    kToSI = 1132,
-    kToEdit = 1137,
-    kPropertyEdit = 1136,
-    kFind = 71,
-    kFindNext = 78,
-    kSave = 75,
-    kLoad = 74,
-};
+constexpr int kFromCombo = 1168;
+constexpr int kFromSI = 1167;
+constexpr int kFromEdit = 1135;
+constexpr int kToCombo = 153;
+constexpr int kToSI = 1132;
+constexpr int kToEdit = 1137;
 
 // Restores a unit the caller gave, when it still belongs to the property shown.
 void Reselect(DialogHost& host, int combo, Property* property, Unit*& slot, Unit* given) {
@@ -38,9 +28,8 @@ void Reselect(DialogHost& host, int combo, Property* property, Unit*& slot, Unit
 
 }  // namespace
 
-UnitsConvertDialog::UnitsConvertDialog(Window* owner) : DialogBase(&kTemplate218, owner) {
-    find.searchConstants = false;
-}
+UnitsConvertDialog::UnitsConvertDialog(Window* owner)
+    : PropertyPickerDialog(&kTemplate218, owner, false, "Couldn't find Property or Unit") {}
 
 UnitsConvertDialog::~UnitsConvertDialog() = default;
 
@@ -57,9 +46,6 @@ void UnitsConvertDialog::OnInitDialog() {
 bool UnitsConvertDialog::OnCommand(int id, int notification) {
     if (notification == kNotifySelChange) {
         switch (id) {
-            case kPropertyCombo:
-                PropertyChosen();
-                return true;
             case kFromCombo:
                 FromChosen();
                 return true;
@@ -78,33 +64,17 @@ bool UnitsConvertDialog::OnCommand(int id, int notification) {
             case kToSI:
                 SelectSI(kToCombo);
                 return true;
-            case kPropertyEdit:
-                EditProperty();
-                return true;
             case kFromEdit:
                 EditUnits(fromUnit);
                 return true;
             case kToEdit:
                 EditUnits(toUnit);
                 return true;
-            case kFind:
-                Find();
-                return true;
-            case kFindNext:
-                FindNext();
-                return true;
-            case kSave:
-                SavePropertiesFile(hwnd->AsWindow());
-                return true;
-            case kLoad:
-                LoadPropertiesFile(hwnd->AsWindow());
-                Fill();
-                return true;
             default:
                 break;
         }
     }
-    return DialogBase::OnCommand(id, notification);
+    return PropertyPickerDialog::OnCommand(id, notification);
 }
 
 void UnitsConvertDialog::Fill() {
@@ -171,57 +141,13 @@ void UnitsConvertDialog::SelectSI(int combo) {
     }
 }
 
-void UnitsConvertDialog::EditProperty() {
-    EditPropertiesDialog dialog(hwnd->AsWindow(), property);
-    dialog.DoModal();
-    if (!dialog.modified) return;
-    property = dialog.property;
-    find.DropStaleMatch();
-    Fill();
-}
-
-void UnitsConvertDialog::EditUnits(Unit* preselect) {
-    if (!property) return;
-    EditUnitsDialog dialog(hwnd->AsWindow(), property, preselect);
-    dialog.DoModal();
-    if (!dialog.modified) return;
-    find.DropStaleMatch();
-    PropertyChosen();
-}
-
-void UnitsConvertDialog::Find() {
-    find.searchConstants = false;
-    find.parent = hwnd->AsWindow();
-    if (find.DoModal() != kIdOk) return;
-    if (find.foundProperty && !find.foundConstant) {
-        ShowMatch();
-    } else {
-        ThePlatform().MessageBox(hwnd->AsWindow(), "Couldn't find Property or Unit", "Sorry",
-                                 kMbOk);
-    }
-}
-
-void UnitsConvertDialog::FindNext() {
-    find.FindNext();
-    if (find.foundProperty && !find.foundConstant) {
-        ShowMatch();
-        return;
-    }
-    ThePlatform().MessageBox(hwnd->AsWindow(), "Finished search", "Find", kMbOk);
-    hwnd->EnableItem(kFindNext, false);
-}
-
-void UnitsConvertDialog::ShowMatch() {
-    property = find.foundProperty;
-    ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
-    PropertyChosen();
+void UnitsConvertDialog::ShowFoundRecords() {
     if (Unit* unit = find.foundUnit) {
         fromUnit = unit;
         toUnit = unit;
         ChooseRecord(*hwnd, kFromCombo, unit, unit->Name());
         ChooseRecord(*hwnd, kToCombo, unit, unit->Name());
     }
-    hwnd->EnableItem(kFindNext, true);
 }
 
 // ---------------------------------------------------------------- the calculator's side

@@ -2,13 +2,11 @@
 // current value between them when the dialog ends with OK.
 #pragma once
 
-#include "framework/dialog_base.h"
-#include "properties/find_dialog.h"
-#include "properties/property_database.h"
+#include "properties/property_picker_dialog.h"
 
 namespace nbx {
 
-class UnitsConvertDialog : public DialogBase {
+class UnitsConvertDialog : public PropertyPickerDialog {
 public:
     explicit UnitsConvertDialog(Window* parent);
     ~UnitsConvertDialog() override;
@@ -16,23 +14,17 @@ public:
     void OnInitDialog() override;
     bool OnCommand(int id, int notification) override;
 
-    // Set by the caller before the run (From and To may be null); read after OK.
-    Property* property = nullptr;
+    // Set by the caller before the run, as property is (both may be null); read after OK.
     Unit* fromUnit = nullptr;
     Unit* toUnit = nullptr;
-    FindDialog find;
 
 private:
-    void Fill();
-    void PropertyChosen();
+    void Fill() override;
+    void PropertyChosen() override;
     void FromChosen();
     void ToChosen();
     void SelectSI(int combo);
-    void EditProperty();
-    void EditUnits(Unit* preselect);
-    void Find();
-    void FindNext();
-    void ShowMatch();
+    void ShowFoundRecords() override;
 };
 
 }  // namespace nbx

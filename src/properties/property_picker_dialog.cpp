@@ -1,0 +1,97 @@
+#include "properties/property_picker_dialog.h"
+
+#include "engine/dialog_hooks.h"
+#include "properties/edit_list_dialog.h"
+#include "properties/edit_properties_dialog.h"
+#include "properties/edit_units_dialog.h"
+
+namespace nbx {
+
+PropertyPickerDialog::PropertyPickerDialog(const DialogTemplate* dialogTemplate, Window* owner,
+                                           bool searchConstants, const char* notFound)
+    : DialogBase(dialogTemplate, owner), searchConstants_(searchConstants), notFound_(notFound) {
+    find.searchConstants = searchConstants;
+}
+
+bool PropertyPickerDialog::OnCommand(int id, int notification) {
+    if (notification == kNotifySelChange && id == kPropertyCombo) {
+        PropertyChosen();
+        return true;
+    }
+    if (notification == kNotifyClicked) {
+        switch (id) {
+            case kPropertyEdit:
+                EditProperty();
+                return true;
+            case kFind:
+                Find();
+                return true;
+            case kFindNext:
+                FindNext();
+                return true;
+            case kSave:
+                SavePropertiesFile(hwnd->AsWindow());
+                return true;
+            case kLoad:
+                LoadPropertiesFile(hwnd->AsWindow());
+                Fill();
+                return true;
+            default:
+                break;
+        }
+    }
+    return DialogBase::OnCommand(id, notification);
+}
+
+void PropertyPickerDialog::EditProperty() {
+    EditPropertiesDialog dialog(hwnd->AsWindow(), property);
+    dialog.DoModal();
+    if (!dialog.modified) return;
+    property = dialog.property;
+    find.DropStaleMatch();
+    Fill();
+}
+
+void PropertyPickerDialog::EditUnits(Unit* preselect) {
+    if (!property) return;
+    EditUnitsDialog dialog(hwnd->AsWindow(), property, preselect);
+    dialog.DoModal();
+    if (!dialog.modified) return;
+    find.DropStaleMatch();
+    PropertyChosen();
+}
+
+bool PropertyPickerDialog::MatchShown() const {
+    return find.foundProperty && (searchConstants_ || !find.foundConstant);
+}
+
+void PropertyPickerDialog::Find() {
+    find.searchConstants = searchConstants_;
+    find.parent = hwnd->AsWindow();
+    if (find.DoModal() != kIdOk) return;
+    if (MatchShown()) {
+        ShowMatch();
+    } else {
+        ThePlatform().MessageBox(hwnd->AsWindow(), notFound_, "Sorry", kMbOk);
+    }
+}
+
+void PropertyPickerDialog::FindNext() {
+    find.FindNext();
+    if (MatchShown()) {
+        ShowMatch();
+        return;
+    }
+    ThePlatform().MessageBox(hwnd->AsWindow(), "Finished search", "Find", kMbOk);
+    hwnd->EnableItem(kFindNext, false);
+}
+
+void PropertyPickerDialog::ShowMatch() {
+    property = find.foundProperty;
+    ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
+    PropertyChosen();
+    ShowFoundRecords();
+    hwnd->EnableItem(kFindNext, true);
+}
+
+}  // namespace nbx

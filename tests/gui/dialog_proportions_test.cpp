@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -15,8 +14,8 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
+#include "gui/declared_templates.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
@@ -92,16 +91,9 @@ protected:
 };
 
 TEST_F(DialogProportions, EveryDeclaredTemplateIsMeasured) {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/tests/")) + "/src/resources/templates.h";
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::set<int> declared;
-    const QRegularExpression declaration(QStringLiteral("DialogTemplate\\s+kTemplate(\\d+)\\s*;"));
-    auto matches = declaration.globalMatch(QString::fromStdString(text.str()));
-    while (matches.hasNext()) declared.insert(matches.next().captured(1).toInt());
+    const std::string path = TemplatesHeaderPath();
+    ASSERT_TRUE(std::ifstream(path)) << path;
+    const std::set<int> declared = DeclaredTemplateIds();
     std::set<int> measured;
     for (const DialogTemplate* t : Templates()) measured.insert(t->id);
     EXPECT_FALSE(declared.empty());

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -25,9 +24,9 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "engine/financial_rates_dialog.h"
+#include "gui/declared_templates.h"
 #include "numtext/ascii_dialog.h"
 #include "numtext/number_format.h"
 #include "platform/qt/qt_dialogs.h"
@@ -186,16 +185,9 @@ bool ShowsText(QWidget* w, const char* text) {
 }
 
 TEST_F(QtDialogs, EveryDeclaredTemplateIsCovered) {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/tests/")) + "/src/resources/templates.h";
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::set<int> declared;
-    const QRegularExpression declaration(QStringLiteral("DialogTemplate\\s+kTemplate(\\d+)\\s*;"));
-    auto matches = declaration.globalMatch(QString::fromStdString(text.str()));
-    while (matches.hasNext()) declared.insert(matches.next().captured(1).toInt());
+    const std::string path = TemplatesHeaderPath();
+    ASSERT_TRUE(std::ifstream(path)) << path;
+    const std::set<int> declared = DeclaredTemplateIds();
     std::set<int> covered;
     for (const DialogTemplate* t : AllTemplates()) covered.insert(t->id);
     EXPECT_FALSE(declared.empty());

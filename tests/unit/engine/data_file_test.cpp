@@ -15,6 +15,7 @@
 
 #include "engine/value_stack.h"
 #include "platform/atomic_file.h"
+#include "unit/engine/stack_grid.h"
 #include "unit/platform/temp_folder.h"
 
 namespace nbx {
@@ -52,15 +53,6 @@ std::string Header(std::initializer_list<int32_t> first) {
     }
     for (; n < 10; ++n) PutInt(out, 1);
     return out;
-}
-
-std::vector<double> Level(const ValueStack& s, int k) {
-    return std::vector<double>(s.levels[k], s.levels[k] + s.cellCount);
-}
-
-void SetGrid(ValueStack& s, int columns, int rows) {
-    const int d[2] = {columns, rows};
-    ASSERT_TRUE(s.SetDimensions(d, 2));
 }
 
 TEST(DataFile, ThreeByTwoIsEightyEightBytesInCellOrder) {

@@ -1,6 +1,7 @@
 #include "engine/value_stack.h"
 
 #include "display/display_window.h"
+#include "unit/engine/stack_grid.h"
 #include "unit/support/calculator_fixture.h"
 
 #include <gtest/gtest.h>
@@ -53,15 +54,6 @@ void ArraySum(double* dest, const double* src, const int* dims) {
 }
 void ArrayNegate(double* cells, const int* dims) {
     for (int c = 0; c < dims[0] * dims[1]; ++c) cells[c] = -cells[c];
-}
-
-std::vector<double> Level(const ValueStack& s, int k) {
-    return std::vector<double>(s.levels[k], s.levels[k] + s.cellCount);
-}
-
-void SetGrid(ValueStack& s, int columns, int rows) {
-    const int d[2] = {columns, rows};
-    ASSERT_TRUE(s.SetDimensions(d, 2));
 }
 
 TEST(ValueStack, StartsAsOneZeroCellWithNothingPending) {

@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "engine/commands.h"
+#include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -29,32 +30,14 @@ std::string AccessibleText(QWidget* widget, QAccessible::Text which) {
     return face ? FromQString(face->text(which)) : std::string("(no interface)");
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public QtCalculatorTest {
 protected:
     void SetUp() override {
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        CloseSettingsKey();
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
-        ASSERT_EQ(chdir(work.Path().c_str()), 0);
-        qt = std::make_unique<QtPlatform>();
-        dialogs = std::make_unique<QtDialogPlatform>(*qt);
-        SetPlatform(qt.get());
-        SetDialogPlatform(dialogs.get());
-        window = static_cast<QtWindow*>(StartApplication());
-        ASSERT_NE(window, nullptr);
+        QtCalculatorTest::SetUp();
+        if (HasFatalFailure()) return;
+        StartQt();
+        if (HasFatalFailure()) return;
         ASSERT_NE(theCalculator, nullptr);
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        if (window) window->RequestClose();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
-        dialogs.reset();
-        qt.reset();
-        CloseSettingsKey();
-        if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
     }
 
     static QWidget* WidgetOf(Window* w) {
@@ -92,15 +75,6 @@ protected:
         QTest::keyClick(window->Client(), c);
         QApplication::processEvents();
     }
-
-    testing::TempFolder config;
-    testing::TempFolder work;
-    std::unique_ptr<QtPlatform> qt;
-    std::unique_ptr<QtDialogPlatform> dialogs;
-    QtWindow* window = nullptr;
-
-private:
-    std::string savedCwd_;
 };
 
 TEST_F(AccessibilityTest, KeypadButtonsAreNamedByWhatTheyDo) {

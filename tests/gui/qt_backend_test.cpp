@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "engine/commands.h"
+#include "gui/qt_calculator_fixture.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/qt/qt_dialogs.h"
@@ -44,42 +45,8 @@ std::ostream& operator<<(std::ostream& out, const Face& f) {
 }
 
 // Each test starts the calculator from empty settings in an empty current directory.
-class QtBackEndTest : public ::testing::Test {
+class QtBackEndTest : public QtCalculatorTest {
 protected:
-    void SetUp() override {
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        CloseSettingsKey();
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
-        ASSERT_EQ(chdir(work.Path().c_str()), 0);
-    }
-    void TearDown() override {
-        CloseQt();
-        CloseSettingsKey();
-        if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
-    }
-
-    void StartQt() {
-        qt = std::make_unique<QtPlatform>();
-        qtDialogs = std::make_unique<QtDialogPlatform>(*qt);
-        SetPlatform(qt.get());
-        SetDialogPlatform(qtDialogs.get());
-        window = static_cast<QtWindow*>(StartApplication());
-        ASSERT_NE(window, nullptr);
-        QApplication::processEvents();
-    }
-    void CloseQt() {
-        if (window) {
-            window->RequestClose();
-            window = nullptr;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
-        qtDialogs.reset();
-        qt.reset();
-    }
-
     // The keypad buttons as the headless back-end has them after a start.
     std::vector<Face> HeadlessFaces() {
         HeadlessPlatform headless;
@@ -142,15 +109,6 @@ protected:
             }
         return count;
     }
-
-    testing::TempFolder config;
-    testing::TempFolder work;
-    std::unique_ptr<QtPlatform> qt;
-    std::unique_ptr<QtDialogPlatform> qtDialogs;
-    QtWindow* window = nullptr;
-
-private:
-    std::string savedCwd_;
 };
 
 TEST_F(QtBackEndTest, OpensTheMainWindowAsTheRecordSays) {

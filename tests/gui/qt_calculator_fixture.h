@@ -1,0 +1,68 @@
+// The calculator on the real Qt back-end for the GUI tests: each test starts from empty
+// settings in an empty current directory; StartQt starts the program, and TearDown closes
+// whatever is still open before the settings and the directory are put back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/settings_store.h"
+#include "unit/platform/temp_folder.h"
+
+namespace nbx {
+
+class QtCalculatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        CloseSettingsKey();
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
+        ASSERT_EQ(chdir(work.Path().c_str()), 0);
+    }
+    void TearDown() override {
+        CloseQt();
+        CloseSettingsKey();
+        if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
+    }
+
+    void StartQt() {
+        qt = std::make_unique<QtPlatform>();
+        qtDialogs = std::make_unique<QtDialogPlatform>(*qt);
+        SetPlatform(qt.get());
+        SetDialogPlatform(qtDialogs.get());
+        window = static_cast<QtWindow*>(StartApplication());
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+    }
+    void CloseQt() {
+        if (window) {
+            window->RequestClose();
+            window = nullptr;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetDialogPlatform(nullptr);
+        SetPlatform(nullptr);
+        qtDialogs.reset();
+        qt.reset();
+    }
+
+    testing::TempFolder config;
+    testing::TempFolder work;
+    std::unique_ptr<QtPlatform> qt;
+    std::unique_ptr<QtDialogPlatform> qtDialogs;
+    QtWindow* window = nullptr;
+
+private:
+    std::string savedCwd_;
+};
+
+}  // namespace nbx

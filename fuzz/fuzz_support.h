@@ -38,8 +38,12 @@ inline const std::string& ScratchFolder() {
     static const std::string* folder = [] {
         // In memory where the machine has it: every file is replaced with an fsync, which on a
         // disk would make the fuzzers wait on it rather than run.
+        // NBX_FUZZ_SCRATCH names the folder to make it in (the smoke script's own, removed
+        // when it ends: libFuzzer does not always run exit handlers).
         std::error_code ec;
-        const std::filesystem::path base = access("/dev/shm", W_OK) == 0
+        const char* chosen = std::getenv("NBX_FUZZ_SCRATCH");
+        const std::filesystem::path base = chosen && *chosen ? std::filesystem::path(chosen)
+                                           : access("/dev/shm", W_OK) == 0
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path(ec);
         std::string pattern = (base / "nbx-fuzz-XXXXXX").string();

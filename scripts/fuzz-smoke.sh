@@ -19,7 +19,10 @@ done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+# The targets replace files with an fsync each; in memory that costs nothing.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$out" "$scratch"' EXIT
+export NBX_FUZZ_SCRATCH="$scratch"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=0

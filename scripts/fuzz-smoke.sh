@@ -32,7 +32,8 @@ for name in "${targets[@]}"; do
   work="$out/${name#fuzz_}"
   mkdir -p "$work"
   # Absolute paths: the targets change their current directory to a scratch folder.
-  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  # A fixed seed: the same binary and corpus walk the same inputs on every CI run.
+  args=(-seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$out/$name-" "$work")
   [ -d "$seeds" ] && args+=("$seeds")
   if "$build/fuzz/$name" "${args[@]}" >"$out/$name.log" 2>&1; then

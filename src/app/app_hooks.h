@@ -1,6 +1,6 @@
-// What the application shell calls of parts that are built separately: the splash, the
-// options sheet and the network update. app_hooks.cpp holds the current versions; whoever
-// builds one of these replaces its version there.
+// What the application shell calls of parts that live with their owners: the splash
+// (about/splash_dialog.cpp), the options sheet (options/options_sheet.cpp) and the network
+// update (net/network_update.cpp).
 #pragma once
 
 namespace nbx {

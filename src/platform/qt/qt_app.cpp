@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <thread>
 
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -98,6 +99,27 @@ public:
     }
 };
 
+// Fontconfig reads its configuration (dozens of files) the first time Qt resolves a font,
+// which is after the application object is made. Reading it on a worker thread while the
+// application object connects to the window system takes it off the start-up path. The
+// library is already loaded with Qt's; a Qt without it has nothing to warm.
+class FontConfigWarmer {
+public:
+    FontConfigWarmer() {
+        using Init = int (*)();
+        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) {
+            worker_ = std::thread([init] { init(); });
+        }
+    }
+    ~FontConfigWarmer() { Join(); }
+    void Join() {
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    std::thread worker_;
+};
+
 }  // namespace
 
 bool DisplayAvailable(std::string& why) {
@@ -133,7 +155,11 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
     QApplication::setApplicationName(QStringLiteral("Numbrix"));
     QApplication::setOrganizationName(QStringLiteral("Ondrel"));
     QApplication::setDesktopFileName(QStringLiteral("numbrix"));
+    FontConfigWarmer fonts;
     Application app(argc, argv);
+    // Fontconfig is thread-safe, but Qt's first font then finds it ready instead of reading
+    // the configuration a second time beside the worker.
+    fonts.Join();
     starting = false;
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(ProgramIcon());

@@ -16,12 +16,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1125,6 +1128,440 @@ void QtDialogHost::End(int result) {
     if (onEnd) onEnd(result);
 }
 
+// ---------------------------------------------------------------- panel
+
+namespace {
+
+// A modeless dialog whose controls are only labels, pictures and placeholders (the splash,
+// shown while the program starts): one window that paints its texts and pictures itself, at
+// the places the layouts of a built dialog would give them, with no child widget or layout to
+// make, polish and lay out before it can show. Child windows created over placeholders are
+// ordinary child windows of it.
+bool PaintsItself(const DialogTemplate& dialog) {
+    for (const ControlTemplate& t : dialog.controls) {
+        if (t.kind != ControlKind::Label && t.kind != ControlKind::Picture &&
+            t.kind != ControlKind::Placeholder) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class QtPanelHost;
+
+class PanelWindow : public QtDialogWindow {
+public:
+    explicit PanelWindow(QtPanelHost* host) : QtDialogWindow(nullptr), host_(host) {}
+    // The host is going; the window may still get events until it is deleted.
+    void Detach() { host_ = nullptr; }
+    bool Painted() const { return painted_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QtPanelHost* host_;
+    bool painted_ = false;
+};
+
+class QtPanelHost : public DialogHost {
+public:
+    QtPanelHost(QtPlatform& platform, const DialogTemplate& dialog, DialogHandler& handler)
+        : dialog_(dialog), handler_(handler) {
+        window_ = new PanelWindow(this);
+        window_->setObjectName(QStringLiteral("dialog-%1").arg(dialog.id));
+        scale_ = HintScale(window_->font());
+        items_.reserve(dialog.controls.size());
+        for (const ControlTemplate& t : dialog.controls) {
+            Item item;
+            item.tmpl = t;
+            item.text = t.text ? t.text : "";
+            item.shown = !(t.style & kCsHidden);
+            // A control shown at the start keeps its place when hidden, as in a built dialog.
+            item.keepsPlace = item.shown;
+            item.enabled = !(t.style & kCsDisabled);
+            item.wraps = t.kind == ControlKind::Label && ToQString(item.text).size() > 60;
+            items_.push_back(std::move(item));
+        }
+        wrapper_ = new QtWindow(platform, window_);
+        wrapper_->SetId(dialog.id);
+    }
+    ~QtPanelHost() override {
+        if (wrapper_) wrapper_->Destroy();
+        wrapper_ = nullptr;
+        window_->Detach();
+    }
+    QtPanelHost(const QtPanelHost&) = delete;
+    QtPanelHost& operator=(const QtPanelHost&) = delete;
+
+    QtDialogWindow* Dialog() const { return window_; }
+    const DialogTemplate& Template() const { return dialog_; }
+    DialogHandler& Handler() const { return handler_; }
+    bool Ended() const { return ended_; }
+    // From now on nothing reaches the handler (the dialog is going away).
+    void Silence() { silenced_ = true; }
+    std::function<void(int)> onEnd;
+
+    Window* AsWindow() override { return wrapper_; }
+    bool HasItem(int id) const override { return Find(id) != nullptr; }
+    Rect ItemRect(int id) const override {
+        const Item* item = Find(id);
+        if (!item) return {};
+        Arrange();
+        const QRect& r = item->rect;
+        const Rect out{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+        if (item->tmpl.kind == ControlKind::Placeholder) placeholderRects_[id] = out;
+        return out;
+    }
+    void SetTitle(const std::string& text) override { window_->setWindowTitle(ToQString(text)); }
+    void SetItemText(int id, const std::string& text) override {
+        Item* item = Find(id);
+        if (!item) return;
+        item->text = text;
+        // A picture with an image shows the image, whatever its text.
+        if (item->tmpl.kind == ControlKind::Placeholder || HasImage(*item)) return;
+        Changed();
+    }
+    std::string ItemText(int id) const override {
+        const Item* item = Find(id);
+        return item ? item->text : std::string();
+    }
+    void CheckItem(int, bool) override {}
+    bool IsChecked(int) const override { return false; }
+    void EnableItem(int id, bool enabled) override {
+        if (Item* item = Find(id); item && item->enabled != enabled) {
+            item->enabled = enabled;
+            window_->update(item->rect);
+        }
+    }
+    bool IsEnabled(int id) const override {
+        const Item* item = Find(id);
+        return item && item->enabled;
+    }
+    void ShowItem(int id, bool shown) override {
+        if (Item* item = Find(id); item && item->shown != shown) {
+            item->shown = shown;
+            Changed();
+        }
+    }
+    bool IsShown(int id) const override {
+        const Item* item = Find(id);
+        return item && item->shown;
+    }
+    void SetFocus(int) override {}  // nothing here takes the focus
+    void SetItemFont(int id, const LogFont& font) override {
+        Item* item = Find(id);
+        if (!item) return;
+        LogFont safe = font;
+        safe.Sanitize();
+        item->font = ToQFont(safe);
+        item->hasFont = true;
+        Changed();
+    }
+    int AddItem(int, const std::string&, intptr_t) override { return -1; }
+    void ClearItems(int) override {}
+    int ItemCount(int) const override { return 0; }
+    std::string ItemString(int, int) const override { return {}; }
+    intptr_t ItemData(int, int) const override { return 0; }
+    int CurrentIndex(int) const override { return -1; }
+    void SetCurrentIndex(int, int) override {}
+    int SelectString(int, const std::string&) override { return -1; }
+    void SetSelected(int, int, bool) override {}
+    std::vector<int> SelectedIndices(int) const override { return {}; }
+    void SetTopIndex(int, int) override {}
+    void SetColumnWidth(int, int) override {}
+    void SetUpDownRange(int, int, int) override {}
+    void End(int result) override {
+        if (ended_) return;
+        ended_ = true;
+        if (onEnd) onEnd(result);
+    }
+
+    // --- for the window ---
+    QSize Hint() const {
+        Arrange();
+        return hint_;
+    }
+    void Paint(QPainter& painter, const QRect& area) const {
+        Arrange();
+        for (const Item& item : items_) {
+            if (!item.shown || item.tmpl.kind == ControlKind::Placeholder) continue;
+            if (!item.rect.intersects(area)) continue;
+            if (HasImage(item)) {
+                const QPixmap& pixmap = Image(item);
+                const QSize size = pixmap.deviceIndependentSize().toSize();
+                const int y = item.rect.y() + (item.rect.height() - size.height()) / 2;
+                painter.drawPixmap(QRect(QPoint(item.rect.x(), y), size), pixmap);
+                continue;
+            }
+            QPalette palette = window_->palette();
+            if (!item.enabled) palette.setCurrentColorGroup(QPalette::Disabled);
+            painter.setFont(FontOf(item));
+            window_->style()->drawItemText(&painter, item.rect, TextFlags(item), palette,
+                                           item.enabled, Shown(item), QPalette::WindowText);
+        }
+    }
+    // The window changed size: the rows spread over it as a layout would spread them.
+    void Resized() { Changed(); }
+    // Enter with no OK button on the panel is OK, as a built dialog sends it.
+    void Enter() {
+        if (!ended_ && !silenced_) handler_.OnCommand(*this, kIdOk, kNotifyClicked);
+    }
+
+private:
+    struct Item {
+        ControlTemplate tmpl;
+        std::string text;
+        bool shown = true;
+        bool keepsPlace = true;
+        bool enabled = true;
+        bool wraps = false;
+        bool hasFont = false;
+        QFont font;
+        mutable QPixmap image;  // pictures: made on the first paint or measure
+        mutable QRect rect;
+    };
+
+    Item* Find(int id) {
+        if (id == -1) return nullptr;
+        for (Item& item : items_)
+            if (item.tmpl.id == id) return &item;
+        return nullptr;
+    }
+    const Item* Find(int id) const { return const_cast<QtPanelHost*>(this)->Find(id); }
+
+    static bool HasImage(const Item& item) {
+        return item.tmpl.kind == ControlKind::Picture && item.tmpl.resource != 0;
+    }
+    const QPixmap& Image(const Item& item) const {
+        if (item.image.isNull()) {
+            const int icon = window_->style()->pixelMetric(QStyle::PM_LargeIconSize);
+            item.image =
+                ProgramPixmap(item.tmpl.resource, item.tmpl.width > 0 ? item.tmpl.width : icon,
+                              item.tmpl.height > 0 ? item.tmpl.height : icon);
+        }
+        return item.image;
+    }
+    QFont FontOf(const Item& item) const {
+        return item.hasFont ? item.font : QApplication::font("QLabel");
+    }
+    static QString Shown(const Item& item) { return StripMnemonic(ToQString(item.text)); }
+    static int TextFlags(const Item& item) {
+        return Qt::AlignLeft | Qt::AlignVCenter | (item.wraps ? Qt::TextWordWrap : 0);
+    }
+    int Scaled(int pixels) const { return static_cast<int>(std::lround(pixels * scale_)); }
+
+    // What a control asks for, as its widget in a built dialog would.
+    QSize Natural(const Item& item) const {
+        const ControlTemplate& t = item.tmpl;
+        if (t.kind == ControlKind::Placeholder) {
+            const QFontMetrics metrics(window_->font());
+            return {t.width > 0 ? Scaled(t.width) : 20 * metrics.averageCharWidth(),
+                    t.height > 0 ? Scaled(t.height) : 4 * metrics.height()};
+        }
+        if (HasImage(item)) return Image(item).deviceIndependentSize().toSize();
+        const QFontMetrics metrics(FontOf(item));
+        const QString text = Shown(item);
+        QSize size;
+        if (item.wraps) {
+            // A wrapping label is as wide as its text up to about eighty characters.
+            const int limit = std::max(
+                t.width > 0 ? Scaled(t.width) : 0,
+                std::min(metrics.horizontalAdvance(text), 80 * metrics.averageCharWidth()));
+            size =
+                metrics
+                    .boundingRect(QRect(0, 0, std::max(1, limit), 1 << 20), TextFlags(item), text)
+                    .size();
+        } else {
+            size =
+                metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), TextFlags(item), text).size();
+        }
+        if (t.kind == ControlKind::Label) {
+            if (t.width > 0) size.setWidth(std::max(size.width(), Scaled(t.width)));
+            if (t.height > 0) size.setHeight(std::max(size.height(), Scaled(t.height)));
+        }
+        return size;
+    }
+
+    void Changed() {
+        arranged_ = false;
+        const QSize hint = Hint();
+        // A built dialog grows to show what it holds; it never shrinks by itself.
+        window_->setMinimumSize(hint);
+        if (window_->isVisible() || window_->testAttribute(Qt::WA_Resized)) {
+            window_->resize(window_->size().expandedTo(hint));
+        }
+        FollowPlaceholders();
+        window_->update();
+    }
+
+    // The windows created over a placeholder move with it.
+    void FollowPlaceholders() {
+        for (auto& [id, before] : placeholderRects_) {
+            const Item* item = Find(id);
+            if (!item) continue;
+            const QRect& now = item->rect;
+            const QRect from(before.left, before.top, before.Width(), before.Height());
+            if (now == from) continue;
+            for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child->geometry() != from) continue;
+                child->setGeometry(now);
+                child->raise();
+            }
+            before = {now.x(), now.y(), now.x() + now.width(), now.y() + now.height()};
+        }
+    }
+
+    // Rows in ascending order, controls of a row side by side in template order, the margins
+    // and spacing of the style's layouts; a leading label column when labels lead rows.
+    void Arrange() const {
+        if (arranged_) return;
+        arranged_ = true;
+        QStyle* style = window_->style();
+        QStyleOption asChild;  // the controls sit in a client area, not in the window itself
+        const int left = style->pixelMetric(QStyle::PM_LayoutLeftMargin, &asChild);
+        const int top = style->pixelMetric(QStyle::PM_LayoutTopMargin, &asChild);
+        const int right = style->pixelMetric(QStyle::PM_LayoutRightMargin, &asChild);
+        const int bottom = style->pixelMetric(QStyle::PM_LayoutBottomMargin, &asChild);
+        int across = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+        int down = style->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+        if (across < 0)
+            across = style->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Horizontal);
+        if (down < 0)
+            down = style->layoutSpacing(QSizePolicy::Label, QSizePolicy::Label, Qt::Vertical);
+
+        std::vector<size_t> order(items_.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return items_[a].tmpl.row < items_[b].tmpl.row;
+        });
+        struct Row {
+            std::vector<size_t> members;  // those that take room
+            int width = 0;
+            int height = 0;
+            bool wide = false;  // a placeholder without a width takes the rest of the row
+            bool tall = false;  // a placeholder without a height takes the rest of the height
+        };
+        std::vector<Row> rows;
+        std::vector<QSize> natural(items_.size());
+        std::vector<size_t> leading;
+        for (size_t first = 0; first < order.size();) {
+            size_t last = first;
+            while (last < order.size() &&
+                   items_[order[last]].tmpl.row == items_[order[first]].tmpl.row) {
+                ++last;
+            }
+            Row row;
+            for (size_t k = first; k < last; ++k) {
+                const size_t i = order[k];
+                const Item& item = items_[i];
+                natural[i] = Natural(item);
+                if (k == first && last - first > 1 && item.tmpl.kind == ControlKind::Label) {
+                    leading.push_back(i);
+                }
+                if (!item.shown && !item.keepsPlace) {
+                    item.rect = QRect();
+                    continue;
+                }
+                row.members.push_back(i);
+                if (item.tmpl.kind == ControlKind::Placeholder) {
+                    row.wide = row.wide || item.tmpl.width <= 0;
+                    row.tall = row.tall || item.tmpl.height <= 0;
+                }
+            }
+            rows.push_back(std::move(row));
+            first = last;
+        }
+        int column = 0;
+        for (size_t i : leading) column = std::max(column, natural[i].width());
+        for (size_t i : leading) natural[i].setWidth(column);
+
+        int width = 0;
+        int height = 0;
+        int shownRows = 0;
+        for (Row& row : rows) {
+            for (size_t k = 0; k < row.members.size(); ++k) {
+                const QSize& size = natural[row.members[k]];
+                row.width += size.width() + (k > 0 ? across : 0);
+                row.height = std::max(row.height, size.height());
+            }
+            if (row.members.empty()) continue;
+            width = std::max(width, row.width);
+            height += row.height + (shownRows > 0 ? down : 0);
+            ++shownRows;
+        }
+        hint_ = QSize(left + width + right, top + height + bottom);
+
+        // The window may be larger than it asks: rows that grow take the extra height, the
+        // others keep theirs at the top.
+        const QSize area =
+            window_->testAttribute(Qt::WA_Resized) ? window_->size().expandedTo(hint_) : hint_;
+        const int inner = area.width() - left - right;
+        int tallRows = 0;
+        for (const Row& row : rows) tallRows += row.tall && !row.members.empty();
+        const int extraHeight = area.height() - hint_.height();
+        int y = top;
+        int tallSeen = 0;
+        for (const Row& row : rows) {
+            if (row.members.empty()) continue;
+            int rowHeight = row.height;
+            if (row.tall && tallRows > 0) {
+                ++tallSeen;
+                rowHeight +=
+                    extraHeight / tallRows + (tallSeen == tallRows ? extraHeight % tallRows : 0);
+            }
+            const int extraWidth = std::max(0, inner - row.width);
+            int x = left;
+            for (size_t i : row.members) {
+                const Item& item = items_[i];
+                QSize size = natural[i];
+                const bool grows = item.tmpl.kind == ControlKind::Placeholder;
+                if (grows && item.tmpl.width <= 0) size.rwidth() += extraWidth;
+                if (grows && item.tmpl.height <= 0) size.setHeight(rowHeight);
+                // Texts and pictures fill the row's height and centre in it; a fixed area
+                // keeps its size at the row's top.
+                if (!grows) size.setHeight(rowHeight);
+                item.rect = QRect(QPoint(x, y), size);
+                x += size.width() + across;
+            }
+            y += rowHeight + down;
+        }
+    }
+
+    const DialogTemplate& dialog_;
+    DialogHandler& handler_;
+    PanelWindow* window_ = nullptr;
+    QtWindow* wrapper_ = nullptr;
+    std::vector<Item> items_;
+    mutable std::map<int, Rect> placeholderRects_;
+    mutable QSize hint_;
+    mutable bool arranged_ = false;
+    double scale_ = 1.0;
+    bool ended_ = false;
+    bool silenced_ = false;
+};
+
+QSize PanelWindow::sizeHint() const {
+    return host_ ? host_->Hint() : QtDialogWindow::sizeHint();
+}
+
+void PanelWindow::paintEvent(QPaintEvent* event) {
+    painted_ = true;
+    if (!host_) return;
+    QPainter painter(this);
+    host_->Paint(painter, event->rect());
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event) {
+    QtDialogWindow::resizeEvent(event);
+    if (host_) host_->Resized();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- platform
 
 namespace {
@@ -1145,7 +1582,7 @@ QtDialogWindow* MakeDialogWindow(QWidget* owner, QtDialogHost& host, const QStri
     auto* window = new QtDialogWindow(owner);
     window->setObjectName(QStringLiteral("dialog-%1").arg(host.Template().id));
     window->setWindowTitle(title);
-    window->setWindowIcon(ProgramIcon());
+    GiveProgramIcon(window);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(host.Client());
@@ -1203,22 +1640,51 @@ int QtDialogPlatform::RunDialog(Window* owner, const DialogTemplate& dialog,
 
 DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, DialogHandler& handler) {
     if (!QApplication::instance()) return nullptr;
-    auto* host = new QtDialogHost(platform_, dialog, handler);
-    QtDialogWindow* window = MakeDialogWindow(nullptr, *host, ToQString(dialog.title));
+    Modeless m{};
+    m.handler = &handler;
+    QtDialogHost* built = nullptr;
+    if (PaintsItself(dialog)) {
+        auto* panel = new QtPanelHost(platform_, dialog, handler);
+        QtDialogWindow* window = panel->Dialog();
+        window->setWindowTitle(ToQString(dialog.title));
+        GiveProgramIcon(window);
+        QPointer<QtDialogWindow> guard(window);
+        panel->onEnd = [guard](int result) {
+            if (guard) guard->Finish(result);
+        };
+        window->onCloseRequest = [panel] {
+            if (!panel->Ended()) panel->Handler().OnClose(*panel);
+        };
+        window->onEnter = [panel] { panel->Enter(); };
+        m.host = panel;
+        m.window = window;
+        m.silence = [panel] { panel->Silence(); };
+    } else {
+        built = new QtDialogHost(platform_, dialog, handler);
+        m.host = built;
+        m.window = MakeDialogWindow(nullptr, *built, ToQString(dialog.title));
+        m.silence = [built] { built->Silence(); };
+    }
+    DialogHost* host = m.host;
+    QtDialogWindow* window = m.window;
     // A splash without a caption is a bare panel.
     if (!dialog.title || !*dialog.title) {
         window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     }
     window->setModal(false);
-    modeless_.push_back({host, window});
-    host->Settle();
+    modeless_.push_back(std::move(m));
+    if (built) built->Settle();
     handler.OnInit(*host);
     if (!window->Finished()) {
+        // A built dialog's layout keeps it from shrinking below what it holds; so does this.
+        if (!built) window->setMinimumSize(window->minimumSizeHint());
         window->show();
         window->raise();
         // Painted at once: the program goes on loading before it returns to the event loop.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        window->repaint();
+        // The panel's first exposure may have painted it already; once is enough.
+        auto* panel = dynamic_cast<PanelWindow*>(window);
+        if (!panel || !panel->Painted()) window->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return host;
@@ -1228,12 +1694,12 @@ void QtDialogPlatform::DestroyModeless(DialogHost* dialogHost) {
     auto it = std::find_if(modeless_.begin(), modeless_.end(),
                            [&](const Modeless& m) { return m.host == dialogHost; });
     if (it == modeless_.end()) return;
-    QtDialogHost* host = it->host;
-    QPointer<QtDialogWindow> window(it->window);
+    const Modeless m = *it;
+    QPointer<QtDialogWindow> window(m.window);
     modeless_.erase(it);
-    host->Silence();
-    host->Handler().OnDestroy(*host);
-    delete host;
+    m.silence();
+    m.handler->OnDestroy(*m.host);
+    delete m.host;
     if (window) {
         window->Finish(0);
         window->hide();
@@ -1254,7 +1720,7 @@ public:
         window = new QtDialogWindow(owner);
         window->setObjectName(QStringLiteral("sheet"));
         window->setWindowTitle(ToQString(caption));
-        if (iconId != 0) window->setWindowIcon(ProgramIcon());
+        if (iconId != 0) GiveProgramIcon(window);
         auto* layout = new QVBoxLayout(window);
         tabs_ = new QTabWidget(window);
         tabs_->setObjectName(QStringLiteral("sheet-tabs"));

@@ -1,7 +1,8 @@
 // Dialogs on Qt: a template becomes real widgets in Qt layouts (one vertical layout per group,
 // one horizontal layout per row), each control named by its id. The controls live in a client
 // widget wrapped by a QtWindow, so child windows created over a placeholder and message boxes
-// owned by the dialog work as they do for any other window.
+// owned by the dialog work as they do for any other window. A modeless dialog of labels,
+// pictures and placeholders only (the splash) is one window that paints them itself.
 #pragma once
 
 #include <QDialog>
@@ -153,8 +154,10 @@ public:
 
 private:
     struct Modeless {
-        QtDialogHost* host;
+        DialogHost* host;
+        DialogHandler* handler;
         QtDialogWindow* window;
+        std::function<void()> silence;  // no event reaches the handler from then on
     };
     QtPlatform& platform_;
     std::vector<Modeless> modeless_;

@@ -3,12 +3,19 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/qt/qt_platform.h"
@@ -72,20 +79,153 @@ LogFont FromQFont(const QFont& font) {
 // ---------------------------------------------------------------- artwork
 
 // The program's own artwork, compiled in from data/: icon 2 and 140 at every rendered size,
-// bitmap 144 (the banner) and 190 (the picture). The installed theme icon wins, so a desktop
-// theme that restyles it is honoured.
-QIcon ProgramIcon() {
-    // Built once: the theme lookup and the images cost milliseconds at every start-up step that
-    // asks (application, splash, main window). Never freed, so that no pixmap outlives Qt.
-    static const QIcon* const icon = [] {
-        QIcon art;
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-            art.addFile(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size),
-                        QSize(size, size));
+// bitmap 144 (the banner) and 190 (the picture).
+
+namespace {
+
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The artwork every start shows (the splash's banner, then the icon's images) is decoded on a
+// worker thread from the moment the icon is first asked for, right after the application
+// object is made, so the decoding overlaps the first window's set-up instead of adding to it;
+// the first use waits for it. A desktop theme's own icon is looked up only after the main
+// window's first paint: reading a theme's index costs more than the whole icon, and the window
+// system takes a changed icon at any time.
+QString BitmapFile(int resourceId, qreal ratio) {
+    const QString name =
+        resourceId == 190 ? QStringLiteral("picture-190") : QStringLiteral("banner-144");
+    return QStringLiteral(":/numbrix/bitmaps/%1%2.png")
+        .arg(name, ratio > 1.0 ? QStringLiteral("@2x") : QString());
+}
+
+// On a scaled screen the double-size rendering keeps the bitmaps sharp.
+qreal BitmapRatio() {
+    return qApp ? std::max<qreal>(1.0, qApp->devicePixelRatio()) : 1.0;
+}
+
+struct ProgramArt {
+    std::thread worker;
+    std::shared_future<QImage> banner;  // bitmap 144 at bannerRatio
+    qreal bannerRatio = 1.0;
+    bool bannerTaken = false;
+    std::shared_future<std::vector<QImage>> icons;
+    QIcon builtIn;  // made from the decoded images on the GUI thread, when first needed
+    QIcon theme;    // the theme's icon, once one was found
+    bool themeLookedUp = false;
+
+    const QIcon& Icon() {
+        if (!theme.isNull()) return theme;
+        if (builtIn.isNull()) {
+            // Kept as decoded (straight alpha): the window system takes the icon in that form,
+            // so making a window converts nothing.
+            for (const QImage& image : icons.get()) {
+                builtIn.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
+            }
         }
-        return new QIcon(QIcon::fromTheme(QStringLiteral("numbrix"), art));
+        return builtIn;
+    }
+};
+
+ProgramArt& Art() {
+    // Never freed, so that no pixmap outlives Qt.
+    static ProgramArt* const art = [] {
+        auto* a = new ProgramArt;
+        a->bannerRatio = BitmapRatio();
+        std::promise<QImage> banner;
+        std::promise<std::vector<QImage>> icons;
+        a->banner = banner.get_future().share();
+        a->icons = icons.get_future().share();
+        // Images only: QImage is safe on any thread; the formats are named, so no image
+        // plugin is probed.
+        a->worker = std::thread([banner = std::move(banner), icons = std::move(icons),
+                                 file = BitmapFile(144, a->bannerRatio)]() mutable {
+            banner.set_value(QImage(file, "PNG"));
+            std::vector<QImage> images;
+            for (int size : kIconSizes) {
+                const QImage image(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size),
+                                   "PNG");
+                if (!image.isNull()) images.push_back(image.convertToFormat(QImage::Format_ARGB32));
+            }
+            icons.set_value(std::move(images));
+        });
+        // The worker reads compiled-in resources, which go with the program's statics: it ends
+        // before the application object goes, however early the program ends.
+        qAddPostRoutine([] {
+            if (Art().worker.joinable()) Art().worker.join();
+        });
+        return a;
+    }();
+    return *art;
+}
+
+// Every copy of the program icon shares this engine, so a theme icon found later reaches the
+// windows that already have the icon.
+class ProgramIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        Art().Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Art().Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Art().Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Art().Icon().pixmap(size, scale, mode, state);
+    }
+    // Known without decoding anything: the window system asks for them when a window is made.
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        ProgramArt& art = Art();
+        if (!art.theme.isNull()) return art.theme.availableSizes(mode, state);
+        QList<QSize> sizes;
+        if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
+        for (int size : kIconSizes) sizes.append(QSize(size, size));
+        return sizes;
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("numbrix"); }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+};
+
+}  // namespace
+
+QIcon ProgramIcon() {
+    static const QIcon* const icon = [] {
+        Art();  // starts the decoding
+        return new QIcon(new ProgramIconEngine);
     }();
     return *icon;
+}
+
+// A window without an icon of its own shows the application's, which is the program icon once
+// the program runs; giving it the same icon again would make the window system convert and
+// take every image twice when the window is made.
+void GiveProgramIcon(QWidget* window) {
+    const QIcon icon = ProgramIcon();
+    if (QGuiApplication::windowIcon().cacheKey() != icon.cacheKey()) {
+        window->setWindowIcon(icon);
+    } else if (window->testAttribute(Qt::WA_SetWindowIcon)) {
+        window->setWindowIcon(QIcon());
+    }
+}
+
+void AdoptThemeIcon() {
+    ProgramArt& art = Art();
+    if (art.themeLookedUp || !qApp) return;
+    art.themeLookedUp = true;
+    const QString name = QStringLiteral("numbrix");
+    if (!QIcon::hasThemeIcon(name)) return;
+    art.theme = QIcon::fromTheme(name);
+    // The windows showing the icon hand the theme's images to the window system again.
+    const qint64 ours = ProgramIcon().cacheKey();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() && w->windowIcon().cacheKey() == ours) {
+            w->windowHandle()->setIcon(w->windowIcon());
+        }
+    }
 }
 
 QPixmap ProgramPixmap(int resourceId, int width, int height) {
@@ -94,13 +234,17 @@ QPixmap ProgramPixmap(int resourceId, int width, int height) {
     if (resourceId == 2 || resourceId == 140) {
         return ProgramIcon().pixmap(std::min(width, height));
     }
-    // On a scaled screen the double-size rendering keeps the bitmaps sharp.
-    const qreal ratio = qApp ? std::max<qreal>(1.0, qApp->devicePixelRatio()) : 1.0;
-    const QString name =
-        resourceId == 190 ? QStringLiteral("picture-190") : QStringLiteral("banner-144");
-    const QString file = QStringLiteral(":/numbrix/bitmaps/%1%2.png")
-                             .arg(name, ratio > 1.0 ? QStringLiteral("@2x") : QString());
-    QPixmap pixmap(file);
+    const qreal ratio = BitmapRatio();
+    QPixmap pixmap;
+    ProgramArt& art = Art();
+    if (resourceId == 144 && !art.bannerTaken && art.bannerRatio == ratio) {
+        // The decoded banner is handed over once; later uses read the file again.
+        art.bannerTaken = true;
+        pixmap = QPixmap::fromImage(art.banner.get());
+        art.banner = {};
+    } else {
+        pixmap = QPixmap(BitmapFile(resourceId, ratio), "PNG");
+    }
     const QSize device(static_cast<int>(std::lround(width * ratio)),
                        static_cast<int>(std::lround(height * ratio)));
     if (pixmap.size() != device)

@@ -90,7 +90,12 @@ protected:
         const QRect r = event->rect();
         QtPainter p(painter, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         owner_->Handler()->OnPaint(p);
-        if (owner_->Kind() == WindowKind::Main) ReportFirstPaint();
+        if (owner_->Kind() == WindowKind::Main && !painted_) {
+            painted_ = true;
+            ReportFirstPaint();
+            // Once the window is on the screen.
+            QTimer::singleShot(0, qApp, [] { AdoptThemeIcon(); });
+        }
     }
     void resizeEvent(QResizeEvent*) override {
         if (owner_) owner_->DeliverSize();
@@ -132,6 +137,7 @@ private:
             which, down, MouseKeys(event->buttons(), event->modifiers()), pos.x(), pos.y());
     }
     QtWindow* owner_;
+    bool painted_ = false;
 };
 
 // The top-level frame: the menu bar on top, the client area below.
@@ -519,7 +525,7 @@ void QtWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
 }
 
 void QtWindow::SetIcon(int) {
-    if (widget_ && kind_ == WindowKind::Main) widget_->setWindowIcon(ProgramIcon());
+    if (widget_ && kind_ == WindowKind::Main) GiveProgramIcon(widget_);
 }
 
 void QtWindow::RequestClose() {

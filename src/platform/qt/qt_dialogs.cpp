@@ -1348,7 +1348,12 @@ private:
     QFont FontOf(const Item& item) const {
         return item.hasFont ? item.font : QApplication::font("QLabel");
     }
-    static QString Shown(const Item& item) { return StripMnemonic(ToQString(item.text)); }
+    // A label drops its mnemonic marks (nothing here takes the focus); a picture without an
+    // image shows its text as it is.
+    static QString Shown(const Item& item) {
+        const QString text = ToQString(item.text);
+        return item.tmpl.kind == ControlKind::Label ? StripMnemonic(text) : text;
+    }
     static int TextFlags(const Item& item) {
         return Qt::AlignLeft | Qt::AlignVCenter | (item.wraps ? Qt::TextWordWrap : 0);
     }
@@ -1365,24 +1370,33 @@ private:
         if (HasImage(item)) return Image(item).deviceIndependentSize().toSize();
         const QFontMetrics metrics(FontOf(item));
         const QString text = Shown(item);
+        // Measured left-aligned, as the label measures itself.
+        const int flags = Qt::AlignLeft | (item.wraps ? Qt::TextWordWrap : 0);
+        const int minWidth = t.kind == ControlKind::Label && t.width > 0 ? Scaled(t.width) : 0;
+        const int minHeight = t.kind == ControlKind::Label && t.height > 0 ? Scaled(t.height) : 0;
+        auto measure = [&](int width) {
+            return metrics.boundingRect(0, 0, width, 2000, flags, text).size();
+        };
         QSize size;
-        if (item.wraps) {
-            // A wrapping label is as wide as its text up to about eighty characters.
-            const int limit = std::max(
-                t.width > 0 ? Scaled(t.width) : 0,
-                std::min(metrics.horizontalAdvance(text), 80 * metrics.averageCharWidth()));
-            size =
-                metrics
-                    .boundingRect(QRect(0, 0, std::max(1, limit), 1 << 20), TextFlags(item), text)
-                    .size();
+        if (!item.wraps) {
+            size = measure(2000);
+        } else if (minWidth > 0) {
+            size = measure(minWidth);
         } else {
-            size =
-                metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), TextFlags(item), text).size();
+            // A wrapping label without a width tries eighty average characters, then half and a
+            // quarter of that while the text still fits in few lines, and then is as tall as
+            // its text at the width it chose.
+            const int w = 80 * metrics.averageCharWidth();
+            size = measure(w);
+            if (size.height() < 4 * metrics.lineSpacing() && size.width() > w / 2) {
+                size = measure(w / 2);
+            }
+            if (size.height() < 2 * metrics.lineSpacing() && size.width() > w / 4) {
+                size = measure(w / 4);
+            }
+            size.setHeight(measure(size.width()).height());
         }
-        if (t.kind == ControlKind::Label) {
-            if (t.width > 0) size.setWidth(std::max(size.width(), Scaled(t.width)));
-            if (t.height > 0) size.setHeight(std::max(size.height(), Scaled(t.height)));
-        }
+        size = size.expandedTo(QSize(minWidth, minHeight));
         return size;
     }
 

@@ -205,10 +205,9 @@ QIcon ProgramIcon() {
 // take every image twice when the window is made.
 void GiveProgramIcon(QWidget* window) {
     const QIcon icon = ProgramIcon();
-    if (QGuiApplication::windowIcon().cacheKey() != icon.cacheKey()) {
+    if (window->testAttribute(Qt::WA_SetWindowIcon) ||
+        QGuiApplication::windowIcon().cacheKey() != icon.cacheKey()) {
         window->setWindowIcon(icon);
-    } else if (window->testAttribute(Qt::WA_SetWindowIcon)) {
-        window->setWindowIcon(QIcon());
     }
 }
 

@@ -1,0 +1,90 @@
+// The program's icon and bitmaps, decoded off the GUI thread: the same images as the files they
+// come from, every size the window system is offered, and a window given the icon shows it
+// whether it has it of its own or from the application. Runs on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "platform/qt/qt_platform.h"
+
+namespace nbx {
+namespace {
+
+void EnsureApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_gui_program_art";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+QImage Straight(const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+class ProgramArtTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+    void TearDown() override { QGuiApplication::setWindowIcon(QIcon()); }
+};
+
+TEST_F(ProgramArtTest, IconOffersEverySizeWithTheImagesOfItsFiles) {
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    ASSERT_EQ(sizes.size(), 8);
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        const QImage file(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size.width()));
+        ASSERT_FALSE(file.isNull());
+        EXPECT_EQ(file.size(), size);
+        const QImage shown = icon.pixmap(size).toImage();
+        EXPECT_EQ(shown.size(), size);
+        EXPECT_TRUE(Straight(shown) == Straight(file));
+    }
+    EXPECT_TRUE(icon.availableSizes(QIcon::Disabled).isEmpty());
+    EXPECT_FALSE(icon.pixmap(QSize(32, 32), QIcon::Disabled).isNull());
+    // Copies share the icon, so that a theme icon found later reaches them all.
+    EXPECT_EQ(ProgramIcon().cacheKey(), icon.cacheKey());
+}
+
+TEST_F(ProgramArtTest, BannerIsTheImageOfItsFileEveryTime) {
+    const QImage file(QStringLiteral(":/numbrix/bitmaps/banner-144.png"));
+    ASSERT_FALSE(file.isNull());
+    for (int use = 0; use < 2; ++use) {
+        SCOPED_TRACE(use);
+        const QPixmap banner = ProgramPixmap(144, file.width(), file.height());
+        EXPECT_EQ(banner.size(), file.size());
+        EXPECT_TRUE(Straight(banner.toImage()) == Straight(file));
+    }
+    const QPixmap half = ProgramPixmap(144, file.width() / 2, file.height() / 2);
+    EXPECT_EQ(half.size(), QSize(file.width() / 2, file.height() / 2));
+    EXPECT_EQ(ProgramPixmap(190, 10, 10).size(), QSize(10, 10));
+}
+
+TEST_F(ProgramArtTest, AWindowGivenTheIconShowsIt) {
+    struct Case {
+        const char* name;
+        bool applicationHasIt;
+        bool hadAnother;
+        bool ownIcon;
+    };
+    for (const Case& c : {Case{"from the application", true, false, false},
+                          Case{"replacing one of its own", true, true, true},
+                          Case{"when the application has none", false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        QGuiApplication::setWindowIcon(c.applicationHasIt ? ProgramIcon() : QIcon());
+        QWidget window;
+        if (c.hadAnother) window.setWindowIcon(QIcon(QPixmap(4, 4)));
+        GiveProgramIcon(&window);
+        EXPECT_EQ(window.testAttribute(Qt::WA_SetWindowIcon), c.ownIcon);
+        EXPECT_EQ(window.windowIcon().cacheKey(), ProgramIcon().cacheKey());
+    }
+}
+
+}  // namespace
+}  // namespace nbx

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <thread>
 
 #include "platform/qt/qt_dialogs.h"
@@ -99,24 +102,50 @@ public:
     }
 };
 
-// Fontconfig reads its configuration (dozens of files) the first time Qt resolves a font,
-// which is after the application object is made. Reading it on a worker thread while the
-// application object connects to the window system takes it off the start-up path. The
-// library is already loaded with Qt's; a Qt without it has nothing to warm.
-class FontConfigWarmer {
+// Fonts are first resolved for the splash. Their set-up is read on a worker thread: fontconfig
+// reads its configuration (dozens of files) while the application object connects to the
+// window system, and Qt's font database (every installed font and the default font's
+// fallbacks, shared by all threads) is read while the splash's window is made. The library is
+// already loaded with Qt's; a Qt without it only has its database read.
+class FontWarmer {
 public:
-    FontConfigWarmer() {
+    FontWarmer() {
         using Init = int (*)();
-        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) {
-            worker_ = std::thread([init] { init(); });
-        }
+        auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
+        std::future<bool> go = go_.get_future();
+        worker_ = std::thread([this, init, go = std::move(go)]() mutable {
+            if (init) init();
+            configRead_.set_value();
+            if (!go.get()) return;
+            QFontDatabase::families();
+            QFontMetrics(QGuiApplication::font()).height();
+        });
     }
-    ~FontConfigWarmer() { Join(); }
-    void Join() {
+    ~FontWarmer() {
+        Start(false);
+        if (worker_.joinable()) worker_.join();
+    }
+    FontWarmer(const FontWarmer&) = delete;
+    FontWarmer& operator=(const FontWarmer&) = delete;
+
+    // With the application object made (ready) or not; once the configuration is read, so
+    // that Qt never reads it a second time beside the worker.
+    void Start(bool ready) {
+        if (started_) return;
+        started_ = true;
+        configRead_.get_future().wait();
+        go_.set_value(ready);
+    }
+    // Before the application object goes.
+    void Finish() {
+        Start(false);
         if (worker_.joinable()) worker_.join();
     }
 
 private:
+    std::promise<void> configRead_;
+    std::promise<bool> go_;
+    bool started_ = false;
     std::thread worker_;
 };
 
@@ -155,11 +184,9 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
     QApplication::setApplicationName(QStringLiteral("Numbrix"));
     QApplication::setOrganizationName(QStringLiteral("Ondrel"));
     QApplication::setDesktopFileName(QStringLiteral("numbrix"));
-    FontConfigWarmer fonts;
+    FontWarmer fonts;
     Application app(argc, argv);
-    // Fontconfig is thread-safe, but Qt's first font then finds it ready instead of reading
-    // the configuration a second time beside the worker.
-    fonts.Join();
+    fonts.Start(true);
     starting = false;
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(ProgramIcon());
@@ -171,6 +198,7 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
         SetPlatform(&platform);
         SetDialogPlatform(&dialogs);
         code = run();
+        fonts.Finish();
         // Widgets whose windows went during shutdown are deleted before the back-end goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetDialogPlatform(nullptr);

@@ -1173,7 +1173,6 @@ public:
         : dialog_(dialog), handler_(handler) {
         window_ = new PanelWindow(this);
         window_->setObjectName(QStringLiteral("dialog-%1").arg(dialog.id));
-        scale_ = HintScale(window_->font());
         items_.reserve(dialog.controls.size());
         for (const ControlTemplate& t : dialog.controls) {
             Item item;
@@ -1357,7 +1356,12 @@ private:
     static int TextFlags(const Item& item) {
         return Qt::AlignLeft | Qt::AlignVCenter | (item.wraps ? Qt::TextWordWrap : 0);
     }
-    int Scaled(int pixels) const { return static_cast<int>(std::lround(pixels * scale_)); }
+    // The scale needs the font, which is resolved only when the panel is first measured: the
+    // window can be made meanwhile.
+    int Scaled(int pixels) const {
+        if (scale_ <= 0) scale_ = HintScale(window_->font());
+        return static_cast<int>(std::lround(pixels * scale_));
+    }
 
     // What a control asks for, as its widget in a built dialog would.
     QSize Natural(const Item& item) const {
@@ -1553,7 +1557,7 @@ private:
     mutable std::map<int, Rect> placeholderRects_;
     mutable QSize hint_;
     mutable bool arranged_ = false;
-    double scale_ = 1.0;
+    mutable double scale_ = 0;  // 0 until first needed
     bool ended_ = false;
     bool silenced_ = false;
 };
@@ -1687,6 +1691,9 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     }
     window->setModal(false);
     modeless_.push_back(std::move(m));
+    // The panel's window is made before anything in it is measured: its first font is
+    // resolved after the font database was read beside it (see RunQtProgram).
+    if (!built) window->winId();
     if (built) built->Settle();
     handler.OnInit(*host);
     if (!window->Finished()) {

@@ -121,6 +121,7 @@ struct ProgramArt {
             for (const QImage& image : icons.get()) {
                 builtIn.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
             }
+            icons = {};  // the pixmaps hold the images now
         }
         return builtIn;
     }

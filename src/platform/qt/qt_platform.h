@@ -125,6 +125,8 @@ public:
     void RequestClose();
     // The window menu: the additions, then Close.
     void ShowWindowMenu(const QPoint& globalPosition);
+    // Makes the menu bar from the pending menu.
+    void BuildMenuBar();
     // Places the menu bar and the client inside a top-level frame.
     void LayoutFrame();
     // Tells the handler about a new client size once.
@@ -134,7 +136,8 @@ public:
     // The accessible name and description from the text and the accessible text.
     void UpdateAccessibleText();
     const std::vector<MenuItem>& SystemMenu() const { return systemMenu_; }
-    QMenuBar* MenuBarWidget() const { return menuBar_; }
+    // The menu bar, made now if it was not yet needed.
+    QMenuBar* MenuBarWidget();
     bool MenuBarAttached() const { return menuAttached_; }
 
 private:
@@ -149,6 +152,9 @@ private:
     QPointer<QWidget> widget_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    // A detached menu bar is made when it is first attached: nothing shows it before, and the
+    // main window starts without it.
+    std::vector<MenuItem> pendingMenu_;
     bool menuAttached_ = false;
     std::vector<MenuItem> systemMenu_;
     std::map<unsigned, QTimer*> timers_;

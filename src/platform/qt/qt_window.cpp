@@ -488,28 +488,39 @@ void QtWindow::SetMenuBar(const std::vector<MenuItem>& menu) {
         menuBar_->deleteLater();
         menuBar_ = nullptr;
     }
-    if (!menu.empty()) {
-        menuBar_ = new QMenuBar(widget_);
-        menuBar_->setNativeMenuBar(false);
-        const uint64_t serial = platform_.SerialOf(this);
-        auto chosen = [this, serial](int command) {
-            if (platform_.Alive(this, serial) && handler_) handler_->OnCommand(command, 0);
-        };
-        for (const MenuItem& popup : menu) {
-            QMenu* sub = menuBar_->addMenu(ToQString(popup.text));
-            sub->setEnabled(popup.enabled);
-            AddMenuItems(sub, popup.children, chosen);
-        }
-        menuBar_->setVisible(menuAttached_);
-    }
+    pendingMenu_ = menu;
+    if (menuAttached_) BuildMenuBar();
     LayoutFrame();
     DeliverSize();
+}
+
+void QtWindow::BuildMenuBar() {
+    if (menuBar_ || pendingMenu_.empty() || !widget_) return;
+    menuBar_ = new QMenuBar(widget_);
+    menuBar_->setNativeMenuBar(false);
+    const uint64_t serial = platform_.SerialOf(this);
+    auto chosen = [this, serial](int command) {
+        if (platform_.Alive(this, serial) && handler_) handler_->OnCommand(command, 0);
+    };
+    for (const MenuItem& popup : pendingMenu_) {
+        QMenu* sub = menuBar_->addMenu(ToQString(popup.text));
+        sub->setEnabled(popup.enabled);
+        AddMenuItems(sub, popup.children, chosen);
+    }
+    pendingMenu_.clear();
+    menuBar_->setVisible(menuAttached_);
+}
+
+QMenuBar* QtWindow::MenuBarWidget() {
+    BuildMenuBar();
+    return menuBar_;
 }
 
 void QtWindow::AttachMenuBar(bool attached) {
     if (kind_ != WindowKind::Main) return;
     if (attached == menuAttached_) return;
     menuAttached_ = attached;
+    if (attached) BuildMenuBar();
     if (menuBar_) menuBar_->setVisible(attached);
     LayoutFrame();
     DeliverSize();

@@ -1,6 +1,6 @@
 // The program's icon and bitmaps, decoded off the GUI thread: the same images as the files they
-// come from, every size the window system is offered, and a window given the icon shows it
-// whether it has it of its own or from the application. Runs on the offscreen platform.
+// come from, every size the window system is offered, and a window given the icon shows it. Runs on
+// the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,7 +29,6 @@ QImage Straight(const QImage& image) {
 class ProgramArtTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureApplication(); }
-    void TearDown() override { QGuiApplication::setWindowIcon(QIcon()); }
 };
 
 TEST_F(ProgramArtTest, IconOffersEverySizeWithTheImagesOfItsFiles) {
@@ -66,22 +65,13 @@ TEST_F(ProgramArtTest, BannerIsTheImageOfItsFileEveryTime) {
     EXPECT_EQ(ProgramPixmap(190, 10, 10).size(), QSize(10, 10));
 }
 
-TEST_F(ProgramArtTest, AWindowGivenTheIconShowsIt) {
-    struct Case {
-        const char* name;
-        bool applicationHasIt;
-        bool hadAnother;
-        bool ownIcon;
-    };
-    for (const Case& c : {Case{"from the application", true, false, false},
-                          Case{"replacing one of its own", true, true, true},
-                          Case{"when the application has none", false, false, true}}) {
-        SCOPED_TRACE(c.name);
-        QGuiApplication::setWindowIcon(c.applicationHasIt ? ProgramIcon() : QIcon());
+TEST_F(ProgramArtTest, AWindowGivenTheIconShowsItAsItsOwn) {
+    for (const bool hadAnother : {false, true}) {
+        SCOPED_TRACE(hadAnother);
         QWidget window;
-        if (c.hadAnother) window.setWindowIcon(QIcon(QPixmap(4, 4)));
+        if (hadAnother) window.setWindowIcon(QIcon(QPixmap(4, 4)));
         GiveProgramIcon(&window);
-        EXPECT_EQ(window.testAttribute(Qt::WA_SetWindowIcon), c.ownIcon);
+        EXPECT_TRUE(window.testAttribute(Qt::WA_SetWindowIcon));
         EXPECT_EQ(window.windowIcon().cacheKey(), ProgramIcon().cacheKey());
     }
 }

@@ -189,7 +189,7 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
     fonts.Start(true);
     starting = false;
     app.setQuitOnLastWindowClosed(false);
-    app.setWindowIcon(ProgramIcon());
+    ProgramIcon();  // starts decoding the artwork; the application gets it in QtPlatform::Run
 
     int code = 0;
     {

@@ -201,15 +201,12 @@ QIcon ProgramIcon() {
     return *icon;
 }
 
-// A window without an icon of its own shows the application's, which is the program icon once
-// the program runs; giving it the same icon again would make the window system convert and
-// take every image twice when the window is made.
+// Every window the program makes is given the icon itself: the application's icon is set only
+// when the event loop starts (QtPlatform::Run), so that the windows made during start-up hand
+// the window system their images once, not once for the application's icon and again for
+// their own.
 void GiveProgramIcon(QWidget* window) {
-    const QIcon icon = ProgramIcon();
-    if (window->testAttribute(Qt::WA_SetWindowIcon) ||
-        QGuiApplication::windowIcon().cacheKey() != icon.cacheKey()) {
-        window->setWindowIcon(icon);
-    }
+    window->setWindowIcon(ProgramIcon());
 }
 
 void AdoptThemeIcon() {

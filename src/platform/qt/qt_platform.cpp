@@ -273,6 +273,7 @@ Tooltip* QtPlatform::CreateTooltip(Window*) {
 int QtPlatform::MessageBox(Window* owner, const std::string& text, const std::string& caption,
                            unsigned style) {
     QMessageBox box(OwnerWidget(owner));
+    GiveProgramIcon(&box);
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
@@ -519,6 +520,8 @@ Rect QtPlatform::DesktopRect() const {
 
 int QtPlatform::Run() {
     if (quitRequested_) return quitCode_;
+    // From now on windows that are not given an icon (Qt's own dialogs) show the program's.
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
     return QApplication::exec();
 }
 

@@ -34,7 +34,7 @@ QFont ToQFont(const LogFont& font);
 LogFont FromQFont(const QFont& font);
 // The program's icons (2 and 140) and bitmaps, drawn when the desktop theme has none.
 QIcon ProgramIcon();
-// Gives a top-level window the program icon.
+// Gives a top-level window the program icon as its own.
 void GiveProgramIcon(QWidget* window);
 // Looks for the desktop theme's own program icon once, after the main window's first paint,
 // and gives it to every window that shows the program icon.

@@ -85,7 +85,7 @@ namespace {
 
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-// The artwork every start shows (the splash's banner, then the icon's images) is decoded on a
+// The artwork every start shows (the icon's images and the splash's banner) is decoded on a
 // worker thread from the moment the icon is first asked for, right after the application
 // object is made, so the decoding overlaps the first window's set-up instead of adding to it;
 // the first use waits for it. A desktop theme's own icon is looked up only after the main
@@ -140,7 +140,8 @@ ProgramArt& Art() {
         // plugin is probed.
         a->worker = std::thread([banner = std::move(banner), icons = std::move(icons),
                                  file = BitmapFile(144, a->bannerRatio)]() mutable {
-            banner.set_value(QImage(file, "PNG"));
+            // In the order they are needed: the splash's window takes the icon when it is
+            // made, before its banner is measured.
             std::vector<QImage> images;
             for (int size : kIconSizes) {
                 const QImage image(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size),
@@ -148,6 +149,7 @@ ProgramArt& Art() {
                 if (!image.isNull()) images.push_back(image.convertToFormat(QImage::Format_ARGB32));
             }
             icons.set_value(std::move(images));
+            banner.set_value(QImage(file, "PNG"));
         });
         // The worker reads compiled-in resources, which go with the program's statics: it ends
         // before the application object goes, however early the program ends.

@@ -3,8 +3,10 @@
 // key, with an exact modifier state. Letters and keys that Shift does not change come from
 // Qt's key code; the top row comes from the key's scan code through xkbcommon, as the symbol
 // it has without Shift (so Shift+6 is the key that carries 6, whatever Shift makes of it).
+#include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "platform/code_page.h"
@@ -53,13 +55,31 @@ enum : unsigned {
     kOem7 = 0xDE,  // '
 };
 
-// The keymap the scan codes are read against: the one the environment names for xkbcommon
-// (XKB_DEFAULT_LAYOUT ...), else its default. Built once; null when no keyboard data exists.
+// The X server's live keymap for the core keyboard, so the scan code of a key reads as what
+// the active layout prints on it; null when not on X11 or when the server will not tell.
+xkb_keymap* LiveX11Keymap(xkb_context* context) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return nullptr;
+    if (!xkb_x11_setup_xkb_extension(
+            connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
+        return nullptr;
+    }
+    const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+    if (device < 0) return nullptr;
+    return xkb_x11_keymap_new_from_device(context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+}
+
+// The keymap the scan codes are read against: the live X one, else the one the environment
+// names for xkbcommon (XKB_DEFAULT_LAYOUT ...), else its default. Built at the first key press
+// rather than at start-up, once; null when no keyboard data exists.
 xkb_keymap* Keymap() {
     static xkb_keymap* keymap = [] {
         xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
         if (!context) return static_cast<xkb_keymap*>(nullptr);
-        xkb_keymap* map = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_keymap* map = LiveX11Keymap(context);
+        if (!map) map = xkb_keymap_new_from_names(context, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
         xkb_context_unref(context);
         return map;
     }();

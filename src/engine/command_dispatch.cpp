@@ -46,9 +46,14 @@ struct CommandRow {
     ArrayBinaryFn arrayBinary = nullptr;
 };
 
-constexpr CommandRow Op(int id, void (*f)(Calculator&)) {
+constexpr CommandRow Row(int id, RowKind kind) {
     CommandRow r;
     r.id = static_cast<uint16_t>(id);
+    r.kind = kind;
+    return r;
+}
+constexpr CommandRow Op(int id, void (*f)(Calculator&)) {
+    CommandRow r = Row(id, RowKind::Operation);
     r.op = f;
     return r;
 }
@@ -58,44 +63,32 @@ constexpr CommandRow AtOnce(int id, void (*f)(Calculator&)) {
     return r;
 }
 constexpr CommandRow Unary(int id, ScalarUnaryFn f) {
-    CommandRow r;
-    r.id = static_cast<uint16_t>(id);
-    r.kind = RowKind::Unary;
+    CommandRow r = Row(id, RowKind::Unary);
     r.unary = f;
     return r;
 }
 constexpr CommandRow Binary(int id, ScalarBinaryFn f) {
-    CommandRow r;
-    r.id = static_cast<uint16_t>(id);
-    r.kind = RowKind::Binary;
+    CommandRow r = Row(id, RowKind::Binary);
     r.binary = f;
     return r;
 }
 constexpr CommandRow ArrayUnary(int id, ArrayUnaryFn g) {
-    CommandRow r;
-    r.id = static_cast<uint16_t>(id);
-    r.kind = RowKind::ArrayUnary;
+    CommandRow r = Row(id, RowKind::ArrayUnary);
     r.arrayUnary = g;
     return r;
 }
 constexpr CommandRow ArrayBinary(int id, ArrayBinaryFn g) {
-    CommandRow r;
-    r.id = static_cast<uint16_t>(id);
-    r.kind = RowKind::ArrayBinary;
+    CommandRow r = Row(id, RowKind::ArrayBinary);
     r.arrayBinary = g;
     return r;
 }
 constexpr CommandRow Entry(int id, char c) {
-    CommandRow r;
-    r.id = static_cast<uint16_t>(id);
-    r.kind = RowKind::EntryChar;
+    CommandRow r = Row(id, RowKind::EntryChar);
     r.argument = static_cast<unsigned char>(c);
     return r;
 }
 constexpr CommandRow Mode(int id, int32_t mode) {
-    CommandRow r;
-    r.id = static_cast<uint16_t>(id);
-    r.kind = RowKind::Mode;
+    CommandRow r = Row(id, RowKind::Mode);
     r.argument = mode;
     return r;
 }

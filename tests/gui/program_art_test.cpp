@@ -1,9 +1,9 @@
-// The program's icon and bitmaps, decoded off the GUI thread: the same images as the files they
-// come from, every size the window system is offered, and a window given the icon shows it. Runs on
-// the offscreen platform.
+// The program's icon and bitmaps: the same images as the files they come from, every size the
+// window system is offered, and a window given the icon shows it. Runs on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -74,6 +74,27 @@ TEST_F(ProgramArtTest, AWindowGivenTheIconShowsItAsItsOwn) {
         EXPECT_TRUE(window.testAttribute(Qt::WA_SetWindowIcon));
         EXPECT_EQ(window.windowIcon().cacheKey(), ProgramIcon().cacheKey());
     }
+}
+
+// The windows of the start get the icon only once the main window painted; a window gone by then
+// is skipped, and from then on the icon is given at once and is the application's too.
+TEST_F(ProgramArtTest, WindowsOfTheStartGetTheIconOnceTheMainWindowIsOnScreen) {
+    QWidget splash;
+    auto* gone = new QWidget;
+    GiveProgramIconWhenShown(&splash);
+    GiveProgramIconWhenShown(gone);
+    delete gone;
+    EXPECT_FALSE(splash.testAttribute(Qt::WA_SetWindowIcon));
+    EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
+
+    MainWindowOnScreen();
+    EXPECT_TRUE(splash.testAttribute(Qt::WA_SetWindowIcon));
+    EXPECT_EQ(splash.windowIcon().cacheKey(), ProgramIcon().cacheKey());
+    EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), ProgramIcon().cacheKey());
+
+    QWidget later;
+    GiveProgramIconWhenShown(&later);
+    EXPECT_TRUE(later.testAttribute(Qt::WA_SetWindowIcon));
 }
 
 }  // namespace

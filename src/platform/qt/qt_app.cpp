@@ -189,7 +189,7 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
     fonts.Start(true);
     starting = false;
     app.setQuitOnLastWindowClosed(false);
-    ProgramIcon();  // starts decoding the artwork; the application gets it in QtPlatform::Run
+    ProgramIcon();  // starts decoding the splash's banner
 
     int code = 0;
     {

@@ -1665,7 +1665,7 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
         auto* panel = new QtPanelHost(platform_, dialog, handler);
         QtDialogWindow* window = panel->Dialog();
         window->setWindowTitle(ToQString(dialog.title));
-        GiveProgramIcon(window);
+        GiveProgramIconWhenShown(window);
         QPointer<QtDialogWindow> guard(window);
         panel->onEnd = [guard](int result) {
             if (guard) guard->Finish(result);

@@ -8,12 +8,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -85,12 +87,13 @@ namespace {
 
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-// The artwork every start shows (the icon's images and the splash's banner) is decoded on a
-// worker thread from the moment the icon is first asked for, right after the application
-// object is made, so the decoding overlaps the first window's set-up instead of adding to it;
-// the first use waits for it. A desktop theme's own icon is looked up only after the main
-// window's first paint: reading a theme's index costs more than the whole icon, and the window
-// system takes a changed icon at any time.
+// The splash's banner is decoded on a worker thread from the moment the artwork is first asked
+// for, right after the application object is made, so that the decoding overlaps the splash
+// window's set-up; its first use waits for it. The icon is not needed before the main window
+// is on the screen: the windows made while the program starts get it after the main window's
+// first paint (the window system takes a changed icon at any time), so neither decoding its
+// eight images nor handing them to the window system delays that paint. A desktop theme's own
+// icon is looked up at the same moment: reading a theme's index costs more than the whole icon.
 QString BitmapFile(int resourceId, qreal ratio) {
     const QString name =
         resourceId == 190 ? QStringLiteral("picture-190") : QStringLiteral("banner-144");
@@ -108,23 +111,36 @@ struct ProgramArt {
     std::shared_future<QImage> banner;  // bitmap 144 at bannerRatio
     qreal bannerRatio = 1.0;
     bool bannerTaken = false;
-    std::shared_future<std::vector<QImage>> icons;
-    QIcon builtIn;  // made from the decoded images on the GUI thread, when first needed
-    QIcon theme;    // the theme's icon, once one was found
-    bool themeLookedUp = false;
+    QIcon sized[std::size(kIconSizes)];  // each built-in rendering, decoded when first asked for
+    QIcon theme;                          // the theme's icon, once one was found
+    bool onScreen = false;                // the main window has painted
+    std::vector<QPointer<QWidget>> waiting;  // windows that get the icon once it has
 
-    const QIcon& Icon() {
-        if (!theme.isNull()) return theme;
-        if (builtIn.isNull()) {
-            // Kept as decoded (straight alpha): the window system takes the icon in that form,
-            // so making a window converts nothing.
-            for (const QImage& image : icons.get()) {
-                builtIn.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
+    // The built-in rendering drawn for a size in device pixels: the smallest one at least as
+    // large, else the largest. Kept as decoded (straight alpha): the window system takes the
+    // icon in that form, so giving it to a window converts nothing. The format is named, so
+    // no image plugin is probed.
+    const QIcon& BuiltIn(QSize device) {
+        const int wanted = std::max(device.width(), device.height());
+        size_t index = std::size(kIconSizes) - 1;
+        for (size_t i = 0; i < std::size(kIconSizes); ++i) {
+            if (kIconSizes[i] >= wanted) {
+                index = i;
+                break;
             }
-            icons = {};  // the pixmaps hold the images now
         }
-        return builtIn;
+        QIcon& icon = sized[index];
+        if (icon.isNull()) {
+            const QImage image(
+                QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(kIconSizes[index]), "PNG");
+            if (!image.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32),
+                                                  Qt::NoFormatConversion));
+            }
+        }
+        return icon;
     }
+    const QIcon& For(QSize device) { return theme.isNull() ? BuiltIn(device) : theme; }
 };
 
 ProgramArt& Art() {
@@ -133,22 +149,10 @@ ProgramArt& Art() {
         auto* a = new ProgramArt;
         a->bannerRatio = BitmapRatio();
         std::promise<QImage> banner;
-        std::promise<std::vector<QImage>> icons;
         a->banner = banner.get_future().share();
-        a->icons = icons.get_future().share();
-        // Images only: QImage is safe on any thread; the formats are named, so no image
-        // plugin is probed.
-        a->worker = std::thread([banner = std::move(banner), icons = std::move(icons),
+        // An image only: QImage is safe on any thread.
+        a->worker = std::thread([banner = std::move(banner),
                                  file = BitmapFile(144, a->bannerRatio)]() mutable {
-            // In the order they are needed: the splash's window takes the icon when it is
-            // made, before its banner is measured.
-            std::vector<QImage> images;
-            for (int size : kIconSizes) {
-                const QImage image(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size),
-                                   "PNG");
-                if (!image.isNull()) images.push_back(image.convertToFormat(QImage::Format_ARGB32));
-            }
-            icons.set_value(std::move(images));
             banner.set_value(QImage(file, "PNG"));
         });
         // The worker reads compiled-in resources, which go with the program's statics: it ends
@@ -167,19 +171,19 @@ class ProgramIconEngine : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
-        Art().Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        Art().For(rect.size() * scale).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Art().Icon().actualSize(size, mode, state);
+        return Art().For(size).actualSize(size, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Art().Icon().pixmap(size, mode, state);
+        return Art().For(size).pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override {
-        return Art().Icon().pixmap(size, scale, mode, state);
+        return Art().For(size * scale).pixmap(size, scale, mode, state);
     }
-    // Known without decoding anything: the window system asks for them when a window is made.
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         ProgramArt& art = Art();
         if (!art.theme.isNull()) return art.theme.availableSizes(mode, state);
@@ -197,34 +201,46 @@ public:
 
 QIcon ProgramIcon() {
     static const QIcon* const icon = [] {
-        Art();  // starts the decoding
+        Art();  // starts decoding the banner
         return new QIcon(new ProgramIconEngine);
     }();
     return *icon;
 }
 
-// Every window the program makes is given the icon itself: the application's icon is set only
-// when the event loop starts (QtPlatform::Run), so that the windows made during start-up hand
-// the window system their images once, not once for the application's icon and again for
-// their own.
 void GiveProgramIcon(QWidget* window) {
     window->setWindowIcon(ProgramIcon());
 }
 
-void AdoptThemeIcon() {
+void GiveProgramIconWhenShown(QWidget* window) {
     ProgramArt& art = Art();
-    if (art.themeLookedUp || !qApp) return;
-    art.themeLookedUp = true;
+    if (art.onScreen) {
+        GiveProgramIcon(window);
+    } else {
+        art.waiting.emplace_back(window);
+    }
+}
+
+void MainWindowOnScreen() {
+    ProgramArt& art = Art();
+    if (art.onScreen || !qApp) return;
+    art.onScreen = true;
     const QString name = QStringLiteral("numbrix");
-    if (!QIcon::hasThemeIcon(name)) return;
-    art.theme = QIcon::fromTheme(name);
-    // The windows showing the icon hand the theme's images to the window system again.
-    const qint64 ours = ProgramIcon().cacheKey();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->windowHandle() && w->windowIcon().cacheKey() == ours) {
-            w->windowHandle()->setIcon(w->windowIcon());
+    if (QIcon::hasThemeIcon(name)) art.theme = QIcon::fromTheme(name);
+    for (const QPointer<QWidget>& window : art.waiting) {
+        if (window) GiveProgramIcon(window);
+    }
+    art.waiting.clear();
+    // Windows given the icon before (message boxes of the start) take the theme's images too.
+    if (!art.theme.isNull()) {
+        const qint64 ours = ProgramIcon().cacheKey();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() && w->windowIcon().cacheKey() == ours) {
+                w->windowHandle()->setIcon(w->windowIcon());
+            }
         }
     }
+    // From now on windows that are not given an icon (Qt's own dialogs) show the program's.
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
 }
 
 QPixmap ProgramPixmap(int resourceId, int width, int height) {

@@ -520,8 +520,6 @@ Rect QtPlatform::DesktopRect() const {
 
 int QtPlatform::Run() {
     if (quitRequested_) return quitCode_;
-    // From now on windows that are not given an icon (Qt's own dialogs) show the program's.
-    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
     return QApplication::exec();
 }
 

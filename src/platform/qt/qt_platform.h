@@ -36,9 +36,12 @@ LogFont FromQFont(const QFont& font);
 QIcon ProgramIcon();
 // Gives a top-level window the program icon as its own.
 void GiveProgramIcon(QWidget* window);
-// Looks for the desktop theme's own program icon once, after the main window's first paint,
-// and gives it to every window that shows the program icon.
-void AdoptThemeIcon();
+// The same for the windows of the start: they get the icon once the main window is on the
+// screen.
+void GiveProgramIconWhenShown(QWidget* window);
+// After the main window's first paint: looks for the desktop theme's own program icon, gives
+// the icon to the windows waiting for it and makes it the application's.
+void MainWindowOnScreen();
 QPixmap ProgramPixmap(int resourceId, int width, int height);
 
 // The painter interface on a QPainter: lines without antialiasing, text in the selected

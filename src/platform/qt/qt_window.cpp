@@ -94,7 +94,7 @@ protected:
             painted_ = true;
             ReportFirstPaint();
             // Once the window is on the screen.
-            QTimer::singleShot(0, qApp, [] { AdoptThemeIcon(); });
+            QTimer::singleShot(0, qApp, [] { MainWindowOnScreen(); });
         }
     }
     void resizeEvent(QResizeEvent*) override {
@@ -536,7 +536,7 @@ void QtWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
 }
 
 void QtWindow::SetIcon(int) {
-    if (widget_ && kind_ == WindowKind::Main) GiveProgramIcon(widget_);
+    if (widget_ && kind_ == WindowKind::Main) GiveProgramIconWhenShown(widget_);
 }
 
 void QtWindow::RequestClose() {

@@ -1,6 +1,7 @@
 // The program on Qt: a display check before anything of Qt starts (Qt aborts when it finds no
 // window system), the application object, the calculator's start-up and event loop.
 #include <dlfcn.h>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -175,6 +176,11 @@ bool DisplayAvailable(std::string& why) {
 }
 
 int RunQtProgram(int argc, char** argv, int (*run)()) {
+    // One heap for all threads. A worker's own heap grows a few pages at a time, each step a
+    // change of the address space that stalls the main thread's page faults while it loads
+    // Qt's plugins; the program's threads only help it start, so they gain nothing from heaps
+    // of their own, and the memory of the extra heaps is saved.
+    mallopt(M_ARENA_MAX, 1);
     std::string why;
     if (!DisplayAvailable(why)) {
         std::fprintf(stderr, "numbrix: %s\n", why.c_str());

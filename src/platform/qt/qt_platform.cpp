@@ -520,6 +520,9 @@ Rect QtPlatform::DesktopRect() const {
 
 int QtPlatform::Run() {
     if (quitRequested_) return quitCode_;
+    // The windows of the start get their icon at the main window's first paint; one that is
+    // never exposed (a window manager that maps it iconic) gets it all the same.
+    QTimer::singleShot(500, qApp, [] { MainWindowOnScreen(); });
     return QApplication::exec();
 }
 

@@ -39,8 +39,9 @@ void GiveProgramIcon(QWidget* window);
 // The same for the windows of the start: they get the icon once the main window is on the
 // screen.
 void GiveProgramIconWhenShown(QWidget* window);
-// After the main window's first paint: looks for the desktop theme's own program icon, gives
-// the icon to the windows waiting for it and makes it the application's.
+// After the main window's first paint (at the latest half a second into the event loop), once:
+// looks for the desktop theme's own program icon, gives the icon to the windows waiting for it
+// and makes it the application's.
 void MainWindowOnScreen();
 QPixmap ProgramPixmap(int resourceId, int width, int height);
 

@@ -226,10 +226,6 @@ void MainWindowOnScreen() {
     art.onScreen = true;
     const QString name = QStringLiteral("numbrix");
     if (QIcon::hasThemeIcon(name)) art.theme = QIcon::fromTheme(name);
-    for (const QPointer<QWidget>& window : art.waiting) {
-        if (window) GiveProgramIcon(window);
-    }
-    art.waiting.clear();
     // Windows given the icon before (message boxes of the start) take the theme's images too.
     if (!art.theme.isNull()) {
         const qint64 ours = ProgramIcon().cacheKey();
@@ -239,6 +235,10 @@ void MainWindowOnScreen() {
             }
         }
     }
+    for (const QPointer<QWidget>& window : art.waiting) {
+        if (window) GiveProgramIcon(window);
+    }
+    art.waiting.clear();
     // From now on windows that are not given an icon (Qt's own dialogs) show the program's.
     if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
 }

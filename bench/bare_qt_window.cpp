@@ -2,12 +2,21 @@
 // same number of push buttons (20 main keys + 24 function keys) and nothing else.
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
+
+void Report(const char* what) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::fprintf(stderr, "%s %lld\n", what,
+                 static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    std::fflush(stderr);
+}
 
 class BareWindow : public QWidget {
 public:
@@ -25,13 +34,15 @@ public:
     }
 
 protected:
+    // Two moments: the window's own paint event, which Qt delivers before its buttons draw
+    // (so before any font is even loaded), and the end of that first frame, once every
+    // button has drawn its text and the frame has gone to the X server; the next turn of the
+    // event loop comes only after both.
     void paintEvent(QPaintEvent*) override {
         if (!reported_) {
             reported_ = true;
-            timespec ts{};
-            clock_gettime(CLOCK_REALTIME, &ts);
-            std::fprintf(stderr, "first-paint %lld\n",
-                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            Report("paint-begin");
+            QTimer::singleShot(0, this, [] { Report("first-paint"); });
         }
     }
 

@@ -55,18 +55,25 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items,
 }
 
 // With NUMBRIX_REPORT_FIRST_PAINT=1 the start-up benchmark (bench/startup) hears when the main
-// window first painted: "first-paint <CLOCK_REALTIME ns>" on stderr.
+// window's first paint began ("paint-begin <CLOCK_REALTIME ns>" on stderr; Qt delivers it
+// before the children draw) and when that first frame was done ("first-paint <ns>": every
+// child drawn and the frame sent, on the event loop's next turn).
+void StampFirstPaint(const char* what) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "%s %lld\n", what,
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stderr);
+}
+
 void ReportFirstPaint() {
     static bool reported = false;
     if (reported) return;
     reported = true;
     const char* wanted = std::getenv("NUMBRIX_REPORT_FIRST_PAINT");
     if (!wanted || std::strcmp(wanted, "1") != 0) return;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "first-paint %lld\n",
-                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    std::fflush(stderr);
+    StampFirstPaint("paint-begin");
+    QTimer::singleShot(0, qApp, [] { StampFirstPaint("first-paint"); });
 }
 
 }  // namespace

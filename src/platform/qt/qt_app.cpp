@@ -7,14 +7,10 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <future>
-#include <thread>
 
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -103,52 +99,16 @@ public:
     }
 };
 
-// Fonts are first resolved for the splash. Their set-up is read on a worker thread: fontconfig
-// reads its configuration (dozens of files) while the application object connects to the
-// window system, and Qt's font database (every installed font and the default font's
-// fallbacks, shared by all threads) is read while the splash's window is made. The library is
-// already loaded with Qt's; a Qt without it only has its database read.
-class FontWarmer {
-public:
-    FontWarmer() {
-        using Init = int (*)();
-        auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
-        std::future<bool> go = go_.get_future();
-        worker_ = std::thread([this, init, go = std::move(go)]() mutable {
-            if (init) init();
-            configRead_.set_value();
-            if (!go.get()) return;
-            QFontDatabase::families();
-            QFontMetrics(QGuiApplication::font()).height();
-        });
-    }
-    ~FontWarmer() {
-        Start(false);
-        if (worker_.joinable()) worker_.join();
-    }
-    FontWarmer(const FontWarmer&) = delete;
-    FontWarmer& operator=(const FontWarmer&) = delete;
-
-    // With the application object made (ready) or not; once the configuration is read, so
-    // that Qt never reads it a second time beside the worker.
-    void Start(bool ready) {
-        if (started_) return;
-        started_ = true;
-        configRead_.get_future().wait();
-        go_.set_value(ready);
-    }
-    // Before the application object goes.
-    void Finish() {
-        Start(false);
-        if (worker_.joinable()) worker_.join();
-    }
-
-private:
-    std::promise<void> configRead_;
-    std::promise<bool> go_;
-    bool started_ = false;
-    std::thread worker_;
-};
+// Fonts are first resolved for the splash, and fontconfig's configuration (dozens of files) is
+// read before the application object is made. Read later, by Qt for the splash's first text, or
+// on a worker beside Qt's loading of its plugins, it made the start slower by more than the
+// read itself takes: a worker's changes to the address space stall the main thread's, and Qt's
+// font database, read on a worker, kept the splash waiting longer than the main thread takes
+// to read it. The library is already loaded with Qt's; a Qt without it has nothing to read.
+void ReadFontConfiguration() {
+    using Init = int (*)();
+    if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
+}
 
 }  // namespace
 
@@ -190,9 +150,8 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
     QApplication::setApplicationName(QStringLiteral("Numbrix"));
     QApplication::setOrganizationName(QStringLiteral("Ondrel"));
     QApplication::setDesktopFileName(QStringLiteral("numbrix"));
-    FontWarmer fonts;
+    ReadFontConfiguration();
     Application app(argc, argv);
-    fonts.Start(true);
     starting = false;
     app.setQuitOnLastWindowClosed(false);
     ProgramIcon();  // starts decoding the splash's banner
@@ -204,7 +163,6 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
         SetPlatform(&platform);
         SetDialogPlatform(&dialogs);
         code = run();
-        fonts.Finish();
         // Widgets whose windows went during shutdown are deleted before the back-end goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetDialogPlatform(nullptr);

@@ -1691,9 +1691,6 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     }
     window->setModal(false);
     modeless_.push_back(std::move(m));
-    // The panel's window is made before anything in it is measured: its first font is
-    // resolved after the font database was read beside it (see RunQtProgram).
-    if (!built) window->winId();
     if (built) built->Settle();
     handler.OnInit(*host);
     if (!window->Finished()) {

@@ -24,6 +24,8 @@ session() {
 }
 
 session "2+3*4=" "14." || fail "first session"
+! grep -qE '^(paint-begin|first-paint) ' "$root/work/stderr.txt" ||
+  fail "start-up report printed without being asked for"
 
 data="$root/work/default.dat"
 [ -f "$data" ] || fail "default.dat was not written"
@@ -42,6 +44,11 @@ for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92; do
 done
 [ "$(ls "$settings" | wc -l)" -eq 4 ] || fail "unexpected settings files: $(ls "$settings")"
 
-# A second start shows what the first one left.
-session "" "14." || fail "second session"
+# A second start shows what the first one left. It also reports its first paint for the
+# start-up benchmark: the paint event, then the end of that first frame.
+NUMBRIX_REPORT_FIRST_PAINT=1 session "" "14." || fail "second session"
+report=$(grep -E '^(paint-begin|first-paint) [0-9]+$' "$root/work/stderr.txt" | tr '\n' ' ')
+read -r first begin second end _ <<<"$report"
+[ "$first" = paint-begin ] && [ "$second" = first-paint ] && [ "$end" -ge "$begin" ] ||
+  fail "start-up report is \"$report\""
 echo "PASS"

@@ -1,5 +1,6 @@
-// The program's icon and bitmaps: the same images as the files they come from, every size the
-// window system is offered, and a window given the icon shows it. Runs on the offscreen platform.
+// The program's icon and bitmaps: the same images as the PNG files they are made from, every size
+// the window system is offered, and a window given the icon shows it. Runs on the offscreen
+// platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <utility>
 
 #include "platform/qt/qt_platform.h"
 
@@ -26,6 +28,10 @@ QImage Straight(const QImage& image) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage ArtFile(const QString& name) {
+    return QImage(QStringLiteral(NBX_ART_DIR "/") + name, "PNG");
+}
+
 class ProgramArtTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureApplication(); }
@@ -38,7 +44,7 @@ TEST_F(ProgramArtTest, IconOffersEverySizeWithTheImagesOfItsFiles) {
     ASSERT_EQ(sizes.size(), 8);
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
-        const QImage file(QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(size.width()));
+        const QImage file = ArtFile(QStringLiteral("icons/numbrix-%1.png").arg(size.width()));
         ASSERT_FALSE(file.isNull());
         EXPECT_EQ(file.size(), size);
         const QImage shown = icon.pixmap(size).toImage();
@@ -51,17 +57,21 @@ TEST_F(ProgramArtTest, IconOffersEverySizeWithTheImagesOfItsFiles) {
     EXPECT_EQ(ProgramIcon().cacheKey(), icon.cacheKey());
 }
 
-TEST_F(ProgramArtTest, BannerIsTheImageOfItsFileEveryTime) {
-    const QImage file(QStringLiteral(":/numbrix/bitmaps/banner-144.png"));
-    ASSERT_FALSE(file.isNull());
-    for (int use = 0; use < 2; ++use) {
-        SCOPED_TRACE(use);
-        const QPixmap banner = ProgramPixmap(144, file.width(), file.height());
-        EXPECT_EQ(banner.size(), file.size());
-        EXPECT_TRUE(Straight(banner.toImage()) == Straight(file));
+TEST_F(ProgramArtTest, BitmapsAreTheImagesOfTheirFilesEveryTime) {
+    for (const auto& [id, name] : {std::pair{144, "banner-144"}, std::pair{190, "picture-190"}}) {
+        SCOPED_TRACE(id);
+        const QImage file = ArtFile(QStringLiteral("bitmaps/%1.png").arg(QLatin1String(name)));
+        ASSERT_FALSE(file.isNull());
+        for (int use = 0; use < 2; ++use) {
+            SCOPED_TRACE(use);
+            const QPixmap bitmap = ProgramPixmap(id, file.width(), file.height());
+            EXPECT_EQ(bitmap.size(), file.size());
+            EXPECT_TRUE(Straight(bitmap.toImage()) == Straight(file));
+        }
+        const QPixmap half = ProgramPixmap(id, file.width() / 2, file.height() / 2);
+        EXPECT_EQ(half.size(), QSize(file.width() / 2, file.height() / 2));
+        EXPECT_FALSE(half.toImage().isNull());
     }
-    const QPixmap half = ProgramPixmap(144, file.width() / 2, file.height() / 2);
-    EXPECT_EQ(half.size(), QSize(file.width() / 2, file.height() / 2));
     EXPECT_EQ(ProgramPixmap(190, 10, 10).size(), QSize(10, 10));
 }
 

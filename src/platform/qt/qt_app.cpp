@@ -136,10 +136,11 @@ bool DisplayAvailable(std::string& why) {
 }
 
 int RunQtProgram(int argc, char** argv, int (*run)()) {
-    // One heap for all threads. A worker's own heap grows a few pages at a time, each step a
-    // change of the address space that stalls the main thread's page faults while it loads
-    // Qt's plugins; the program's threads only help it start, so they gain nothing from heaps
-    // of their own, and the memory of the extra heaps is saved.
+    // One heap for all threads. A thread's own heap (Qt reads X events and talks to D-Bus on
+    // threads of its own) grows a few pages at a time, each step a change of the address space
+    // that stalls the main thread's page faults while it loads Qt's plugins; those threads do
+    // little, so they gain nothing from heaps of their own, and the memory of the extra heaps
+    // is saved.
     mallopt(M_ARENA_MAX, 1);
     std::string why;
     if (!DisplayAvailable(why)) {
@@ -154,7 +155,6 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
     Application app(argc, argv);
     starting = false;
     app.setQuitOnLastWindowClosed(false);
-    ProgramIcon();  // starts decoding the splash's banner
 
     int code = 0;
     {

@@ -14,12 +14,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <iterator>
-#include <thread>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/qt/art_data.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {
@@ -80,25 +81,23 @@ LogFont FromQFont(const QFont& font) {
 
 // ---------------------------------------------------------------- artwork
 
-// The program's own artwork, compiled in from data/: icon 2 and 140 at every rendered size,
-// bitmap 144 (the banner) and 190 (the picture).
+// The program's own artwork, compiled in from data/ as ready pixels: icon 2 and 140 at every
+// rendered size, bitmap 144 (the banner) and 190 (the picture).
 
 namespace {
 
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
-// The splash's banner is decoded on a worker thread from the moment the artwork is first asked
-// for, right after the application object is made, so that the decoding overlaps the splash
-// window's set-up; its first use waits for it. The icon is not needed before the main window
-// is on the screen: the windows made while the program starts get it after the main window's
-// first paint (the window system takes a changed icon at any time), so neither decoding its
-// eight images nor handing them to the window system delays that paint. A desktop theme's own
-// icon is looked up at the same moment: reading a theme's index costs more than the whole icon.
-QString BitmapFile(int resourceId, qreal ratio) {
-    const QString name =
-        resourceId == 190 ? QStringLiteral("picture-190") : QStringLiteral("banner-144");
-    return QStringLiteral(":/numbrix/bitmaps/%1%2.png")
-        .arg(name, ratio > 1.0 ? QStringLiteral("@2x") : QString());
+// An image over the compiled-in pixels, copied by nothing until it is changed; null when the
+// build has no such image.
+QImage BuiltInImage(std::string_view name) {
+    for (std::size_t i = 0; i < kArtImageCount; ++i) {
+        const ArtImage& art = kArtImages[i];
+        if (name != art.name) continue;
+        return QImage(reinterpret_cast<const uchar*>(art.pixels), art.width, art.height,
+                      art.width * 4, static_cast<QImage::Format>(art.format));
+    }
+    return {};
 }
 
 // On a scaled screen the double-size rendering keeps the bitmaps sharp.
@@ -106,20 +105,26 @@ qreal BitmapRatio() {
     return qApp ? std::max<qreal>(1.0, qApp->devicePixelRatio()) : 1.0;
 }
 
+QImage BitmapImage(int resourceId, qreal ratio) {
+    std::string name = resourceId == 190 ? "bitmaps/picture-190" : "bitmaps/banner-144";
+    if (ratio > 1.0) name += "@2x";
+    return BuiltInImage(name);
+}
+
+// The icon is not needed before the main window is on the screen: the windows made while the
+// program starts get it after the main window's first paint (the window system takes a changed
+// icon at any time), so handing its eight images to the window system does not delay that
+// paint. A desktop theme's own icon is looked up at the same moment: reading a theme's index
+// costs more than the whole icon.
 struct ProgramArt {
-    std::thread worker;
-    std::shared_future<QImage> banner;  // bitmap 144 at bannerRatio
-    qreal bannerRatio = 1.0;
-    bool bannerTaken = false;
-    QIcon sized[std::size(kIconSizes)];  // each built-in rendering, decoded when first asked for
-    QIcon theme;                          // the theme's icon, once one was found
-    bool onScreen = false;                // the main window has painted
+    QIcon sized[std::size(kIconSizes)];      // each built-in rendering, made when first asked for
+    QIcon theme;                             // the theme's icon, once one was found
+    bool onScreen = false;                   // the main window has painted
     std::vector<QPointer<QWidget>> waiting;  // windows that get the icon once it has
 
     // The built-in rendering drawn for a size in device pixels: the smallest one at least as
-    // large, else the largest. Kept as decoded (straight alpha): the window system takes the
-    // icon in that form, so giving it to a window converts nothing. The format is named, so
-    // no image plugin is probed.
+    // large, else the largest. Kept in straight alpha: the window system takes the icon in that
+    // form, so giving it to a window converts nothing.
     const QIcon& BuiltIn(QSize device) {
         const int wanted = std::max(device.width(), device.height());
         size_t index = std::size(kIconSizes) - 1;
@@ -131,8 +136,7 @@ struct ProgramArt {
         }
         QIcon& icon = sized[index];
         if (icon.isNull()) {
-            const QImage image(
-                QStringLiteral(":/numbrix/icons/numbrix-%1.png").arg(kIconSizes[index]), "PNG");
+            const QImage image = BuiltInImage("icons/numbrix-" + std::to_string(kIconSizes[index]));
             if (!image.isNull()) {
                 icon.addPixmap(QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32),
                                                   Qt::NoFormatConversion));
@@ -145,23 +149,7 @@ struct ProgramArt {
 
 ProgramArt& Art() {
     // Never freed, so that no pixmap outlives Qt.
-    static ProgramArt* const art = [] {
-        auto* a = new ProgramArt;
-        a->bannerRatio = BitmapRatio();
-        std::promise<QImage> banner;
-        a->banner = banner.get_future().share();
-        // An image only: QImage is safe on any thread.
-        a->worker = std::thread([banner = std::move(banner),
-                                 file = BitmapFile(144, a->bannerRatio)]() mutable {
-            banner.set_value(QImage(file, "PNG"));
-        });
-        // The worker reads compiled-in resources, which go with the program's statics: it ends
-        // before the application object goes, however early the program ends.
-        qAddPostRoutine([] {
-            if (Art().worker.joinable()) Art().worker.join();
-        });
-        return a;
-    }();
+    static ProgramArt* const art = new ProgramArt;
     return *art;
 }
 
@@ -200,10 +188,7 @@ public:
 }  // namespace
 
 QIcon ProgramIcon() {
-    static const QIcon* const icon = [] {
-        Art();  // starts decoding the banner
-        return new QIcon(new ProgramIconEngine);
-    }();
+    static const QIcon* const icon = new QIcon(new ProgramIconEngine);
     return *icon;
 }
 
@@ -250,16 +235,7 @@ QPixmap ProgramPixmap(int resourceId, int width, int height) {
         return ProgramIcon().pixmap(std::min(width, height));
     }
     const qreal ratio = BitmapRatio();
-    QPixmap pixmap;
-    ProgramArt& art = Art();
-    if (resourceId == 144 && !art.bannerTaken && art.bannerRatio == ratio) {
-        // The decoded banner is handed over once; later uses read the file again.
-        art.bannerTaken = true;
-        pixmap = QPixmap::fromImage(art.banner.get());
-        art.banner = {};
-    } else {
-        pixmap = QPixmap(BitmapFile(resourceId, ratio), "PNG");
-    }
+    QPixmap pixmap = QPixmap::fromImage(BitmapImage(resourceId, ratio));
     const QSize device(static_cast<int>(std::lround(width * ratio)),
                        static_cast<int>(std::lround(height * ratio)));
     if (pixmap.size() != device)

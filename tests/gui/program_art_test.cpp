@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <utility>
 
@@ -87,17 +89,27 @@ TEST_F(ProgramArtTest, AWindowGivenTheIconShowsItAsItsOwn) {
 }
 
 // The windows of the start get the icon only once the main window painted; a window gone by then
-// is skipped, and from then on the icon is given at once and is the application's too.
+// is skipped, and from then on the icon is given at once and is the application's too. A window
+// of the start that went is hidden at once and deleted then, without being given the icon.
 TEST_F(ProgramArtTest, WindowsOfTheStartGetTheIconOnceTheMainWindowIsOnScreen) {
     QWidget splash;
     auto* gone = new QWidget;
     GiveProgramIconWhenShown(&splash);
     GiveProgramIconWhenShown(gone);
     delete gone;
+    QPointer<QWidget> closed = new QWidget;
+    closed->show();
+    GiveProgramIconWhenShown(closed);
+    DeleteOnceMainWindowOnScreen(closed);
+    ASSERT_FALSE(closed.isNull());
+    EXPECT_FALSE(closed->isVisible());
     EXPECT_FALSE(splash.testAttribute(Qt::WA_SetWindowIcon));
     EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closed.isNull());
 
     MainWindowOnScreen();
+    EXPECT_TRUE(closed.isNull());
     EXPECT_TRUE(splash.testAttribute(Qt::WA_SetWindowIcon));
     EXPECT_EQ(splash.windowIcon().cacheKey(), ProgramIcon().cacheKey());
     EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), ProgramIcon().cacheKey());
@@ -105,6 +117,10 @@ TEST_F(ProgramArtTest, WindowsOfTheStartGetTheIconOnceTheMainWindowIsOnScreen) {
     QWidget later;
     GiveProgramIconWhenShown(&later);
     EXPECT_TRUE(later.testAttribute(Qt::WA_SetWindowIcon));
+    QPointer<QWidget> closedLater = new QWidget;
+    DeleteOnceMainWindowOnScreen(closedLater);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closedLater.isNull());
 }
 
 }  // namespace

@@ -1720,8 +1720,7 @@ void QtDialogPlatform::DestroyModeless(DialogHost* dialogHost) {
     delete m.host;
     if (window) {
         window->Finish(0);
-        window->hide();
-        window->deleteLater();
+        DeleteOnceMainWindowOnScreen(window);
     }
 }
 

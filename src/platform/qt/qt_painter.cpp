@@ -121,6 +121,7 @@ struct ProgramArt {
     QIcon theme;                             // the theme's icon, once one was found
     bool onScreen = false;                   // the main window has painted
     std::vector<QPointer<QWidget>> waiting;  // windows that get the icon once it has
+    std::vector<QPointer<QWidget>> doomed;   // hidden windows deleted once it has
 
     // The built-in rendering drawn for a size in device pixels: the smallest one at least as
     // large, else the largest. Kept in straight alpha: the window system takes the icon in that
@@ -205,10 +206,24 @@ void GiveProgramIconWhenShown(QWidget* window) {
     }
 }
 
+void DeleteOnceMainWindowOnScreen(QWidget* window) {
+    if (!window) return;
+    window->hide();
+    ProgramArt& art = Art();
+    if (art.onScreen || !qApp) {
+        window->deleteLater();
+    } else {
+        art.doomed.emplace_back(window);
+    }
+}
+
 void MainWindowOnScreen() {
     ProgramArt& art = Art();
     if (art.onScreen || !qApp) return;
     art.onScreen = true;
+    // First, so that none of them is given the icon.
+    for (const QPointer<QWidget>& window : art.doomed) delete window.data();
+    art.doomed.clear();
     const QString name = QStringLiteral("numbrix");
     if (QIcon::hasThemeIcon(name)) art.theme = QIcon::fromTheme(name);
     // Windows given the icon before (message boxes of the start) take the theme's images too.

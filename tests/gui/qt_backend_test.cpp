@@ -119,7 +119,23 @@ TEST_F(QtBackEndTest, OpensTheMainWindowAsTheRecordSays) {
     EXPECT_EQ(window->ClientRect(), (Rect{0, 0, 234, 328}));
     ASSERT_NE(window->MenuBarWidget(), nullptr);
     EXPECT_TRUE(window->MenuBarWidget()->isHidden());
-    EXPECT_EQ(window->Client()->palette().color(QPalette::Window), QColor(0x40, 0x80, 0x80));
+    // The body colour shows where no key or display covers the client area.
+    const QImage body = window->Client()->grab().toImage();
+    EXPECT_EQ(body.pixelColor(0, 0), QColor(0x40, 0x80, 0x80));
+    EXPECT_EQ(body.pixelColor(body.width() - 1, body.height() - 1), QColor(0x40, 0x80, 0x80));
+}
+
+// The keys do not inherit the body colour as a palette: each would get a palette of its own,
+// and the style, which keeps drawn bevels by palette, would draw every key from scratch.
+TEST_F(QtBackEndTest, KeysShareOnePaletteUnderAnyBodyColour) {
+    StartQt();
+    const std::vector<QPushButton*> keys = QtButtons();
+    ASSERT_GT(keys.size(), 40u);
+    for (QPushButton* key : keys) {
+        EXPECT_EQ(key->palette().cacheKey(), keys.front()->palette().cacheKey());
+        EXPECT_EQ(key->palette().color(QPalette::Button),
+                  QApplication::palette(key).color(QPalette::Button));
+    }
 }
 
 TEST_F(QtBackEndTest, ButtonsShowTheFacesTheHeadlessBackEndRecords) {

@@ -80,21 +80,31 @@ void ReportFirstPaint() {
 
 // ---------------------------------------------------------------- widgets
 
-// The client area of the main window and every self-drawn child window.
+// The client area of the main window and every self-drawn child window. It fills its own
+// background rather than through its palette: a palette set on a widget is resolved anew for
+// each child, so every push button below it would get a palette of its own, and the style,
+// which keys its cache of drawn button bevels by the palette, would draw each one from scratch.
 class ClientWidget : public QWidget {
 public:
     ClientWidget(QtWindow* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
         setMouseTracking(true);
-        setAutoFillBackground(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void Detach() { owner_ = nullptr; }
+    QColor Background() const { return background_; }
+    void SetBackground(const QColor& colour) {
+        if (colour == background_) return;
+        background_ = colour;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        if (!owner_ || !owner_->Handler()) return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, false);
         const QRect r = event->rect();
+        painter.fillRect(r, background_);
+        if (!owner_ || !owner_->Handler()) return;
+        painter.setRenderHint(QPainter::Antialiasing, false);
         QtPainter p(painter, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         owner_->Handler()->OnPaint(p);
         if (owner_->Kind() == WindowKind::Main && !painted_) {
@@ -144,6 +154,7 @@ private:
             which, down, MouseKeys(event->buttons(), event->modifiers()), pos.x(), pos.y());
     }
     QtWindow* owner_;
+    QColor background_{Qt::white};
     bool painted_ = false;
 };
 
@@ -391,11 +402,9 @@ void QtWindow::SetFont(const LogFont& font) {
 }
 
 void QtWindow::SetBackgroundColour(Colour colour) {
-    if (!client_ || !dynamic_cast<ClientWidget*>(client_)) return;
-    QPalette palette = client_->palette();
-    palette.setColor(QPalette::Window, ToQColor(colour));
-    client_->setPalette(palette);
-    client_->update();
+    if (auto* client = dynamic_cast<ClientWidget*>(client_)) {
+        client->SetBackground(ToQColor(colour));
+    }
 }
 
 void QtWindow::SetTopmost(bool topmost) {

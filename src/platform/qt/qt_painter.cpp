@@ -1,6 +1,7 @@
 // Painting on QPainter, the text and colour conversions at the edge of the system, fonts, and
 // the program's own artwork.
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QIconEngine>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -41,6 +43,49 @@ Colour FromQColor(const QColor& colour) {
     return Rgb(colour.red(), colour.green(), colour.blue());
 }
 
+namespace {
+
+// The metric-compatible families that stand in for the Windows faces on Linux, as fontconfig's
+// own aliases have them.
+struct StandIn {
+    const char* face;
+    const char* families[2];
+};
+constexpr StandIn kStandIns[] = {
+    {"Arial", {"Liberation Sans", "Arimo"}},
+    {"Arial Narrow", {"Liberation Sans Narrow", nullptr}},
+    {"Times New Roman", {"Liberation Serif", "Tinos"}},
+    {"Courier New", {"Liberation Mono", "Cousine"}},
+};
+
+// The installed family to ask Qt for. Given a name that no installed family bears ("Arial" on
+// most Linux systems), Qt runs fontconfig's rules and sorts every installed font by it, a
+// millisecond at the start for each such face; the stand-in, when installed, is the family it
+// ends up with. A name without a stand-in is left to Qt.
+QString InstalledFamily(const std::string& face) {
+    static std::vector<std::pair<std::string, QString>> known;
+    for (const auto& [name, family] : known) {
+        if (name == face) return family;
+    }
+    QString family = ToQString(face);
+    const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        for (const StandIn& s : kStandIns) {
+            if (family.compare(QLatin1String(s.face), Qt::CaseInsensitive) != 0) continue;
+            for (const char* standIn : s.families) {
+                if (standIn && installed.contains(QLatin1String(standIn), Qt::CaseInsensitive)) {
+                    family = QLatin1String(standIn);
+                    break;
+                }
+            }
+        }
+    }
+    known.emplace_back(face, family);
+    return family;
+}
+
+}  // namespace
+
 // A positive height is the character cell, which for the faces in use is about 1.15 times the
 // character height that Qt's pixel size means.
 QFont ToQFont(const LogFont& logFont) {
@@ -48,7 +93,7 @@ QFont ToQFont(const LogFont& logFont) {
     lf.Sanitize();
     QFont font;
     const std::string face = lf.FaceName();
-    if (!face.empty()) font.setFamily(ToQString(face));
+    if (!face.empty()) font.setFamily(InstalledFamily(face));
     if (lf.height < 0) {
         font.setPixelSize(-lf.height);
     } else if (lf.height > 0) {

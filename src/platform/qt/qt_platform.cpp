@@ -427,7 +427,8 @@ bool QtPlatform::PickFont(Window* owner, LogFont& font, Colour* colour) {
     auto* fonts = new QFontDialog(&dialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    fonts->setCurrentFont(ToQFont(font));
+    const QFont shown = ToQFont(font);
+    fonts->setCurrentFont(shown);
     layout->addWidget(fonts);
     QColor chosenColour = colour ? ToQColor(*colour) : QColor();
     if (colour) {
@@ -456,7 +457,13 @@ bool QtPlatform::PickFont(Window* owner, LogFont& font, Colour* colour) {
     const bool accepted = dialog.exec() == QDialog::Accepted;
     LeaveModal();
     if (!accepted) return false;
-    const LogFont picked = FromQFont(fonts->currentFont());
+    const QFont chosen = fonts->currentFont();
+    LogFont picked = FromQFont(chosen);
+    // The dialog lists installed families; a face name that stood for the one kept ("Arial"
+    // for Liberation Sans) stays as the records had it.
+    if (chosen.family().compare(shown.family(), Qt::CaseInsensitive) == 0) {
+        picked.SetFaceName(font.FaceName());
+    }
     font.height = picked.height;
     font.weight = picked.weight;
     font.italic = picked.italic;

@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -572,16 +575,31 @@ TEST_F(QtDialogs, SheetCancelAndEscapeApplyNothing) {
     }
 }
 
+// The splash shows where Qt centres a dialog shown alone; destroyed, it is hidden at
+// once and a close reaching it before it is deleted is not the handler's any more.
 TEST_F(QtDialogs, ModelessSplashShowsAtOnceAndGoes) {
     Recorder handler;
     DialogHost* host = dialogs_->CreateModeless(kTemplate105, handler);
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(handler.inits, 1);
-    EXPECT_NE(Shown(QStringLiteral("dialog-105")), nullptr);
+    QPointer<QWidget> splash = Shown(QStringLiteral("dialog-105"));
+    ASSERT_FALSE(splash.isNull());
+    const QRect placed(splash->pos(), splash->size());
+    const QSize hint = splash->sizeHint();
     EXPECT_FALSE(platform_->ModalActive());
     dialogs_->DestroyModeless(host);
     EXPECT_EQ(handler.destroys, 1);
     EXPECT_EQ(Shown(QStringLiteral("dialog-105")), nullptr);
+    // Hidden, not yet deleted: gone once the main window is on the screen.
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_FALSE(splash->isVisible());
+    splash->close();
+    EXPECT_EQ(handler.closes, 0);
+    // Where Qt centres a dialog shown alone whose frame the window manager has not told yet.
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(placed.topLeft(), QPoint(desk.x() + desk.width() / 2 - placed.width() / 2 - 10,
+                                       desk.y() + desk.height() / 2 - placed.height() / 2 - 40));
+    EXPECT_EQ(placed.size(), hint);
 }
 
 // The calculator's own dialogs on the real widgets: every ASCII entry fits its column at the

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -1656,6 +1658,35 @@ int QtDialogPlatform::RunDialog(Window* owner, const DialogTemplate& dialog,
     return result;
 }
 
+namespace {
+
+// A dialog shown while no other window is (the splash) sized and placed before it is made, where
+// Qt's show would size and centre it just after: a window moved or resized once made sends a
+// configure event back, which Qt answers with four round trips to the X server. The place is
+// the one Qt's show gives: centred on the screen, less its guess at a frame not known yet.
+void PlaceBeforeShown(QWidget& window) {
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window && other->isVisible()) return;
+    }
+    if (window.testAttribute(Qt::WA_Moved) || window.testAttribute(Qt::WA_WState_Created)) return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    if (screen->virtualSiblings().size() > 1) {
+        if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos())) screen = pointed;
+    }
+    window.adjustSize();
+    constexpr int kFrameWidth = 10, kFrameHeight = 40;
+    const QRect desk = screen->availableGeometry();
+    const QSize size = window.size();
+    QPoint at(desk.x() + desk.width() / 2 - size.width() / 2 - kFrameWidth,
+              desk.y() + desk.height() / 2 - size.height() / 2 - kFrameHeight);
+    at.setX(std::max(desk.x(), std::min(at.x(), desk.right() + 1 - size.width() - kFrameWidth)));
+    at.setY(std::max(desk.y(), std::min(at.y(), desk.bottom() + 1 - size.height() - kFrameHeight)));
+    window.move(at);
+}
+
+}  // namespace
+
 DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, DialogHandler& handler) {
     if (!QApplication::instance()) return nullptr;
     Modeless m{};
@@ -1696,8 +1727,11 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     if (!window->Finished()) {
         // A built dialog's layout keeps it from shrinking below what it holds; so does this.
         if (!built) window->setMinimumSize(window->minimumSizeHint());
+        PlaceBeforeShown(*window);
+        // Not raised: a window just made is on top of its siblings already, and raising it
+        // costs five round trips to the X server (the restacking's configure event has Qt ask
+        // for the window's position and frame).
         window->show();
-        window->raise();
         // Painted at once: the program goes on loading before it returns to the event loop.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         // The panel's first exposure may have painted it already; once is enough.
@@ -1719,7 +1753,7 @@ void QtDialogPlatform::DestroyModeless(DialogHost* dialogHost) {
     m.handler->OnDestroy(*m.host);
     delete m.host;
     if (window) {
-        window->Finish(0);
+        window->MarkFinished();
         DeleteOnceMainWindowOnScreen(window);
     }
 }

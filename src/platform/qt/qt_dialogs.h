@@ -33,6 +33,10 @@ public:
     // Enter where no default button takes it (the classic dialog sends OK then).
     std::function<void()> onEnter;
     void Finish(int result);
+    // Ends the dialog without closing it, for a caller that hides and deletes it: QDialog's
+    // close takes the window off the window system at once, a millisecond for a top-level
+    // window that the start need not wait for.
+    void MarkFinished() { finished_ = true; }
     bool Finished() const { return finished_; }
     int Result() const { return result_; }
 

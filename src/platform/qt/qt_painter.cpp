@@ -59,7 +59,7 @@ constexpr StandIn kStandIns[] = {
 };
 
 // The installed family to ask Qt for. Given a name that no installed family bears ("Arial" on
-// most Linux systems), Qt runs fontconfig's rules and sorts every installed font by it, a
+// most Linux systems), Qt runs fontconfig's rules and sorts every installed font by it, half a
 // millisecond at the start for each such face; the stand-in, when installed, is the family it
 // ends up with. A name without a stand-in is left to Qt.
 QString InstalledFamily(const std::string& face) {

@@ -43,9 +43,9 @@ void GiveProgramIconWhenShown(QWidget* window);
 // deletes the windows of the start that went, looks for the desktop theme's own program icon,
 // gives the icon to the windows waiting for it and makes it the application's.
 void MainWindowOnScreen();
-// Hides a window of the start at once and deletes it after the main window's first paint:
-// tearing down a top-level window (its X window and the shared memory of its backing store)
-// takes a millisecond that the main window's first frame need not wait for.
+// Hides a top-level window at once and deletes it after the main window's first paint (from the
+// event loop, once that has been): tearing a window down (its X window and the shared memory of
+// its backing store) takes a millisecond that the main window's first frame need not wait for.
 void DeleteOnceMainWindowOnScreen(QWidget* window);
 QPixmap ProgramPixmap(int resourceId, int width, int height);
 

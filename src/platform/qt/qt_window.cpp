@@ -91,7 +91,6 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void Detach() { owner_ = nullptr; }
-    QColor Background() const { return background_; }
     void SetBackground(const QColor& colour) {
         if (colour == background_) return;
         background_ = colour;

@@ -44,9 +44,12 @@ TEST(FontsTest, AnInstalledFaceIsAskedForByItsOwnName) {
               QStringLiteral("Liberation Sans"));
     EXPECT_EQ(ToQFont(LogFont::Make(-12, 0, "No Such Face At All")).family(),
               QStringLiteral("No Such Face At All"));
-    if (!installed.contains(QStringLiteral("Arial"), Qt::CaseInsensitive)) {
-        EXPECT_EQ(ToQFont(LogFont::Make(-12, 0, "arial")).family(),
-                  QStringLiteral("Liberation Sans"));
+    // Arial itself, where it is installed; its stand-in where not.
+    const bool arial = installed.contains(QStringLiteral("Arial"), Qt::CaseInsensitive);
+    EXPECT_EQ(ToQFont(LogFont::Make(-12, 0, "arial")).family(),
+              arial ? QStringLiteral("arial") : QStringLiteral("Liberation Sans"));
+    if (!installed.contains(QStringLiteral("Arial Narrow"), Qt::CaseInsensitive)) {
+        ASSERT_TRUE(installed.contains(QStringLiteral("Liberation Sans Narrow")));
         EXPECT_EQ(ToQFont(LogFont::Make(-12, 0, "Arial Narrow")).family(),
                   QStringLiteral("Liberation Sans Narrow"));
     }

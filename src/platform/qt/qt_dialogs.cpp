@@ -36,6 +36,7 @@
 
 #include "platform/code_page.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_x11_picture.h"
 
 namespace nbx {
 
@@ -1664,10 +1665,15 @@ namespace {
 // Qt's show would size and centre it just after: a window moved or resized once made sends a
 // configure event back, which Qt answers with four round trips to the X server. The place is
 // the one Qt's show gives: centred on the screen, less its guess at a frame not known yet.
-void PlaceBeforeShown(QWidget& window) {
+bool AloneOnScreen(const QWidget& window) {
     for (QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != &window && other->isVisible()) return;
+        if (other != &window && other->isVisible()) return false;
     }
+    return true;
+}
+
+void PlaceBeforeShown(QWidget& window) {
+    if (!AloneOnScreen(window)) return;
     if (window.testAttribute(Qt::WA_Moved) || window.testAttribute(Qt::WA_WState_Created)) return;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -1685,6 +1691,17 @@ void PlaceBeforeShown(QWidget& window) {
     window.move(at);
 }
 
+// The panel as its window would paint it, shown as a picture the X server draws by itself.
+bool ShowAsPicture(QtDialogWindow& window, X11PictureWindow& picture) {
+    if (window.devicePixelRatioF() != 1.0) return false;
+    QImage image(window.size(), QImage::Format_RGB32);
+    window.render(&image);
+    QPointer<QtDialogWindow> guard(&window);
+    return picture.Show(image, window.pos(), window.windowTitle(), [guard] {
+        if (guard && !guard->Finished() && guard->onCloseRequest) guard->onCloseRequest();
+    });
+}
+
 }  // namespace
 
 DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, DialogHandler& handler) {
@@ -1698,8 +1715,12 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
         window->setWindowTitle(ToQString(dialog.title));
         GiveProgramIconWhenShown(window);
         QPointer<QtDialogWindow> guard(window);
-        panel->onEnd = [guard](int result) {
+        panel->onEnd = [this, guard, panel](int result) {
             if (guard) guard->Finish(result);
+            // Ended, it leaves the screen, whether its window or its picture shows.
+            for (Modeless& m : modeless_) {
+                if (m.host == panel) m.picture.reset();
+            }
         };
         window->onCloseRequest = [panel] {
             if (!panel->Ended()) panel->Handler().OnClose(*panel);
@@ -1717,9 +1738,13 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     DialogHost* host = m.host;
     QtDialogWindow* window = m.window;
     // A splash without a caption is a bare panel.
-    if (!dialog.title || !*dialog.title) {
-        window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    }
+    const bool bare = !dialog.title || !*dialog.title;
+    if (bare) window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // A panel shown while no other window is (the splash) shows on X11 as a picture, which
+    // nothing draws into after its start. The atoms its window needs are asked for now, so that
+    // the answers have come by the time it shows.
+    std::shared_ptr<X11PictureWindow> picture;
+    if (!built && AloneOnScreen(*window)) picture = X11PictureWindow::Prepare();
     window->setModal(false);
     modeless_.push_back(std::move(m));
     if (built) built->Settle();
@@ -1728,6 +1753,12 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
         // A built dialog's layout keeps it from shrinking below what it holds; so does this.
         if (!built) window->setMinimumSize(window->minimumSizeHint());
         PlaceBeforeShown(*window);
+        if (picture && ShowAsPicture(*window, *picture)) {
+            for (Modeless& shown : modeless_) {
+                if (shown.host == host) shown.picture = picture;
+            }
+            return host;
+        }
         // Not raised: a window just made is on top of its siblings already, and raising it
         // costs five round trips to the X server (the restacking's configure event has Qt ask
         // for the window's position and frame).

@@ -23,6 +23,7 @@ namespace nbx {
 
 class QtPlatform;
 class QtWindow;
+class X11PictureWindow;
 
 // The window of a running dialog or sheet. Qt never closes it by itself: Escape and the close
 // box go to onCloseRequest, and only Finish ends the run.
@@ -162,6 +163,7 @@ private:
         DialogHandler* handler;
         QtDialogWindow* window;
         std::function<void()> silence;  // no event reaches the handler from then on
+        std::shared_ptr<X11PictureWindow> picture;  // what shows of it, when not its window
     };
     QtPlatform& platform_;
     std::vector<Modeless> modeless_;

@@ -1,0 +1,263 @@
+#include "platform/qt/qt_x11_picture.h"
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <QGuiApplication>
+#include <QtGlobal>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+
+namespace nbx {
+
+namespace {
+
+enum Atom : size_t {
+    kWindowType,
+    kSplashType,
+    kDialogType,
+    kNormalType,
+    kMotifHints,
+    kNetName,
+    kUtf8,
+    kPid,
+    kProtocols,
+    kDeleteWindow,
+    kAtomCount
+};
+constexpr std::array<const char*, kAtomCount> kAtomNames = {
+    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_NORMAL", "_MOTIF_WM_HINTS", "_NET_WM_NAME", "UTF8_STRING",
+    "_NET_WM_PID", "WM_PROTOCOLS", "WM_DELETE_WINDOW",
+};
+
+// The screen Qt shows its windows on: the one DISPLAY names.
+xcb_screen_t* DefaultScreen(xcb_connection_t* connection) {
+    int number = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &number)) std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
+        if (i == number) return it.data;
+    }
+    return nullptr;
+}
+
+// The root's visual as 32-bit pixels 0x00RRGGBB in the host's byte order: QImage's RGB32.
+bool TakesRgb32(xcb_connection_t* connection, const xcb_screen_t& screen) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (screen.root_depth != 24) return false;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr int kHostOrder = XCB_IMAGE_ORDER_LSB_FIRST;
+#else
+    constexpr int kHostOrder = XCB_IMAGE_ORDER_MSB_FIRST;
+#endif
+    if (setup->image_byte_order != kHostOrder) return false;
+    bool packed = false;
+    const xcb_format_t* formats = xcb_setup_pixmap_formats(setup);
+    for (int i = 0; i < xcb_setup_pixmap_formats_length(setup); ++i) {
+        if (formats[i].depth == 24) packed = formats[i].bits_per_pixel == 32;
+    }
+    if (!packed) return false;
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
+             xcb_visualtype_next(&visuals)) {
+            const xcb_visualtype_t& v = *visuals.data;
+            if (v.visual_id != screen.root_visual) continue;
+            return v._class == XCB_VISUAL_CLASS_TRUE_COLOR && v.red_mask == 0xff0000 &&
+                   v.green_mask == 0xff00 && v.blue_mask == 0xff;
+        }
+    }
+    return false;
+}
+
+// The instance name of ICCCM's WM_CLASS: RESOURCE_NAME, else the program's file name.
+QByteArray InstanceName() {
+    QByteArray name = qgetenv("RESOURCE_NAME");
+    if (name.isEmpty()) {
+        const QStringList arguments = QCoreApplication::arguments();
+        if (!arguments.isEmpty()) name = QFileInfo(arguments.first()).fileName().toLocal8Bit();
+    }
+    return name;
+}
+
+}  // namespace
+
+struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
+    xcb_connection_t* connection = nullptr;
+    std::array<xcb_intern_atom_cookie_t, kAtomCount> asked{};
+    bool answered = false;
+    std::array<xcb_atom_t, kAtomCount> atoms{};
+    xcb_window_t window = 0;
+    std::function<void()> onClose;
+
+    void TakeAnswers() {
+        if (answered) return;
+        answered = true;
+        for (size_t i = 0; i < kAtomCount; ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, asked[i], nullptr);
+            atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+        }
+    }
+    void SetProperty(xcb_atom_t property, xcb_atom_t type, int format, uint32_t count,
+                     const void* data) const {
+        if (property == XCB_ATOM_NONE || type == XCB_ATOM_NONE) return;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type,
+                            static_cast<uint8_t>(format), count, data);
+    }
+    // The window manager's close command for the window (its frame's close box).
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (!window || type != QByteArrayLiteral("xcb_generic_event_t")) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->window != window || client->type != atoms[kProtocols] ||
+            client->format != 32 || client->data.data32[0] != atoms[kDeleteWindow]) {
+            return false;
+        }
+        if (onClose) onClose();
+        return true;
+    }
+};
+
+X11PictureWindow::X11PictureWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+std::unique_ptr<X11PictureWindow> X11PictureWindow::Prepare() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || xcb_connection_has_error(connection)) return nullptr;
+    auto parts = std::make_unique<Parts>();
+    parts->connection = connection;
+    for (size_t i = 0; i < kAtomCount; ++i) {
+        parts->asked[i] = xcb_intern_atom(connection, 0,
+                                          static_cast<uint16_t>(std::strlen(kAtomNames[i])),
+                                          kAtomNames[i]);
+    }
+    xcb_flush(connection);
+    return std::unique_ptr<X11PictureWindow>(new X11PictureWindow(std::move(parts)));
+}
+
+X11PictureWindow::~X11PictureWindow() {
+    xcb_connection_t* c = parts_->connection;
+    // Once the application has gone, so has its connection and with it the window.
+    if (!qGuiApp) return;
+    if (!parts_->answered) {
+        for (const xcb_intern_atom_cookie_t& cookie : parts_->asked) {
+            xcb_discard_reply(c, cookie.sequence);
+        }
+    }
+    if (parts_->window) {
+        qGuiApp->removeNativeEventFilter(parts_.get());
+        xcb_destroy_window(c, parts_->window);
+        xcb_flush(c);
+    }
+}
+
+uint32_t X11PictureWindow::Id() const {
+    return parts_->window;
+}
+
+bool X11PictureWindow::Show(const QImage& picture, QPoint at, const QString& title,
+                            std::function<void()> onClose) {
+    xcb_connection_t* c = parts_->connection;
+    if (parts_->window || picture.isNull()) return false;
+    xcb_screen_t* screen = DefaultScreen(c);
+    if (!screen || !TakesRgb32(c, *screen)) return false;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const auto width = static_cast<uint16_t>(image.width());
+    const auto height = static_cast<uint16_t>(image.height());
+    parts_->TakeAnswers();
+
+    // The picture goes into a pixmap that becomes the window's background; the server keeps it
+    // for as long as the window lives.
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, screen->root, width, height);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    const auto line = static_cast<uint32_t>(image.bytesPerLine());
+    const uint32_t room = xcb_get_maximum_request_length(c) * 4 - 64;
+    const int rowsPerRequest = std::max(1, static_cast<int>(room / line));
+    for (int y = 0; y < height; y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, height - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width,
+                      static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
+                      line * static_cast<uint32_t>(rows), image.constScanLine(y));
+    }
+    xcb_free_gc(c, gc);
+
+    const xcb_window_t window = xcb_generate_id(c);
+    parts_->window = window;
+    // Values in the order of their bits: background, border, override-redirect, events.
+    const uint32_t values[] = {pixmap, 0, 0, 0};
+    xcb_create_window(c, 24, window, screen->root, static_cast<int16_t>(at.x()),
+                      static_cast<int16_t>(at.y()), width, height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
+                          XCB_CW_EVENT_MASK,
+                      values);
+    xcb_free_pixmap(c, pixmap);
+
+    // The properties Qt gives a dialog of its own, or a splash screen when it has no caption.
+    const auto& atoms = parts_->atoms;
+    const bool framed = !title.isEmpty();
+    const QByteArray utf8 = title.toUtf8();
+    const QByteArray latin1 = title.toLatin1();
+    parts_->SetProperty(atoms[kNetName], atoms[kUtf8], 8, static_cast<uint32_t>(utf8.size()),
+                        utf8.constData());
+    parts_->SetProperty(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(latin1.size()), latin1.constData());
+    // WM_CLASS as Qt gives it: the instance and the class, each ended by a nul.
+    const QByteArray wmClass =
+        InstanceName() + '\0' + QCoreApplication::applicationName().toLocal8Bit() + '\0';
+    parts_->SetProperty(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(wmClass.size()), wmClass.constData());
+    const xcb_atom_t dialogTypes[] = {atoms[kDialogType], atoms[kNormalType]};
+    const xcb_atom_t splashType = atoms[kSplashType];
+    parts_->SetProperty(atoms[kWindowType], XCB_ATOM_ATOM, 32, framed ? 2 : 1,
+                        framed ? dialogTypes : &splashType);
+    // Motif hints: flags (functions, decorations), functions (move, close), decorations
+    // (border, title, window menu), input mode, status; a bare one has no decorations.
+    const uint32_t frame[5] = {3, 4 | 32, 2 | 8 | 16, 0, 0};
+    const uint32_t bare[5] = {2, 0, 0, 0, 0};
+    parts_->SetProperty(atoms[kMotifHints], atoms[kMotifHints], 32, 5, framed ? frame : bare);
+    // Placed and sized by the program, never smaller than it is: flags USPosition | USSize |
+    // PMinSize | PWinGravity, then x, y, width, height, the least size, ..., north-west gravity.
+    uint32_t sizeHints[18] = {0x1 | 0x2 | 0x10 | 0x200};
+    sizeHints[1] = static_cast<uint32_t>(at.x());
+    sizeHints[2] = static_cast<uint32_t>(at.y());
+    sizeHints[3] = sizeHints[5] = width;
+    sizeHints[4] = sizeHints[6] = height;
+    sizeHints[17] = XCB_GRAVITY_NORTH_WEST;
+    parts_->SetProperty(XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
+    // It takes no keyboard focus (nothing of it answers keys): flags InputHint, input false.
+    const uint32_t wmHints[9] = {1, 0};
+    parts_->SetProperty(XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wmHints);
+    const auto pid = static_cast<uint32_t>(getpid());
+    parts_->SetProperty(atoms[kPid], XCB_ATOM_CARDINAL, 32, 1, &pid);
+    if (framed) {
+        // The frame's close box asks the program, which ends the dialog, rather than having the
+        // window manager end the program.
+        const xcb_atom_t protocols = atoms[kDeleteWindow];
+        parts_->SetProperty(atoms[kProtocols], XCB_ATOM_ATOM, 32, 1, &protocols);
+        parts_->onClose = std::move(onClose);
+        qGuiApp->installNativeEventFilter(parts_.get());
+    }
+
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    return true;
+}
+
+}  // namespace nbx

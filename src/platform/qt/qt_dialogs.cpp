@@ -1694,10 +1694,11 @@ void PlaceBeforeShown(QWidget& window) {
 // The panel as its window would paint it, shown as a picture the X server draws by itself.
 bool ShowAsPicture(QtDialogWindow& window, X11PictureWindow& picture) {
     if (window.devicePixelRatioF() != 1.0) return false;
-    QImage image(window.size(), QImage::Format_RGB32);
-    window.render(&image);
+    QImage* canvas = picture.Canvas(window.size());
+    if (!canvas) return false;
+    window.render(canvas);
     QPointer<QtDialogWindow> guard(&window);
-    return picture.Show(image, window.pos(), window.windowTitle(), [guard] {
+    return picture.Show(window.pos(), window.windowTitle(), [guard] {
         if (guard && !guard->Finished() && guard->onCloseRequest) guard->onCloseRequest();
     });
 }

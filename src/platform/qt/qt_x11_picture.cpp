@@ -1,5 +1,9 @@
 #include "platform/qt/qt_x11_picture.h"
 
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -15,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 
 namespace nbx {
 
@@ -92,6 +95,20 @@ QByteArray InstanceName() {
     return name;
 }
 
+// The image into the pixmap through the connection, in requests the server takes.
+void Put(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, const QImage& image) {
+    const auto line = static_cast<uint32_t>(image.bytesPerLine());
+    const uint32_t room = xcb_get_maximum_request_length(c) * 4 - 64;
+    const int rowsPerRequest = std::max(1, static_cast<int>(room / line));
+    for (int y = 0; y < image.height(); y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, image.height() - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+                      static_cast<uint16_t>(image.width()), static_cast<uint16_t>(rows), 0,
+                      static_cast<int16_t>(y), 0, 24, line * static_cast<uint32_t>(rows),
+                      image.constScanLine(y));
+    }
+}
+
 }  // namespace
 
 struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
@@ -99,7 +116,61 @@ struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
     std::array<xcb_intern_atom_cookie_t, kAtomCount> asked{};
     bool answered = false;
     std::array<xcb_atom_t, kAtomCount> atoms{};
+    // Shared memory passed as a file descriptor (MIT-SHM 1.2), asked for with the atoms.
+    bool askedShm = false;
+    xcb_shm_query_version_cookie_t shmAsked{};
+    bool sharesMemory = false;
+    // The canvas, in the shared memory when there is some.
+    QImage canvas;
+    int memoryFd = -1;
+    void* memory = MAP_FAILED;
+    size_t memoryBytes = 0;
     xcb_window_t window = 0;
+
+    ~Parts() override { Release(); }
+    void Release() {
+        canvas = QImage();
+        if (memory != MAP_FAILED) munmap(memory, memoryBytes);
+        memory = MAP_FAILED;
+        if (memoryFd >= 0) close(memoryFd);
+        memoryFd = -1;
+    }
+    // Memory the server maps itself. Populated at once: the pages faulted in one by one as they
+    // are drawn cost several times as much.
+    bool MakeSharedCanvas(QSize size) {
+        const int line = size.width() * 4;
+        memoryBytes = static_cast<size_t>(line) * static_cast<size_t>(size.height());
+        memoryFd = memfd_create("numbrix-picture", MFD_CLOEXEC);
+        if (memoryFd < 0) return false;
+        if (ftruncate(memoryFd, static_cast<off_t>(memoryBytes)) == 0) {
+            memory = mmap(nullptr, memoryBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                          memoryFd, 0);
+        }
+        if (memory == MAP_FAILED) {
+            Release();
+            return false;
+        }
+        canvas = QImage(static_cast<uchar*>(memory), size.width(), size.height(), line,
+                        QImage::Format_RGB32);
+        return true;
+    }
+    // The canvas into the pixmap: through the shared memory, which the server keeps mapped
+    // until it has detached it after the copy, or else through the connection.
+    void Upload(xcb_pixmap_t pixmap, xcb_gcontext_t gc) {
+        if (memoryFd < 0) {
+            Put(connection, pixmap, gc, canvas);
+            return;
+        }
+        const xcb_shm_seg_t segment = xcb_generate_id(connection);
+        xcb_shm_attach_fd(connection, segment, memoryFd, 1);  // closed by the connection once sent
+        memoryFd = -1;
+        const auto width = static_cast<uint16_t>(canvas.width());
+        const auto height = static_cast<uint16_t>(canvas.height());
+        xcb_shm_put_image(connection, pixmap, gc, width, height, 0, 0, width, height, 0, 0, 24,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
+        xcb_shm_detach(connection, segment);
+        Release();
+    }
     std::function<void()> onClose;
 
     void TakeAnswers() {
@@ -110,6 +181,21 @@ struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
             atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
             std::free(reply);
         }
+        if (askedShm) {
+            xcb_shm_query_version_reply_t* reply =
+                xcb_shm_query_version_reply(connection, shmAsked, nullptr);
+            sharesMemory = reply && (reply->major_version > 1 ||
+                                     (reply->major_version == 1 && reply->minor_version >= 2));
+            std::free(reply);
+        }
+    }
+    void Discard() {
+        if (answered) return;
+        answered = true;
+        for (const xcb_intern_atom_cookie_t& cookie : asked) {
+            xcb_discard_reply(connection, cookie.sequence);
+        }
+        if (askedShm) xcb_discard_reply(connection, shmAsked.sequence);
     }
     void SetProperty(xcb_atom_t property, xcb_atom_t type, int format, uint32_t count,
                      const void* data) const {
@@ -145,6 +231,18 @@ std::unique_ptr<X11PictureWindow> X11PictureWindow::Prepare() {
                                           static_cast<uint16_t>(std::strlen(kAtomNames[i])),
                                           kAtomNames[i]);
     }
+    // The memory is passed over the connection, which only a local socket can do.
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const bool local =
+        getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
+                    &length) == 0 &&
+        address.ss_family == AF_UNIX;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+    if (local && shm && shm->present) {
+        parts->askedShm = true;
+        parts->shmAsked = xcb_shm_query_version(connection);
+    }
     xcb_flush(connection);
     return std::unique_ptr<X11PictureWindow>(new X11PictureWindow(std::move(parts)));
 }
@@ -153,11 +251,7 @@ X11PictureWindow::~X11PictureWindow() {
     xcb_connection_t* c = parts_->connection;
     // Once the application has gone, so has its connection and with it the window.
     if (!qGuiApp) return;
-    if (!parts_->answered) {
-        for (const xcb_intern_atom_cookie_t& cookie : parts_->asked) {
-            xcb_discard_reply(c, cookie.sequence);
-        }
-    }
+    parts_->Discard();
     if (parts_->window) {
         qGuiApp->removeNativeEventFilter(parts_.get());
         xcb_destroy_window(c, parts_->window);
@@ -169,16 +263,28 @@ uint32_t X11PictureWindow::Id() const {
     return parts_->window;
 }
 
-bool X11PictureWindow::Show(const QImage& picture, QPoint at, const QString& title,
-                            std::function<void()> onClose) {
+QImage* X11PictureWindow::Canvas(QSize size) {
     xcb_connection_t* c = parts_->connection;
-    if (parts_->window || picture.isNull()) return false;
+    if (parts_->window || size.isEmpty() || size.width() > 0x7fff || size.height() > 0x7fff) {
+        return nullptr;
+    }
     xcb_screen_t* screen = DefaultScreen(c);
-    if (!screen || !TakesRgb32(c, *screen)) return false;
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    const auto width = static_cast<uint16_t>(image.width());
-    const auto height = static_cast<uint16_t>(image.height());
+    if (!screen || !TakesRgb32(c, *screen)) return nullptr;
     parts_->TakeAnswers();
+    parts_->Release();
+    if (!parts_->sharesMemory || !parts_->MakeSharedCanvas(size)) {
+        parts_->canvas = QImage(size, QImage::Format_RGB32);
+    }
+    return parts_->canvas.isNull() ? nullptr : &parts_->canvas;
+}
+
+bool X11PictureWindow::Show(QPoint at, const QString& title, std::function<void()> onClose) {
+    xcb_connection_t* c = parts_->connection;
+    if (parts_->window || parts_->canvas.isNull()) return false;
+    xcb_screen_t* screen = DefaultScreen(c);
+    if (!screen) return false;
+    const auto width = static_cast<uint16_t>(parts_->canvas.width());
+    const auto height = static_cast<uint16_t>(parts_->canvas.height());
 
     // The picture goes into a pixmap that becomes the window's background; the server keeps it
     // for as long as the window lives.
@@ -186,15 +292,7 @@ bool X11PictureWindow::Show(const QImage& picture, QPoint at, const QString& tit
     xcb_create_pixmap(c, 24, pixmap, screen->root, width, height);
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
-    const auto line = static_cast<uint32_t>(image.bytesPerLine());
-    const uint32_t room = xcb_get_maximum_request_length(c) * 4 - 64;
-    const int rowsPerRequest = std::max(1, static_cast<int>(room / line));
-    for (int y = 0; y < height; y += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, height - y);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width,
-                      static_cast<uint16_t>(rows), 0, static_cast<int16_t>(y), 0, 24,
-                      line * static_cast<uint32_t>(rows), image.constScanLine(y));
-    }
+    parts_->Upload(pixmap, gc);
     xcb_free_gc(c, gc);
 
     const xcb_window_t window = xcb_generate_id(c);

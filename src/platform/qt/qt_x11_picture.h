@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -23,11 +24,14 @@ public:
     X11PictureWindow(const X11PictureWindow&) = delete;
     X11PictureWindow& operator=(const X11PictureWindow&) = delete;
 
-    // Shows the image (device pixels) at `at` on the screen, as Qt shows a dialog of that
+    // Room for the picture, `size` device pixels, for the caller to draw into before it shows:
+    // memory the X server maps itself, when it can, so that the pixels go to it without being
+    // copied. Null, and nothing can show, when the screen's pixels are not 32-bit true colour.
+    QImage* Canvas(QSize size);
+    // Shows what was drawn on the canvas at `at` on the screen, as Qt shows a dialog of that
     // caption: framed, or a bare splash when the caption is empty; it takes no keyboard focus.
-    // The frame's close command calls onClose. False, with nothing shown, when the screen's
-    // pixels are not 32-bit true colour as the image's are.
-    bool Show(const QImage& image, QPoint at, const QString& title, std::function<void()> onClose);
+    // The frame's close command calls onClose.
+    bool Show(QPoint at, const QString& title, std::function<void()> onClose);
     // The X window, 0 before it is shown.
     uint32_t Id() const;
 

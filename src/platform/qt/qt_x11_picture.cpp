@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <utility>
 
 namespace nbx {
 
@@ -109,6 +111,39 @@ void Put(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, const QIma
     }
 }
 
+// Memory the server maps itself, populated at once: pages faulted in one by one as they are
+// drawn cost several times as much.
+struct SharedMemory {
+    int fd = -1;
+    void* memory = MAP_FAILED;
+    size_t bytes = 0;
+
+    bool Make(size_t size) {
+        Release();
+        fd = memfd_create("numbrix-picture", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        if (ftruncate(fd, static_cast<off_t>(size)) == 0) {
+            memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
+        }
+        if (memory == MAP_FAILED) {
+            Release();
+            return false;
+        }
+        bytes = size;
+        return true;
+    }
+    void Release() {
+        if (memory != MAP_FAILED) munmap(memory, bytes);
+        memory = MAP_FAILED;
+        bytes = 0;
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+};
+
+// What is made ready for a picture before its size is known: a panel of 360 × 360 pixels.
+constexpr size_t kPreparedBytes = 512 * 1024;
+
 }  // namespace
 
 struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
@@ -122,48 +157,48 @@ struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
     bool sharesMemory = false;
     // The canvas, in the shared memory when there is some.
     QImage canvas;
-    int memoryFd = -1;
-    void* memory = MAP_FAILED;
-    size_t memoryBytes = 0;
+    SharedMemory shared;
+    // Memory made ready on a worker while the caller fills its panel in, before the size of the
+    // picture is known: enough for a splash.
+    std::thread preparer;
+    SharedMemory prepared;
     xcb_window_t window = 0;
 
-    ~Parts() override { Release(); }
+    ~Parts() override {
+        TakePrepared();
+        Release();
+    }
+    void TakePrepared() {
+        if (preparer.joinable()) preparer.join();
+    }
     void Release() {
         canvas = QImage();
-        if (memory != MAP_FAILED) munmap(memory, memoryBytes);
-        memory = MAP_FAILED;
-        if (memoryFd >= 0) close(memoryFd);
-        memoryFd = -1;
+        shared.Release();
+        prepared.Release();
     }
-    // Memory the server maps itself. Populated at once: the pages faulted in one by one as they
-    // are drawn cost several times as much.
     bool MakeSharedCanvas(QSize size) {
         const int line = size.width() * 4;
-        memoryBytes = static_cast<size_t>(line) * static_cast<size_t>(size.height());
-        memoryFd = memfd_create("numbrix-picture", MFD_CLOEXEC);
-        if (memoryFd < 0) return false;
-        if (ftruncate(memoryFd, static_cast<off_t>(memoryBytes)) == 0) {
-            memory = mmap(nullptr, memoryBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
-                          memoryFd, 0);
-        }
-        if (memory == MAP_FAILED) {
-            Release();
+        const size_t bytes = static_cast<size_t>(line) * static_cast<size_t>(size.height());
+        if (prepared.bytes >= bytes) {
+            std::swap(shared, prepared);
+        } else if (!shared.Make(bytes)) {
             return false;
         }
-        canvas = QImage(static_cast<uchar*>(memory), size.width(), size.height(), line,
+        prepared.Release();
+        canvas = QImage(static_cast<uchar*>(shared.memory), size.width(), size.height(), line,
                         QImage::Format_RGB32);
         return true;
     }
     // The canvas into the pixmap: through the shared memory, which the server keeps mapped
     // until it has detached it after the copy, or else through the connection.
     void Upload(xcb_pixmap_t pixmap, xcb_gcontext_t gc) {
-        if (memoryFd < 0) {
+        if (shared.fd < 0) {
             Put(connection, pixmap, gc, canvas);
             return;
         }
         const xcb_shm_seg_t segment = xcb_generate_id(connection);
-        xcb_shm_attach_fd(connection, segment, memoryFd, 1);  // closed by the connection once sent
-        memoryFd = -1;
+        xcb_shm_attach_fd(connection, segment, shared.fd, 1);  // closed by the connection once sent
+        shared.fd = -1;
         const auto width = static_cast<uint16_t>(canvas.width());
         const auto height = static_cast<uint16_t>(canvas.height());
         xcb_shm_put_image(connection, pixmap, gc, width, height, 0, 0, width, height, 0, 0, 24,
@@ -242,6 +277,8 @@ std::unique_ptr<X11PictureWindow> X11PictureWindow::Prepare() {
     if (local && shm && shm->present) {
         parts->askedShm = true;
         parts->shmAsked = xcb_shm_query_version(connection);
+        Parts* ready = parts.get();
+        parts->preparer = std::thread([ready] { ready->prepared.Make(kPreparedBytes); });
     }
     xcb_flush(connection);
     return std::unique_ptr<X11PictureWindow>(new X11PictureWindow(std::move(parts)));
@@ -271,8 +308,11 @@ QImage* X11PictureWindow::Canvas(QSize size) {
     xcb_screen_t* screen = DefaultScreen(c);
     if (!screen || !TakesRgb32(c, *screen)) return nullptr;
     parts_->TakeAnswers();
-    parts_->Release();
+    parts_->TakePrepared();
+    parts_->canvas = QImage();
+    parts_->shared.Release();
     if (!parts_->sharesMemory || !parts_->MakeSharedCanvas(size)) {
+        parts_->prepared.Release();
         parts_->canvas = QImage(size, QImage::Format_RGB32);
     }
     return parts_->canvas.isNull() ? nullptr : &parts_->canvas;

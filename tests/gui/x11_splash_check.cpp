@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPointer>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_x11_picture.h"
 #include "resources/templates.h"
 
 namespace nbx {
@@ -235,6 +237,51 @@ TEST_F(X11Splash, TheFramesCloseCommandReachesTheHandlerAndTheEndTakesItAway) {
     EXPECT_EQ(handler.closes, 1);
     EXPECT_FALSE(Exists(picture));
     dialogs_->DestroyModeless(host);
+}
+
+// Both ways to the server give it the picture as drawn, every pixel in its place; a bare one
+// (no caption) is a splash screen, and it goes with its object.
+TEST_F(X11Splash, APictureReachesTheServerThroughSharedMemoryAndThroughTheConnection) {
+    for (const auto upload :
+         {X11PictureWindow::Upload::Fastest, X11PictureWindow::Upload::ThroughConnection}) {
+        SCOPED_TRACE(upload == X11PictureWindow::Upload::Fastest ? "fastest" : "connection");
+        auto picture = X11PictureWindow::Prepare(upload);
+        ASSERT_NE(picture, nullptr);
+        const QSize size(301, 207);
+        QImage* canvas = picture->Canvas(size);
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_EQ(canvas->size(), size);
+        QImage drawn(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                drawn.setPixel(x, y, qRgb(x & 0xff, y & 0xff, (x * 7 + y * 13) & 0xff));
+            }
+        }
+        {
+            QPainter painter(canvas);
+            painter.drawImage(0, 0, drawn);
+        }
+        ASSERT_TRUE(picture->Show(QPoint(700, 30), QString(), {}));
+        const xcb_window_t window = picture->Id();
+        ASSERT_NE(window, 0u);
+        Settle(50);
+        EXPECT_EQ(Geometry(window), QRect(QPoint(700, 30), size));
+        const std::vector<xcb_atom_t> types =
+            AtomsProperty(window, AtomOf("_NET_WM_WINDOW_TYPE"));
+        EXPECT_EQ(types, std::vector<xcb_atom_t>{AtomOf("_NET_WM_WINDOW_TYPE_SPLASH")});
+        const QImage server = Pixels(window, size);
+        ASSERT_FALSE(server.isNull());
+        int differing = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if ((server.pixel(x, y) & 0xffffff) != (drawn.pixel(x, y) & 0xffffff)) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        picture.reset();
+        Settle(20);
+        EXPECT_FALSE(Exists(window));
+    }
 }
 
 // Shown while another window is up, the panel is an ordinary Qt window.

@@ -255,7 +255,7 @@ struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
 
 X11PictureWindow::X11PictureWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
-std::unique_ptr<X11PictureWindow> X11PictureWindow::Prepare() {
+std::unique_ptr<X11PictureWindow> X11PictureWindow::Prepare(Upload upload) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection || xcb_connection_has_error(connection)) return nullptr;
@@ -274,7 +274,7 @@ std::unique_ptr<X11PictureWindow> X11PictureWindow::Prepare() {
                     &length) == 0 &&
         address.ss_family == AF_UNIX;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
-    if (local && shm && shm->present) {
+    if (upload == Upload::Fastest && local && shm && shm->present) {
         parts->askedShm = true;
         parts->shmAsked = xcb_shm_query_version(connection);
         Parts* ready = parts.get();

@@ -17,9 +17,12 @@ namespace nbx {
 // pointer's entering it two more.
 class X11PictureWindow {
 public:
+    // How the pixels reach the server: through shared memory where the connection allows it,
+    // or always through the connection (what a remote display gets).
+    enum class Upload { Fastest, ThroughConnection };
     // Null when the application does not run on X11. The atoms the window needs are asked for
     // now and read when it is shown, by when the replies have come.
-    static std::unique_ptr<X11PictureWindow> Prepare();
+    static std::unique_ptr<X11PictureWindow> Prepare(Upload upload = Upload::Fastest);
     ~X11PictureWindow();
     X11PictureWindow(const X11PictureWindow&) = delete;
     X11PictureWindow& operator=(const X11PictureWindow&) = delete;

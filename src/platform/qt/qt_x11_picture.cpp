@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QtGlobal>
 #include <QtGui/qguiapplication_platform.h>
@@ -248,7 +249,8 @@ struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
             client->format != 32 || client->data.data32[0] != atoms[kDeleteWindow]) {
             return false;
         }
-        if (onClose) onClose();
+        // From the event loop: what it does may end the dialog and with it this window.
+        if (onClose) QTimer::singleShot(0, qApp, onClose);
         return true;
     }
 };

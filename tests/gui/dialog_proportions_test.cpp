@@ -16,6 +16,7 @@
 #include <set>
 
 #include "gui/declared_templates.h"
+#include "gui/qt_dialogs_fixture.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
@@ -47,21 +48,8 @@ struct Quiet : PageHandler {
     void OnClose(DialogHost& h) override { h.End(2); }
 };
 
-class DialogProportions : public ::testing::Test {
+class DialogProportions : public QtDialogsFixture {
 protected:
-    void SetUp() override {
-        platform_ = std::make_unique<QtPlatform>();
-        dialogs_ = std::make_unique<QtDialogPlatform>(*platform_);
-        SetPlatform(platform_.get());
-        SetDialogPlatform(dialogs_.get());
-    }
-    void TearDown() override {
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
-        dialogs_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform_.reset();
-    }
 
     static QWidget* Shown(const QString& name) {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -86,8 +74,6 @@ protected:
         EXPECT_TRUE(looked);
     }
 
-    std::unique_ptr<QtPlatform> platform_;
-    std::unique_ptr<QtDialogPlatform> dialogs_;
 };
 
 TEST_F(DialogProportions, EveryDeclaredTemplateIsMeasured) {

@@ -30,6 +30,7 @@
 
 #include "engine/financial_rates_dialog.h"
 #include "gui/declared_templates.h"
+#include "gui/qt_dialogs_fixture.h"
 #include "numtext/ascii_dialog.h"
 #include "numtext/number_format.h"
 #include "platform/qt/qt_dialogs.h"
@@ -95,21 +96,11 @@ struct Recorder : PageHandler {
     }
 };
 
-class QtDialogs : public ::testing::Test {
+class QtDialogs : public QtDialogsFixture {
 protected:
     void SetUp() override {
         EnsureApplication();
-        platform_ = std::make_unique<QtPlatform>();
-        dialogs_ = std::make_unique<QtDialogPlatform>(*platform_);
-        SetPlatform(platform_.get());
-        SetDialogPlatform(dialogs_.get());
-    }
-    void TearDown() override {
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
-        dialogs_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform_.reset();
+        QtDialogsFixture::SetUp();
     }
 
     // Runs the dialog; act plays the user once the modal loop runs.
@@ -157,8 +148,6 @@ protected:
         QCoreApplication::sendEvent(&target, &press);
     }
 
-    std::unique_ptr<QtPlatform> platform_;
-    std::unique_ptr<QtDialogPlatform> dialogs_;
 };
 
 template <typename T = QWidget>

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "about/about_ids.h"
+#include "gui/qt_dialogs_fixture.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
@@ -76,21 +77,11 @@ const DialogTemplate kMixed{
 const std::vector<std::pair<int, std::string>> kSplashTexts{
     {157, "Numbrix   Version 4.52"}, {156, "Copyright \xA9 Ondrel Ltd. All rights reserved."}};
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public QtDialogsFixture {
 protected:
     void SetUp() override {
         EnsureApplication();
-        platform_ = std::make_unique<QtPlatform>();
-        dialogs_ = std::make_unique<QtDialogPlatform>(*platform_);
-        SetPlatform(platform_.get());
-        SetDialogPlatform(dialogs_.get());
-    }
-    void TearDown() override {
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
-        dialogs_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform_.reset();
+        QtDialogsFixture::SetUp();
     }
 
     static QWidget* Shown(int id) {
@@ -118,8 +109,6 @@ protected:
         return image;
     }
 
-    std::unique_ptr<QtPlatform> platform_;
-    std::unique_ptr<QtDialogPlatform> dialogs_;
 };
 
 struct LookCase {

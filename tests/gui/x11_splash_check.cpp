@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app_hooks.h"
+#include "gui/qt_dialogs_fixture.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
@@ -46,8 +47,8 @@ std::vector<xcb_window_t> Viewable() {
     if (!tree) return shown;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        auto attributes = Own(xcb_get_window_attributes_reply(
-            c, xcb_get_window_attributes(c, children[i]), nullptr));
+        auto attributes = Own(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) {
             shown.push_back(children[i]);
         }
@@ -97,12 +98,11 @@ QRect Geometry(xcb_window_t window) {
 // What the server shows in the window, as 0xRRGGBB pixels.
 QImage Pixels(xcb_window_t window, QSize size) {
     xcb_connection_t* c = Connection();
-    auto reply = Own(xcb_get_image_reply(
-        c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                      static_cast<uint16_t>(size.width()), static_cast<uint16_t>(size.height()),
-                      ~0u),
-        nullptr));
+    auto reply = Own(xcb_get_image_reply(c,
+                                         xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                       static_cast<uint16_t>(size.width()),
+                                                       static_cast<uint16_t>(size.height()), ~0u),
+                                         nullptr));
     if (!reply) return {};
     QImage image(xcb_get_image_data(reply.get()), size.width(), size.height(),
                  QImage::Format_RGB32);
@@ -142,24 +142,12 @@ struct CloseCounter : DialogHandler {
     void OnDestroy(DialogHost&) override {}
 };
 
-class X11Splash : public ::testing::Test {
+class X11Splash : public QtDialogsFixture {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        platform_ = std::make_unique<QtPlatform>();
-        dialogs_ = std::make_unique<QtDialogPlatform>(*platform_);
-        SetPlatform(platform_.get());
-        SetDialogPlatform(dialogs_.get());
+        QtDialogsFixture::SetUp();
     }
-    void TearDown() override {
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
-        dialogs_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform_.reset();
-    }
-    std::unique_ptr<QtPlatform> platform_;
-    std::unique_ptr<QtDialogPlatform> dialogs_;
 };
 
 TEST_F(X11Splash, ShowsAsAPictureOfTheServerThatItsQtWindowWouldShow) {
@@ -266,8 +254,7 @@ TEST_F(X11Splash, APictureReachesTheServerThroughSharedMemoryAndThroughTheConnec
         ASSERT_NE(window, 0u);
         Settle(50);
         EXPECT_EQ(Geometry(window), QRect(QPoint(700, 30), size));
-        const std::vector<xcb_atom_t> types =
-            AtomsProperty(window, AtomOf("_NET_WM_WINDOW_TYPE"));
+        const std::vector<xcb_atom_t> types = AtomsProperty(window, AtomOf("_NET_WM_WINDOW_TYPE"));
         EXPECT_EQ(types, std::vector<xcb_atom_t>{AtomOf("_NET_WM_WINDOW_TYPE_SPLASH")});
         const QImage server = Pixels(window, size);
         ASSERT_FALSE(server.isNull());

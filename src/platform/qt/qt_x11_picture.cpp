@@ -6,15 +6,15 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTimer>
-#include <QGuiApplication>
 #include <QtGlobal>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -41,9 +41,16 @@ enum Atom : size_t {
     kAtomCount
 };
 constexpr std::array<const char*, kAtomCount> kAtomNames = {
-    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_DIALOG",
-    "_NET_WM_WINDOW_TYPE_NORMAL", "_MOTIF_WM_HINTS", "_NET_WM_NAME", "UTF8_STRING",
-    "_NET_WM_PID", "WM_PROTOCOLS", "WM_DELETE_WINDOW",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_SPLASH",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_MOTIF_WM_HINTS",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_PID",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
 };
 
 // The screen Qt shows its windows on: the one DISPLAY names.
@@ -245,8 +252,8 @@ struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-        if (client->window != window || client->type != atoms[kProtocols] ||
-            client->format != 32 || client->data.data32[0] != atoms[kDeleteWindow]) {
+        if (client->window != window || client->type != atoms[kProtocols] || client->format != 32 ||
+            client->data.data32[0] != atoms[kDeleteWindow]) {
             return false;
         }
         // From the event loop: what it does may end the dialog and with it this window.
@@ -264,17 +271,15 @@ std::unique_ptr<X11PictureWindow> X11PictureWindow::Prepare(Upload upload) {
     auto parts = std::make_unique<Parts>();
     parts->connection = connection;
     for (size_t i = 0; i < kAtomCount; ++i) {
-        parts->asked[i] = xcb_intern_atom(connection, 0,
-                                          static_cast<uint16_t>(std::strlen(kAtomNames[i])),
-                                          kAtomNames[i]);
+        parts->asked[i] = xcb_intern_atom(
+            connection, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
     }
     // The memory is passed over the connection, which only a local socket can do.
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    const bool local =
-        getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
-                    &length) == 0 &&
-        address.ss_family == AF_UNIX;
+    const bool local = getsockname(xcb_get_file_descriptor(connection),
+                                   reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                       address.ss_family == AF_UNIX;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
     if (upload == Upload::Fastest && local && shm && shm->present) {
         parts->askedShm = true;
@@ -341,12 +346,11 @@ bool X11PictureWindow::Show(QPoint at, const QString& title, std::function<void(
     parts_->window = window;
     // Values in the order of their bits: background, border, override-redirect, events.
     const uint32_t values[] = {pixmap, 0, 0, 0};
-    xcb_create_window(c, 24, window, screen->root, static_cast<int16_t>(at.x()),
-                      static_cast<int16_t>(at.y()), width, height, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
-                          XCB_CW_EVENT_MASK,
-                      values);
+    xcb_create_window(
+        c, 24, window, screen->root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
+        width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+        XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+        values);
     xcb_free_pixmap(c, pixmap);
 
     // The properties Qt gives a dialog of its own, or a splash screen when it has no caption.
@@ -356,8 +360,8 @@ bool X11PictureWindow::Show(QPoint at, const QString& title, std::function<void(
     const QByteArray latin1 = title.toLatin1();
     parts_->SetProperty(atoms[kNetName], atoms[kUtf8], 8, static_cast<uint32_t>(utf8.size()),
                         utf8.constData());
-    parts_->SetProperty(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<uint32_t>(latin1.size()), latin1.constData());
+    parts_->SetProperty(XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<uint32_t>(latin1.size()),
+                        latin1.constData());
     // WM_CLASS as Qt gives it: the instance and the class, each ended by a nul.
     const QByteArray wmClass =
         InstanceName() + '\0' + QCoreApplication::applicationName().toLocal8Bit() + '\0';

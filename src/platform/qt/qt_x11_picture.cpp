@@ -171,6 +171,8 @@ struct X11PictureWindow::Parts : QAbstractNativeEventFilter {
     std::thread preparer;
     SharedMemory prepared;
     xcb_window_t window = 0;
+    // The screen the canvas was made for; the window shows there.
+    xcb_screen_t* screen = nullptr;
 
     ~Parts() override {
         TakePrepared();
@@ -314,6 +316,7 @@ QImage* X11PictureWindow::Canvas(QSize size) {
     }
     xcb_screen_t* screen = DefaultScreen(c);
     if (!screen || !TakesRgb32(c, *screen)) return nullptr;
+    parts_->screen = screen;
     parts_->TakeAnswers();
     parts_->TakePrepared();
     parts_->canvas = QImage();
@@ -328,8 +331,7 @@ QImage* X11PictureWindow::Canvas(QSize size) {
 bool X11PictureWindow::Show(QPoint at, const QString& title, std::function<void()> onClose) {
     xcb_connection_t* c = parts_->connection;
     if (parts_->window || parts_->canvas.isNull()) return false;
-    xcb_screen_t* screen = DefaultScreen(c);
-    if (!screen) return false;
+    const xcb_screen_t* screen = parts_->screen;
     const auto width = static_cast<uint16_t>(parts_->canvas.width());
     const auto height = static_cast<uint16_t>(parts_->canvas.height());
 

@@ -38,9 +38,8 @@ public:
     // The X window, 0 before it is shown.
     uint32_t Id() const;
 
-    struct Parts;
-
 private:
+    struct Parts;
     explicit X11PictureWindow(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
 };

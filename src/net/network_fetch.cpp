@@ -97,6 +97,8 @@ enum class Resolved { Found, NotFound, Cancelled, NotStarted };
 
 Resolved ResolveByName(const std::string& host, FetchClock::time_point deadline, int cancelFd,
                        sockaddr_in& address) {
+    // A resolver that never answers must not gather threads without end.
+    if (abandonedLookups.load() >= kMostAbandonedLookups) return Resolved::NotFound;
     auto pending = std::make_shared<PendingLookup>();
     pending->readyFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (pending->readyFd < 0) return Resolved::NotStarted;

@@ -53,7 +53,9 @@ bool SystemHostLookup(const std::string& host, sockaddr_in& address);
 // nullptr restores SystemHostLookup. Set it only while no fetch runs.
 void SetHostLookupForTesting(HostLookup lookup);
 
-// Name look-ups still running after their fetch gave up on them.
+// Name look-ups still running after their fetch gave up on them. While this many run, a
+// name is not looked up at all: the fetch fails as an unknown host would.
 int AbandonedLookups();
+constexpr int kMostAbandonedLookups = 4;
 
 }  // namespace nbx

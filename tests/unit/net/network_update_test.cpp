@@ -421,6 +421,17 @@ TEST_F(HangingResolverTest, LookUpIsAbandonedAtTheDeadline) {
     EXPECT_EQ(AbandonedLookups(), 1);
 }
 
+// Each fetch leaves its look-up behind; past a few, no more threads are started.
+TEST_F(HangingResolverTest, AbandonedLookUpsAreBounded) {
+    SetNetworkTimeout(100);
+    for (int i = 0; i < kMostAbandonedLookups + 2; ++i) {
+        platform.boxes.clear();
+        Fetch(1, "hangs.invalid");
+        ExpectOneBox("Couldn't make connection to host", "Network error");
+        EXPECT_EQ(AbandonedLookups(), std::min(i + 1, kMostAbandonedLookups));
+    }
+}
+
 TEST_F(HangingResolverTest, CancelDuringTheLookUpIsImmediate) {
     SetNetworkTimeout(0);
     ASSERT_TRUE(updater->Start(owner, "hangs.invalid"));

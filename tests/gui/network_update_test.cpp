@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -24,6 +25,13 @@ using testing::LoopbackServer;
 
 class QtNetworkUpdateTest : public QtCalculatorTest {
 protected:
+    void SetUp() override {
+        QtCalculatorTest::SetUp();
+        // An earlier test's close asked the application to quit, which makes every later
+        // modal loop return at once; a short run of the main loop clears that.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
     void TearDown() override {
         QtCalculatorTest::TearDown();
         SetNetworkTimeout(0);
@@ -80,6 +88,44 @@ TEST_F(QtNetworkUpdateTest, KeysWorkWhileTheFetchRunsAndTheReplyComesAsABox) {
     QTest::keyClicks(window->Client(), "*2=");
     QApplication::processEvents();
     EXPECT_EQ(Shown(), "92.");
+}
+
+// 50 MB of reply without a space make a box that still fits the screen.
+TEST_F(QtNetworkUpdateTest, HugeReplyGivesABoxThatFitsTheScreen) {
+    StartQt();
+    SetNetworkTimeout(3000);
+    LoopbackServer server(LoopbackServer::Mode::Flood);
+    SetNetworkPortForTesting(server.port);
+    theCalculator->autoUpdate = 1;
+    theCalculator->updateIntervalDays = 0;
+    theCalculator->lastUpdateTime = 0;
+    std::strcpy(theCalculator->updateUrl, "127.0.0.1");
+    theCalculator->OnTimer(kIdleTimer);
+    ASSERT_TRUE(Fetching());
+
+    QSize boxSize;
+    std::string boxTitle;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        boxSize = box->frameGeometry().size();
+        boxTitle = box->windowTitle().toStdString();
+        box->accept();
+    });
+    answer.start(20);
+    QElapsedTimer waited;
+    waited.start();
+    while (boxTitle.empty() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    answer.stop();
+    server.Join();
+    EXPECT_EQ(boxTitle, "Received data from host");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GT(boxSize.width(), 0);
+    EXPECT_LE(boxSize.width(), screen.width());
+    EXPECT_LE(boxSize.height(), screen.height());
 }
 
 // Closing the window while a fetch waits on a silent host ends it at once.

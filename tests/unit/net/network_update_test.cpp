@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +127,24 @@ TEST(ReplyTextTest, KeepsAtMostAScreenfulOfLines) {
 
     const std::string few = "a\nb\nc";
     EXPECT_EQ(ReplyText(few.data(), few.size()), few);
+}
+
+// Whatever a host sends, the text fits the box: short lines, few of them, nothing that is
+// not printable but the line ends.
+TEST(ReplyTextTest, AnyBytesGiveATextThatFits) {
+    std::mt19937 random(20);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(random() % (kMaxReply + 1), '\0');
+        const int spread = 1 + static_cast<int>(random() % 256);  // small: many controls
+        for (char& c : bytes) c = static_cast<char>(random() % spread);
+        const std::string text = ReplyText(bytes.data(), bytes.size());
+        EXPECT_LE(LongestLine(text), kReplyColumns);
+        EXPECT_LE(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), kReplyLines - 1);
+        for (char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            ASSERT_TRUE(c == '\n' || (u >= 0x20 && u != 0x7F)) << round;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- against loopback servers

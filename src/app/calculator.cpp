@@ -14,6 +14,7 @@
 #include "files/data_file.h"
 #include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
+#include "net/network_update.h"
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
 #include "platform/record.h"
@@ -167,6 +168,8 @@ Calculator::Calculator()
 // Reverse construction order; the stack writes the data file, the display and keypads
 // their records.
 Calculator::~Calculator() {
+    // A fetch still running ends at once and shows nothing.
+    networkUpdate.reset();
     if (mainWindow) {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
         if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
@@ -504,7 +507,9 @@ void Calculator::OnTimer(int id) {
             static_cast<int32_t>(static_cast<uint32_t>(updateIntervalDays) * 86400u);
         if (elapsed > interval) {
             lastUpdateTime = static_cast<int32_t>(now);
-            RunNetworkUpdate(mainWindow, updateUrl);
+            if (!networkUpdate) networkUpdate = std::make_unique<NetworkUpdater>();
+            networkUpdate->Start(mainWindow,
+                                 std::string_view(updateUrl, strnlen(updateUrl, sizeof updateUrl)));
         }
     }
     if (!dialogOpen && autoPowerOff && !mainWindow->IsMinimised()) {

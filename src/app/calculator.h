@@ -18,6 +18,7 @@ class Unit;
 class ModePage;
 class LayoutPage;
 class DataPage;
+class NetworkUpdater;
 
 enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
 
@@ -90,6 +91,9 @@ public:
     std::unique_ptr<DisplayWindow> display;
     std::unique_ptr<ValueStack> stack;
     std::unique_ptr<DataPage> dataPage;
+    // The idle timer's network update, made when first due; it runs on a worker and reports
+    // through the event loop.
+    std::unique_ptr<NetworkUpdater> networkUpdate;
 
     // --- fields ---
     Window* mainWindow = nullptr;

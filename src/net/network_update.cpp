@@ -1,18 +1,13 @@
 #include "net/network_update.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
-#include "app/app_hooks.h"
 #include "platform/platform.h"
 
 namespace nbx {
@@ -20,103 +15,25 @@ namespace nbx {
 namespace {
 
 constexpr const char* kNetworkCaption = "Network error";
-constexpr const char* kNoConnection = "Couldn't make connection to host";
-constexpr const char* kNoSend = "Couldn't send to host";
 constexpr const char* kReceivedCaption = "Received data from host";
 
 int timeoutMs = kDefaultNetworkTimeoutMs;
 uint16_t port = kUpdatePort;
 
-using Clock = std::chrono::steady_clock;
-
-// Waits for events on fd until deadline; false on time-out or error.
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd, events, 0};
-        const int r = poll(&p, 1, static_cast<int>(left.count()));
-        if (r > 0) return (p.revents & (events | POLLHUP | POLLERR)) != 0;
-        if (r == 0) return false;
-        if (errno != EINTR) return false;
-    }
-}
-
-Clock::time_point Deadline() {
-    return Clock::now() + std::chrono::milliseconds(timeoutMs);
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The host's first IPv4 address: a name is looked up, anything else must be a dotted
-// numeric address (which is taken as it is, without asking the network for its name).
-bool Resolve(const std::string& host, sockaddr_in& address) {
-    if (host.empty()) return false;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = IsAsciiLetter(host[0]) ? 0 : AI_NUMERICHOST;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
-    bool ok = false;
-    if (found->ai_family == AF_INET && found->ai_addrlen >= sizeof(sockaddr_in)) {
-        std::memcpy(&address, found->ai_addr, sizeof address);
-        address.sin_port = htons(port);
-        ok = true;
-    }
-    freeaddrinfo(found);
-    return ok;
-}
-
-// A non-blocking stream socket connected to address within the time-out; -1 on failure.
-int Connect(const sockaddr_in& address) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
-    if (errno == EINPROGRESS && WaitFor(fd, POLLOUT, Deadline())) {
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) return fd;
-    }
-    close(fd);
-    return -1;
-}
-
-bool SendAll(int fd, const std::string& bytes) {
-    const auto deadline = Deadline();
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        // A peer that has gone must not end the program with SIGPIPE.
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += static_cast<size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitFor(fd, POLLOUT, deadline)) return false;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false;
+// One line of the reply broken into pieces of at most kReplyColumns, at the last space that
+// fits where there is one.
+void WrapLine(std::string_view line, std::vector<std::string>& lines) {
+    while (line.size() > kReplyColumns) {
+        size_t cut = line.rfind(' ', kReplyColumns);
+        size_t next = cut + 1;
+        if (cut == std::string_view::npos || cut == 0) {
+            cut = kReplyColumns;
+            next = cut;
         }
+        lines.emplace_back(line.substr(0, cut));
+        line.remove_prefix(next);
     }
-    return true;
-}
-
-// One receive of at most kMaxReply bytes; -1 when it failed or timed out.
-ssize_t ReceiveOnce(int fd, char* buffer) {
-    const auto deadline = Deadline();
-    for (;;) {
-        if (!WaitFor(fd, POLLIN, deadline)) return -1;
-        const ssize_t n = recv(fd, buffer, kMaxReply, 0);
-        if (n >= 0) return n;
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
-    }
-}
-
-void Tell(Window* owner, const std::string& text, const char* caption) {
-    ThePlatform().MessageBox(owner, text, caption, kMbOk | kMbIconExclamation);
+    lines.emplace_back(line);
 }
 
 }  // namespace
@@ -150,11 +67,65 @@ std::string UpdateRequest(std::string_view path) {
 }
 
 std::string ReplyText(const char* bytes, size_t length) {
-    std::string text(bytes, length);
-    for (char& c : text) {
-        if (c == '\0') c = '?';
+    std::string clean;
+    clean.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') {
+            // CR LF and a lone CR both end a line.
+            if (i + 1 < length && bytes[i + 1] == '\n') ++i;
+            clean += '\n';
+        } else if (c == '\t') {
+            clean += ' ';
+        } else if (c == '\n' || (c >= 0x20 && c != 0x7F)) {
+            clean += static_cast<char>(c);
+        } else {
+            clean += '?';
+        }
+    }
+    std::vector<std::string> lines;
+    std::string_view rest = clean;
+    for (;;) {
+        const size_t end = rest.find('\n');
+        WrapLine(rest.substr(0, end), lines);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    if (lines.size() > kReplyLines) {
+        lines.resize(kReplyLines);
+        lines.back() = "...";
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
     }
     return text;
+}
+
+UpdateMessage MessageOf(const FetchResult& result) {
+    switch (result.outcome) {
+        case FetchOutcome::Reply:
+            return {ReplyText(result.reply.data(), result.reply.size()), kReceivedCaption};
+        case FetchOutcome::NoHost:
+        case FetchOutcome::NoConnection:
+            return {"Couldn't make connection to host", kNetworkCaption};
+        case FetchOutcome::SendFailed:
+            return {"Couldn't send to host", kNetworkCaption};
+        case FetchOutcome::NoAnswer:
+            return {"No answer from host in time", kNetworkCaption};
+        case FetchOutcome::Reset:
+            return {"Connection reset by host", kNetworkCaption};
+        case FetchOutcome::EmptyReply:
+            return {"No data received from host", kNetworkCaption};
+        case FetchOutcome::ReceiveFailed:
+            return {"Couldn't receive from host", kNetworkCaption};
+        case FetchOutcome::NotStarted:
+            return {"Couldn't initialise connection", kNetworkCaption, false};
+        case FetchOutcome::Cancelled:
+            break;
+    }
+    return {"", ""};
 }
 
 void SetNetworkTimeout(int milliseconds) {
@@ -165,37 +136,86 @@ void SetNetworkPortForTesting(uint16_t newPort) {
     port = newPort ? newPort : kUpdatePort;
 }
 
-void NetworkUpdate(Window* owner, const char* address) {
-    Platform& platform = ThePlatform();
-    platform.SetWaitCursor(true);
+// ---------------------------------------------------------------- the updater
 
-    const UpdateAddress parts = SplitUpdateAddress(address ? address : "");
-    sockaddr_in server{};
-    const int fd = Resolve(parts.host, server) ? Connect(server) : -1;
-    if (fd < 0) {
-        platform.SetWaitCursor(false);
-        Tell(owner, kNoConnection, kNetworkCaption);
-        platform.SetWaitCursor(false);
-        return;
-    }
+// Reaches the updater from a completion waiting in the event loop; null once it is gone.
+// Read and cleared on the GUI thread only.
+struct NetworkUpdater::Link {
+    NetworkUpdater* updater = nullptr;
+};
 
-    if (!SendAll(fd, UpdateRequest(parts.path))) {
-        platform.SetWaitCursor(false);
-        Tell(owner, kNoSend, kNetworkCaption);
-    } else {
-        char buffer[kMaxReply];
-        const ssize_t received = ReceiveOnce(fd, buffer);
-        platform.SetWaitCursor(false);
-        if (received >= 0) {
-            Tell(owner, ReplyText(buffer, static_cast<size_t>(received)), kReceivedCaption);
-        }
+struct NetworkUpdater::Job {
+    uint64_t serial = 0;
+    int cancelFd = -1;
+    std::thread worker;
+    ~Job() {
+        if (worker.joinable()) worker.join();
+        if (cancelFd >= 0) close(cancelFd);
     }
-    close(fd);
-    platform.SetWaitCursor(false);
+};
+
+NetworkUpdater::NetworkUpdater() : link_(std::make_shared<Link>()) {
+    link_->updater = this;
 }
 
-void RunNetworkUpdate(Window* owner, const char* url) {
-    NetworkUpdate(owner, url);
+NetworkUpdater::~NetworkUpdater() {
+    Cancel();
+    link_->updater = nullptr;
+}
+
+bool NetworkUpdater::Start(Window* owner, std::string_view address) {
+    if (job_) return false;
+    Platform& platform = ThePlatform();
+    auto job = std::make_unique<Job>();
+    job->serial = nextSerial_++;
+    job->cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    FetchTarget target{std::string(address), port,
+                       FetchClock::now() + std::chrono::milliseconds(timeoutMs)};
+    if (job->cancelFd >= 0) {
+        auto work = [&platform, link = link_, serial = job->serial, target = std::move(target),
+                     cancelFd = job->cancelFd] {
+            FetchResult result = FetchUpdate(target, cancelFd);
+            if (result.outcome == FetchOutcome::Cancelled) return;
+            platform.PostTask([link, serial, result = std::move(result)]() mutable {
+                if (link->updater) link->updater->Finish(serial, std::move(result));
+            });
+        };
+        try {
+            job->worker = std::thread(std::move(work));
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!job->worker.joinable()) {
+        const UpdateMessage m = MessageOf({FetchOutcome::NotStarted, {}});
+        platform.MessageBox(nullptr, m.text, m.caption, kMbOk | kMbIconExclamation);
+        return false;
+    }
+    owner_ = owner;
+    job_ = std::move(job);
+    return true;
+}
+
+void NetworkUpdater::SetOwner(Window* owner) {
+    owner_ = owner;
+}
+
+void NetworkUpdater::Cancel() {
+    if (!job_) return;
+    const uint64_t one = 1;
+    (void)!write(job_->cancelFd, &one, sizeof one);
+    // Every wait of the worker watches the cancel descriptor, so this join is immediate.
+    job_.reset();
+}
+
+void NetworkUpdater::Finish(uint64_t serial, FetchResult result) {
+    if (!job_ || job_->serial != serial) return;
+    // The worker's last act was to post this: the join does not wait on the network.
+    job_.reset();
+    const UpdateMessage m = MessageOf(result);
+    Window* owner = m.owned ? owner_ : nullptr;
+    // Nothing of this object is touched after the box: its loop may close the owner and
+    // end this updater with it.
+    ThePlatform().MessageBox(owner, m.text, m.caption, kMbOk | kMbIconExclamation);
 }
 
 }  // namespace nbx

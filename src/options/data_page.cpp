@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app_hooks.h"
 #include "app/calculator.h"
 #include "engine/dialog_hooks.h"
+#include "net/network_update.h"
 #include "options/mode_page.h"
 #include "resources/templates.h"
 
@@ -36,6 +36,12 @@ std::string UrlOf(const DialogHost& page) {
 
 DataPage::DataPage() : PropertyPage(&kTemplate222, "Data") {}
 
+DataPage::~DataPage() = default;
+
+void DataPage::OnDestroy() {
+    if (networkUpdate_) networkUpdate_->SetOwner(calculator ? calculator->mainWindow : nullptr);
+}
+
 void DataPage::Attach(DialogHost& page) {
     PropertyPage::Attach(page);
     const Calculator& c = *calculator;
@@ -63,7 +69,8 @@ bool DataPage::OnCommand(int id, int notification) {
             LoadPropertiesFile(owner);
             return true;
         case kNetworkUpdate:
-            RunNetworkUpdate(owner, UrlOf(*hwnd).c_str());
+            if (!networkUpdate_) networkUpdate_ = std::make_unique<NetworkUpdater>();
+            networkUpdate_->Start(owner, UrlOf(*hwnd));
             return true;
         default:
             return false;

@@ -2,22 +2,32 @@
 // file at once; the network update settings, which the page carries but does not show.
 #pragma once
 
+#include <memory>
+
 #include "framework/property_page.h"
 
 namespace nbx {
 
 class Calculator;
+class NetworkUpdater;
 
 class DataPage : public PropertyPage {
 public:
     static constexpr int kTemplateId = 222;
     DataPage();
+    ~DataPage() override;
 
     void Attach(DialogHost& page) override;
+    void OnDestroy() override;
     bool OnCommand(int id, int notification) override;
     int OnApply() override;
 
     Calculator* calculator = nullptr;
+
+private:
+    // The "Network Update" button's fetch; it outlives the page window, whose box then goes
+    // to the main window.
+    std::unique_ptr<NetworkUpdater> networkUpdate_;
 };
 
 }  // namespace nbx

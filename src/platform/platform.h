@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,9 @@ public:
     virtual void PostCommand(Window* window, int id) = 0;
     // Asks the window to close as its Close item would (OnClose, then destroy).
     virtual void PostClose(Window* window) = 0;
+    // Runs task on the GUI thread from the event loop. The one operation that may be called
+    // from any thread: workers hand their results back through it.
+    virtual void PostTask(std::function<void()> task) = 0;
     // While a modal dialog runs, keys go to the dialog and are never translated.
     virtual bool ModalActive() const = 0;
     // Every key press in the main window goes through this before any widget sees it.

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace nbx {
 namespace {
@@ -262,16 +263,41 @@ void HeadlessPlatform::PostCommand(Window* window, int id) { posted_.push_back({
 
 void HeadlessPlatform::PostClose(Window* window) { posted_.push_back({window, 0}); }
 
+void HeadlessPlatform::PostTask(std::function<void()> task) {
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks_.push_back(std::move(task));
+    }
+    tasksPosted_.notify_all();
+}
+
+bool HeadlessPlatform::WaitForTask(unsigned timeoutMs) {
+    std::unique_lock<std::mutex> lock(tasksMutex_);
+    return tasksPosted_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return !tasks_.empty(); });
+}
+
 void HeadlessPlatform::ProcessPosted() {
-    while (!posted_.empty()) {
-        Posted p = posted_.front();
-        posted_.pop_front();
-        auto* w = static_cast<HeadlessWindow*>(p.window);
-        if (p.id == 0) {
-            CloseWindow(w);
-        } else if (w->handler) {
-            w->handler->OnCommand(p.id, 0);
+    for (;;) {
+        if (!posted_.empty()) {
+            Posted p = posted_.front();
+            posted_.pop_front();
+            auto* w = static_cast<HeadlessWindow*>(p.window);
+            if (p.id == 0) {
+                CloseWindow(w);
+            } else if (w->handler) {
+                w->handler->OnCommand(p.id, 0);
+            }
+            continue;
         }
+        std::function<void()> task;
+        {
+            std::lock_guard<std::mutex> lock(tasksMutex_);
+            if (tasks_.empty()) return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
     }
 }
 

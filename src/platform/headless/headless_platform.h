@@ -2,10 +2,12 @@
 // common dialogs answered from a script. Tests drive the whole calculator through it.
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +140,7 @@ public:
     void Quit(int code) override;
     void PostCommand(Window* window, int id) override;
     void PostClose(Window* window) override;
+    void PostTask(std::function<void()> task) override;
     bool ModalActive() const override { return modalDepth > 0; }
     void SetKeyTranslator(Window* mainWindow, KeyTranslator t) override {
         keyWindow = mainWindow;
@@ -154,8 +157,11 @@ public:
     // Moves the clock on and fires the timers that fall due, in order. localTime and utcTime
     // move with it.
     void AdvanceTime(unsigned milliseconds);
-    // Delivers posted commands and closes until none are left.
+    // Delivers posted commands, closes and tasks until none are left.
     void ProcessPosted();
+    // Waits until a worker has posted a task or timeoutMs has passed; true when one is
+    // waiting. Runs nothing: ProcessPosted does, on the test's thread.
+    bool WaitForTask(unsigned timeoutMs);
     void CloseWindow(Window* window);
     std::vector<HeadlessWindow*> WindowsOfKind(WindowKind kind) const;
     HeadlessWindow* FindChild(Window* parent, int id) const;
@@ -217,6 +223,9 @@ private:
         int id;  // 0: close
     };
     std::deque<Posted> posted_;
+    std::mutex tasksMutex_;
+    std::condition_variable tasksPosted_;
+    std::deque<std::function<void()>> tasks_;
 };
 
 // Records every draw call; text metrics are fixed so that tests can predict layouts.

@@ -561,6 +561,14 @@ void QtPlatform::PostClose(Window* window) {
         Qt::QueuedConnection);
 }
 
+// A queued call on the application object is delivered by the GUI thread's event loop,
+// whichever thread queued it.
+void QtPlatform::PostTask(std::function<void()> task) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !task) return;
+    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
 bool QtPlatform::ModalActive() const {
     return modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr;
 }

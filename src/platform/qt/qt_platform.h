@@ -227,6 +227,7 @@ public:
     void Quit(int code) override;
     void PostCommand(Window* window, int id) override;
     void PostClose(Window* window) override;
+    void PostTask(std::function<void()> task) override;
     bool ModalActive() const override;
     void SetKeyTranslator(Window* mainWindow, KeyTranslator translator) override;
 

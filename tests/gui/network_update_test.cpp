@@ -1,0 +1,152 @@
+// The network update on the real Qt back-end, offscreen: real key events reach the calculator
+// while the fetch runs on its worker, and the outcome arrives through the event loop as a
+// message box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <string>
+
+#include "app/calculator.h"
+#include "display/display_window.h"
+#include "gui/qt_calculator_fixture.h"
+#include "net/network_update.h"
+#include "unit/net/loopback_server.h"
+
+namespace nbx {
+namespace {
+
+using testing::LoopbackServer;
+
+class QtNetworkUpdateTest : public QtCalculatorTest {
+protected:
+    void SetUp() override {
+        QtCalculatorTest::SetUp();
+        // An earlier test's close asked the application to quit, which makes every later
+        // modal loop return at once; a short run of the main loop clears that.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+    void TearDown() override {
+        QtCalculatorTest::TearDown();
+        SetNetworkTimeout(0);
+        SetNetworkPortForTesting(0);
+    }
+    bool Fetching() const {
+        return theCalculator && theCalculator->networkUpdate &&
+               theCalculator->networkUpdate->Running();
+    }
+    std::string Shown() const { return theCalculator->display->ShownText(); }
+};
+
+TEST_F(QtNetworkUpdateTest, KeysWorkWhileTheFetchRunsAndTheReplyComesAsABox) {
+    StartQt();
+    SetNetworkTimeout(3000);
+    // The server waits before it answers, so the keys below are typed during the fetch.
+    LoopbackServer server(LoopbackServer::Mode::Reply, "P:from the loopback", 400);
+    SetNetworkPortForTesting(server.port);
+    theCalculator->autoUpdate = 1;
+    theCalculator->updateIntervalDays = 0;
+    theCalculator->lastUpdateTime = 0;
+    std::strcpy(theCalculator->updateUrl, "http://127.0.0.1/gui.prp");
+
+    theCalculator->OnTimer(kIdleTimer);
+    ASSERT_TRUE(Fetching());
+    QTest::keyClicks(window->Client(), "12+34=");
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), "46.");
+    EXPECT_TRUE(Fetching());
+
+    // The box is answered as soon as it is up; the loop runs until it has been.
+    std::string boxText, boxTitle;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        boxText = box->text().toStdString();
+        boxTitle = box->windowTitle().toStdString();
+        box->accept();
+    });
+    answer.start(20);
+    QElapsedTimer waited;
+    waited.start();
+    while (boxTitle.empty() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    answer.stop();
+    server.Join();
+    EXPECT_EQ(server.Request(), "GET /gui.prp\n");
+    EXPECT_EQ(boxTitle, "Received data from host");
+    EXPECT_EQ(boxText, "P:from the loopback");
+    EXPECT_FALSE(Fetching());
+
+    QTest::keyClicks(window->Client(), "*2=");
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), "92.");
+}
+
+// 50 MB of reply without a space make a box that still fits the screen.
+TEST_F(QtNetworkUpdateTest, HugeReplyGivesABoxThatFitsTheScreen) {
+    StartQt();
+    SetNetworkTimeout(3000);
+    LoopbackServer server(LoopbackServer::Mode::Flood);
+    SetNetworkPortForTesting(server.port);
+    theCalculator->autoUpdate = 1;
+    theCalculator->updateIntervalDays = 0;
+    theCalculator->lastUpdateTime = 0;
+    std::strcpy(theCalculator->updateUrl, "127.0.0.1");
+    theCalculator->OnTimer(kIdleTimer);
+    ASSERT_TRUE(Fetching());
+
+    QSize boxSize;
+    std::string boxTitle;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        boxSize = box->frameGeometry().size();
+        boxTitle = box->windowTitle().toStdString();
+        box->accept();
+    });
+    answer.start(20);
+    QElapsedTimer waited;
+    waited.start();
+    while (boxTitle.empty() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    answer.stop();
+    server.Join();
+    EXPECT_EQ(boxTitle, "Received data from host");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GT(boxSize.width(), 0);
+    EXPECT_LE(boxSize.width(), screen.width());
+    EXPECT_LE(boxSize.height(), screen.height());
+}
+
+// Closing the window while a fetch waits on a silent host ends it at once.
+TEST_F(QtNetworkUpdateTest, ClosingDuringAFetchDoesNotWaitForIt) {
+    StartQt();
+    LoopbackServer server(LoopbackServer::Mode::Silent);
+    SetNetworkPortForTesting(server.port);
+    theCalculator->autoUpdate = 1;
+    theCalculator->updateIntervalDays = 0;
+    theCalculator->lastUpdateTime = 0;
+    std::strcpy(theCalculator->updateUrl, "127.0.0.1");
+    theCalculator->OnTimer(kIdleTimer);
+    ASSERT_TRUE(Fetching());
+    QElapsedTimer took;
+    took.start();
+    CloseQt();
+    EXPECT_LT(took.elapsed(), kDefaultNetworkTimeoutMs / 2);
+    EXPECT_EQ(theCalculator, nullptr);
+    server.Join();
+    EXPECT_EQ(server.Request(), "GET /update.prp\n");
+}
+
+}  // namespace
+}  // namespace nbx

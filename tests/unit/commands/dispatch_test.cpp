@@ -119,9 +119,18 @@ TEST_F(Dispatch, HyperbolicIsOneShot) {
 
 TEST_F(Dispatch, ParenthesisKeysShowTheOpenLevels) {
     calc->precedenceMode = kAlgebraic;
-    Commands({k2, '*', kCmdLeftParen, k3, '+'});
+    Commands({k2, '*', kCmdLeftParen});
     EXPECT_EQ(LabelOf(kCmdLeftParen), "(1");
     EXPECT_EQ(LabelOf(kCmdRightParen), "1)");
+    // The sum inside the group waits on a level of its own.
+    Commands({k3, '+'});
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(2");
+    EXPECT_EQ(LabelOf(kCmdRightParen), "2)");
+    Commands({k4, kCmdRightParen});
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(");
+    EXPECT_EQ(LabelOf(kCmdRightParen), ")");
+    Commands({'+', kCmdLeftParen});
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(1");
     Key(kCmdAllClear);
     EXPECT_EQ(LabelOf(kCmdLeftParen), "(");
     EXPECT_EQ(LabelOf(kCmdRightParen), ")");

@@ -29,7 +29,9 @@ const Row kRows[] = {
     {"2 + =", kDecimal, kAlg, "4."},
     {"2 + =", kDecimal, kAsE, "4."},
     {"2 * ( 3 + 4 ) =", kDecimal, kAlg, "14."},
-    {"1 + ( 2 + 3 * 4 ) * 5 =", kDecimal, kAlg, "63."},
+    {"1 + ( 2 + 3 * 4 ) * 5 =", kDecimal, kAlg, "71."},
+    {"( 2 + 3 * 4 ) * 5 =", kDecimal, kAlg, "70."},
+    {"( 2 + 3 * 4 ) * 5 =", kDecimal, kAsE, "100."},
     {"3 Enter Enter +", kDecimal, kRpn, "6."},
     {"+", kDecimal, kRpn, "0."},
     // Percentages.

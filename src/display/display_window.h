@@ -106,6 +106,9 @@ public:
     void ClearEntry();
     // 1 when the sign was handled in the entry, 0 when not editing.
     int ChangeEntrySign();
+    // The exponent's sign typed right after its mark, before any of its digits: minus sets it,
+    // plus removes it. False (nothing changed) anywhere else, where the key is an operator.
+    bool TypeExponentSign(bool negative);
     // Returns the unit step the key offers next.
     int AddUnitMark(int32_t mode, int step);
     void CommitEntry();

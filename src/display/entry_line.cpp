@@ -129,6 +129,21 @@ int DisplayWindow::ChangeEntrySign() {
     return 1;
 }
 
+bool DisplayWindow::TypeExponentSign(bool negative) {
+    if (entryState != EntryState::Editing || !HasExponentRules(numberMode)) return false;
+    const size_t n = strnlen(entryText, kEntryTextMax);
+    const bool signedAlready = n >= 2 && entryText[n - 2] == 'E' && entryText[n - 1] == '-';
+    if (!signedAlready && (n == 0 || entryText[n - 1] != 'E')) return false;
+    if (negative && !signedAlready && n < static_cast<size_t>(kEntryTextMax)) {
+        entryText[n] = '-';
+        entryText[n + 1] = '\0';
+    } else if (!negative && signedAlready) {
+        entryText[n - 1] = '\0';
+    }
+    Repaint();
+    return true;
+}
+
 int DisplayWindow::AddUnitMark(int32_t mode, int step) {
     const bool isZero = std::strcmp(entryText, "0") == 0;
     switch (step) {

@@ -136,6 +136,28 @@ TEST_F(Dispatch, ParenthesisKeysShowTheOpenLevels) {
     EXPECT_EQ(LabelOf(kCmdRightParen), ")");
 }
 
+TEST_F(Dispatch, TheKeyboardsMinusAfterTheExponentMarkIsItsSign) {
+    const struct {
+        unsigned virtualKey;
+        unsigned character;
+    } minusKeys[] = {{0xBD, '-'}, {kVkSubtract, '-'}};
+    for (const auto& k : minusKeys) {
+        SCOPED_TRACE(k.virtualKey);
+        Key(kCmdAllClear);
+        Commands({kCmdDigit1, kCmdExponent});
+        ASSERT_TRUE(Press(k.virtualKey, k.character, false, false, false));
+        EXPECT_EQ(Shown(), "1E-");
+        Commands({k3, '*'});
+        Commands({kCmdDigit1, kCmdDigit0, kCmdDigit0, kCmdDigit0, '='});
+        EXPECT_DOUBLE_EQ(Top(), 1);
+        EXPECT_EQ(calc->stack->depth, 0);
+    }
+    // Num + after the mark takes the sign away again.
+    Commands({k2, kCmdExponent, '-'});
+    ASSERT_TRUE(Press(kVkAdd, '+', false, false, false));
+    EXPECT_EQ(Shown(), "2E");
+}
+
 TEST_F(Dispatch, ControlCIsHyperbolicCosineAndControlShiftCCopies) {
     Key(kCmdDigit0);
     ASSERT_TRUE(Press('C', 0x03, false, true, false));

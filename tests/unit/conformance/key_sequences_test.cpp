@@ -157,6 +157,13 @@ const Row kRows[] = {
     {"12 unit 30 unit 15 unit", kAngle, kAlg, "12\xBA 30' 15\" "},
     {"unit 5 unit", kAngle, kAlg, "5' "},
     {"1 unit 2 unit 3 unit", kTime, kAlg, "1h 2' 3\" "},
+    // Every new number starts with the degrees (hours) mark again.
+    {"5 unit + 1 unit =", kAngle, kAlg, "6\xBA 0' 0.\""},
+    {"5 unit 30 unit + 1 unit =", kAngle, kAlg, "6\xBA 30' 0.\""},
+    {"5 unit + 1 unit =", kTime, kAlg, "6h 0' 0.\""},
+    {"5 unit < < < 1 unit", kAngle, kAlg, "1\xBA "},
+    {"5 unit = 2 unit", kAngle, kAlg, "2\xBA "},
+    {"0 unit 30 unit", kAngle, kAlg, "30' "},
     {"2 + 3 CE 4 =", kDecimal, kAlg, "6."},
 };
 

@@ -322,8 +322,8 @@ bool ReadWholeNumber(std::string_view text, int32_t numberMode, int32_t base, st
             break;
         case kAngle:
         case kTime:
-            // The reader looks at no more than this many characters.
-            whole = r.s.size() <= kSexagesimalChars && ReadSexagesimal(r);
+            // The reader looks at no more than this many characters of the entry.
+            whole = ReadSexagesimal(r) && out.size() <= kSexagesimalChars;
             break;
         default:
             whole = ReadDecimal(r);

@@ -39,6 +39,8 @@ constexpr double kNoValue = -77;  // what the cell keeps when a paste is refused
 
 TEST_F(PasteTest, EachModeTakesOnlyAWholeNumberOfItsOwn) {
     const std::string tooLong(70, '1');  // longer than the sexagesimal reader looks
+    // 69 characters, but 70 once the entry line puts a space after the mark.
+    const std::string tooLongSpaced = std::string(33, '1') + "h" + std::string(34, '1') + "'";
     const struct {
         int32_t mode;
         int32_t base;
@@ -122,6 +124,7 @@ TEST_F(PasteTest, EachModeTakesOnlyAWholeNumberOfItsOwn) {
         {kAngle, 10, "30\xBA 30' 0.\" x", nullptr, 0},
         {kAngle, 10, "1,234", nullptr, 0},
         {kAngle, 10, tooLong.c_str(), nullptr, 0},
+        {kAngle, 10, tooLongSpaced.c_str(), nullptr, 0},
         {kTime, 10, "2h 15' 0.\"", "2h 15' 0.\"", 2.25},
         {kTime, 10, "1h 2' 3\" ", "1h 2' 3\"", 1 + 2.0 / 60 + 3.0 / 3600},
         {kTime, 10, "-1h 30' 0.\"", "-1h 30' 0.\"", -1.5},

@@ -154,6 +154,10 @@ const Row kRows[] = {
     {"2 A =", kBaseN, kAlg, "2A", 12},
     {"0 0 1 2", kBinary, kAlg, "1"},
     {"1 E E", kHexadecimal, kAlg, "1EE"},
+    // The sign key on a number being typed in a base mode negates it.
+    {"F F +/- =", kHexadecimal, kAlg, "FFFFFF01"},
+    {"1 0 1 +/- =", kBinary, kAlg, "-101"},
+    {"7 +/- + 1 0 =", kOctal, kAlg, "1"},
     {"12 unit 30 unit 15 unit", kAngle, kAlg, "12\xBA 30' 15\" "},
     {"unit 5 unit", kAngle, kAlg, "5' "},
     {"1 unit 2 unit 3 unit", kTime, kAlg, "1h 2' 3\" "},

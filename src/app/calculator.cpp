@@ -164,7 +164,7 @@ Calculator::Calculator()
     stack->onLevelsReplaced = [this] { ShowTop(); };
     // The unit key offers the degrees (hours) mark again for every new number.
     display->onEntryFinished = [this] {
-        auto* keypad = static_cast<FunctionKeypad*>(functionKeypad.get());
+        FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad);
         if (keypad && keypad->unitStep != 0) keypad->SetUnitStep(0);
     };
     display->onPasteRefused = [this] {

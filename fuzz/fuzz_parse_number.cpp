@@ -27,6 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nbx::FormatNumber(shown, value, mode, 10, 0, nbx::kNormal, base, 0);
     NBX_FUZZ_CHECK(std::strlen(shown) < sizeof shown);
 
+    // A pasted text: when taken, its entry spelling is taken again as itself; it is never
+    // much longer than the text (a space after each of two unit marks at most).
+    std::string entry;
+    if (nbx::ReadWholeNumber(text, mode, base, entry)) {
+        NBX_FUZZ_CHECK(!entry.empty() && entry.size() <= text.size() + 2);
+        std::string again;
+        NBX_FUZZ_CHECK(nbx::ReadWholeNumber(entry, mode, base, again) && again == entry);
+    }
+
     // The building blocks on their own.
     (void)nbx::ParseDecimal(copy.get());
     (void)nbx::ParseSexagesimal(copy.get());

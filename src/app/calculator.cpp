@@ -163,6 +163,14 @@ Calculator::Calculator()
     CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
     // A resize frees the level the display points at; it must never paint from it.
     stack->onLevelsReplaced = [this] { ShowTop(); };
+    // The unit key offers the degrees (hours) mark again for every new number.
+    display->onEntryFinished = [this] {
+        FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad);
+        if (keypad && keypad->unitStep != 0) keypad->SetUnitStep(0);
+    };
+    display->onPasteRefused = [this] {
+        if (errorBeep) ThePlatform().Beep(kMbIconInformation);
+    };
 }
 
 // Reverse construction order; the stack writes the data file, the display and keypads

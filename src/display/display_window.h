@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,7 +98,9 @@ public:
     void CellAt(int x, int y, int& column, int& row) const;
     // True when the text reached the clipboard.
     bool CopyToClipboard();
-    void PasteFromClipboard();
+    // Takes the clipboard's text as the number being typed when the whole of it is one number
+    // of the mode; otherwise changes nothing, tells onPasteRefused and returns false.
+    bool PasteFromClipboard();
 
     // --- entry line ---
     static bool Accepts(int32_t mode, int32_t radix, char c);
@@ -106,6 +109,9 @@ public:
     void ClearEntry();
     // 1 when the sign was handled in the entry, 0 when not editing.
     int ChangeEntrySign();
+    // The exponent's sign typed right after its mark, before any of its digits: minus sets it,
+    // plus removes it. False (nothing changed) anywhere else, where the key is an operator.
+    bool TypeExponentSign(bool negative);
     // Returns the unit step the key offers next.
     int AddUnitMark(int32_t mode, int step);
     void CommitEntry();
@@ -179,6 +185,11 @@ public:
     Rect vScrollRect;
     Rect cornerRect;
 
+    // Told when the number being typed was committed, given up or replaced by a paste, so
+    // that the next one starts afresh; and when a paste was refused.
+    std::function<void()> onEntryFinished;
+    std::function<void()> onPasteRefused;
+
 private:
     void Repaint();  // invalidate with erasing and publish the shown text
     // Tells the window the shown text for screen readers when it differs from what the window
@@ -187,6 +198,7 @@ private:
     // The text ShownText returns; valid until the next cell text is asked for.
     const char* ShownTextOf() const;
     void AppendEntryChar(char c);
+    void EntryFinished();
     void FormatCell(char* text, double value) const;
     // The text of a value, from the last one formatted when the value and every format setting
     // are the same: the display mostly repaints what it already showed.

@@ -22,6 +22,17 @@ bool HasExponentRules(int32_t mode) {
            mode == kTime;
 }
 
+bool IsBaseMode(int32_t mode) {
+    return mode == kBinary || mode == kOctal || mode == kHexadecimal || mode == kBaseN;
+}
+
+// The digits of the base modes carry no sign, but the entry line's own does (the sign key,
+// a pasted signed pattern): it negates what the digits give.
+double EntryValue(const char* text, int32_t mode, int32_t radix) {
+    if (IsBaseMode(mode) && text[0] == '-') return -ParseNumber(text + 1, mode, radix);
+    return ParseNumber(text, mode, radix);
+}
+
 }  // namespace
 
 bool DisplayWindow::Accepts(int32_t mode, int32_t radix, char c) {
@@ -96,6 +107,7 @@ void DisplayWindow::EntryBackspace() {
     } else {
         std::strcpy(entryText, "0");
         entryState = EntryState::Idle;
+        EntryFinished();
     }
     Repaint();
 }
@@ -127,6 +139,21 @@ int DisplayWindow::ChangeEntrySign() {
     }
     Repaint();
     return 1;
+}
+
+bool DisplayWindow::TypeExponentSign(bool negative) {
+    if (entryState != EntryState::Editing || !HasExponentRules(numberMode)) return false;
+    const size_t n = strnlen(entryText, kEntryTextMax);
+    const bool signedAlready = n >= 2 && entryText[n - 2] == 'E' && entryText[n - 1] == '-';
+    if (!signedAlready && (n == 0 || entryText[n - 1] != 'E')) return false;
+    if (negative && !signedAlready && n < static_cast<size_t>(kEntryTextMax)) {
+        entryText[n] = '-';
+        entryText[n + 1] = '\0';
+    } else if (!negative && signedAlready) {
+        entryText[n - 1] = '\0';
+    }
+    Repaint();
+    return true;
 }
 
 int DisplayWindow::AddUnitMark(int32_t mode, int step) {
@@ -162,10 +189,15 @@ int DisplayWindow::AddUnitMark(int32_t mode, int step) {
     }
 }
 
+void DisplayWindow::EntryFinished() {
+    if (onEntryFinished) onEntryFinished();
+}
+
 void DisplayWindow::CommitEntry() {
     if (entryState != EntryState::Editing) return;
     entryState = EntryState::Idle;
-    const double value = ParseNumber(entryText, numberMode, base);
+    const double value = EntryValue(entryText, numberMode, base);
+    EntryFinished();
     if (!data) return;
     // The selected rectangle, clipped to the array; no valid selection means every cell.
     int64_t c0 = 0;
@@ -185,7 +217,9 @@ void DisplayWindow::CommitEntry() {
 
 void DisplayWindow::Refresh() {
     message = nullptr;
+    const bool wasEditing = entryState == EntryState::Editing;
     entryState = EntryState::Idle;
+    if (wasEditing) EntryFinished();
     Repaint();
 }
 

@@ -1,10 +1,13 @@
 // Mouse selection of cells, the display's context menu, and one number through the clipboard.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/display_window.h"
 #include "numtext/number_format.h"
+#include "numtext/number_parse.h"
 
 namespace nbx {
 
@@ -58,8 +61,9 @@ void DisplayWindow::OnLButtonUp(unsigned keys, int x, int y) {
 
 void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
     if (!hwnd) return;
-    const bool oneCell =
-        SelectionValid() && selection[0] == selection[2] && selection[1] == selection[3];
+    // A single value is always one cell: Copy takes it whatever the selection says.
+    const bool oneCell = cellCount <= 1 || (SelectionValid() && selection[0] == selection[2] &&
+                                            selection[1] == selection[3]);
     const std::vector<MenuItem> items = {
         {"Cu&t", kDisplayCut, oneCell, {}},
         {"&Copy", kDisplayCopy, oneCell, {}},
@@ -132,17 +136,28 @@ bool DisplayWindow::CopyToClipboard() {
     return ThePlatform().SetClipboardText(text);
 }
 
-void DisplayWindow::PasteFromClipboard() {
-    if (!hwnd) return;
+bool DisplayWindow::PasteFromClipboard() {
+    if (!hwnd) return false;
     std::string text;
-    if (!ThePlatform().GetClipboardText(text)) return;
-    // The clipboard is outside input: only its first kEntryTextMax characters up to any NUL
-    // are kept, and they are read by the number parser alone when committed.
-    const size_t length = std::min(strnlen(text.c_str(), text.size()), size_t{kEntryTextMax});
-    std::memcpy(entryText, text.data(), length);
-    entryText[length] = '\0';
+    std::string entry;
+    // The clipboard is outside input, read up to any NUL. Only a text that is one number of
+    // the mode as a whole is taken: anything else would compute as some other number.
+    const bool taken =
+        ThePlatform().GetClipboardText(text) &&
+        ReadWholeNumber(std::string_view(text.c_str(), strnlen(text.c_str(), text.size())),
+                        numberMode, base, entry) &&
+        entry.size() <= static_cast<size_t>(kEntryTextMax);
+    if (!taken) {
+        if (onPasteRefused) onPasteRefused();
+        return false;
+    }
+    // A new number: the unit key starts again from its first mark.
+    EntryFinished();
+    std::memcpy(entryText, entry.data(), entry.size());
+    entryText[entry.size()] = '\0';
     entryState = EntryState::Editing;
     Repaint();
+    return true;
 }
 
 }  // namespace nbx

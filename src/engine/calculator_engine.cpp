@@ -77,7 +77,7 @@ void Calculator::DoBinary(ScalarBinaryFn f) {
         case kAsEntered:
             Commit(*this);
             TakeSelection();
-            s.Reduce();
+            s.ReduceInGroup();
             s.PushOp(f);
             break;
         case kRpn:
@@ -92,10 +92,10 @@ void Calculator::DoBinary(ScalarBinaryFn f) {
             if (!IsLow(f) && waitingLow) {
                 // A high operator after a low one waits for its right operand.
             } else if (IsLow(f) && !waitingLow) {
-                s.Reduce();
-                s.Reduce();
+                s.ReduceInGroup();
+                s.ReduceInGroup();
             } else {
-                s.Reduce();
+                s.ReduceInGroup();
             }
             s.PushOp(f);
             break;
@@ -111,7 +111,7 @@ void Calculator::DoArrayBinary(ArrayBinaryFn g) {
         case kAsEntered:
             Commit(*this);
             TakeSelection();
-            s.Reduce();
+            s.ReduceInGroup();
             s.PushArrayOp(g);
             break;
         case kRpn:
@@ -123,7 +123,7 @@ void Calculator::DoArrayBinary(ArrayBinaryFn g) {
             // An array operator is always high; a level waiting on one counts as low.
             Commit(*this);
             TakeSelection();
-            if (!IsLow(s.pendingScalarOp[s.depth])) s.Reduce();
+            if (!IsLow(s.pendingScalarOp[s.depth])) s.ReduceInGroup();
             s.PushArrayOp(g);
             break;
     }
@@ -191,14 +191,23 @@ void Calculator::OpenParen() {
         return;
     }
     Commit(*this);
-    stack->PushOp(nullptr);
+    // RPN has no groups: there "(" only pushes a plain level and ")" evaluates one.
+    if (precedenceMode == kRpn) {
+        stack->PushOp(nullptr);
+    } else {
+        stack->OpenGroup();
+    }
     ShowTop();
     display->Refresh();
 }
 
 void Calculator::CloseParen() {
     Commit(*this);
-    stack->Reduce();
+    if (precedenceMode == kRpn) {
+        stack->Reduce();
+    } else {
+        stack->CloseGroup();
+    }
     ShowTop();
     display->Refresh();
 }

@@ -151,6 +151,13 @@ void SaveProperties(Calculator& c) {
 void ChangeSign(Calculator& c) {
     c.ChangeSign();
 }
+// Right after the exponent mark, before its digits, minus and plus give the exponent its sign.
+void Plus(Calculator& c) {
+    if (!c.display->TypeExponentSign(false)) c.DoBinary(&Add);
+}
+void Minus(Calculator& c) {
+    if (!c.display->TypeExponentSign(true)) c.DoBinary(&Subtract);
+}
 void AllClear(Calculator& c) {
     c.AllClear();
 }
@@ -249,8 +256,8 @@ constexpr CommandRow kCommandTable[] = {
     Op(kCmdCopy, Copy),
     Op(kCmdPaste, Paste),
     Binary(kCmdMultiply, Multiply),
-    Binary(kCmdPlus, Add),
-    Binary(kCmdMinus, Subtract),
+    Op(kCmdPlus, Plus),
+    Op(kCmdMinus, Minus),
     Entry(kCmdDecimalPoint, '.'),
     Binary(kCmdDivide, Divide),
     Entry(kCmdDigit0, '0'),

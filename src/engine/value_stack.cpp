@@ -55,6 +55,7 @@ int ValueStack::Push() {
     // A level that was dropped earlier may still name its old operator.
     pendingScalarOp[depth] = nullptr;
     pendingArrayOp[depth] = nullptr;
+    groupOpen[depth] = false;
     return depth;
 }
 
@@ -107,7 +108,27 @@ int ValueStack::EvaluateTop() {
     }
     pendingScalarOp[depth] = nullptr;
     pendingArrayOp[depth] = nullptr;
+    groupOpen[depth] = false;
     --depth;
+    return depth;
+}
+
+int ValueStack::OpenGroup() {
+    if (PushOp(nullptr) == 0) return 0;
+    groupOpen[depth] = true;
+    return depth;
+}
+
+int ValueStack::ReduceInGroup() {
+    if (groupOpen[depth]) return depth;
+    return Reduce();
+}
+
+int ValueStack::CloseGroup() {
+    int opened = depth;
+    while (opened > 0 && !groupOpen[opened]) --opened;
+    if (opened == 0) return Reduce();
+    while (depth >= opened) Reduce();
     return depth;
 }
 

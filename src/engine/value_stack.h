@@ -41,6 +41,15 @@ public:
     // evaluated. Returns the new depth; 0 at depth 0, where nothing is evaluated.
     int Reduce(ScalarBinaryFn f = nullptr);
     int ReduceArray(ArrayBinaryFn g = nullptr);
+
+    // Parenthesis groups of As Entered and Algebraic. "(" opens a plain level that the
+    // operators typed inside the group treat as their bottom; ")" evaluates every level down
+    // to and including it, so a group always finishes as a whole. Returns as Push does.
+    int OpenGroup();
+    // Reduce, except at the level an open group began with: nothing is evaluated there.
+    int ReduceInGroup();
+    // Evaluates the innermost open group; with none open, one Reduce. Returns the new depth.
+    int CloseGroup();
     // Depth 0, level 0 all zeros, no operator at level 0.
     void Clear();
     // Every cell of the top, selection ignored.
@@ -86,6 +95,8 @@ public:
     double* levels[kStackLevels] = {};
     ScalarBinaryFn pendingScalarOp[kStackLevels] = {};
     ArrayBinaryFn pendingArrayOp[kStackLevels] = {};
+    // Levels that a "(" opened and no ")" or "=" has evaluated yet.
+    bool groupOpen[kStackLevels] = {};
     std::string fileName;
     // Told after the levels were replaced, so whoever shows one of the old levels takes the
     // new top before it reads a cell again.

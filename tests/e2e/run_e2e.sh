@@ -51,4 +51,7 @@ report=$(grep -E '^(paint-begin|first-paint) [0-9]+$' "$root/work/stderr.txt" | 
 read -r first begin second end _ <<<"$report"
 [ "$first" = paint-begin ] && [ "$second" = first-paint ] && [ "$end" -ge "$begin" ] ||
   fail "start-up report is \"$report\""
+
+# Parentheses typed on the keyboard group as written: ")" finishes the whole group.
+session "(2+3*4)*5=" "70." || fail "parentheses session"
 echo "PASS"

@@ -119,12 +119,43 @@ TEST_F(Dispatch, HyperbolicIsOneShot) {
 
 TEST_F(Dispatch, ParenthesisKeysShowTheOpenLevels) {
     calc->precedenceMode = kAlgebraic;
-    Commands({k2, '*', kCmdLeftParen, k3, '+'});
+    Commands({k2, '*', kCmdLeftParen});
     EXPECT_EQ(LabelOf(kCmdLeftParen), "(1");
     EXPECT_EQ(LabelOf(kCmdRightParen), "1)");
+    // The sum inside the group waits on a level of its own.
+    Commands({k3, '+'});
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(2");
+    EXPECT_EQ(LabelOf(kCmdRightParen), "2)");
+    Commands({k4, kCmdRightParen});
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(");
+    EXPECT_EQ(LabelOf(kCmdRightParen), ")");
+    Commands({'+', kCmdLeftParen});
+    EXPECT_EQ(LabelOf(kCmdLeftParen), "(1");
     Key(kCmdAllClear);
     EXPECT_EQ(LabelOf(kCmdLeftParen), "(");
     EXPECT_EQ(LabelOf(kCmdRightParen), ")");
+}
+
+TEST_F(Dispatch, TheKeyboardsMinusAfterTheExponentMarkIsItsSign) {
+    const struct {
+        unsigned virtualKey;
+        unsigned character;
+    } minusKeys[] = {{0xBD, '-'}, {kVkSubtract, '-'}};
+    for (const auto& k : minusKeys) {
+        SCOPED_TRACE(k.virtualKey);
+        Key(kCmdAllClear);
+        Commands({kCmdDigit1, kCmdExponent});
+        ASSERT_TRUE(Press(k.virtualKey, k.character, false, false, false));
+        EXPECT_EQ(Shown(), "1E-");
+        Commands({k3, '*'});
+        Commands({kCmdDigit1, kCmdDigit0, kCmdDigit0, kCmdDigit0, '='});
+        EXPECT_DOUBLE_EQ(Top(), 1);
+        EXPECT_EQ(calc->stack->depth, 0);
+    }
+    // Num + after the mark takes the sign away again.
+    Commands({k2, kCmdExponent, '-'});
+    ASSERT_TRUE(Press(kVkAdd, '+', false, false, false));
+    EXPECT_EQ(Shown(), "2E");
 }
 
 TEST_F(Dispatch, ControlCIsHyperbolicCosineAndControlShiftCCopies) {
@@ -154,6 +185,69 @@ TEST_F(Dispatch, PasteGoesToTheEntryLine) {
     ASSERT_TRUE(Press('V', 0x16, true, true, false));
     Key('=');
     EXPECT_DOUBLE_EQ(Top(), 42);
+}
+
+TEST_F(Dispatch, APasteThatIsNoNumberChangesNothingAndBeepsWithErrorBeepOn) {
+    for (const int32_t beep : {1, 0}) {
+        SCOPED_TRACE(beep);
+        calc->errorBeep = beep;
+        Key(kCmdAllClear);
+        Commands({k2, '+', k3});
+        platform.beeps.clear();
+        for (const char* clip : {"2+3", "abc", " 1,2 "}) {
+            platform.clipboard = clip;
+            Key(kCmdPaste);
+            // The menu's Paste goes to the display itself; it is refused the same way.
+            calc->display->OnCommand(kCmdPaste, 0);
+        }
+        EXPECT_EQ(platform.beeps.size(), beep ? 6u : 0u);
+        EXPECT_EQ(Shown(), "3");
+        Key('=');
+        EXPECT_DOUBLE_EQ(Top(), 5);
+    }
+}
+
+TEST_F(Dispatch, APastedNumberCountsAsTyped) {
+    // In RPN a pasted operand is entered by the operator key exactly as a typed one.
+    calc->precedenceMode = kRpn;
+    Key(kCmdAllClear);
+    Commands({k5, '='});
+    platform.clipboard = " 1,000 ";
+    Key(kCmdPaste);
+    EXPECT_EQ(Shown(), "1000");
+    Key('+');
+    EXPECT_DOUBLE_EQ(Top(), 1005);
+    // Typing goes on from the pasted text.
+    calc->precedenceMode = kAlgebraic;
+    Key(kCmdAllClear);
+    platform.clipboard = "12";
+    Key(kCmdPaste);
+    Commands({k3, '='});
+    EXPECT_DOUBLE_EQ(Top(), 123);
+}
+
+TEST_F(Dispatch, TheUnitKeyOffersTheDegreesMarkForEveryNewNumber) {
+    calc->SetNumberMode(kAngle, 10);
+    const std::string degrees = "\xBA";
+    Commands({k5, kCmdDegreesHours});
+    EXPECT_EQ(LabelOf(kCmdDegreesHours), "'");
+    Key('+');  // the number is finished
+    EXPECT_EQ(LabelOf(kCmdDegreesHours), degrees);
+    Commands({kCmdDigit1, kCmdDegreesHours});
+    EXPECT_EQ(Shown(), "1" + degrees + " ");
+    Key('=');
+    EXPECT_EQ(Shown(), "6" + degrees + " 0' 0.\"");
+    // A pasted number is a new one too.
+    Commands({k2, kCmdDegreesHours});
+    platform.clipboard = "3";
+    calc->display->OnCommand(kCmdPaste, 0);
+    EXPECT_EQ(LabelOf(kCmdDegreesHours), degrees);
+    Key(kCmdDegreesHours);
+    EXPECT_EQ(Shown(), "3" + degrees + " ");
+    // Minutes first stay possible: the key pressed before the number is typed.
+    Key(kCmdAllClear);
+    Commands({kCmdDegreesHours, k3, kCmdDigit0, kCmdDegreesHours});
+    EXPECT_EQ(Shown(), "30' ");
 }
 
 TEST_F(Dispatch, EveryModifierOfSIsItsOwnCommand) {

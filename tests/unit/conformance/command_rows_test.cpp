@@ -233,12 +233,13 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     EXPECT_EQ(Function().hyperbolic, 0);
     EXPECT_EQ(calc->mainKeypad->shiftState, 1);
     // The parenthesis keys are relabelled only by handled commands that are not at once.
+    // Three levels wait: the product, the group and the sum inside it.
     Press("2 * ( 3 +");
-    EXPECT_EQ(FunctionLabel(20), "(1");
+    EXPECT_EQ(FunctionLabel(20), "(2");
     calc->stack->depth = 1;  // as if a level were gone without a command
     Key(kCmdShift);
     Key(kCmdHyperbolic);
-    EXPECT_EQ(FunctionLabel(20), "(1");
+    EXPECT_EQ(FunctionLabel(20), "(2");
     Key(kCmdBackspace);
     EXPECT_EQ(FunctionLabel(20), "(");
     EXPECT_EQ(calc->mainKeypad->shiftState, 0);

@@ -127,6 +127,36 @@ TEST_F(EntryLineTest, TypingStopsAtSixtyFourCharacters) {
     EXPECT_EQ(Text(), "-" + std::string(64, '1'));
 }
 
+TEST_F(EntryLineTest, ExponentSignOnlyRightAfterTheMark) {
+    const struct {
+        int32_t mode;
+        const char* keys;  // typed first; nullptr: nothing typed (Idle)
+        bool negative;
+        bool taken;
+        const char* text;
+    } cases[] = {
+        {kDecimal, "1E", true, true, "1E-"},     {kDecimal, "1E", false, true, "1E"},
+        {kDecimal, "1E~", true, true, "1E-"},  // already negative
+        {kDecimal, "1E~", false, true, "1E"},    {kDecimal, "E", true, true, "0.0E-"},
+        {kDecimal, "1E3", true, false, "1E3"},  // a digit of the exponent came first
+        {kDecimal, "12", true, false, "12"},     {kDecimal, "1E~3", false, false, "1E-3"},
+        {kStatistics, "2E", true, true, "2E-"},  {kFinancial, "2E", true, true, "2E-"},
+        {kAngle, "2E", true, true, "2E-"},       {kTime, "2E", true, true, "2E-"},
+        {kHexadecimal, "1E", true, false, "1E"},  // E is a digit there
+        {kBaseN, "1E", true, false, "1E"},       {kDecimal, nullptr, true, false, "0"},
+    };
+    for (const auto& c : cases) {
+        display->Refresh();
+        std::strcpy(display->entryText, "0");
+        display->numberMode = c.mode;
+        display->base = 16;
+        if (c.keys) Type(c.keys);
+        const std::string trace = std::to_string(c.mode) + " " + (c.keys ? c.keys : "(idle)");
+        EXPECT_EQ(display->TypeExponentSign(c.negative), c.taken) << trace;
+        EXPECT_EQ(Text(), c.text) << trace;
+    }
+}
+
 TEST_F(EntryLineTest, ChangeSignWhenNotEditingReturnsZeroAndLeavesTheText) {
     std::strcpy(display->entryText, "stale");
     EXPECT_EQ(display->ChangeEntrySign(), 0);

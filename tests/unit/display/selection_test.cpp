@@ -1,4 +1,5 @@
 // Mouse selection, the context menu and the clipboard.
+#include <cstring>
 #include <string>
 
 #include "unit/display/display_fixture.h"
@@ -145,6 +146,35 @@ TEST_F(SelectionTest, ContextMenuItemsAndTheirEnabledStates) {
     }
 }
 
+TEST_F(SelectionTest, ASingleValueCanBeCopiedAndCutFromTheMenuWithoutASelection) {
+    const int32_t one[1] = {1};
+    display->SetArrayDimensions(one, 1);
+    double& value = SetValue(42);
+    const int32_t selections[][4] = {{1, 1, -1, -1}, {0, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 2, 2}};
+    for (const auto& selection : selections) {
+        std::copy(std::begin(selection), std::end(selection), display->selection);
+        display->OnRButtonDown(kMkRight, 40, 20);
+        ASSERT_FALSE(platform.popups.empty());
+        const auto& items = platform.popups.back();
+        ASSERT_EQ(items.size(), 7u);
+        EXPECT_EQ(items[0].command, kDisplayCut);
+        EXPECT_TRUE(items[0].enabled);
+        EXPECT_EQ(items[1].command, kDisplayCopy);
+        EXPECT_TRUE(items[1].enabled);
+    }
+    // What the enabled items do: the shown text goes to the clipboard, with no message box.
+    display->OnCommand(kDisplaySelectAll, 0);
+    platform.popupAnswers.push_back(kDisplayCopy);
+    display->OnRButtonDown(kMkRight, 40, 20);
+    EXPECT_EQ(platform.clipboard.value_or(""), "42.");
+    platform.popupAnswers.push_back(kDisplayCut);
+    value = 7;
+    display->OnRButtonDown(kMkRight, 40, 20);
+    EXPECT_EQ(platform.clipboard.value_or(""), "7.");
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
 TEST_F(SelectionTest, TheChosenMenuCommandIsCarriedOut) {
     platform.popupAnswers.push_back(kDisplaySelectNone);
     display->OnRButtonDown(kMkRight, 40, 40);
@@ -241,31 +271,43 @@ TEST_F(SelectionTest, ClearPutsZeroIntoTheSelectedCells) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], expected[i]) << i;
 }
 
-TEST_F(SelectionTest, PasteKeepsAtMost113CharactersUnfiltered) {
+TEST_F(SelectionTest, PasteTakesTheTextUpToItsEndOrRefusesItWhole) {
     const struct {
         std::string clip;
+        bool taken;
         std::string expected;
     } cases[] = {
-        {"3.25", "3.25"},
-        {std::string(200, '9'), std::string(113, '9')},
-        {"hello %s %n", "hello %s %n"},
-        {std::string("12\0 34", 6), "12"},
-        {"", ""},
+        {"3.25", true, "3.25"},
+        {std::string(113, '9'), true, std::string(113, '9')},
+        {std::string(114, '9'), false, "0"},  // cut short it would be another number
+        {std::string(200, '9'), false, "0"},
+        {"hello %s %n", false, "0"},
+        {std::string("12\0 34", 6), true, "12"},  // the text ends at its NUL
+        {"", false, "0"},
     };
+    int refusals = 0;
+    display->onPasteRefused = [&refusals] { ++refusals; };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
         display->Refresh();
+        std::strcpy(display->entryText, "0");
         platform.clipboard = c.clip;
+        const int before = refusals;
         EXPECT_TRUE(display->OnCommand(kDisplayPaste, 0));
         EXPECT_EQ(std::string(display->entryText), c.expected);
-        EXPECT_EQ(display->entryState, EntryState::Editing);
+        EXPECT_EQ(display->entryState, c.taken ? EntryState::Editing : EntryState::Idle);
+        EXPECT_EQ(refusals, before + (c.taken ? 0 : 1));
     }
 }
 
 TEST_F(SelectionTest, PasteWithNoTextChangesNothing) {
+    int refusals = 0;
+    display->onPasteRefused = [&refusals] { ++refusals; };
     platform.clipboard.reset();
-    display->PasteFromClipboard();
+    EXPECT_FALSE(display->PasteFromClipboard());
     EXPECT_EQ(display->entryState, EntryState::Idle);
     EXPECT_STREQ(display->entryText, "0");
+    EXPECT_EQ(refusals, 1);
 }
 
 TEST_F(SelectionTest, PastedNumberIsParsedAtCommit) {
@@ -289,10 +331,10 @@ TEST_F(SelectionTest, SignChangesOnAFullPastedTextStayInTheBuffer) {
     EXPECT_EQ(std::string(display->entryText), std::string(112, '1'));
     display->ChangeEntrySign();
     EXPECT_EQ(std::string(display->entryText), "-" + std::string(112, '1'));
-    platform.clipboard = std::string(112, '1') + "E";
+    platform.clipboard = std::string(111, '1') + "E1";
     display->PasteFromClipboard();
     display->ChangeEntrySign();
-    EXPECT_EQ(std::string(display->entryText), std::string(112, '1') + "E");
+    EXPECT_EQ(std::string(display->entryText), std::string(111, '1') + "E1");
 }
 
 }  // namespace

@@ -82,27 +82,34 @@ TEST_F(Engine, SequencesInEveryPrecedenceMode) {
     }
 }
 
-TEST_F(Engine, NestedParenthesesEvaluateOnePendingLevelEach) {
+TEST_F(Engine, AClosingParenthesisFinishesItsWholeGroup) {
     const struct {
         const char* keys;
         double result;
+        int depth;
     } cases[] = {
-        {"1+(2+3*4)*5=", 63},  // ")" finishes only the ×; "=" does both +
-        {"((2+3))*4=", 20},   {"2*(3+(4*5))=", 46},
-        {"(2+3)", 5},         {")", 0},  // at depth 0 nothing is evaluated
+        {"1+(2+3*4)*5=", 71, 0},
+        {"(2+3*4)*5=", 70, 0},
+        {"((2+3))*4=", 20, 0},
+        {"2*(3+(4*5))=", 46, 0},
+        {"(2+3)", 5, 0},
+        {"1+(2*3-1)", 5, 1},  // the + before the group still waits
+        {"2*(3+4+", 7, 3},    // the group is not closed yet
+        {")", 0, 0},          // at depth 0 nothing is evaluated
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         Key(kAllClearKey);
         Keys(c.keys);
         EXPECT_DOUBLE_EQ(Top(), c.result);
+        EXPECT_EQ(Depth(), c.depth);
     }
 }
 
-TEST_F(Engine, AnOperatorAfterAParenthesisMergesItsLevel) {
-    // "(" pushes a plain level; the + evaluates it into the × level's right operand.
+TEST_F(Engine, AnOperatorInsideParenthesesLeavesTheGroupLevelAlone) {
+    // The + finds the group's own level below it and evaluates nothing.
     Keys("2*(3+");
-    EXPECT_EQ(Depth(), 2);
+    EXPECT_EQ(Depth(), 3);
     Keys("4)");
     EXPECT_EQ(Depth(), 1);
     EXPECT_DOUBLE_EQ(Top(), 7);

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -69,6 +70,16 @@ public:
     // What the client sent; read it after Join.
     const std::string& Request() const { return request_; }
     bool Accepted() const { return accepted_; }
+    // Waits (bounded) until the request line is in, so that a test can act on a fetch that is
+    // really waiting for its answer; false when it never came.
+    bool WaitForRequest() const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+        while (!requestRead_.load()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     // Flood: how many bytes went out before the client stopped taking them.
     size_t Flooded() const { return flooded_; }
 
@@ -118,6 +129,7 @@ private:
         accepted_ = true;
         if (mode_ != Mode::CloseAtOnce) {
             ReadRequest(fd);
+            requestRead_.store(true);
             if (delayMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_));
         }
         switch (mode_) {
@@ -171,6 +183,7 @@ private:
     int delayMs_ = 0;
     std::string request_;
     bool accepted_ = false;
+    std::atomic<bool> requestRead_{false};
     size_t flooded_ = 0;
     int listener_ = -1;
     int filler_ = -1;

@@ -621,6 +621,8 @@ TEST_F(AutomaticUpdateTest, CloseOrSignalDuringAFetchEndsItAtOnce) {
         IdleExpires();
         ASSERT_TRUE(Fetching());
         Keys("7");
+        // The fetch must be waiting for its answer, not still connecting, when it is ended.
+        ASSERT_TRUE(server.WaitForRequest());
         const auto start = Clock::now();
         if (bySignal) {
             RequestOrderlyShutdown();

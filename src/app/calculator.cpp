@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_hooks.h"
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "engine/value_stack.h"
@@ -17,6 +16,7 @@
 #include "net/network_update.h"
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
+#include "options/options_sheet.h"
 #include "platform/record.h"
 #include "platform/settings_store.h"
 #include "properties/property_database.h"
@@ -571,29 +571,9 @@ void Calculator::SaveSettings() {
 
 // ---------------------------------------------------------------- main window events
 
-void Calculator::OnPaint(Painter& painter) {
-    Paint(painter);
-}
-
-void Calculator::OnSize(int sizeType, int width, int height) {
-    Layout(sizeType, width, height);
-}
-
 void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int) {
     if (button == MouseButton::Right && down) OpenOptions();
     RestartIdleTimer();
-}
-
-bool Calculator::OnCommand(int id, intptr_t lParam) {
-    return ExecuteCommand(id, lParam);
-}
-
-void Calculator::OnInputActivity() {
-    RestartIdleTimer();
-}
-
-void Calculator::OnHelp() {
-    ExecuteCommand(2, 0);
 }
 
 }  // namespace nbx

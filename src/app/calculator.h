@@ -29,10 +29,10 @@ constexpr int kModeRecordSize = 1176;
 constexpr unsigned kIdleTimer = 1;
 constexpr unsigned kStopwatchTimer = 2;
 
-class Calculator : public WindowHandler {
+class Calculator {
 public:
     Calculator();
-    ~Calculator() override;
+    ~Calculator();
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
 
@@ -42,7 +42,8 @@ public:
     void SetTitle();
     void Layout(int sizeType, int width, int height);
     bool Paint(Painter& painter);
-    void OnTimer(int id) override;
+    // The main window's timers: the idle timer and the stopwatch tick.
+    void OnTimer(int id);
     void RestartIdleTimer();
     void OpenOptions();
     void SaveSettings();
@@ -137,13 +138,9 @@ public:
     // The window rectangle of the last saved or default placement.
     Rect savedWindowRect{50, 50, 50 + 234, 50 + 328};
 
-    // --- main window events ---
-    void OnPaint(Painter& painter) override;
-    void OnSize(int sizeType, int width, int height) override;
-    void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y) override;
-    bool OnCommand(int id, intptr_t lParam) override;
-    void OnInputActivity() override;
-    void OnHelp() override;
+    // --- main window events (routed here by the main window's handler) ---
+    // A right click opens the options; every click restarts the idle timer.
+    void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y);
 };
 
 // Application-wide values kept beside the calculator and persisted in its record.

@@ -4,8 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/app_hooks.h"
+#include "about/splash_dialog.h"
 #include "app/calculator.h"
+#include "engine/commands.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
 #include "properties/properties_file.h"
@@ -67,7 +68,7 @@ void MainWindowHandler::OnInputActivity() {
 }
 
 void MainWindowHandler::OnHelp() {
-    if (theCalculator) theCalculator->ExecuteCommand(2, 0);
+    if (theCalculator) theCalculator->ExecuteCommand(kCmdHelp, 0);
 }
 
 void MainWindowHandler::OnDestroy() {

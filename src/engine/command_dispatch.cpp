@@ -3,17 +3,21 @@
 #include <array>
 #include <cstdint>
 
+#include "about/about_dialog.h"
+#include "about/show_help.h"
 #include "app/calculator.h"
 #include "display/display_window.h"
 #include "engine/commands.h"
-#include "engine/dialog_hooks.h"
 #include "engine/registers.h"
 #include "engine/value_stack.h"
+#include "files/file_dialogs.h"
 #include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
 #include "math/matrix_functions.h"
 #include "math/scalar_functions.h"
 #include "numtext/number_format.h"
+#include "properties/properties_dialog.h"
+#include "properties/units_convert_dialog.h"
 
 namespace nbx {
 namespace {

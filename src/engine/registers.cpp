@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "app/calculator.h"
+#include "dialogs/financial_rates_dialog.h"
+#include "dialogs/select_memory_dialog.h"
 #include "display/display_window.h"
-#include "engine/dialog_hooks.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
+#include "numtext/ascii_dialog.h"
 
 namespace nbx {
 namespace {

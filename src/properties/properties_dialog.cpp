@@ -1,7 +1,6 @@
 #include "properties/properties_dialog.h"
 
 #include "app/calculator.h"
-#include "engine/dialog_hooks.h"
 #include "math/scalar_functions.h"
 #include "properties/edit_constants_dialog.h"
 #include "properties/edit_list_dialog.h"

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "app/calculator.h"
-#include "engine/dialog_hooks.h"
 #include "math/scalar_functions.h"
 #include "properties/edit_list_dialog.h"
 #include "resources/templates.h"

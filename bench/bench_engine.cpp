@@ -104,7 +104,7 @@ void BM_PaintDisplay(benchmark::State& state) {
     const int32_t dims[2] = {side, side};
     s.calc->display->SetArrayDimensions(dims, 2);
     s.calc->display->data = level.data();
-    s.calc->display->Refresh();
+    s.calc->Refresh();
     Window* w = s.calc->display->hwnd;
     size_t calls = 0;
     for (auto _ : state) {

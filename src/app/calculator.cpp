@@ -7,23 +7,32 @@
 #include <cstdio>
 #include <cstring>
 
+#include "about/about_dialog.h"
+#include "about/show_help.h"
 #include "app/main_window.h"
+#include "dialogs/financial_rates_dialog.h"
+#include "dialogs/select_memory_dialog.h"
 #include "display/display_window.h"
+#include "display/engine_display.h"
+#include "engine/stopwatch.h"
 #include "engine/value_stack.h"
 #include "files/data_file.h"
+#include "files/file_dialogs.h"
 #include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
 #include "net/network_update.h"
+#include "numtext/ascii_dialog.h"
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
 #include "options/options_sheet.h"
 #include "platform/record.h"
 #include "platform/settings_store.h"
+#include "properties/properties_dialog.h"
 #include "properties/property_database.h"
+#include "properties/units_convert_dialog.h"
 
 namespace nbx {
 
-double cashFlowNpv = 0;
 std::string startPageTitle = "Mode";
 Calculator* theCalculator = nullptr;
 
@@ -147,30 +156,11 @@ Calculator::Calculator()
       mainKeypad(std::make_unique<MainKeypad>()),
       functionKeypad(std::make_unique<FunctionKeypad>()),
       display(std::make_unique<DisplayWindow>()),
-      stack(std::make_unique<ValueStack>()),
+      displayBinding(std::make_unique<EngineDisplay>(*this, *display)),
       dataPage(std::make_unique<DataPage>()) {
-    mainWindow = nullptr;
-    errorKeyCount = 0;
     startPageTitle = modePage->title;
-    std::fill(std::begin(memories), std::end(memories), 0.0);
-    stopwatchAccumulated = 0;
-    currentProperty = PlaceholderProperty();
-    currentUnit = nullptr;
-    idleTimerId = 0;
-    stopwatchTimerId = 0;
-    stopwatchState = 0;
     CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
     CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
-    // A resize frees the level the display points at; it must never paint from it.
-    stack->onLevelsReplaced = [this] { ShowTop(); };
-    // The unit key offers the degrees (hours) mark again for every new number.
-    display->onEntryFinished = [this] {
-        FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad);
-        if (keypad && keypad->unitStep != 0) keypad->SetUnitStep(0);
-    };
-    display->onPasteRefused = [this] {
-        if (errorBeep) ThePlatform().Beep(kMbIconInformation);
-    };
 }
 
 // Reverse construction order; the stack writes the data file, the display and keypads
@@ -184,6 +174,7 @@ Calculator::~Calculator() {
     }
     dataPage.reset();
     stack.reset();
+    displayBinding.reset();
     display.reset();
     functionKeypad.reset();
     mainKeypad.reset();
@@ -344,6 +335,7 @@ bool Calculator::ReadModeRecord(const uint8_t* record) {
 void Calculator::Start(Window* window) {
     if (!window) return;
     mainWindow = window;
+    Attach(this, this, this);
 
     uint8_t record[kModeRecordSize];
     if (!ReadSettings(kModeValueName, record, kModeRecordSize) || !ReadModeRecord(record)) {
@@ -371,11 +363,11 @@ void Calculator::Start(Window* window) {
     if (alwaysOnTop) mainWindow->SetTopmost(true);
     Layout(kSizeRestored, 0, 0);
 
-    if (display->entryState == EntryState::Error) {
+    if (entry.State() == EntryState::Error) {
         AllClear();
     } else {
         ShowTop();
-        display->Refresh();
+        Refresh();
     }
     SetNumberMode(numberMode, baseN);
     display->Show(kSwShow);
@@ -383,43 +375,14 @@ void Calculator::Start(Window* window) {
 
 // ---------------------------------------------------------------- mode and title
 
-void Calculator::SetNumberMode(int32_t mode, int32_t base) {
-    if (mode < kDecimal || mode > kTime) return;
-    // Only BaseN uses the base; any other value there would leave the formatter without a
-    // radix.
-    if (base < 3 || base > 36) base = 10;
-    numberMode = mode;
-    baseN = base;
-    display->numberMode = mode;
-    display->base = base;
-
-    if (mode == kAngle) {
-        Property* angle = Database().FindProperty("angle", true);
-        if (angle && angle != currentProperty) {
-            currentProperty = angle;
-            if (Unit* deg = angle->FindUnit("deg", true)) angle->currentUnit = deg;
-            currentUnit = angle->currentUnit;
-        }
-    } else if (mode == kTime) {
-        Property* time = Database().FindProperty("time", true);
-        if (time && time != currentProperty) {
-            currentProperty = time;
-            if (Unit* hr = time->FindUnit("hr", true)) time->currentUnit = hr;
-            currentUnit = time->currentUnit;
-        }
-    }
-
+void Calculator::ModeChanged() {
+    display->numberMode = numberMode;
+    display->base = baseN;
     mainKeypad->precedence = precedenceMode;
     functionKeypad->precedence = precedenceMode;
-    mainKeypad->SetMode(mode, base);
-    functionKeypad->SetMode(mode, base);
-
-    const int pending = stack->depth >= 1 ? stack->depth - 1 : 0;
-    AsFunctionKeypad(functionKeypad)->SetParenthesisKeys(pending, pending);
-
+    mainKeypad->SetMode(numberMode, baseN);
+    functionKeypad->SetMode(numberMode, baseN);
     SetTitle();
-    ShowTop();
-    display->Refresh();
     if (mainWindow) mainWindow->Invalidate(true);
 }
 
@@ -537,12 +500,8 @@ void Calculator::RestartIdleTimer() {
 void Calculator::OpenOptions() {
     if (!mainWindow) return;
     dialogOpen = 1;
-    if (stopwatchTimerId) {
-        mainWindow->KillTimer(stopwatchTimerId);
-        stopwatchTimerId = 0;
-        stopwatchState = 3;
-    }
-    display->CommitEntry();
+    PauseStopwatch();
+    CommitEntry();
 
     RunOptionsSheet(*this);
 
@@ -552,7 +511,7 @@ void Calculator::OpenOptions() {
     display->SetArrayDimensions(stack->dims, kDimensionCount);
     AsFunctionKeypad(functionKeypad)->SetMatrixKeys(stack->dims, kDimensionCount);
     ShowTop();
-    display->Refresh();
+    Refresh();
     display->LayoutChildren();
     dialogOpen = 0;
     RestartIdleTimer();
@@ -561,7 +520,7 @@ void Calculator::OpenOptions() {
 // ---------------------------------------------------------------- shutdown
 
 void Calculator::SaveSettings() {
-    display->CommitEntry();
+    CommitEntry();
     while (stack->Reduce() != 0) {
     }
     uint8_t record[kModeRecordSize];
@@ -571,9 +530,179 @@ void Calculator::SaveSettings() {
 
 // ---------------------------------------------------------------- main window events
 
+bool Calculator::ExecuteCommand(int command, intptr_t) {
+    return Execute(command);
+}
+
 void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int) {
     if (button == MouseButton::Right && down) OpenOptions();
     RestartIdleTimer();
+}
+
+// ---------------------------------------------------------------- the engine's view
+
+void Calculator::ShowLevel(const double* cells, const int32_t* dims) {
+    displayBinding->ShowLevel(cells, dims);
+}
+
+void Calculator::ShownChanged() {
+    displayBinding->ShownChanged();
+}
+
+void Calculator::ArrayShapeChanged(const int32_t* dims) {
+    display->SetArrayDimensions(dims, kDimensionCount);
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
+        keypad->SetMatrixKeys(dims, kDimensionCount);
+    }
+}
+
+void Calculator::ShiftChanged(int32_t state) {
+    if (mainKeypad) mainKeypad->SetShift(state);
+    if (functionKeypad) functionKeypad->SetShift(state);
+}
+
+void Calculator::HyperbolicChanged(int32_t on) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetHyperbolic(on);
+}
+
+void Calculator::UnitStepChanged(int32_t step) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetUnitStep(step);
+}
+
+void Calculator::CashFlowNumberChanged(int n) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetCashFlowNumber(n);
+}
+
+void Calculator::ParenthesesChanged(int open, int close) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
+        keypad->SetParenthesisKeys(open, close);
+    }
+}
+
+void Calculator::Beep() {
+    ThePlatform().Beep(kMbIconInformation);
+}
+
+void Calculator::MessageBox(const char* text, const char* caption) {
+    ThePlatform().MessageBox(mainWindow, text, caption, kMbOk);
+}
+
+CellSelection Calculator::Selection() const {
+    return displayBinding->Selection();
+}
+
+int32_t Calculator::DecimalFormat() const {
+    return displayBinding->DecimalFormat();
+}
+
+std::optional<std::string> Calculator::ClipboardText() {
+    return displayBinding->ClipboardText();
+}
+
+void Calculator::CopyShown() {
+    displayBinding->CopyShown();
+}
+
+unsigned Calculator::StartTicks() {
+    return mainWindow ? mainWindow->SetTimer(kStopwatchTimer, kStopwatchTickMs) : 0;
+}
+
+void Calculator::StopTicks() {
+    if (mainWindow) mainWindow->KillTimer(kStopwatchTimer);
+}
+
+// ---------------------------------------------------------------- the engine's dialogs
+
+namespace {
+
+// Sets the dialog-open flag for its lifetime and restarts the idle timer afterwards, as every
+// command that shows a modal dialog does.
+class DialogOpenScope {
+public:
+    explicit DialogOpenScope(Calculator& c) : calculator_(c) { calculator_.dialogOpen = 1; }
+    ~DialogOpenScope() {
+        calculator_.dialogOpen = 0;
+        calculator_.RestartIdleTimer();
+    }
+    DialogOpenScope(const DialogOpenScope&) = delete;
+    DialogOpenScope& operator=(const DialogOpenScope&) = delete;
+
+private:
+    Calculator& calculator_;
+};
+
+ClockTime AsClockTime(const SystemTime& t) {
+    return {t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
+}
+
+}  // namespace
+
+void Calculator::About() {
+    DialogOpenScope scope(*this);
+    ShowAboutDialog(mainWindow);
+}
+
+void Calculator::Help() {
+    ShowHelpContents(*this);
+}
+
+void Calculator::Options() {
+    OpenOptions();
+}
+
+void Calculator::Close() {
+    ThePlatform().PostClose(mainWindow);
+}
+
+int Calculator::SelectMemory(const char* title, const double values[10]) {
+    DialogOpenScope scope(*this);
+    return ShowSelectMemoryDialog(mainWindow, title, values);
+}
+
+bool Calculator::FinancialRates(double& bank, double& discount) {
+    DialogOpenScope scope(*this);
+    return ShowRatesDialog(mainWindow, bank, discount);
+}
+
+int Calculator::Ascii(int32_t mode, int32_t base) {
+    DialogOpenScope scope(*this);
+    return ShowAsciiDialog(mainWindow, mode, base);
+}
+
+void Calculator::ConvertUnits() {
+    DialogOpenScope scope(*this);
+    RunUnitsConvert(*this);
+}
+
+void Calculator::Constants() {
+    DialogOpenScope scope(*this);
+    RunConstants(*this);
+}
+
+void Calculator::LoadProperties() {
+    LoadPropertiesFile(mainWindow);
+}
+
+void Calculator::SaveProperties() {
+    SavePropertiesFile(mainWindow);
+}
+
+bool Calculator::LoadData() {
+    return ShowLoadDataDialog(mainWindow);
+}
+
+void Calculator::SaveData() {
+    ShowSaveDataDialog(mainWindow);
+}
+
+// ---------------------------------------------------------------- the engine's clock
+
+ClockTime Calculator::UtcTime() {
+    return AsClockTime(ThePlatform().UtcTime());
+}
+
+ClockTime Calculator::LocalTime() {
+    return AsClockTime(ThePlatform().LocalTime());
 }
 
 }  // namespace nbx

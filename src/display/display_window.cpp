@@ -106,7 +106,7 @@ void DisplayWindow::WriteRecord(uint8_t* record) const {
     RecordWriter w(record, kDisplayRecordSize);
     w.PutInt32(kOffNumberMode, numberMode);
     w.PutInt32(kOffDecimalFormat, decimalFormat);
-    w.PutInt32(kOffEntryState, static_cast<int32_t>(entryState));
+    w.PutInt32(kOffEntryState, static_cast<int32_t>(entry ? entry->State() : recordedEntryState));
     w.PutInt32(kOffDigits, digits);
     w.PutInt32(kOffJustify, justify);
     w.PutInt32(kOffCommas, commas);
@@ -131,8 +131,10 @@ void DisplayWindow::WriteRecord(uint8_t* record) const {
     for (int i = 0; i < kDisplayDimensions; ++i) {
         w.PutInt32(kOffIndexVector + 4 * static_cast<size_t>(i), indexVector[i]);
     }
-    w.PutFixedString(kOffEntryText, std::string_view(entryText, strnlen(entryText, kEntryTextMax)),
-                     kEntryTextSize);
+    const std::string_view text =
+        entry ? std::string_view(entry->Text(), strnlen(entry->Text(), kEntryTextMax))
+              : std::string_view(recordedEntryText);
+    w.PutFixedString(kOffEntryText, text, kEntryTextSize);
 }
 
 void DisplayWindow::ApplyRecord(const uint8_t* record) {
@@ -148,7 +150,7 @@ void DisplayWindow::ApplyRecord(const uint8_t* record) {
     SetGridColour(AsColour(r.GetUInt32(kOffGridColour)));
     SetCellSize(r.GetInt32(kOffCellWidth), r.GetInt32(kOffCellHeight));
 
-    entryState = static_cast<EntryState>(InRange(r.GetInt32(kOffEntryState), 0, 2, 0));
+    recordedEntryState = static_cast<EntryState>(InRange(r.GetInt32(kOffEntryState), 0, 2, 0));
     numberMode = InRange(r.GetInt32(kOffNumberMode), 0, 8, 0);
     SetDecimalFormat(InRange(r.GetInt32(kOffDecimalFormat), 0, 3, 0),
                      InRange(r.GetInt32(kOffDigits), 0, 16, 10));
@@ -162,8 +164,9 @@ void DisplayWindow::ApplyRecord(const uint8_t* record) {
     commas = r.GetInt32(kOffCommas) != 0 ? 1 : 0;
     justify = InRange(r.GetInt32(kOffJustify), 0, 2, 0);
     const std::string text = r.GetFixedString(kOffEntryText, kEntryTextMax);
-    std::memset(entryText, 0, sizeof entryText);
-    std::memcpy(entryText, text.data(), std::min<size_t>(text.size(), kEntryTextMax));
+    recordedEntryText.assign(text.data(),
+                             strnlen(text.data(), std::min<size_t>(text.size(), kEntryTextMax)));
+    if (input) input->RestoreEntry(recordedEntryState, recordedEntryText);
     bottomMargin = std::clamp(r.GetInt32(kOffBottomMargin), 0, kMaxMargin);
     topMargin = std::clamp(r.GetInt32(kOffTopMargin), 0, kMaxMargin);
     leftMargin = std::clamp(r.GetInt32(kOffLeftMargin), 0, kMaxMargin);

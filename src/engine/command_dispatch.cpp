@@ -3,21 +3,14 @@
 #include <array>
 #include <cstdint>
 
-#include "about/about_dialog.h"
-#include "about/show_help.h"
-#include "app/calculator.h"
-#include "display/display_window.h"
 #include "engine/commands.h"
+#include "engine/engine.h"
 #include "engine/registers.h"
 #include "engine/value_stack.h"
-#include "files/file_dialogs.h"
-#include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
 #include "math/matrix_functions.h"
 #include "math/scalar_functions.h"
 #include "numtext/number_format.h"
-#include "properties/properties_dialog.h"
-#include "properties/units_convert_dialog.h"
 
 namespace nbx {
 namespace {
@@ -43,7 +36,7 @@ struct CommandRow {
     // Rows that skip the bookkeeping: they set the one-shot keypad states themselves.
     bool atOnce = false;
     int32_t argument = 0;
-    void (*op)(Calculator&) = nullptr;
+    void (*op)(Engine&) = nullptr;
     ScalarUnaryFn unary = nullptr;
     ScalarBinaryFn binary = nullptr;
     ArrayUnaryFn arrayUnary = nullptr;
@@ -56,12 +49,12 @@ constexpr CommandRow Row(int id, RowKind kind) {
     r.kind = kind;
     return r;
 }
-constexpr CommandRow Op(int id, void (*f)(Calculator&)) {
+constexpr CommandRow Op(int id, void (*f)(Engine&)) {
     CommandRow r = Row(id, RowKind::Operation);
     r.op = f;
     return r;
 }
-constexpr CommandRow AtOnce(int id, void (*f)(Calculator&)) {
+constexpr CommandRow AtOnce(int id, void (*f)(Engine&)) {
     CommandRow r = Op(id, f);
     r.atOnce = true;
     return r;
@@ -97,135 +90,118 @@ constexpr CommandRow Mode(int id, int32_t mode) {
     return r;
 }
 
-// The calculator builds its function keypad as a FunctionKeypad.
-FunctionKeypad* FunctionPad(Calculator& c) {
-    return static_cast<FunctionKeypad*>(c.functionKeypad.get());
-}
-
-void CommitEntry(Calculator& c) {
-    c.display->CommitEntry();
-}
-
 // --- operations of the rows that are more than one call ---
 
-void About(Calculator& c) {
-    DialogOpenScope scope(c);
-    ShowAboutDialog(c.mainWindow);
+void About(Engine& c) {
+    c.Dialogs()->About();
 }
 
-void Help(Calculator& c) {
-    ShowHelpContents(c);
+void Help(Engine& c) {
+    c.Dialogs()->Help();
 }
 
-void Backspace(Calculator& c) {
-    c.display->EntryBackspace();
+void Backspace(Engine& c) {
+    c.entry.Backspace();
 }
 
-void ToggleHyperbolic(Calculator& c) {
-    if (FunctionKeypad* pad = FunctionPad(c)) pad->SetHyperbolic(pad->hyperbolic ? 0 : 1);
+void ToggleHyperbolic(Engine& c) {
+    c.ToggleHyperbolic();
 }
 
-void UnitMark(Calculator& c) {
-    FunctionKeypad* pad = FunctionPad(c);
-    const int step = c.display->AddUnitMark(c.numberMode, pad ? pad->unitStep : 0);
-    if (pad) pad->SetUnitStep(step);
+void UnitMark(Engine& c) {
+    c.UnitMark();
 }
 
-void Percent(Calculator& c) {
+void Percent(Engine& c) {
     c.Percent();
 }
-void Copy(Calculator& c) {
-    c.display->CopyToClipboard();
+void Copy(Engine& c) {
+    c.View()->CopyShown();
 }
-void Paste(Calculator& c) {
-    c.display->PasteFromClipboard();
+void Paste(Engine& c) {
+    c.Paste(c.View()->ClipboardText());
 }
-void Equals(Calculator& c) {
+void Equals(Engine& c) {
     c.Equals();
 }
-void ClearEntry(Calculator& c) {
+void ClearEntry(Engine& c) {
     c.ClearEntry();
 }
-void LoadProperties(Calculator& c) {
-    LoadPropertiesFile(c.mainWindow);
+void LoadProperties(Engine& c) {
+    c.Dialogs()->LoadProperties();
 }
-void SaveProperties(Calculator& c) {
-    SavePropertiesFile(c.mainWindow);
+void SaveProperties(Engine& c) {
+    c.Dialogs()->SaveProperties();
 }
-void ChangeSign(Calculator& c) {
+void ChangeSign(Engine& c) {
     c.ChangeSign();
 }
 // Right after the exponent mark, before its digits, minus and plus give the exponent its sign.
-void Plus(Calculator& c) {
-    if (!c.display->TypeExponentSign(false)) c.DoBinary(&Add);
+void Plus(Engine& c) {
+    if (!c.entry.TypeExponentSign(false)) c.DoBinary(&Add);
 }
-void Minus(Calculator& c) {
-    if (!c.display->TypeExponentSign(true)) c.DoBinary(&Subtract);
+void Minus(Engine& c) {
+    if (!c.entry.TypeExponentSign(true)) c.DoBinary(&Subtract);
 }
-void AllClear(Calculator& c) {
+void AllClear(Engine& c) {
     c.AllClear();
 }
 
-void ToggleShift(Calculator& c) {
-    const int32_t state = c.mainKeypad && c.mainKeypad->shiftState ? 0 : 1;
-    if (c.mainKeypad) c.mainKeypad->SetShift(state);
-    if (c.functionKeypad) c.functionKeypad->SetShift(state);
+void ToggleShift(Engine& c) {
+    c.ToggleShift();
 }
 
-void Options(Calculator& c) {
-    c.OpenOptions();
+void Options(Engine& c) {
+    c.Dialogs()->Options();
 }
 
-void Constants(Calculator& c) {
-    DialogOpenScope scope(c);
-    RunConstants(c);
+void Constants(Engine& c) {
+    c.Dialogs()->Constants();
 }
 
-void Units(Calculator& c) {
-    DialogOpenScope scope(c);
-    RunUnitsConvert(c);
+void Units(Engine& c) {
+    c.Dialogs()->ConvertUnits();
 }
 
-void CloseParen(Calculator& c) {
+void CloseParen(Engine& c) {
     c.CloseParen();
 }
-void OpenParen(Calculator& c) {
+void OpenParen(Engine& c) {
     c.OpenParen();
 }
-void CloseWindow(Calculator& c) {
-    ThePlatform().PostClose(c.mainWindow);
+void CloseWindow(Engine& c) {
+    c.Dialogs()->Close();
 }
 
-void LoadData(Calculator& c) {
-    if (!ShowLoadDataDialog(c.mainWindow)) return;
+void LoadData(Engine& c) {
+    if (!c.Dialogs()->LoadData()) return;
     // The loaded file may bring other dimensions.
-    c.display->SetArrayDimensions(c.stack->dims, kDimensionCount);
-    if (FunctionPad(c)) FunctionPad(c)->SetMatrixKeys(c.stack->dims, kDimensionCount);
+    c.View()->ArrayShapeChanged(c.stack->dims);
     c.ShowTop();
-    c.display->Refresh();
+    c.Refresh();
 }
 
-void SaveData(Calculator& c) {
-    CommitEntry(c);
-    ShowSaveDataDialog(c.mainWindow);
+void SaveData(Engine& c) {
+    c.CommitEntry();
+    c.Dialogs()->SaveData();
 }
 
-void StopwatchStart(Calculator& c) {
+void StopwatchStart(Engine& c) {
     c.StopwatchStart();
 }
-void StopwatchStop(Calculator& c) {
+void StopwatchStop(Engine& c) {
     c.StopwatchStop();
 }
-void StopwatchLap(Calculator& c) {
+void StopwatchLap(Engine& c) {
     c.StopwatchLap();
 }
-void StopwatchReset(Calculator& c) {
+void StopwatchReset(Engine& c) {
     c.StopwatchReset();
 }
-void ShowClock(Calculator& c) {
+void ShowClock(Engine& c) {
     c.ShowClock();
 }
-void StopwatchCountdown(Calculator& c) {
+void StopwatchCountdown(Engine& c) {
     c.StopwatchCountdown();
 }
 
@@ -407,7 +383,7 @@ const CommandRow* FindRow(int command) {
     return row ? &kCommandTable[row - 1] : nullptr;
 }
 
-void Run(Calculator& c, const CommandRow& row) {
+void Run(Engine& c, const CommandRow& row) {
     switch (row.kind) {
         case RowKind::Operation:
             row.op(c);
@@ -425,43 +401,40 @@ void Run(Calculator& c, const CommandRow& row) {
             c.DoArrayBinary(row.arrayBinary);
             break;
         case RowKind::EntryChar:
-            c.display->AddEntryChar(static_cast<char>(row.argument));
+            c.entry.SetDecimalFormat(c.View()->DecimalFormat());
+            c.entry.AddChar(static_cast<char>(row.argument));
             break;
         case RowKind::Mode:
-            CommitEntry(c);
+            c.CommitEntry();
             c.SetNumberMode(row.argument, c.baseN);
             break;
     }
 }
 
-// The one-shot keypad states end with every handled command, and the parenthesis keys show
-// how many levels are open.
-void Bookkeeping(Calculator& c) {
-    if (c.mainKeypad) c.mainKeypad->SetShift(0);
-    if (FunctionKeypad* pad = FunctionPad(c)) {
-        pad->SetShift(0);
-        pad->SetHyperbolic(0);
-        const int n = c.stack->depth >= 1 ? c.stack->depth - 1 : 0;
-        pad->SetParenthesisKeys(n, n);
-    }
-}
-
 // In the error state every command but All Clear and Help is refused: a beep for the first
 // five, then the box and an All Clear.
-void Refuse(Calculator& c) {
-    if (c.errorBeep) ThePlatform().Beep(kMbIconInformation);
+void Refuse(Engine& c) {
+    if (c.errorBeep) c.View()->Beep();
     const int before = c.errorKeyCount++;
     if (before < kRefusalsBeforeBox) return;
-    ThePlatform().MessageBox(c.mainWindow, kErrorConditionText, kWarningCaption, kMbOk);
+    c.View()->MessageBox(kErrorConditionText, kWarningCaption);
     c.AllClear();
 }
 
 }  // namespace
 
-bool Calculator::ExecuteCommand(int command, intptr_t /*lParam*/) {
-    // Nothing reaches a calculator that has no window yet.
-    if (!mainWindow || !display || !stack) return false;
-    if (display->entryState == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
+void Engine::EndOneShotKeys() {
+    shift_ = 0;
+    hyperbolic_ = 0;
+    view_->ShiftChanged(0);
+    view_->HyperbolicChanged(0);
+    view_->ParenthesesChanged(PendingLevels(), PendingLevels());
+}
+
+bool Engine::Execute(int command) {
+    // Nothing reaches an engine that shows nothing yet.
+    if (!view_ || !dialogs_ || !stack) return false;
+    if (entry.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
         Refuse(*this);
         return true;
@@ -469,7 +442,7 @@ bool Calculator::ExecuteCommand(int command, intptr_t /*lParam*/) {
     const CommandRow* row = FindRow(command);
     if (!row) return false;
     Run(*this, *row);
-    if (!row->atOnce) Bookkeeping(*this);
+    if (!row->atOnce) EndOneShotKeys();
     return true;
 }
 

@@ -48,7 +48,7 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     discountRate = 7.25;
     calc->npvPeriod = 4;
     calc->reserved1 = 12;
-    cashFlowNpv = 123.125;
+    calc->cashFlowNpv = 123.125;
     calc->reserved2 = 13;
     calc->reserved3 = 14;
     calc->count = 5;
@@ -93,7 +93,7 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
     bankRate = 10.0;
     discountRate = 10.0;
-    cashFlowNpv = 0;
+    calc->cashFlowNpv = 0;
 }
 
 TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
@@ -249,7 +249,6 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
     }
     bankRate = 10.0;
     discountRate = 10.0;
-    cashFlowNpv = 0;
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(CommandRows, EntryCharacterKeysTypeTheirCharacter) {
         Begin(c == '.' ? kDecimal : kBaseN, 36, kAlgebraic);
         Key(kCmdDigit1);
         EXPECT_TRUE(calc->ExecuteCommand(id, 0));
-        EXPECT_EQ(std::string(calc->display->entryText), std::string("1") + c);
+        EXPECT_EQ(std::string(calc->entry.Text()), std::string("1") + c);
         // Nothing reaches the stack before a commit.
         EXPECT_EQ(Top(), 0);
     }
@@ -249,8 +249,8 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
 TEST_F(CommandRows, ChangeSignInsideTheEntryOrOnTheValue) {
     Begin(kDecimal, 10, kAlgebraic);
     Press("7 +/-");
-    EXPECT_EQ(std::string(calc->display->entryText), "-7");
-    EXPECT_EQ(calc->display->entryState, EntryState::Editing);
+    EXPECT_EQ(std::string(calc->entry.Text()), "-7");
+    EXPECT_EQ(calc->entry.State(), EntryState::Editing);
     EXPECT_EQ(Top(), 0);  // the sign went into the text, not the value
     Press("=");
     Press("+/-");

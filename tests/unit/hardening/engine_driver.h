@@ -30,7 +30,7 @@ inline std::string EngineFault(const Calculator& c) {
         return "display shows " + std::to_string(d.cellCount) + " cells of " +
                std::to_string(s.cellCount);
     }
-    if (strnlen(d.entryText, kEntryTextSize) > static_cast<size_t>(kEntryTextMax)) {
+    if (strnlen(c.entry.Text(), kEntryTextSize) > static_cast<size_t>(kEntryTextMax)) {
         return "entry text past its buffer";
     }
     if (c.numberMode < 0 || c.numberMode > 8) return "number mode " + std::to_string(c.numberMode);

@@ -570,12 +570,7 @@ private:
 
     void SetTabOrder() {
         QWidget* previous = nullptr;
-        for (auto& item : items_) {
-            if (!TakesFocus(item.tmpl.kind) || !item.widget) continue;
-            QWidget* w = item.widget;
-            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) {
-                w = combo;
-            }
+        for (QWidget* w : host_.TabOrder()) {
             if (previous) QWidget::setTabOrder(previous, w);
             previous = w;
         }
@@ -619,15 +614,10 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && onEnter) {
-        bool buttonTakesIt = false;
-        for (QPushButton* b : findChildren<QPushButton*>()) {
-            if (b->isVisible() && b->isEnabled() &&
-                (b->isDefault() || (b->hasFocus() && b->autoDefault()))) {
-                buttonTakesIt = true;
-                break;
-            }
-        }
-        if (!buttonTakesIt) {
+        // A push button with the focus takes Enter itself; anywhere else it means the dialog's
+        // default button, whichever button had the focus before.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (!focused || !focused->isEnabled() || !focused->isVisible()) {
             event->accept();
             onEnter();
             return;
@@ -689,6 +679,14 @@ const QtDialogHost::Item* QtDialogHost::Find(int id) const {
 QWidget* QtDialogHost::ItemWidget(int id) const {
     const Item* item = Find(id);
     return item ? item->widget.data() : nullptr;
+}
+
+std::vector<QWidget*> QtDialogHost::TabOrder() const {
+    std::vector<QWidget*> order;
+    for (const auto& item : items_) {
+        if (TakesFocus(item.tmpl.kind) && item.widget) order.push_back(item.widget);
+    }
+    return order;
 }
 
 void QtDialogHost::Notify(int id, int code) {
@@ -1617,10 +1615,23 @@ QtDialogWindow* MakeDialogWindow(QWidget* owner, QtDialogHost& host, const QStri
     window->onCloseRequest = [&host] {
         if (!host.Ended()) host.Handler().OnClose(host);
     };
-    // Enter with no default button is OK, as the classic dialog manager sends it.
-    window->onEnter = [&host] {
+    // The buttons were made before the dialog that now holds them: it learns its default
+    // button only now, or the first button to take the focus would stay the default for good.
+    const ControlTemplate* byDefault = nullptr;
+    for (const ControlTemplate& c : host.Template().controls) {
+        if (c.kind != ControlKind::PushButton || !(c.style & kCsDefault)) continue;
+        if (auto* b = qobject_cast<QPushButton*>(host.ItemWidget(c.id))) {
+            b->setDefault(false);
+            b->setDefault(true);
+            if (!byDefault) byDefault = &c;
+        }
+    }
+    // Enter is the template's default button; with none it is OK, as the classic dialog
+    // manager sends it.
+    const int enterId = byDefault ? byDefault->id : kIdOk;
+    window->onEnter = [&host, enterId] {
         if (host.Ended()) return;
-        if (QWidget* ok = host.ItemWidget(kIdOk)) {
+        if (QWidget* ok = host.ItemWidget(enterId)) {
             if (auto* b = qobject_cast<QAbstractButton*>(ok); b && b->isEnabled() && !b->isHidden())
                 b->click();
             return;
@@ -1831,6 +1842,19 @@ public:
             host.onTitle = [this, index](const QString& text) { tabs_->setTabText(index, text); };
         }
         created_.assign(pages_.size(), false);
+        // Tab: the tabs, the controls of the page shown (the hidden pages' are passed over),
+        // then the sheet's own buttons.
+        QWidget* previous = tabs_;
+        for (const auto& host : hosts_) {
+            for (QWidget* w : host->TabOrder()) {
+                QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
+        }
+        for (QPushButton* b : {ok_, cancel_, apply_}) {
+            QWidget::setTabOrder(previous, b);
+            previous = b;
+        }
 
         QObject::connect(tabs_, &QTabWidget::currentChanged, window, [this](int index) {
             if (switching_ || index < 0) return;
@@ -1868,6 +1892,13 @@ public:
         Select(std::clamp(startPage, 0, last));
         hosts_[tabs_->currentIndex()]->Settle();
         Enter(tabs_->currentIndex());
+        // The sheet opens with the focus on the page, not on its tabs or buttons.
+        for (QWidget* w : hosts_[tabs_->currentIndex()]->TabOrder()) {
+            if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
         if (!window->Finished()) window->exec();
         const int result = window->Finished() ? window->Result() : 0;
         for (size_t i = 0; i < pages_.size(); ++i) {

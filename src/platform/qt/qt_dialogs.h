@@ -93,6 +93,8 @@ public:
     // --- for the back-end ---
     QWidget* Client() const { return client_; }
     QWidget* ItemWidget(int id) const;
+    // The widgets that take the focus, in the template's order: the order Tab visits them.
+    std::vector<QWidget*> TabOrder() const;
     const DialogTemplate& Template() const { return dialog_; }
     DialogHandler& Handler() const { return handler_; }
     bool Ended() const { return ended_; }
@@ -162,7 +164,7 @@ private:
         DialogHost* host;
         DialogHandler* handler;
         QtDialogWindow* window;
-        std::function<void()> silence;  // no event reaches the handler from then on
+        std::function<void()> silence;              // no event reaches the handler from then on
         std::shared_ptr<X11PictureWindow> picture;  // what shows of it, when not its window
     };
     QtPlatform& platform_;

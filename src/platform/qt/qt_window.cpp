@@ -531,6 +531,18 @@ QMenuBar* QtWindow::MenuBarWidget() {
     return menuBar_;
 }
 
+void QtWindow::SetMinimumClientSize(int width, int height) {
+    if (kind_ != WindowKind::Main || !widget_) return;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    int menuHeight = 0;
+    if (menuBar_ && menuAttached_) {
+        const int forWidth = menuBar_->heightForWidth(std::max(width, widget_->width()));
+        menuHeight = forWidth > 0 ? forWidth : menuBar_->sizeHint().height();
+    }
+    widget_->setMinimumSize(width, height + menuHeight);
+}
+
 void QtWindow::AttachMenuBar(bool attached) {
     if (kind_ != WindowKind::Main) return;
     if (attached == menuAttached_) return;

@@ -706,6 +706,29 @@ void QtDialogHost::Settle() const {
     for (QWidget* w : root->findChildren<QWidget*>()) DeliverPendingGeometry(w);
 }
 
+void QtDialogHost::GrowFor(QWidget* control) const {
+    if (!client_ || !control) return;
+    const QSize need = control->minimumSizeHint();
+    if (need.width() <= control->width() && need.height() <= control->height()) return;
+    // A width the template or the column of labels gave is a floor, not a limit on the text:
+    // the layouts would take it for the control's least width and cut the text off.
+    if (control->minimumWidth() > 0 && control->minimumWidth() < need.width()) {
+        control->setMinimumWidth(need.width());
+    }
+    QWidget* root = client_->window();
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        if (w == root) break;
+    }
+    const QSize whole = root->minimumSizeHint().expandedTo(root->minimumSize());
+    if (whole.width() > root->width() || whole.height() > root->height()) {
+        root->resize(root->size().expandedTo(whole));
+    }
+}
+
 Rect QtDialogHost::ItemRect(int id) const {
     const Item* item = Find(id);
     if (!item || !client_) return {};
@@ -763,18 +786,22 @@ void QtDialogHost::SetItemText(int id, const std::string& text) {
         case ControlKind::Label:
             item->text = text;
             static_cast<QLabel*>(w)->setText(item->hasBuddy ? s : StripMnemonic(s));
+            GrowFor(w);
             break;
         case ControlKind::Picture:
             item->text = text;
             if (static_cast<QLabel*>(w)->pixmap().isNull()) static_cast<QLabel*>(w)->setText(s);
+            GrowFor(w);
             break;
         case ControlKind::GroupBox:
             static_cast<QGroupBox*>(w)->setTitle(s);
+            GrowFor(w);
             break;
         case ControlKind::PushButton:
         case ControlKind::CheckBox:
         case ControlKind::RadioButton:
             static_cast<QAbstractButton*>(w)->setText(s);
+            GrowFor(w);
             break;
         case ControlKind::Edit:
             static_cast<QLineEdit*>(w)->setText(s);
@@ -892,6 +919,7 @@ void QtDialogHost::SetItemFont(int id, const LogFont& font) {
     safe.Sanitize();
     item->widget->setFont(ToQFont(safe));
     FitColumns(*item);
+    GrowFor(item->widget);
 }
 
 int QtDialogHost::AddItem(int id, const std::string& text, intptr_t data) {

@@ -105,6 +105,8 @@ public:
     void Silence() { silenced_ = true; }
     // Lays every control out now, so that item rectangles are right before the first show.
     void Settle() const;
+    // A control whose new text or font no longer fits makes its dialog as large as it needs.
+    void GrowFor(QWidget* control) const;
 
     // Control events, as the handler receives them.
     void Notify(int id, int code);

@@ -119,8 +119,7 @@ protected:
             EXPECT_NE(w, nullptr) << "dialog " << dialog.id << " is not on the screen";
             if (w) {
                 looked = true;
-                w->activateWindow();
-                (void)QTest::qWaitForWindowActive(w);
+                // Not activated: the focus must be where it belongs without a window manager.
                 look(*w);
             }
             if (handler.host) handler.host->End(kIdCancel);
@@ -225,6 +224,7 @@ TEST_F(DialogKeys, TheOptionsSheetTabsThroughThePageBeforeItsButtons) {
         QWidget* sheet = Shown(QStringLiteral("sheet"));
         ASSERT_NE(sheet, nullptr);
         looked = true;
+        // Active, as on a desktop: Tab then treats each group of radio buttons as one stop.
         sheet->activateWindow();
         (void)QTest::qWaitForWindowActive(sheet);
         QWidget* tabs = sheet->findChild<QWidget*>(QStringLiteral("sheet-tabs"));

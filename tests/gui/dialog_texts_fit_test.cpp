@@ -184,6 +184,13 @@ TEST_F(DialogTextsFit, TheAboutDialogsShowTheirTextsWhole) {
     AuthorsDialog authors(nullptr);
     authors.DoModal();
     EXPECT_TRUE(looked);
+    looked = false;
+    WhenShown(113, looked, [](QWidget& dialog) {
+        for (const std::string& c : CutTexts(dialog)) ADD_FAILURE() << c;
+    });
+    MakerDialog maker(nullptr);
+    maker.DoModal();
+    EXPECT_TRUE(looked);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <string>
 #include <vector>
@@ -141,6 +142,50 @@ TEST_F(MenusAndKeysTest, TooltipsNameTheKeyThatDoesTheSame) {
         QPushButton* b = Button(QString::fromLatin1(c.face));
         ASSERT_NE(b, nullptr) << c.face;
         EXPECT_EQ(FromQString(TipOf(b)), c.tip) << c.face;
+    }
+}
+
+// In Units Convert and Constants, Enter delivers the value even after the focus has passed an
+// Edit button on its way: it never opens an editor instead.
+TEST_F(MenusAndKeysTest, EnterInUnitsConvertAndConstantsDeliversTheValue) {
+    StartQt();
+    struct Case {
+        int command;
+        int dialog;
+    } cases[] = {{kCmdUnits, 218}, {kCmdConstants, 131}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        bool sawDialog = false;
+        bool closedByEnter = false;
+        std::vector<std::string> others;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QStringLiteral("dialog-%1").arg(c.dialog))
+                    dialog = w;
+            if (!dialog) return;
+            sawDialog = true;
+            // Anything Enter opens instead is noted and closed, so that the run goes on.
+            QTimer::singleShot(50, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (!w->isVisible() || !w->objectName().startsWith(QStringLiteral("dialog-")))
+                        continue;
+                    others.push_back(FromQString(w->objectName()));
+                    w->close();
+                }
+            });
+            QWidget* first = dialog->focusWidget();
+            ASSERT_NE(first, nullptr);
+            QTest::keyClick(first, Qt::Key_Tab);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            closedByEnter = !dialog->isVisible();
+        });
+        theCalculator->ExecuteCommand(c.command, 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(sawDialog);
+        EXPECT_TRUE(closedByEnter);
+        EXPECT_TRUE(others.empty()) << others.front();
     }
 }
 

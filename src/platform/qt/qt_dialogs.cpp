@@ -681,6 +681,15 @@ QWidget* QtDialogHost::ItemWidget(int id) const {
     return item ? item->widget.data() : nullptr;
 }
 
+void QtDialogHost::FocusFirst() const {
+    for (QWidget* w : TabOrder()) {
+        if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 std::vector<QWidget*> QtDialogHost::TabOrder() const {
     std::vector<QWidget*> order;
     for (const auto& item : items_) {
@@ -1686,6 +1695,8 @@ int QtDialogPlatform::RunDialog(Window* owner, const DialogTemplate& dialog,
     {
         ModalScope modal(platform_);
         host->Settle();
+        // The handler may put the focus elsewhere as it fills the controls.
+        host->FocusFirst();
         handler.OnInit(*host);
         if (guard && !guard->Finished()) guard->exec();
         // A run that ends without End (the application quitting) counts as Cancel.
@@ -1787,7 +1798,10 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     if (!built && AloneOnScreen(*window)) picture = X11PictureWindow::Prepare();
     window->setModal(false);
     modeless_.push_back(std::move(m));
-    if (built) built->Settle();
+    if (built) {
+        built->Settle();
+        built->FocusFirst();
+    }
     handler.OnInit(*host);
     if (!window->Finished()) {
         // A built dialog's layout keeps it from shrinking below what it holds; so does this.
@@ -1921,12 +1935,7 @@ public:
         hosts_[tabs_->currentIndex()]->Settle();
         Enter(tabs_->currentIndex());
         // The sheet opens with the focus on the page, not on its tabs or buttons.
-        for (QWidget* w : hosts_[tabs_->currentIndex()]->TabOrder()) {
-            if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
-                w->setFocus(Qt::TabFocusReason);
-                break;
-            }
-        }
+        hosts_[tabs_->currentIndex()]->FocusFirst();
         if (!window->Finished()) window->exec();
         const int result = window->Finished() ? window->Result() : 0;
         for (size_t i = 0; i < pages_.size(); ++i) {

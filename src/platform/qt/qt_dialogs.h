@@ -95,6 +95,8 @@ public:
     QWidget* ItemWidget(int id) const;
     // The widgets that take the focus, in the template's order: the order Tab visits them.
     std::vector<QWidget*> TabOrder() const;
+    // Gives the focus to the first control that takes it, as a dialog opens.
+    void FocusFirst() const;
     const DialogTemplate& Template() const { return dialog_; }
     DialogHandler& Handler() const { return handler_; }
     bool Ended() const { return ended_; }

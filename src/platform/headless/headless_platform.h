@@ -16,8 +16,8 @@ namespace nbx {
 
 struct DrawCall {
     enum Kind { Fill, Line, Text, Icon, Bitmap } kind = Fill;
-    Rect rect;          // Fill, Text (the layout rectangle), Icon/Bitmap (destination)
-    Point from, to;     // Line
+    Rect rect;        // Fill, Text (the layout rectangle), Icon/Bitmap (destination)
+    Point from, to;   // Line
     Colour colour = 0;  // fill, pen or text colour
     int penWidth = 1;
     std::string text;
@@ -112,8 +112,8 @@ public:
     HeadlessPlatform();
     ~HeadlessPlatform() override;
 
-    Window* CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect, unsigned style,
-                         const std::string& title) override;
+    Window* CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect,
+                         unsigned style, const std::string& title) override;
     Tooltip* CreateTooltip(Window* owner) override;
     int MessageBox(Window* owner, const std::string& text, const std::string& caption,
                    unsigned style) override;
@@ -123,7 +123,8 @@ public:
     SystemTime LocalTime() override { return localTime; }
     SystemTime UtcTime() override { return utcTime; }
     int64_t UnixSeconds() override { return unixSeconds; }
-    int TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x, int y) override;
+    int TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x,
+                       int y) override;
     bool OpenFileDialog(Window* owner, const FileDialogOptions& options,
                         std::string& path) override;
     bool SaveFileDialog(Window* owner, const FileDialogOptions& options,
@@ -182,7 +183,7 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;  // nullopt or empty queue: cancelled
     std::vector<FileDialogOptions> fileDialogs;
     std::function<bool(LogFont&, Colour*)> fontAnswer;  // unset: cancelled
-    std::function<bool(Colour&)> colourAnswer;          // unset: cancelled
+    std::function<bool(Colour&)> colourAnswer;           // unset: cancelled
     int fontDialogs = 0;
     int colourDialogs = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> launches;

@@ -168,7 +168,7 @@ private:
         DialogHost* host;
         DialogHandler* handler;
         QtDialogWindow* window;
-        std::function<void()> silence;              // no event reaches the handler from then on
+        std::function<void()> silence;  // no event reaches the handler from then on
         std::shared_ptr<X11PictureWindow> picture;  // what shows of it, when not its window
     };
     QtPlatform& platform_;

@@ -594,6 +594,8 @@ void Calculator::OpenOptions() {
     ShowTop();
     display->Refresh();
     display->LayoutChildren();
+    // A larger display font chosen on the Display page may need a taller window.
+    Layout(kSizeRestored, 0, 0);
     dialogOpen = 0;
     RestartIdleTimer();
 }

@@ -261,5 +261,29 @@ TEST_F(DialogKeys, TheOptionsSheetTabsThroughThePageBeforeItsButtons) {
     EXPECT_TRUE(looked);
 }
 
+// Enter on a page's field is the sheet's OK; Escape its Cancel.
+TEST_F(DialogKeys, EnterInTheOptionsSheetIsOkAndEscapeCancel) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        Recorder mode;
+        const std::vector<SheetPage> pages{{&kTemplate108, "Mode", &mode}};
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* sheet = Shown(QStringLiteral("sheet"));
+            ASSERT_NE(sheet, nullptr);
+            looked = true;
+            QWidget* field = sheet->findChild<QWidget*>(QStringLiteral("1033"));
+            ASSERT_NE(field, nullptr);
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(field, key);
+            // Still open: the test's own way out.
+            if (sheet->isVisible()) sheet->close();
+        });
+        const int result = dialogs_->RunPropertySheet(nullptr, "Options", 2, pages, 0);
+        EXPECT_TRUE(looked);
+        EXPECT_EQ(result, key == Qt::Key_Return ? 1 : 0);
+        EXPECT_TRUE(mode.clicked.empty());
+    }
+}
+
 }  // namespace
 }  // namespace nbx

@@ -400,6 +400,15 @@ TEST_F(CalculatorTest, OptionsFreezeATickingStopwatch) {
     for (const auto& t : platform.timers) EXPECT_NE(t.id, kStopwatchTimer);
 }
 
+TEST_F(CalculatorTest, ALargerDisplayFontChosenInTheOptionsGrowsTheWindow) {
+    const int before = mainWindow->ClientRect().Height();
+    calc->display->SetDisplayFont(LogFont::Make(-90, 0, "Arial"));
+    calc->OpenOptions();
+    EXPECT_GT(mainWindow->ClientRect().Height(), before);
+    EXPECT_GE(mainWindow->ClientRect().Height(), calc->NeededClientSize().y);
+    EXPECT_GE(DisplayHandle()->rect.Height(), 90);
+}
+
 TEST_F(CalculatorTest, OptionsCommitTheEntry) {
     Keys("42");
     calc->OpenOptions();

@@ -41,6 +41,11 @@ public:
     void SetNumberMode(int32_t mode, int32_t base);
     void SetTitle();
     void Layout(int sizeType, int width, int height);
+    // The client size that shows both keypads and one line of the display.
+    Point NeededClientSize() const;
+    // Grows the main window (within the screen) when the keypads would not fit, and keeps the
+    // user from making it smaller than that.
+    void FitWindowToKeypads();
     bool Paint(Painter& painter);
     void OnTimer(int id) override;
     void RestartIdleTimer();

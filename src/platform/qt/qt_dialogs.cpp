@@ -570,12 +570,7 @@ private:
 
     void SetTabOrder() {
         QWidget* previous = nullptr;
-        for (auto& item : items_) {
-            if (!TakesFocus(item.tmpl.kind) || !item.widget) continue;
-            QWidget* w = item.widget;
-            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) {
-                w = combo;
-            }
+        for (QWidget* w : host_.TabOrder()) {
             if (previous) QWidget::setTabOrder(previous, w);
             previous = w;
         }
@@ -619,15 +614,10 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && onEnter) {
-        bool buttonTakesIt = false;
-        for (QPushButton* b : findChildren<QPushButton*>()) {
-            if (b->isVisible() && b->isEnabled() &&
-                (b->isDefault() || (b->hasFocus() && b->autoDefault()))) {
-                buttonTakesIt = true;
-                break;
-            }
-        }
-        if (!buttonTakesIt) {
+        // A push button with the focus takes Enter itself; anywhere else it means the dialog's
+        // default button, whichever button had the focus before.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (!focused || !focused->isEnabled() || !focused->isVisible()) {
             event->accept();
             onEnter();
             return;
@@ -691,6 +681,23 @@ QWidget* QtDialogHost::ItemWidget(int id) const {
     return item ? item->widget.data() : nullptr;
 }
 
+void QtDialogHost::FocusFirst() const {
+    for (QWidget* w : TabOrder()) {
+        if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+std::vector<QWidget*> QtDialogHost::TabOrder() const {
+    std::vector<QWidget*> order;
+    for (const auto& item : items_) {
+        if (TakesFocus(item.tmpl.kind) && item.widget) order.push_back(item.widget);
+    }
+    return order;
+}
+
 void QtDialogHost::Notify(int id, int code) {
     if (Quiet()) return;
     handler_.OnCommand(*this, id, code);
@@ -706,6 +713,29 @@ void QtDialogHost::Settle() const {
     }
     DeliverPendingGeometry(root);
     for (QWidget* w : root->findChildren<QWidget*>()) DeliverPendingGeometry(w);
+}
+
+void QtDialogHost::GrowFor(QWidget* control) const {
+    if (!client_ || !control) return;
+    const QSize need = control->minimumSizeHint();
+    if (need.width() <= control->width() && need.height() <= control->height()) return;
+    // A width the template or the column of labels gave is a floor, not a limit on the text:
+    // the layouts would take it for the control's least width and cut the text off.
+    if (control->minimumWidth() > 0 && control->minimumWidth() < need.width()) {
+        control->setMinimumWidth(need.width());
+    }
+    QWidget* root = client_->window();
+    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        if (w == root) break;
+    }
+    const QSize whole = root->minimumSizeHint().expandedTo(root->minimumSize());
+    if (whole.width() > root->width() || whole.height() > root->height()) {
+        root->resize(root->size().expandedTo(whole));
+    }
 }
 
 Rect QtDialogHost::ItemRect(int id) const {
@@ -765,18 +795,22 @@ void QtDialogHost::SetItemText(int id, const std::string& text) {
         case ControlKind::Label:
             item->text = text;
             static_cast<QLabel*>(w)->setText(item->hasBuddy ? s : StripMnemonic(s));
+            GrowFor(w);
             break;
         case ControlKind::Picture:
             item->text = text;
             if (static_cast<QLabel*>(w)->pixmap().isNull()) static_cast<QLabel*>(w)->setText(s);
+            GrowFor(w);
             break;
         case ControlKind::GroupBox:
             static_cast<QGroupBox*>(w)->setTitle(s);
+            GrowFor(w);
             break;
         case ControlKind::PushButton:
         case ControlKind::CheckBox:
         case ControlKind::RadioButton:
             static_cast<QAbstractButton*>(w)->setText(s);
+            GrowFor(w);
             break;
         case ControlKind::Edit:
             static_cast<QLineEdit*>(w)->setText(s);
@@ -894,6 +928,7 @@ void QtDialogHost::SetItemFont(int id, const LogFont& font) {
     safe.Sanitize();
     item->widget->setFont(ToQFont(safe));
     FitColumns(*item);
+    GrowFor(item->widget);
 }
 
 int QtDialogHost::AddItem(int id, const std::string& text, intptr_t data) {
@@ -1617,10 +1652,23 @@ QtDialogWindow* MakeDialogWindow(QWidget* owner, QtDialogHost& host, const QStri
     window->onCloseRequest = [&host] {
         if (!host.Ended()) host.Handler().OnClose(host);
     };
-    // Enter with no default button is OK, as the classic dialog manager sends it.
-    window->onEnter = [&host] {
+    // The buttons were made before the dialog that now holds them: it learns its default
+    // button only now, or the first button to take the focus would stay the default for good.
+    const ControlTemplate* byDefault = nullptr;
+    for (const ControlTemplate& c : host.Template().controls) {
+        if (c.kind != ControlKind::PushButton || !(c.style & kCsDefault)) continue;
+        if (auto* b = qobject_cast<QPushButton*>(host.ItemWidget(c.id))) {
+            b->setDefault(false);
+            b->setDefault(true);
+            if (!byDefault) byDefault = &c;
+        }
+    }
+    // Enter is the template's default button; with none it is OK, as the classic dialog
+    // manager sends it.
+    const int enterId = byDefault ? byDefault->id : kIdOk;
+    window->onEnter = [&host, enterId] {
         if (host.Ended()) return;
-        if (QWidget* ok = host.ItemWidget(kIdOk)) {
+        if (QWidget* ok = host.ItemWidget(enterId)) {
             if (auto* b = qobject_cast<QAbstractButton*>(ok); b && b->isEnabled() && !b->isHidden())
                 b->click();
             return;
@@ -1647,6 +1695,8 @@ int QtDialogPlatform::RunDialog(Window* owner, const DialogTemplate& dialog,
     {
         ModalScope modal(platform_);
         host->Settle();
+        // The handler may put the focus elsewhere as it fills the controls.
+        host->FocusFirst();
         handler.OnInit(*host);
         if (guard && !guard->Finished()) guard->exec();
         // A run that ends without End (the application quitting) counts as Cancel.
@@ -1748,7 +1798,10 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     if (!built && AloneOnScreen(*window)) picture = X11PictureWindow::Prepare();
     window->setModal(false);
     modeless_.push_back(std::move(m));
-    if (built) built->Settle();
+    if (built) {
+        built->Settle();
+        built->FocusFirst();
+    }
     handler.OnInit(*host);
     if (!window->Finished()) {
         // A built dialog's layout keeps it from shrinking below what it holds; so does this.
@@ -1831,6 +1884,19 @@ public:
             host.onTitle = [this, index](const QString& text) { tabs_->setTabText(index, text); };
         }
         created_.assign(pages_.size(), false);
+        // Tab: the tabs, the controls of the page shown (the hidden pages' are passed over),
+        // then the sheet's own buttons.
+        QWidget* previous = tabs_;
+        for (const auto& host : hosts_) {
+            for (QWidget* w : host->TabOrder()) {
+                QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
+        }
+        for (QPushButton* b : {ok_, cancel_, apply_}) {
+            QWidget::setTabOrder(previous, b);
+            previous = b;
+        }
 
         QObject::connect(tabs_, &QTabWidget::currentChanged, window, [this](int index) {
             if (switching_ || index < 0) return;
@@ -1868,6 +1934,8 @@ public:
         Select(std::clamp(startPage, 0, last));
         hosts_[tabs_->currentIndex()]->Settle();
         Enter(tabs_->currentIndex());
+        // The sheet opens with the focus on the page, not on its tabs or buttons.
+        hosts_[tabs_->currentIndex()]->FocusFirst();
         if (!window->Finished()) window->exec();
         const int result = window->Finished() ? window->Result() : 0;
         for (size_t i = 0; i < pages_.size(); ++i) {

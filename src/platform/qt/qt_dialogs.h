@@ -93,6 +93,10 @@ public:
     // --- for the back-end ---
     QWidget* Client() const { return client_; }
     QWidget* ItemWidget(int id) const;
+    // The widgets that take the focus, in the template's order: the order Tab visits them.
+    std::vector<QWidget*> TabOrder() const;
+    // Gives the focus to the first control that takes it, as a dialog opens.
+    void FocusFirst() const;
     const DialogTemplate& Template() const { return dialog_; }
     DialogHandler& Handler() const { return handler_; }
     bool Ended() const { return ended_; }
@@ -103,6 +107,8 @@ public:
     void Silence() { silenced_ = true; }
     // Lays every control out now, so that item rectangles are right before the first show.
     void Settle() const;
+    // A control whose new text or font no longer fits makes its dialog as large as it needs.
+    void GrowFor(QWidget* control) const;
 
     // Control events, as the handler receives them.
     void Notify(int id, int code);

@@ -112,6 +112,12 @@ int KeypadWidth(const KeypadWindow& k) {
     return (k.buttonWidth + k.hSpacing) * k.columns;
 }
 
+// The display's one line: the value in the display font with a little room around it.
+int DisplayLineHeight(const LogFont& font) {
+    const int32_t height = font.height < 0 ? -font.height : font.height;
+    return (height > 0 ? height : 19) + 8;
+}
+
 // A saved rectangle is used only when some of it is on the desktop and its size is sane;
 // otherwise a damaged record or a removed monitor would put the window out of reach.
 Rect UsableWindowRect(const Rect& saved) {
@@ -401,9 +407,56 @@ void Calculator::SetTitle() {
 
 // ---------------------------------------------------------------- layout and painting
 
+Point Calculator::NeededClientSize() const {
+    const int hMain = KeypadHeight(*mainKeypad);
+    const int hFunction = KeypadHeight(*functionKeypad);
+    const int wMain = KeypadWidth(*mainKeypad);
+    const int wFunction = KeypadWidth(*functionKeypad);
+    const int line = DisplayLineHeight(display->displayLogFont);
+    // The margins are those Layout leaves around the keypads and the display.
+    if (keypadOrientation == 1) {
+        return {wFunction + 15 + wMain + 10, std::max(hMain, hFunction) + 26 + line};
+    }
+    return {std::max(wMain, wFunction) + 18, hMain + hFunction + 28 + line};
+}
+
+void Calculator::FitWindowToKeypads() {
+    const Point needed = NeededClientSize();
+    const Rect desk = ThePlatform().DesktopRect();
+    const Rect outer = mainWindow->WindowRect();
+    const Rect client = mainWindow->ClientRect();
+    // The frame and the menu bar around the client area.
+    const int extraW = std::max(0, outer.Width() - client.Width());
+    const int extraH = std::max(0, outer.Height() - client.Height());
+    const bool haveDesk = desk.Width() > extraW && desk.Height() > extraH;
+    // A minimum larger than the screen would push the window off it.
+    Point minimum = needed;
+    if (haveDesk) {
+        minimum.x = std::min(minimum.x, desk.Width() - extraW);
+        minimum.y = std::min(minimum.y, desk.Height() - extraH);
+    }
+    if (!mainWindow->IsMinimised() && (client.Width() < minimum.x || client.Height() < minimum.y)) {
+        Rect grown = outer;
+        grown.right = grown.left + std::max(client.Width(), minimum.x) + extraW;
+        grown.bottom = grown.top + std::max(client.Height(), minimum.y) + extraH;
+        if (haveDesk) {
+            // Grown past the screen's edge, the window moves back onto it.
+            const int dx = std::max(std::min(0, desk.right - grown.right), desk.left - grown.left);
+            const int dy = std::max(std::min(0, desk.bottom - grown.bottom), desk.top - grown.top);
+            grown = {grown.left + dx, grown.top + dy, grown.right + dx, grown.bottom + dy};
+        }
+        if (!(grown == outer)) {
+            mainWindow->Move(grown.left, grown.top, grown.Width(), grown.Height(), true);
+        }
+    }
+    mainWindow->SetMinimumClientSize(minimum.x, minimum.y);
+}
+
 void Calculator::Layout(int, int, int) {
     if (!mainWindow) return;
     mainWindow->AttachMenuBar(commandBar != 0);
+    // Both keypads and a line of the display always show: a window too small for them grows.
+    FitWindowToKeypads();
 
     Rect r = mainWindow->ClientRect();
     const int hMain = KeypadHeight(*mainKeypad);
@@ -513,6 +566,8 @@ void Calculator::OpenOptions() {
     ShowTop();
     Refresh();
     display->LayoutChildren();
+    // A larger display font chosen on the Display page may need a taller window.
+    Layout(kSizeRestored, 0, 0);
     dialogOpen = 0;
     RestartIdleTimer();
 }

@@ -37,6 +37,11 @@ public:
     void Start(Window* mainWindow);
     void SetTitle();
     void Layout(int sizeType, int width, int height);
+    // The client size that shows both keypads and one line of the display.
+    Point NeededClientSize() const;
+    // Grows the main window (within the screen) when the keypads would not fit, and keeps the
+    // user from making it smaller than that.
+    void FitWindowToKeypads();
     bool Paint(Painter& painter);
     // The main window's timers: the idle timer and the stopwatch tick.
     void OnTimer(int id);

@@ -6,6 +6,7 @@
 
 #include "platform/record.h"
 #include "platform/settings_store.h"
+#include "resources/accelerators.h"
 
 namespace nbx {
 namespace {
@@ -198,7 +199,8 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
                                  const char* faceTooltip) {
     if (!key.hwnd) return;
     ButtonShows& shows = ShowsOf(key);
-    if (!shows.known || shows.id != faceCommand) {
+    const bool newCommand = !shows.known || shows.id != faceCommand;
+    if (newCommand) {
         key.hwnd->SetId(faceCommand);
         shows.id = faceCommand;
     }
@@ -208,10 +210,21 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
         key.hwnd->SetText(text_);
         std::memcpy(shows.label, faceLabel, sizeof shows.label);
     }
-    if (!shows.known || std::memcmp(shows.tooltip, faceTooltip, sizeof shows.tooltip) != 0) {
+    const bool newTooltip =
+        !shows.known || std::memcmp(shows.tooltip, faceTooltip, sizeof shows.tooltip) != 0;
+    if ((newTooltip || newCommand) && key.tooltipWindow) {
+        // The tip names the keyboard key that does the same; the 32-character field holds
+        // only what the key does, so the name is added here.
         text_.assign(faceTooltip);
-        if (key.tooltipWindow) key.tooltipWindow->UpdateTipText(key.hwnd, text_);
-        // Screen readers hear what the tooltip says.
+        if (!text_.empty()) {
+            const std::string shortcut = ShortcutText(faceCommand);
+            if (!shortcut.empty()) text_.append(" (").append(shortcut).append(")");
+        }
+        key.tooltipWindow->UpdateTipText(key.hwnd, text_);
+    }
+    if (newTooltip) {
+        // Screen readers hear what the key does.
+        text_.assign(faceTooltip);
         key.hwnd->SetAccessibleText(text_);
         std::memcpy(shows.tooltip, faceTooltip, sizeof shows.tooltip);
     }

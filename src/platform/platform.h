@@ -186,6 +186,8 @@ public:
     virtual void AttachMenuBar(bool attached) = 0;
     virtual void AddSystemMenuItems(const std::vector<MenuItem>& items) = 0;
     virtual void SetIcon(int iconId) = 0;
+    // Top-level only: the user cannot make the client area smaller than this.
+    virtual void SetMinimumClientSize(int width, int height) = 0;
 };
 
 // A tooltip control shared by the buttons of one keypad.

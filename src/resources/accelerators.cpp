@@ -170,8 +170,56 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccControl | kAccShift, 'R', kCmdUnbound261},
     {Accelerator::VirtualKey, kAccControl, kVkReturn, kCmdUnbound274},
     {Accelerator::VirtualKey, kAccControl | kAccShift, 'X', kCmdUnbound303},
+    {Accelerator::VirtualKey, kAccControl, kVkInsert, kCmdCopy},
+    {Accelerator::VirtualKey, kAccShift, kVkInsert, kCmdPaste},
 }};
 // clang-format on
+
+// Every virtual key the table names has a name here; the static_assert below holds it to that.
+constexpr const char* VirtualKeyName(unsigned key) {
+    switch (key) {
+        case kVkBack:
+            return "Backspace";
+        case kVkReturn:
+            return "Enter";
+        case kVkCapital:
+            return "Caps Lock";
+        case kVkEscape:
+            return "Esc";
+        case kVkInsert:
+            return "Insert";
+        case kVkDelete:
+            return "Delete";
+        case kVkMultiply:
+            return "Num *";
+        case kVkAdd:
+            return "Num +";
+        case kVkSubtract:
+            return "Num -";
+        case kVkDecimal:
+            return "Num .";
+        case kVkDivide:
+            return "Num /";
+        case kVkF1:
+            return "F1";
+        default:
+            return nullptr;
+    }
+}
+
+constexpr bool IsNamedKey(unsigned key) {
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
+           (key >= kVkNumpad0 && key <= kVkNumpad0 + 9) || VirtualKeyName(key) != nullptr;
+}
+
+constexpr bool EveryKeyHasAName() {
+    for (const Accelerator& a : kTable) {
+        if (a.kind == Accelerator::VirtualKey && !IsNamedKey(a.key)) return false;
+        if (a.kind == Accelerator::Character && (a.key < 0x21 || a.key > 0x7E)) return false;
+    }
+    return true;
+}
+static_assert(EveryKeyHasAName(), "a key of the table has no name for tooltips and menus");
 
 unsigned ModifiersOf(const KeyStroke& key) {
     unsigned modifiers = 0;
@@ -185,6 +233,32 @@ unsigned ModifiersOf(const KeyStroke& key) {
 
 std::span<const Accelerator> AcceleratorTable() {
     return kTable;
+}
+
+std::string KeyName(const Accelerator& entry) {
+    std::string text;
+    if (entry.modifiers & kAccControl) text += "Ctrl+";
+    // A character entry's Shift is whatever typed the character; only the character counts.
+    if (entry.kind == Accelerator::VirtualKey && (entry.modifiers & kAccShift)) text += "Shift+";
+    if (entry.modifiers & kAccAlt) text += "Alt+";
+    if (entry.kind == Accelerator::Character) {
+        text += static_cast<char>(entry.key);
+    } else if (entry.key >= kVkNumpad0 && entry.key <= kVkNumpad0 + 9) {
+        text += "Num ";
+        text += static_cast<char>('0' + (entry.key - kVkNumpad0));
+    } else if (const char* name = VirtualKeyName(entry.key)) {
+        text += name;
+    } else {
+        text += static_cast<char>(entry.key);
+    }
+    return text;
+}
+
+std::string ShortcutText(int command) {
+    for (const Accelerator& a : kTable) {
+        if (a.command == command) return KeyName(a);
+    }
+    return {};
 }
 
 int TranslateKey(const KeyStroke& key) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -14,6 +15,7 @@ enum : unsigned {
     kVkReturn = 0x0D,  // both Enter keys
     kVkCapital = 0x14,
     kVkEscape = 0x1B,
+    kVkInsert = 0x2D,
     kVkDelete = 0x2E,
     kVkNumpad0 = 0x60,  // Num 0 ... Num 9 are kVkNumpad0 + k
     kVkMultiply = 0x6A,
@@ -40,7 +42,9 @@ struct Accelerator {
     uint16_t command;
 };
 
-constexpr int kAcceleratorCount = 160;
+// The resource's 160 entries, then Ctrl+Insert and Shift+Insert, the desktop's own copy and
+// paste keys.
+constexpr int kAcceleratorCount = 162;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();
@@ -51,5 +55,11 @@ std::span<const Accelerator> AcceleratorTable();
 // Ctrl+Enter, Ctrl+Shift+X): they translate to those ids, which ExecuteCommand does not
 // handle, so the key is swallowed and nothing happens.
 int TranslateKey(const KeyStroke& key);
+
+// An entry's key as the keyboard names it: "Ctrl+Shift+C", "Num 7", "Enter", "%".
+std::string KeyName(const Accelerator& entry);
+// The first key of the table that gives command, as KeyName writes it; empty when none does.
+// Tooltips and menus name a command's key through this, so they cannot tell another story.
+std::string ShortcutText(int command);
 
 }  // namespace nbx

@@ -27,8 +27,8 @@ const std::vector<MenuItem>& MainMenu() {
          0,
          true,
          {
-             {"&Copy\tCtrl+c", kCmdCopy, true, {}},
-             {"&Paste\tCtrl+v", kCmdPaste, true, {}},
+             {"&Copy\tCtrl+Shift+C", kCmdCopy, true, {}},
+             {"&Paste\tCtrl+Shift+V", kCmdPaste, true, {}},
          }},
         {"&View", 0, true, {{"&Options...", kCmdOptions, true, {}}}},
         {"&Help",

@@ -41,11 +41,11 @@ in_virtual_x() {
 
 # ---------------------------------------------------------------- sessions
 
-# Waits for numbrix ($pid) to show its main window and sets $window; exits with 3 when it
-# never does.
+# wait_for_window [TENTHS]: waits up to TENTHS tenths of a second (default 200) for numbrix
+# ($pid) to show its main window and sets $window; exits with 3 when it never does.
 wait_for_window() {
   window=""
-  for _ in $(seq 200); do
+  for _ in $(seq "${1:-200}"); do
     window=$(xdotool search --onlyvisible --name '^Numbrix \[Dec\]$' 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || { echo "numbrix ended early"; cat "$WORK/stderr.txt"; exit 3; }

@@ -139,6 +139,8 @@ TEST_F(QtNetworkUpdateTest, ClosingDuringAFetchDoesNotWaitForIt) {
     std::strcpy(theCalculator->updateUrl, "127.0.0.1");
     theCalculator->OnTimer(kIdleTimer);
     ASSERT_TRUE(Fetching());
+    // Closed while it waits for the answer, not while it is still connecting.
+    ASSERT_TRUE(server.WaitForRequest());
     QElapsedTimer took;
     took.start();
     CloseQt();

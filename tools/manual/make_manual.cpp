@@ -253,6 +253,8 @@ std::string VirtualKeyName(unsigned key) {
             return "Caps Lock";
         case kVkEscape:
             return "Esc";
+        case kVkInsert:
+            return "Insert";
         case kVkDelete:
             return "Delete";
         case kVkMultiply:

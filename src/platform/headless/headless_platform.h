@@ -68,6 +68,7 @@ public:
     void AttachMenuBar(bool attached) override { menuAttached = attached; }
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
     void SetIcon(int iconId) override { icon = iconId; }
+    void SetMinimumClientSize(int width, int height) override { minimumClient = {width, height}; }
 
     HeadlessPlatform& platform;
     WindowKind kind;
@@ -94,6 +95,7 @@ public:
     std::vector<MenuItem> systemMenu;  // the window system's own items end with "&Close"
     int icon = 0;
     std::string tooltip;  // set through the keypad's tooltip control
+    Point minimumClient;  // what SetMinimumClientSize asked for
 };
 
 class HeadlessTooltip : public Tooltip {

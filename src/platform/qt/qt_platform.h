@@ -120,6 +120,7 @@ public:
     void KillTimer(unsigned id) override;
     void SetMenuBar(const std::vector<MenuItem>& menu) override;
     void AttachMenuBar(bool attached) override;
+    void SetMinimumClientSize(int width, int height) override;
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
     void SetIcon(int iconId) override;
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -11,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -187,12 +191,27 @@ private:
 };
 
 // A push button that takes only the left button, as a classic button does: other buttons
-// neither press it nor reach the window below.
+// neither press it nor reach the window below. Its face is never cut off: a face too long for
+// the button at the font asked for is drawn smaller, down to a size still easy to read.
 class ButtonWidget : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
+    void SetFace(const QString& text) {
+        setText(text);
+        Fit();
+    }
+    void SetRequestedFont(const QFont& font) {
+        requested_ = font;
+        haveRequested_ = true;
+        Fit();
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        Fit();
+    }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) {
             event->accept();
@@ -208,6 +227,35 @@ protected:
         QPushButton::mouseReleaseEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
+private:
+    // Free pixels between the face and the edges of the area the style draws it in.
+    static constexpr int kFaceMargin = 2;
+    static constexpr int kReadablePixels = 9;
+
+    void Fit() {
+        if (!haveRequested_) return;
+        QStyleOptionButton option;
+        option.initFrom(this);
+        option.text = text();
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int roomWidth = area.width() - 2 * kFaceMargin;
+        const QString face = text();
+        QFont font = requested_;
+        int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        const int floor = std::min(pixels, kReadablePixels);
+        for (; pixels > floor; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetrics metrics(font);
+            if (metrics.horizontalAdvance(face) <= roomWidth && metrics.height() <= area.height())
+                break;
+        }
+        font.setPixelSize(std::max(pixels, floor));
+        if (font != this->font()) setFont(font);
+    }
+
+    QFont requested_;
+    bool haveRequested_ = false;
 };
 
 // ---------------------------------------------------------------- window
@@ -390,6 +438,9 @@ void QtWindow::SetText(const std::string& text) {
     if (!widget_) return;
     if (kind_ == WindowKind::Main) {
         widget_->setWindowTitle(ToQString(text));
+    } else if (auto* face = dynamic_cast<ButtonWidget*>(widget_.data())) {
+        face->SetFace(ToQString(text));
+        if (kind_ == WindowKind::Button) UpdateAccessibleText();
     } else if (auto* button = qobject_cast<QPushButton*>(widget_.data())) {
         button->setText(ToQString(text));
         if (kind_ == WindowKind::Button) UpdateAccessibleText();
@@ -397,7 +448,11 @@ void QtWindow::SetText(const std::string& text) {
 }
 
 void QtWindow::SetFont(const LogFont& font) {
-    if (widget_) widget_->setFont(ToQFont(font));
+    if (auto* face = dynamic_cast<ButtonWidget*>(widget_.data())) {
+        face->SetRequestedFont(ToQFont(font));
+    } else if (widget_) {
+        widget_->setFont(ToQFont(font));
+    }
 }
 
 void QtWindow::SetBackgroundColour(Colour colour) {
@@ -529,6 +584,18 @@ void QtWindow::BuildMenuBar() {
 QMenuBar* QtWindow::MenuBarWidget() {
     BuildMenuBar();
     return menuBar_;
+}
+
+void QtWindow::SetMinimumClientSize(int width, int height) {
+    if (kind_ != WindowKind::Main || !widget_) return;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    int menuHeight = 0;
+    if (menuBar_ && menuAttached_) {
+        const int forWidth = menuBar_->heightForWidth(std::max(width, widget_->width()));
+        menuHeight = forWidth > 0 ? forWidth : menuBar_->sizeHint().height();
+    }
+    widget_->setMinimumSize(width, height + menuHeight);
 }
 
 void QtWindow::AttachMenuBar(bool attached) {

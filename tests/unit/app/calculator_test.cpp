@@ -78,7 +78,82 @@ TEST_F(CalculatorTest, HorizontalLayoutPutsTheKeypadsSideBySide) {
     EXPECT_EQ(calc->functionKeypad->originY, 328 - h - 5);
     EXPECT_EQ(calc->mainKeypad->originX, (33 + 2) * 6 + 15);
     EXPECT_EQ(calc->mainKeypad->originY, 328 - h - 5);
-    EXPECT_EQ(DisplayHandle()->rect, (Rect{8, 8, 234 - 8, 328 - 8 - 10 - h}));
+    // The 234-pixel window grew to hold the main keypad beside the function keypad.
+    const int width = (33 + 2) * 6 + 15 + (40 + 2) * 5 + 10;
+    EXPECT_EQ(mainWindow->ClientRect().Width(), width);
+    EXPECT_EQ(DisplayHandle()->rect, (Rect{8, 8, width - 8, 328 - 8 - 10 - h}));
+}
+
+// Whatever the orientation and the keypads' grids, the window shows both keypads and a line of
+// the display: too small, it grows, and it moves back onto the screen when growing pushed it off.
+TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
+    struct Case {
+        const char* what;
+        int orientation;
+        int mainRows, mainColumns, mainWidth, mainHeight;
+        Rect desktop;
+        Rect window;  // where the window is before the change
+    };
+    const Case cases[] = {
+        {"default grid, vertical", 0, 4, 5, 40, 30, {0, 0, 1920, 1080}, {50, 50, 284, 378}},
+        {"horizontal", 1, 4, 5, 40, 30, {0, 0, 1920, 1080}, {50, 50, 284, 378}},
+        {"more rows", 0, 7, 5, 40, 30, {0, 0, 1920, 1080}, {50, 50, 284, 378}},
+        {"more columns", 0, 4, 9, 40, 30, {0, 0, 1920, 1080}, {50, 50, 284, 378}},
+        {"larger buttons", 0, 4, 5, 90, 70, {0, 0, 1920, 1080}, {50, 50, 284, 378}},
+        {"horizontal at the right edge", 1, 4, 5, 40, 30, {0, 0, 800, 600}, {700, 50, 934, 378}},
+        {"grown past the bottom", 0, 8, 5, 40, 60, {0, 0, 800, 700}, {10, 400, 244, 728}},
+        {"larger than the screen", 0, 6, 36, 60, 60, {0, 0, 800, 600}, {10, 10, 244, 338}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.desktop = c.desktop;
+        mainWindow->Move(c.window.left, c.window.top, c.window.Width(), c.window.Height(), false);
+        calc->keypadOrientation = c.orientation;
+        calc->mainKeypad->SetGeometry(c.mainRows, c.mainColumns, c.mainWidth, c.mainHeight, 2, 2);
+        calc->Layout(kSizeRestored, 0, 0);
+
+        const KeypadWindow& m = *calc->mainKeypad;
+        const KeypadWindow& f = *calc->functionKeypad;
+        const Rect client = mainWindow->ClientRect();
+        const Rect outer = mainWindow->WindowRect();
+        const int mainRight = m.originX + m.columns * (m.buttonWidth + m.hSpacing);
+        const int functionRight = f.originX + f.columns * (f.buttonWidth + f.hSpacing);
+        const Point needed = calc->NeededClientSize();
+        EXPECT_GE(needed.x, std::max(mainRight, functionRight) + 8);
+        // Each way the window holds what is needed, or is as large as the screen allows.
+        if (needed.x <= c.desktop.Width()) {
+            EXPECT_GE(client.Width(), needed.x);
+            EXPECT_EQ(mainWindow->minimumClient.x, needed.x);
+        } else {
+            EXPECT_EQ(outer.Width(), c.desktop.Width());
+            EXPECT_EQ(mainWindow->minimumClient.x, c.desktop.Width());
+        }
+        if (needed.y <= c.desktop.Height()) {
+            EXPECT_GE(client.Height(), needed.y);
+            EXPECT_EQ(mainWindow->minimumClient.y, needed.y);
+            // Every button inside the client area, the display at least a line tall.
+            EXPECT_GE(f.originY, 0);
+            EXPECT_GE(m.originY, 0);
+            EXPECT_GE(DisplayHandle()->rect.Height(), 19);
+        } else {
+            EXPECT_EQ(outer.Height(), c.desktop.Height());
+            EXPECT_EQ(mainWindow->minimumClient.y, c.desktop.Height());
+        }
+        // Never shrunk, and on the screen.
+        EXPECT_GE(outer.Width(), std::min(c.window.Width(), c.desktop.Width()));
+        EXPECT_GE(outer.Height(), std::min(c.window.Height(), c.desktop.Height()));
+        EXPECT_GE(outer.left, c.desktop.left);
+        EXPECT_GE(outer.top, c.desktop.top);
+        EXPECT_LE(outer.right, std::max(c.desktop.right, c.window.right));
+        if (outer.Width() > c.window.Width()) {
+            EXPECT_LE(outer.right, c.desktop.right);
+        }
+        if (outer.Height() > c.window.Height()) {
+            EXPECT_LE(outer.bottom, c.desktop.bottom);
+        }
+        calc->mainKeypad->SetGeometry(4, 5, 40, 30, 2, 2);
+        calc->keypadOrientation = 0;
+    }
 }
 
 TEST_F(CalculatorTest, TheDisplayKeepsAtLeastFortyPixels) {
@@ -325,6 +400,15 @@ TEST_F(CalculatorTest, OptionsFreezeATickingStopwatch) {
     for (const auto& t : platform.timers) EXPECT_NE(t.id, kStopwatchTimer);
 }
 
+TEST_F(CalculatorTest, ALargerDisplayFontChosenInTheOptionsGrowsTheWindow) {
+    const int before = mainWindow->ClientRect().Height();
+    calc->display->SetDisplayFont(LogFont::Make(-90, 0, "Arial"));
+    calc->OpenOptions();
+    EXPECT_GT(mainWindow->ClientRect().Height(), before);
+    EXPECT_GE(mainWindow->ClientRect().Height(), calc->NeededClientSize().y);
+    EXPECT_GE(DisplayHandle()->rect.Height(), 90);
+}
+
 TEST_F(CalculatorTest, OptionsCommitTheEntry) {
     Keys("42");
     calc->OpenOptions();
@@ -351,8 +435,8 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
         {0, 4, "&Save Properties...", 75},
         {0, 5, "", 0},
         {0, 6, "&Close", 343},
-        {1, 0, "&Copy\tCtrl+c", 38},
-        {1, 1, "&Paste\tCtrl+v", 39},
+        {1, 0, "&Copy\tCtrl+Shift+C", 38},
+        {1, 1, "&Paste\tCtrl+Shift+V", 39},
         {2, 0, "&Options...", 116},
         {3, 0, "&Contents", 2},
         {3, 1, "", 0},

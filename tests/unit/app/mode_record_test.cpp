@@ -61,7 +61,7 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     calc->SetNumberMode(kAngle, 10);  // angle: unit "deg"
     calc->bevel = 1;
     calc->bodyColour = 0x00A0B0C0;
-    mainWindow->Move(61, 62, 263, 364, false);
+    mainWindow->Move(61, 62, 463, 364, false);  // wide enough for the keypads side by side
 
     const auto record = Written();
     RecordReader r(record.data(), record.size());
@@ -73,7 +73,7 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
         {0, 11},      {4, 1},           {8, 1},     {12, 0},    {16, 1},           {20, 120},
         {24, kAngle}, {28, 10},         {32, kRpn}, {432, 4},   {436, 12},         {448, 13},
         {452, 14},    {456, 5},         {460, 1},   {976, 9},   {980, 1700000000}, {984, 1},
-        {1084, 1},    {1088, 0xA0B0C0}, {1156, 61}, {1160, 62}, {1164, 263},       {1168, 364},
+        {1084, 1},    {1088, 0xA0B0C0}, {1156, 61}, {1160, 62}, {1164, 463},       {1168, 364},
     };
     for (const IntField& f : ints) EXPECT_EQ(r.GetInt32(f.offset), f.value) << f.offset;
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(r.GetDouble(304 + 8 * i), 1.5 + i);

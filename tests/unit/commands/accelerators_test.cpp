@@ -46,6 +46,11 @@ const KeyCase kKeyCases[] = {
     {"Ctrl+C", 'C', 0x03, false, true, false, kCmdHypCosine},
     {"Ctrl+Shift+C", 'C', 0x03, true, true, false, kCmdCopy},
     {"Ctrl+Shift+V", 'V', 0x16, true, true, false, kCmdPaste},
+    // The desktop's own copy and paste keys do the same.
+    {"Ctrl+Insert", kVkInsert, 0, false, true, false, kCmdCopy},
+    {"Shift+Insert", kVkInsert, 0, true, false, false, kCmdPaste},
+    {"Insert", kVkInsert, 0, false, false, false, 0},
+    {"Ctrl+Shift+Insert", kVkInsert, 0, true, true, false, 0},
     {"Shift+Alt+C", 'C', 'C', true, false, true, kCmdCombinations},
     {"Shift+C", 'C', 'C', true, false, false, kCmdHexC},
     {"Alt+C", 'C', 'c', false, false, true, kCmdArcCosine},
@@ -202,7 +207,8 @@ TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
 
 TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
-    ASSERT_EQ(table.size(), 160u);
+    // The resource's 160 entries and the two Insert keys.
+    ASSERT_EQ(table.size(), 162u);
     std::set<std::tuple<int, int, int>> seen;
     int characterEntries = 0;
     for (const Accelerator& a : table) {
@@ -233,6 +239,59 @@ TEST(AcceleratorTable, EveryEntryTranslatesToItsOwnCommand) {
         s.alt = a.modifiers & kAccAlt;
         EXPECT_EQ(TranslateKey(s), a.command) << "key " << a.key;
     }
+}
+
+// Tooltips and menus name a command's key from the table: the first key that gives it, written
+// as the keyboard names it.
+TEST(ShortcutText, NamesTheFirstKeyOfEachCommand) {
+    const struct {
+        int command;
+        const char* text;
+    } cases[] = {
+        {kCmdSine, "S"},
+        {kCmdHypCosine, "Ctrl+C"},
+        {kCmdCopy, "Ctrl+Shift+C"},
+        {kCmdPaste, "Ctrl+Shift+V"},
+        {kCmdSampleStdDev, "Ctrl+Shift+Alt+S"},
+        {kCmdPercent, "%"},
+        {kCmdXnor, "Alt+~"},
+        {kCmdEquals, "="},
+        {kCmdDigit7, "7"},
+        {kCmdDigit0, "0"},
+        {kCmdHelp, "F1"},
+        {kCmdBackspace, "Backspace"},
+        {kCmdClearEntry, "Delete"},
+        {kCmdShift, "Caps Lock"},
+        {kCmdStatisticsClear, "Ctrl+Shift+Delete"},
+        {kCmdHexA, "Shift+A"},
+        {kCmdPower, "Shift+6"},
+        {kCmdReciprocal, "_"},
+        {kCmdOr, "|"},
+        // No key: no text.
+        {kCmdIndex, ""},
+        {kCmdStopwatchStart, ""},
+        {kCmdBlank, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortcutText(c.command), c.text) << c.command;
+}
+
+TEST(ShortcutText, EveryNameTranslatesBackToItsCommand) {
+    // Pressing the key a tooltip names does what the key with the tooltip does.
+    for (const Accelerator& a : AcceleratorTable()) {
+        if (a.kind != Accelerator::VirtualKey) continue;
+        const std::string name = KeyName(a);
+        KeyStroke s;
+        s.virtualKey = a.key;
+        s.control = name.find("Ctrl+") != std::string::npos;
+        s.shift = name.find("Shift+") != std::string::npos;
+        s.alt = name.find("Alt+") != std::string::npos;
+        EXPECT_EQ(TranslateKey(s), a.command) << name;
+    }
+    EXPECT_EQ(KeyName({Accelerator::VirtualKey, kAccControl, kVkInsert, kCmdCopy}), "Ctrl+Insert");
+    EXPECT_EQ(KeyName({Accelerator::VirtualKey, 0, kVkNumpad0 + 7, kCmdDigit7}), "Num 7");
+    EXPECT_EQ(KeyName({Accelerator::VirtualKey, kAccAlt, kVkSubtract, kCmdChangeSign}),
+              "Alt+Num -");
+    EXPECT_EQ(KeyName({Accelerator::Character, kAccAlt, '|', kCmdXor}), "Alt+|");
 }
 
 }  // namespace

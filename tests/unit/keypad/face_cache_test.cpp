@@ -17,7 +17,8 @@ namespace {
 
 using testing::KeypadEnvironment;
 
-// Everything the window system was told about a key's button.
+// Everything the window system was told about a key's button; the tip names the key of the
+// keyboard that does the same.
 struct Shown {
     std::string label;
     int id;
@@ -53,16 +54,16 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
         Shown expected;
     };
     const Step steps[] = {
-        {"first face", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven", "seven"}},
-        {"other face", 56, "8", "eight", 0, nullptr, nullptr, 0, {"8", 56, "eight", "eight"}},
-        {"first again", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven", "seven"}},
-        {"same again", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven", "seven"}},
-        {"label only", 55, "8", "seven", 0, nullptr, nullptr, 0, {"8", 55, "seven", "seven"}},
-        {"label back", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven", "seven"}},
-        {"command only", 56, "7", "seven", 0, nullptr, nullptr, 0, {"7", 56, "seven", "seven"}},
-        {"command back", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven", "seven"}},
-        {"tip only", 55, "7", "eight", 0, nullptr, nullptr, 0, {"7", 55, "eight", "eight"}},
-        {"tip back", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven", "seven"}},
+        {"first face", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven (7)", "seven"}},
+        {"other face", 56, "8", "eight", 0, nullptr, nullptr, 0, {"8", 56, "eight (8)", "eight"}},
+        {"first again", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven (7)", "seven"}},
+        {"same again", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven (7)", "seven"}},
+        {"label only", 55, "8", "seven", 0, nullptr, nullptr, 0, {"8", 55, "seven (7)", "seven"}},
+        {"label back", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven (7)", "seven"}},
+        {"command only", 56, "7", "seven", 0, nullptr, nullptr, 0, {"7", 56, "seven (8)", "seven"}},
+        {"command back", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven (7)", "seven"}},
+        {"tip only", 55, "7", "eight", 0, nullptr, nullptr, 0, {"7", 55, "eight (7)", "eight"}},
+        {"tip back", 55, "7", "seven", 0, nullptr, nullptr, 0, {"7", 55, "seven (7)", "seven"}},
         {"shifted face, unshifted",
          55,
          "7",
@@ -71,7 +72,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          0,
-         {"7", 55, "seven", "seven"}},
+         {"7", 55, "seven (7)", "seven"}},
         {"shift on",
          55,
          "7",
@@ -80,7 +81,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          1,
-         {"Mn+", 229, "add to memory n", "add to memory n"}},
+         {"Mn+", 229, "add to memory n (Alt+P)", "add to memory n"}},
         // The normal face changes while the shifted one shows: nothing to see until shift off.
         {"normal changes under shift",
          56,
@@ -90,7 +91,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          1,
-         {"Mn+", 229, "add to memory n", "add to memory n"}},
+         {"Mn+", 229, "add to memory n (Alt+P)", "add to memory n"}},
         {"shifted changes under shift",
          56,
          "8",
@@ -99,7 +100,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "pi",
          "pi",
          1,
-         {"pi", 250, "pi", "pi"}},
+         {"pi", 250, "pi (Ctrl+P)", "pi"}},
         {"shifted back under shift",
          56,
          "8",
@@ -108,7 +109,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          1,
-         {"Mn+", 229, "add to memory n", "add to memory n"}},
+         {"Mn+", 229, "add to memory n (Alt+P)", "add to memory n"}},
         {"shift off shows the changed normal face",
          56,
          "8",
@@ -117,7 +118,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          0,
-         {"8", 56, "eight", "eight"}},
+         {"8", 56, "eight (8)", "eight"}},
         {"normal back",
          55,
          "7",
@@ -126,7 +127,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          0,
-         {"7", 55, "seven", "seven"}},
+         {"7", 55, "seven (7)", "seven"}},
         {"shift on again",
          55,
          "7",
@@ -135,7 +136,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          1,
-         {"Mn+", 229, "add to memory n", "add to memory n"}},
+         {"Mn+", 229, "add to memory n (Alt+P)", "add to memory n"}},
         {"shifted face removed under shift",
          55,
          "7",
@@ -144,7 +145,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          nullptr,
          nullptr,
          1,
-         {"7", 55, "seven", "seven"}},
+         {"7", 55, "seven (7)", "seven"}},
         {"shifted face comes back under shift",
          55,
          "7",
@@ -153,7 +154,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          1,
-         {"Mn+", 229, "add to memory n", "add to memory n"}},
+         {"Mn+", 229, "add to memory n (Alt+P)", "add to memory n"}},
         {"shift off",
          55,
          "7",
@@ -162,7 +163,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          "Mn+",
          "add to memory n",
          0,
-         {"7", 55, "seven", "seven"}},
+         {"7", 55, "seven (7)", "seven"}},
     };
     MainKeypad k;
     k.Create(mainWindow);
@@ -194,7 +195,7 @@ TEST_F(FaceCacheTest, RewritingAnUnchangedFaceTellsTheWindowSystemNothing) {
     k.SetKey(3, 67, "C", "clear", 0, nullptr, nullptr);
     EXPECT_EQ(b->text, "mark");
     EXPECT_EQ(b->accessibleText, "clear");
-    EXPECT_EQ(b->tooltip, "clear");
+    EXPECT_EQ(b->tooltip, "clear (Delete)");
     k.SetKey(3, 67, "CE", "clear", 0, nullptr, nullptr);
     EXPECT_EQ(b->text, "CE");
 }
@@ -209,14 +210,14 @@ TEST_F(FaceCacheTest, NewButtonsAreToldEverything) {
         WindowKind::Main, nullptr, 0, Rect{0, 0, 400, 400}, kStyleVisible, "Numbrix"));
     mainWindow->SetHandler(&log);
     k.Create(mainWindow);
-    EXPECT_EQ(ShownOn(k, 3), (Shown{"C", 67, "clear entry", "clear entry"}));
+    EXPECT_EQ(ShownOn(k, 3), (Shown{"C", 67, "clear entry (Delete)", "clear entry"}));
     k.SetKey(3, 67, "C", "clear entry", 0, nullptr, nullptr);
-    EXPECT_EQ(ShownOn(k, 3), (Shown{"C", 67, "clear entry", "clear entry"}));
+    EXPECT_EQ(ShownOn(k, 3), (Shown{"C", 67, "clear entry (Delete)", "clear entry"}));
     // A grid that grows makes buttons for keys that had none.
     k.SetGeometry(4, 5, 40, 30, 2, 2);
     k.SetKey(24, 55, "7", "seven", 0, nullptr, nullptr);
     k.SetGeometry(5, 5, 40, 30, 2, 2);
-    EXPECT_EQ(ShownOn(k, 24), (Shown{"7", 55, "seven", "seven"}));
+    EXPECT_EQ(ShownOn(k, 24), (Shown{"7", 55, "seven (7)", "seven"}));
 }
 
 TEST_F(FaceCacheTest, BookkeepingRewritesKeysThatWereChangedInBetween) {
@@ -227,7 +228,8 @@ TEST_F(FaceCacheTest, BookkeepingRewritesKeysThatWereChangedInBetween) {
     EXPECT_EQ(Face(f, 15), "sinh");
     f.SetKey(15, kCmdSine, "other", "other", 0, nullptr, nullptr);
     f.SetHyperbolic(1);
-    EXPECT_EQ(ShownOn(f, 15), (Shown{"sinh", kCmdHypSine, "hyperbolic sine", "hyperbolic sine"}));
+    EXPECT_EQ(ShownOn(f, 15),
+              (Shown{"sinh", kCmdHypSine, "hyperbolic sine (Ctrl+S)", "hyperbolic sine"}));
     EXPECT_STREQ(f.keys[15].shiftedLabel, "asinh");
 
     f.SetParenthesisKeys(2, 2);
@@ -243,7 +245,7 @@ TEST_F(FaceCacheTest, BookkeepingRewritesKeysThatWereChangedInBetween) {
     f.SetMode(kFinancial, 10);
     EXPECT_EQ(Face(f, 15), "SLD");
     f.SetMode(kDecimal, 10);
-    EXPECT_EQ(ShownOn(f, 15), (Shown{"sin", kCmdSine, "sine", "sine"}));
+    EXPECT_EQ(ShownOn(f, 15), (Shown{"sin", kCmdSine, "sine (S)", "sine"}));
     EXPECT_EQ(Face(f, 17), "tan");
 
     // The precedence mode switching to RPN and back relabels the parenthesis keys.

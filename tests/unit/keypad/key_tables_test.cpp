@@ -8,6 +8,7 @@
 #include "keypad/keypad_window.h"
 #include "keypad_fixture.h"
 #include "numtext/number_format.h"
+#include "resources/accelerators.h"
 
 namespace nbx {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(KeyTablesTest, MainKeypadInDecimal) {
                           {18, "=", 61, "Equals", "%", 37, "percentage"},
                           {19, "M+", 109, "add to memory", "Mn+", 229, "add to memory n"},
                       });
-    EXPECT_EQ(Tip(main, 17), "exponent");
+    EXPECT_EQ(Tip(main, 17), "exponent (E)");
     EXPECT_EQ(Button(main, 8)->accessibleText, "multiply");
 }
 
@@ -438,7 +439,11 @@ TEST_F(KeyTablesTest, EveryButtonSendsTheCommandItShows) {
                             const char* tip = showsShifted ? key.shiftedTooltip : key.tooltip;
                             ASSERT_EQ(key.hwnd->Id(), command) << mode << " key " << i;
                             ASSERT_EQ(key.hwnd->Text(), label) << mode << " key " << i;
-                            ASSERT_EQ(Tip(*k, i), tip) << mode << " key " << i;
+                            // The tip names the keyboard key of the command, if any.
+                            std::string shown = tip;
+                            const std::string keyName = ShortcutText(command);
+                            if (!shown.empty() && !keyName.empty()) shown += " (" + keyName + ")";
+                            ASSERT_EQ(Tip(*k, i), shown) << mode << " key " << i;
                             ASSERT_NE(command, 0);
                         }
                     }

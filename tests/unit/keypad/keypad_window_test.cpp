@@ -222,7 +222,7 @@ TEST_F(KeypadWindowTest, ButtonShowsTheFaceItsKeyHolds) {
     k.SetKey(3, 67, "C", "clear entry", 0, nullptr, nullptr);
     EXPECT_EQ(Face(k, 3), "C");
     EXPECT_EQ(Id(k, 3), 67);
-    EXPECT_EQ(Tip(k, 3), "clear entry");
+    EXPECT_EQ(Tip(k, 3), "clear entry (Delete)");
     EXPECT_EQ(Button(k, 3)->accessibleText, "clear entry");
     EXPECT_EQ(k.keys[3].shiftedCommand, 0);
 }
@@ -255,7 +255,8 @@ TEST_F(KeypadWindowTest, LongTextsAreCut) {
     EXPECT_EQ(k.keys[1].label[16], '\0');
     EXPECT_EQ(k.keys[1].tooltip[32], '\0');
     EXPECT_EQ(Face(k, 1), label.substr(0, 16));
-    EXPECT_EQ(Tip(k, 1), tip.substr(0, 32));
+    // The tip is the cut field and the key of the keyboard that does the same.
+    EXPECT_EQ(Tip(k, 1), tip.substr(0, 32) + " (8)");
     // A shorter text later leaves nothing of the longer one behind.
     k.SetKey(1, 56, "8", "eight", 0, nullptr, nullptr);
     EXPECT_EQ(std::string(k.keys[1].label, 17), std::string("8") + std::string(16, '\0'));
@@ -279,7 +280,7 @@ TEST_F(KeypadWindowTest, ShiftRelabelsOnlyKeysWithAShiftedFace) {
     EXPECT_EQ(k.shiftState, 1);
     EXPECT_EQ(Face(k, 19), "Mn+");
     EXPECT_EQ(Id(k, 19), 229);
-    EXPECT_EQ(Tip(k, 19), "add to memory n");
+    EXPECT_EQ(Tip(k, 19), "add to memory n (Alt+P)");
     EXPECT_EQ(Button(k, 19)->accessibleText, "add to memory n");
     EXPECT_EQ(Face(k, 0), "7");
     EXPECT_EQ(Id(k, 0), 55);
@@ -287,7 +288,7 @@ TEST_F(KeypadWindowTest, ShiftRelabelsOnlyKeysWithAShiftedFace) {
     k.SetShift(0);
     EXPECT_EQ(Face(k, 19), "M+");
     EXPECT_EQ(Id(k, 19), 109);
-    EXPECT_EQ(Tip(k, 19), "add to memory");
+    EXPECT_EQ(Tip(k, 19), "add to memory (P)");
 }
 
 TEST_F(KeypadWindowTest, KeysWrittenWhileShiftedShowTheShiftedFaceAtOnce) {

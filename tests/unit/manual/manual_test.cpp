@@ -45,12 +45,12 @@ std::string Escaped(const std::string& cp1252) {
 
 // The key as a user reads it on the keyboard, written here a second time on purpose: the
 // manual's names must be the ones the keyboard carries.
-std::string KeyName(const Accelerator& a) {
+std::string ManualKeyName(const Accelerator& a) {
     static const std::map<unsigned, std::string> named = {
         {kVkBack, "Backspace"}, {kVkReturn, "Enter"},   {kVkCapital, "Caps Lock"},
         {kVkEscape, "Esc"},     {kVkDelete, "Delete"},  {kVkMultiply, "Num *"},
         {kVkAdd, "Num +"},      {kVkSubtract, "Num -"}, {kVkDecimal, "Num ."},
-        {kVkDivide, "Num /"},   {kVkF1, "F1"},
+        {kVkDivide, "Num /"},   {kVkF1, "F1"},          {kVkInsert, "Insert"},
     };
     std::string text;
     if (a.modifiers & kAccControl) text += "Ctrl+";
@@ -92,7 +92,7 @@ protected:
 TEST_F(ManualTest, EveryAcceleratorIsInTheRowOfItsCommand) {
     const std::map<int, std::string> rows = KeyboardRows(manual);
     for (const Accelerator& a : AcceleratorTable()) {
-        const std::string key = KeyName(a);
+        const std::string key = ManualKeyName(a);
         const auto row = rows.find(a.command);
         ASSERT_NE(row, rows.end()) << "no row for command " << a.command << " (" << key << ")";
         EXPECT_NE(row->second.find(key + " "), std::string::npos)

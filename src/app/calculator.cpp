@@ -16,7 +16,7 @@
 #include "display/engine_display.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
-#include "files/data_file.h"
+#include "engine/data_file.h"
 #include "files/file_dialogs.h"
 #include "keypad/keypad_window.h"
 #include "math/financial_functions.h"

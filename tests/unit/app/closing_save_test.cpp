@@ -256,6 +256,59 @@ TEST_F(ReadOnlySettingsTest, TheWarningSaysPermissionDeniedAndRetryWorksOnceWrit
     EXPECT_TRUE(FileExists(WorkPath("default.dat")));
 }
 
+// Records and "default.dat" kept elsewhere through symbolic links (a dotfile repository) are
+// saved through the links, which stay; and a folder that takes no new files still gets its
+// existing files rewritten, without a word.
+class LinkedFilesTest : public testing::CalculatorEnvironment {};
+
+TEST_F(LinkedFilesTest, SavesGoThroughLinksAndIntoFoldersThatRefuseNewFiles) {
+    TempFolder dotfiles;
+    const std::string settings = config.Path() + "/Ondrel/Numbrix";
+    std::filesystem::create_directories(settings);
+    std::vector<std::pair<std::string, std::string>> links;  // link, target
+    for (const char* record : kRecords) {
+        links.push_back({settings + "/" + record, dotfiles / record});
+    }
+    links.push_back({WorkPath("default.dat"), dotfiles / "default.dat"});
+    for (const auto& [link, target] : links) {
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
+    }
+    auto expectLinksKept = [&] {
+        for (const auto& [link, target] : links) {
+            struct stat st;
+            ASSERT_EQ(lstat(link.c_str(), &st), 0) << link;
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << link << " was replaced by a file";
+        }
+    };
+
+    Launch();
+    Keys("2+3*4");
+    Close();
+    EXPECT_TRUE(platform.boxes.empty());
+    expectLinksKept();
+    for (const auto& [link, target] : links) EXPECT_TRUE(FileExists(target)) << target;
+    std::vector<uint8_t> data = ReadFile(dotfiles / "default.dat");
+    ASSERT_EQ(data.size(), 48u);
+    double value = 0;
+    std::memcpy(&value, data.data() + 40, 8);
+    EXPECT_EQ(value, 14);
+
+    // The next session, with folders that refuse new files: the files are rewritten in place.
+    Launch();
+    EXPECT_EQ(Shown(), "14.");
+    Keys("*2=");
+    SetAtomicWriteFaultsForTesting({-1, false, false, true});
+    Close();
+    SetAtomicWriteFaultsForTesting({});
+    EXPECT_TRUE(platform.boxes.empty());
+    expectLinksKept();
+    data = ReadFile(dotfiles / "default.dat");
+    ASSERT_EQ(data.size(), 48u);
+    std::memcpy(&value, data.data() + 40, 8);
+    EXPECT_EQ(value, 28);
+    EXPECT_EQ(TempFolder::List(dotfiles.Path()).size(), links.size()) << "nothing else made";
+}
+
 // Writes killed half-way leave their temporary files; the next start removes those of ended
 // writers from the settings folder and the working folder, and nothing else.
 class LeftoverTest : public testing::CalculatorEnvironment {};

@@ -105,7 +105,7 @@ void SyncFolder(const std::string& folder) {
 
 // For a file whose folder takes no new files: the file is rewritten where it is. The space
 // the new contents need is reserved before a byte changes, so a full disk fails early with
-// the old file whole; only a crash half-way through the write can tear it.
+// the old file whole; only a crash or an I/O error half-way through can tear it.
 bool WriteInPlace(const std::string& target, const unsigned char* data, size_t size) {
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;

@@ -35,6 +35,9 @@ struct NameIndex {
 class Unit {
 public:
     Unit(const char* name, double factor, double offset);
+    // A unit lives in one property's list, which indexes it by name.
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
 
     // Never null; a unit created or renamed with a null name reads as "".
     const char* Name() const { return name_.c_str(); }
@@ -56,6 +59,8 @@ private:
 class Constant {
 public:
     Constant(const char* name, double value);
+    Constant(const Constant&) = delete;
+    Constant& operator=(const Constant&) = delete;
 
     const char* Name() const { return name_.c_str(); }
     void SetName(const char* text);

@@ -9,6 +9,7 @@
 
 #include "app/app_hooks.h"
 #include "app/calculator.h"
+#include "app/signals.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
@@ -55,6 +56,12 @@ int SaveBeforeClosing(Calculator& calculator) {
         }
         const int answer = ThePlatform().MessageBox(theMainWindow, SaveFailureText(failures),
                                                     "Warning", kMbRetryCancel | kMbIconExclamation);
+        // A signal that came while the box was open cancelled it: nobody chose, so it is
+        // tried once more and reported as for any close from outside.
+        if (TakeShutdownSignal() != 0) {
+            closingFromOutside = true;
+            continue;
+        }
         if (answer != kIdRetry) return 0;
     }
 }

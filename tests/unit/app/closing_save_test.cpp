@@ -3,6 +3,7 @@
 // retry (the save then works once the cause is gone) or close anyway. With no one to ask (a
 // signal) it goes to standard error and the exit status. A save that works says nothing.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/signals.h"
 #include "engine/commands.h"
 #include "platform/atomic_file.h"
 #include "unit/support/calculator_fixture.h"
@@ -221,6 +223,26 @@ TEST_F(ClosingSaveTest, AFailedSaveOnACloseFromOutsideGoesToStandardErrorAndTheE
     calc = nullptr;
     EXPECT_EQ(platform.quitCode, 0);
     ExpectEverythingSaved();
+}
+
+// A signal while the warning is open cancels it (as the window system does with every open
+// dialog): nobody chose, so the failure goes to standard error and the exit status.
+TEST_F(ClosingSaveTest, ASignalWhileTheWarningIsOpenReportsOnStandardError) {
+    ASSERT_GE(InstallShutdownSignals(), 0);
+    Work();
+    SetAtomicWriteFaultsForTesting({0, false, false, false});
+    platform.whileBoxOpen = [](const HeadlessPlatform::BoxRecord&) { raise(SIGTERM); };
+    platform.boxAnswers = {kIdCancel};
+    ::testing::internal::CaptureStderr();
+    Close();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    RemoveShutdownSignals();
+    EXPECT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.quitCode, kExitSaveFailed);
+    EXPECT_NE(err.find("numbrix: could not save the settings \"Mode\" in " + SettingsFolder() +
+                       ": " + std::strerror(ENOSPC)),
+              std::string::npos)
+        << err;
 }
 
 // A truly read-only settings folder, for a user the mode bits apply to (root ignores them):

@@ -154,18 +154,25 @@ void Engine::DoArrayBinary(ArrayBinaryFn g) {
     Refresh();
 }
 
-void Engine::DoUnary(ScalarUnaryFn f) {
+void Engine::BeginUnary() {
     if (precedenceMode == kRpn) {
         TakeRpnOperand(*this);
-        stack->ApplyUnary(f);
-        stack->PushOp(nullptr);
     } else {
         Commit(*this);
         TakeSelection();
-        stack->ApplyUnary(f);
     }
+}
+
+void Engine::EndUnary() {
+    if (precedenceMode == kRpn) stack->PushOp(nullptr);
     ShowTop();
     Refresh();
+}
+
+void Engine::DoUnary(ScalarUnaryFn f) {
+    BeginUnary();
+    stack->ApplyUnary(f);
+    EndUnary();
 }
 
 void Engine::DoArrayUnary(ArrayUnaryFn g) {

@@ -11,6 +11,7 @@
 #include "math/matrix_functions.h"
 #include "math/scalar_functions.h"
 #include "numtext/number_format.h"
+#include "properties/property_database.h"
 
 namespace nbx {
 namespace {
@@ -23,6 +24,7 @@ constexpr int kRefusalsBeforeBox = 5;
 enum class RowKind : uint8_t {
     Operation,    // op(calculator)
     Unary,        // DoUnary(unary)
+    Angle,        // DoUnary of angle in the angle unit in force
     Binary,       // DoBinary(binary)
     ArrayUnary,   // DoArrayUnary(arrayUnary)
     ArrayBinary,  // DoArrayBinary(arrayBinary)
@@ -38,6 +40,7 @@ struct CommandRow {
     int32_t argument = 0;
     void (*op)(Engine&) = nullptr;
     ScalarUnaryFn unary = nullptr;
+    AngleFn angle = nullptr;
     ScalarBinaryFn binary = nullptr;
     ArrayUnaryFn arrayUnary = nullptr;
     ArrayBinaryFn arrayBinary = nullptr;
@@ -62,6 +65,11 @@ constexpr CommandRow AtOnce(int id, void (*f)(Engine&)) {
 constexpr CommandRow Unary(int id, ScalarUnaryFn f) {
     CommandRow r = Row(id, RowKind::Unary);
     r.unary = f;
+    return r;
+}
+constexpr CommandRow Angle(int id, AngleFn f) {
+    CommandRow r = Row(id, RowKind::Angle);
+    r.angle = f;
     return r;
 }
 constexpr CommandRow Binary(int id, ScalarBinaryFn f) {
@@ -211,9 +219,9 @@ constexpr CommandRow kCommandTable[] = {
     Op(kCmdHelp, Help),
     Op(kCmdBackspace, Backspace),
     Binary(kCmdXnor, LogicalXnor),
-    Unary(kCmdTangent, Tangent),
-    Unary(kCmdCosine, Cosine),
-    Unary(kCmdSine, Sine),
+    Angle(kCmdTangent, Tangent),
+    Angle(kCmdCosine, Cosine),
+    Angle(kCmdSine, Sine),
     AtOnce(kCmdHyperbolic, ToggleHyperbolic),
     Op(kCmdDegreesHours, UnitMark),
     Binary(kCmdPower, Power),
@@ -280,9 +288,9 @@ constexpr CommandRow kCommandTable[] = {
     Unary(kCmdHypSine, HypSine),
     Unary(kCmdHypCosine, HypCosine),
     Unary(kCmdHypTangent, HypTangent),
-    Unary(kCmdArcSine, ArcSine),
-    Unary(kCmdArcCosine, ArcCosine),
-    Unary(kCmdArcTangent, ArcTangent),
+    Angle(kCmdArcSine, ArcSine),
+    Angle(kCmdArcCosine, ArcCosine),
+    Angle(kCmdArcTangent, ArcTangent),
     Unary(kCmdArcHypSine, ArcHypSine),
     Unary(kCmdArcHypCosine, ArcHypCosine),
     Unary(kCmdArcHypTangent, ArcHypTangent),
@@ -391,6 +399,12 @@ void Run(Engine& c, const CommandRow& row) {
         case RowKind::Unary:
             c.DoUnary(row.unary);
             break;
+        case RowKind::Angle: {
+            const AngleScale unit = CurrentAngleScale();
+            const AngleFn f = row.angle;
+            c.DoUnaryWith([f, unit](double x) { return f(x, unit); });
+            break;
+        }
         case RowKind::Binary:
             c.DoBinary(row.binary);
             break;

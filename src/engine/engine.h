@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,13 @@ public:
     void DoBinary(ScalarBinaryFn f);
     void DoArrayBinary(ArrayBinaryFn g);
     void DoUnary(ScalarUnaryFn f);
+    // A function of one cell that takes more than the cell (a unit, a constant).
+    template <class F>
+    void DoUnaryWith(F f) {
+        BeginUnary();
+        stack->ApplyUnaryWith(f);
+        EndUnary();
+    }
     void DoArrayUnary(ArrayUnaryFn g);
     void Percent();
     void OpenParen();
@@ -192,6 +200,9 @@ public:
     int32_t errorKeyCount = 0;
 
 private:
+    // The operand of a key of one argument before it acts, and the level shown after.
+    void BeginUnary();
+    void EndUnary();
     double Now();
 
     EngineView* view_ = nullptr;

@@ -57,6 +57,15 @@ public:
     void Fill(double v);
     // f on every selected cell of the top that is not an error cell; nothing at depth 15.
     void ApplyUnary(ScalarUnaryFn f);
+    // The same with any callable, for functions that take more than the cell.
+    template <class F>
+    void ApplyUnaryWith(F f) {
+        if (depth >= kMaxStackDepth) return;
+        double* top = levels[depth];
+        ForEachSelectedCell([&](size_t index) {
+            if (!IsErrorCell(top[index])) top[index] = f(top[index]);
+        });
+    }
     void ApplyArrayUnary(ArrayUnaryFn g);
 
     // Sets the first count dimensions (each raised to 1) and resizes to their product. False

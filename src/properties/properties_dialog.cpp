@@ -170,8 +170,8 @@ bool RunConstants(Calculator& c) {
     if (dialog.property) {
         if (dialog.property != c.currentProperty) c.currentUnit = dialog.property->currentUnit;
         // The full double, not the text the field shows.
-        recalledConstant = dialog.value;
-        c.DoUnary(RecallConstant);
+        const double value = dialog.value;
+        c.DoUnaryWith([value](double) { return value; });
     }
     c.currentProperty = dialog.property;
     return true;

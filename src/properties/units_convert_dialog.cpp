@@ -170,11 +170,8 @@ bool RunUnitsConvert(Calculator& c) {
         return true;
     }
     if (Unit* from = dialog.fromUnit) {
-        conversionFromFactor = from->factor;
-        conversionFromOffset = from->offset;
-        conversionToFactor = to->factor;
-        conversionToOffset = to->offset;
-        c.DoUnary(ConvertUnit);
+        const UnitConversion conversion{from->factor, from->offset, to->factor, to->offset};
+        c.DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
     }
     return true;
 }

@@ -197,6 +197,28 @@ struct FontField {
     }
 };
 
+// A field whose value lives outside the owner's members or is made from several of them:
+// its own write, read and default (each may be null: nothing is done).
+template <class Owner>
+struct CustomField {
+    size_t offset;
+    size_t size;
+    void (*write)(RecordWriter& w, size_t offset, const Owner& o);
+    void (*read)(const RecordReader& r, size_t offset, Owner& o);
+    void (*fallback)(Owner& o);
+
+    constexpr size_t Size() const { return size; }
+    void Default(Owner& o) const {
+        if (fallback) fallback(o);
+    }
+    void Write(RecordWriter& w, const Owner& o) const {
+        if (write) write(w, offset, o);
+    }
+    void Read(const RecordReader& r, Owner& o) const {
+        if (read) read(r, offset, o);
+    }
+};
+
 // Bytes no field holds: written as zero, never read.
 struct Unused {
     size_t offset;

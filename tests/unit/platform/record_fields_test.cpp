@@ -171,5 +171,43 @@ TEST(RecordFieldsTest, AShortBufferIsRefusedNotOverrun) {
     EXPECT_EQ(bytes.back(), 0xAB);
 }
 
+// A value kept outside the owner, and one made from two members.
+double gOutside = 0;
+struct Pair {
+    int32_t low;
+    int32_t high;
+};
+constexpr std::tuple kPairFields{
+    CustomField<Pair>{0, 8,
+                      [](RecordWriter& w, size_t at, const Pair&) { w.PutDouble(at, gOutside); },
+                      [](const RecordReader& r, size_t at, Pair&) { gOutside = r.GetDouble(at); },
+                      [](Pair&) { gOutside = 1.5; }},
+    CustomField<Pair>{
+        8, 4, [](RecordWriter& w, size_t at, const Pair& p) { w.PutInt32(at, p.high - p.low); },
+        [](const RecordReader& r, size_t at, Pair& p) {
+            p.low = 0;
+            p.high = r.GetInt32(at);
+        },
+        nullptr},
+};
+static_assert(FieldsFillRecord(kPairFields, 12));
+
+TEST(RecordFieldsTest, CustomFieldsWriteReadAndDefaultThroughTheirOwnFunctions) {
+    Pair p{3, 10};
+    gOutside = 0;
+    ApplyFieldDefaults(kPairFields, p);
+    EXPECT_EQ(gOutside, 1.5);
+    EXPECT_EQ(p.low, 3);  // no default of its own: untouched
+    uint8_t bytes[12];
+    RecordWriter w(bytes, sizeof bytes);
+    WriteFields(kPairFields, p, w);
+    gOutside = 0;
+    Pair back{};
+    ReadFields(kPairFields, RecordReader(bytes, sizeof bytes), back);
+    EXPECT_EQ(gOutside, 1.5);
+    EXPECT_EQ(back.low, 0);
+    EXPECT_EQ(back.high, 7);
+}
+
 }  // namespace
 }  // namespace nbx

@@ -235,6 +235,22 @@ struct Unused {
     void Read(const RecordReader&, Owner&) const {}
 };
 
+// The rows name their owner and member types through the member pointer.
+template <class Owner, class T, class F>
+Int32Field(size_t, T Owner::*, F, ValidRange) -> Int32Field<Owner, T>;
+template <class Owner, class F>
+FlagField(size_t, int32_t Owner::*, F) -> FlagField<Owner>;
+template <class Owner, class F, class M>
+UInt32Field(size_t, uint32_t Owner::*, F, M) -> UInt32Field<Owner>;
+template <class Owner, class F>
+DoubleField(size_t, double Owner::*, F) -> DoubleField<Owner>;
+template <class Owner, class T, size_t N, class F>
+ArrayField(size_t, T (Owner::*)[N], F) -> ArrayField<Owner, T, N>;
+template <class Owner, size_t N, class F>
+TextField(size_t, char (Owner::*)[N], size_t, F) -> TextField<Owner, N>;
+template <class Owner>
+FontField(size_t, LogFont Owner::*, int32_t, int32_t, const char*) -> FontField<Owner>;
+
 // The rows run from byte 0 to recordSize, each starting where the one before it ends.
 template <class... Fields>
 constexpr bool FieldsFillRecord(const std::tuple<Fields...>& fields, size_t recordSize) {

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool xclip x11-utils
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev file
 )
 if [ "${NUMBRIX_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$NUMBRIX_EXTRA_PACKAGES"

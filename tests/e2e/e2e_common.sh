@@ -41,11 +41,11 @@ in_virtual_x() {
 
 # ---------------------------------------------------------------- sessions
 
-# Waits for numbrix ($pid) to show its main window and sets $window; exits with 3 when it
-# never does.
+# wait_for_window [TENTHS]: waits up to TENTHS tenths of a second (default 200) for numbrix
+# ($pid) to show its main window and sets $window; exits with 3 when it never does.
 wait_for_window() {
   window=""
-  for _ in $(seq 200); do
+  for _ in $(seq "${1:-200}"); do
     window=$(xdotool search --onlyvisible --name '^Numbrix \[Dec\]$' 2>/dev/null | head -1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || { echo "numbrix ended early"; cat "$WORK/stderr.txt"; exit 3; }
@@ -80,4 +80,23 @@ expect_clean_exit() {
   local code=0
   wait "$pid" || code=$?
   [ "$code" -eq 0 ] || { echo "numbrix exited with $code${2:-}"; cat "$WORK/stderr.txt"; exit 1; }
+}
+
+# expect_failed_save STILL-RUNNING-MESSAGE: numbrix ($pid) must end within ten seconds, with
+# a non-zero status and "could not save" on its standard error.
+expect_failed_save() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "$1"
+    exit 1
+  fi
+  trap - EXIT
+  local code=0
+  wait "$pid" || code=$?
+  [ "$code" -ne 0 ] || { echo "numbrix exited with 0 although its save failed"; exit 1; }
+  grep -q "could not save" "$WORK/stderr.txt" ||
+    { echo "no word of the failed save on standard error:"; cat "$WORK/stderr.txt"; exit 1; }
 }

@@ -79,13 +79,16 @@ TEST(FontsTest, TheFontDialogKeepsTheFaceNameOfAnUnchangedFamily) {
     EXPECT_EQ(font.FaceName(), "Arial");
     EXPECT_EQ(font.height, -24);
 
+    // A second family that is surely there: fonts-liberation, which scripts/install-deps.sh
+    // installs and the package depends on, brings Liberation Serif beside Arial's stand-in.
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Serif")));
     AnswerFontDialog([](QFontDialog& fonts) {
         QFont other = fonts.currentFont();
-        other.setFamily(QStringLiteral("DejaVu Sans"));
+        other.setFamily(QStringLiteral("Liberation Serif"));
         fonts.setCurrentFont(other);
     });
     ASSERT_TRUE(platform.PickFont(nullptr, font, nullptr));
-    EXPECT_EQ(font.FaceName(), "DejaVu Sans");
+    EXPECT_EQ(font.FaceName(), "Liberation Serif");
 }
 
 }  // namespace

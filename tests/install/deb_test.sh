@@ -4,8 +4,10 @@
 # file list. With NUMBRIX_DEB_CHROOT=1 (as root, with debootstrap) it also installs the package
 # with dpkg -i into a fresh Debian 12 root, lets apt pull the dependencies, and runs numbrix
 # there under xvfb-run: the window appears, 2+3*4= gives 14 on the clipboard, and a close
-# leaves a clean exit. Exit code 77: the Debian packaging tools are not here.
+# leaves a clean exit. Exit code 77: the Debian packaging tools are not here, or (outside CI)
+# no Debian mirror can be reached; with CI=true that is a failure.
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/fresh-root.sh"
 build=$(cd "$1" && pwd)
 expected=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 version=$3
@@ -15,22 +17,17 @@ close_window=${5:-}
 fail() { echo "FAIL: $*"; exit 1; }
 for tool in dpkg-deb dpkg-shlibdeps cpack; do
   if ! command -v "$tool" >/dev/null 2>&1; then
+    # scripts/install-deps.sh installs them: in CI, missing means a missing install step.
+    [ "${CI:-}" = true ] && fail "$tool is not installed"
     echo "$tool is not installed: skipping the package test"
     exit 77
   fi
 done
 
-work=$(mktemp -d)
+# A Debian root takes some hundred megabytes: not in a small /tmp.
+work=$(mktemp -d -p /var/tmp numbrix-deb.XXXXXX)
 root="$work/root"
-cleanup() {
-  # Never remove a tree that still has something mounted inside it.
-  local busy=0
-  for m in "$root/dev/shm" "$root/proc"; do
-    if mountpoint -q "$m" 2>/dev/null; then umount "$m" || umount -l "$m" || busy=1; fi
-  done
-  if [ "$busy" -eq 0 ]; then rm -rf --one-file-system "$work"; else echo "left $work (still mounted)"; fi
-}
-trap cleanup EXIT
+trap 'fresh_root_remove "$work" "$root"' EXIT
 
 # --- the package -------------------------------------------------------------------------
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || {
@@ -78,36 +75,27 @@ fi
 [ "$(id -u)" -eq 0 ] || fail "the chroot check needs root"
 command -v debootstrap >/dev/null 2>&1 || fail "the chroot check needs debootstrap"
 [ -n "$session" ] && [ -x "$close_window" ] || fail "the chroot check needs the session script and close_window"
-# The fresh root comes from the mirror this machine's own apt already uses.
-apt_mirror() {
-  local uri
-  uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null)
-  [ -n "$uri" ] || uri=$(awk '$1 == "deb" && $0 !~ /security/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null)
-  echo "$uri"
+# A mirror that cannot be reached says nothing about the package: skipped, loudly, by hand;
+# CI must not pass without the check.
+skip_without_mirror() {
+  if [ "${CI:-}" = true ]; then fail "$1 (CI=true: the fresh-root install must run)"; fi
+  echo "SKIP: $1"
+  exit 77
 }
-mirror=${NUMBRIX_DEB_MIRROR:-$(apt_mirror)}
-[ -n "$mirror" ] || { echo "SKIP: no Debian mirror configured for apt"; exit 77; }
+# The fresh root comes from the mirror this machine's own apt already uses.
+mirror=$(fresh_root_mirror)
+[ -n "$mirror" ] || skip_without_mirror "no Debian mirror configured for apt, and no NUMBRIX_DEB_MIRROR"
 
 started=$(date +%s)
 echo "debootstrap bookworm from $mirror ..."
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
-  tail -20 "$work/debootstrap.log"
-  # A mirror that cannot be reached says nothing about the package: skip, loudly.
-  if grep -qiE "Failed getting release file|Could not resolve|Connection (refused|timed out)|Temporary failure" "$work/debootstrap.log"; then
-    echo "SKIP: the Debian mirror could not be reached, so the fresh-root install was not tried"
-    exit 77
-  fi
-  fail "debootstrap failed"
-}
-mount -t proc proc "$root/proc"
-mkdir -p "$root/dev/shm"
-mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-# No services start inside the root.
-printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-chmod +x "$root/usr/sbin/policy-rc.d"
-cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive "$@"; }
+made=0
+fresh_root_make "$root" "$mirror" "$work/debootstrap.log" || made=$?
+case "$made" in
+  0) ;;
+  2) skip_without_mirror "the Debian mirror $mirror could not be reached, so the fresh-root install was not tried" ;;
+  *) fail "debootstrap failed" ;;
+esac
+in_root() { in_fresh_root "$root" LANG=C.UTF-8 "$@"; }
 
 cp "$deb" "$root/tmp/numbrix.deb"
 # dpkg alone cannot configure it (its libraries are not there yet) ...

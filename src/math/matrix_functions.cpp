@@ -120,13 +120,37 @@ void CopyFromLines(const double* t, int n, long columns, double* cells) {
     TransposeInto(t, n, n, cells, columns);
 }
 
-// c(rows × cols, row stride ldc) ∓= a(rows × depth) · B, B packed by PackTiles, with the rows
-// spread over the pool; each row is computed whole by one thread.
-void MultiplyAddRows(const MatrixKernels& kernels, double* c, long ldc, const double* a, long lda,
-                     const double* packed, int rows, int cols, int depth, bool subtract) {
-    ForRanges(rows, static_cast<long>(cols) * depth, 4, [&](long begin, long end) {
-        kernels.multiplyAdd(c + begin * ldc, ldc, a + begin * lda, lda, packed,
-                            static_cast<int>(end - begin), cols, depth, subtract);
+// Blocks of the result handed to the pool: tall enough to use each packed tile of the right
+// operand many times, narrow enough that there are blocks for every thread.
+constexpr int kBlockRows = 96;
+constexpr int kBlockColumns = 32 * kPackWidth;
+
+// Calls body(r0, r1, c0, c1) on blocks that cover rows × cols once (c0 a multiple of
+// kPackWidth), over the pool when rows × cols × costPerCell is large enough.
+template <class Body>
+void ForBlocks(int rows, int cols, long costPerCell, Body body) {
+    if (WorkerCount() <= 1 || static_cast<long>(rows) * cols * costPerCell < kParallelWork) {
+        body(0, rows, 0, cols);
+        return;
+    }
+    const int across = (cols + kBlockColumns - 1) / kBlockColumns;
+    const int down = (rows + kBlockRows - 1) / kBlockRows;
+    RunTasks(across * down, [&](int task) {
+        const int r0 = task / across * kBlockRows;
+        const int c0 = task % across * kBlockColumns;
+        body(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
+             cols - c0 < kBlockColumns ? cols : c0 + kBlockColumns);
+    });
+}
+
+// c(rows × cols, row stride ldc) ∓= a(rows × depth) · B, B packed by PackTiles, in blocks
+// spread over the pool; each result is computed whole by one thread.
+void MultiplyAddOnPool(const MatrixKernels& kernels, double* c, long ldc, const double* a, long lda,
+                       const double* packed, int rows, int cols, int depth, bool subtract) {
+    ForBlocks(rows, cols, depth, [&](int r0, int r1, int c0, int c1) {
+        kernels.multiplyAdd(c + r0 * ldc + c0, ldc, a + r0 * lda, lda,
+                            packed + static_cast<long>(c0) * depth, r1 - r0, c1 - c0, depth,
+                            subtract);
     });
 }
 
@@ -202,8 +226,8 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scale, dou
             }
         });
         PackTilesOnPool(t + static_cast<long>(q0) * n + q1, n, width, rest, pack);
-        MultiplyAddRows(kernels, t + static_cast<long>(q1) * n + q1, n,
-                        t + static_cast<long>(q1) * n + q0, n, pack, rest, rest, width, true);
+        MultiplyAddOnPool(kernels, t + static_cast<long>(q1) * n + q1, n,
+                          t + static_cast<long>(q1) * n + q0, n, pack, rest, rest, width, true);
     }
     return true;
 }
@@ -445,13 +469,17 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
         }
     });
     const MatrixKernels& kernels = ActiveKernels();
-    ForRanges(n, static_cast<long>(n) * n, 4, [&](long begin, long end) {
-        double* rows = product + begin * n;
-        for (long c = 0; c < (end - begin) * n; ++c) rows[c] = 0.0;
+    // Each block of the product takes every pass in turn while it is still in cache.
+    ForBlocks(n, n, n, [&](int r0, int r1, int c0, int c1) {
+        for (long q = r0; q < r1; ++q) {
+            for (long p = c0; p < c1; ++p) product[q * n + p] = 0.0;
+        }
         for (long pass = 0; pass < passes; ++pass) {
-            kernels.multiplyAdd(rows, n, dest + begin * shape.columns + pass * kProductDepth,
-                                shape.columns, pack + pass * passSize,
-                                static_cast<int>(end - begin), n, depthOf(pass), false);
+            const int depth = depthOf(pass);
+            kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
+                                dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
+                                pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
+                                c1 - c0, depth, false);
         }
     });
     FillCells(dest, shape, 0.0);

@@ -35,10 +35,10 @@ void SubtractScaled(double* y, const double* x, double alpha, int count) {
 }
 
 // R rows by T tiles (8 columns each) of c held in registers for the whole depth; mask covers
-// the columns of the last tile.
+// the columns of the last tile. The rows of a come packed: a(r, k) at ap[k·R + r].
 template <int R, int T, bool Subtract>
-void Block(int depth, const double* a, long lda, const double* tile, long tileStride, double* c,
-           long ldc, __mmask8 lastMask) {
+void Block(int depth, const double* ap, const double* tile, long tileStride, double* c, long ldc,
+           __mmask8 lastMask) {
     __m512d acc[R][T];
 #pragma GCC unroll 8
     for (int r = 0; r < R; ++r) {
@@ -48,13 +48,21 @@ void Block(int depth, const double* a, long lda, const double* tile, long tileSt
             acc[r][t] = _mm512_maskz_loadu_pd(m, c + r * ldc + 8 * t);
         }
     }
+    // The rows of c the next block takes are asked for now, so they are in cache by then (a
+    // prefetch past the end of the array is only a hint and never faults).
+#pragma GCC unroll 8
+    for (int r = 0; r < R; ++r) {
+#pragma GCC unroll 2
+        for (int t = 0; t < T; ++t)
+            _mm_prefetch(reinterpret_cast<const char*>(c + (R + r) * ldc + 8 * t), _MM_HINT_T0);
+    }
     for (int k = 0; k < depth; ++k) {
         __m512d b[T];
 #pragma GCC unroll 2
         for (int t = 0; t < T; ++t) b[t] = _mm512_loadu_pd(tile + t * tileStride + k * kPackWidth);
 #pragma GCC unroll 8
         for (int r = 0; r < R; ++r) {
-            const __m512d av = _mm512_set1_pd(a[r * lda + k]);
+            const __m512d av = _mm512_set1_pd(ap[k * R + r]);
 #pragma GCC unroll 2
             for (int t = 0; t < T; ++t) {
                 if (Subtract) {
@@ -75,61 +83,85 @@ void Block(int depth, const double* a, long lda, const double* tile, long tileSt
     }
 }
 
-// Six rows at a time, then the rest one shorter block.
+constexpr int kRows = 6;
+
+// Rows of c in blocks of six (the last one shorter) against T tiles; ap holds the rows packed
+// block by block as PackRows leaves them.
 template <int T, bool Subtract>
-void Rows(int r0, int r1, int depth, const double* a, long lda, const double* tile, long tileStride,
-          double* c, long ldc, __mmask8 lastMask) {
-    constexpr int kRows = 6;
-    int i = r0;
-    for (; i + kRows <= r1; i += kRows)
-        Block<kRows, T, Subtract>(depth, a + i * lda, lda, tile, tileStride, c + i * ldc, ldc,
-                                  lastMask);
-    const double* ai = a + i * lda;
+void Rows(int rows, int depth, const double* ap, const double* tile, long tileStride, double* c,
+          long ldc, __mmask8 lastMask) {
+    int i = 0;
+    for (; i + kRows <= rows; i += kRows) {
+        Block<kRows, T, Subtract>(depth, ap + static_cast<long>(i) * depth, tile, tileStride,
+                                  c + i * ldc, ldc, lastMask);
+    }
+    const double* ai = ap + static_cast<long>(i) * depth;
     double* ci = c + i * ldc;
-    switch (r1 - i) {
+    switch (rows - i) {
         case 5:
-            Block<5, T, Subtract>(depth, ai, lda, tile, tileStride, ci, ldc, lastMask);
+            Block<5, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
             break;
         case 4:
-            Block<4, T, Subtract>(depth, ai, lda, tile, tileStride, ci, ldc, lastMask);
+            Block<4, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
             break;
         case 3:
-            Block<3, T, Subtract>(depth, ai, lda, tile, tileStride, ci, ldc, lastMask);
+            Block<3, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
             break;
         case 2:
-            Block<2, T, Subtract>(depth, ai, lda, tile, tileStride, ci, ldc, lastMask);
+            Block<2, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
             break;
         case 1:
-            Block<1, T, Subtract>(depth, ai, lda, tile, tileStride, ci, ldc, lastMask);
+            Block<1, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
             break;
         default:
             break;
     }
 }
 
+// Copies rows × depth of a into blocks of six rows (the last one shorter), each block k by k.
+void PackRows(const double* a, long lda, int rows, int depth, double* out) {
+    for (int i = 0; i < rows; i += kRows) {
+        const int height = rows - i < kRows ? rows - i : kRows;
+        for (int k = 0; k < depth; ++k) {
+            for (int r = 0; r < height; ++r) out[r] = a[(i + r) * lda + k];
+            out += height;
+        }
+    }
+}
+
+// Rows in groups whose packed part of a stays in the second-level cache while every pair of
+// tiles of the packed operand, kept in the first-level cache, passes by; the depth in passes
+// short enough for both. A pass stores its sums in c and the next takes them up again, which
+// keeps each sum in order.
+constexpr int kRowGroup = 96;
+constexpr int kDepthPass = 256;
+
 template <bool Subtract>
 void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
                    int cols, int depth) {
-    // Rows in groups whose part of a stays in the second-level cache while every pair of
-    // tiles of the packed operand, kept in the first-level cache, passes by.
-    constexpr int kRowGroup = 96;
+    alignas(64) double ap[kRowGroup * kDepthPass];
     const int tiles = (cols + kPackWidth - 1) / kPackWidth;
     const long tileStride = static_cast<long>(depth) * kPackWidth;
-    for (int r0 = 0; r0 < rows; r0 += kRowGroup) {
-        const int r1 = rows - r0 < kRowGroup ? rows : r0 + kRowGroup;
-        for (int t = 0; t < tiles; t += 2) {
-            const int j0 = t * kPackWidth;
-            const int left = cols - j0;
-            const double* tile = packed + t * tileStride;
-            if (left > kPackWidth) {
-                const int last = left - kPackWidth;
-                const __mmask8 m = last >= 8 ? static_cast<__mmask8>(0xff)
-                                             : static_cast<__mmask8>((1u << last) - 1);
-                Rows<2, Subtract>(r0, r1, depth, a, lda, tile, tileStride, c + j0, ldc, m);
-            } else {
-                const __mmask8 m = left >= 8 ? static_cast<__mmask8>(0xff)
-                                             : static_cast<__mmask8>((1u << left) - 1);
-                Rows<1, Subtract>(r0, r1, depth, a, lda, tile, tileStride, c + j0, ldc, m);
+    for (int d0 = 0; d0 < depth; d0 += kDepthPass) {
+        const int pass = depth - d0 < kDepthPass ? depth - d0 : kDepthPass;
+        for (int r0 = 0; r0 < rows; r0 += kRowGroup) {
+            const int height = rows - r0 < kRowGroup ? rows - r0 : kRowGroup;
+            PackRows(a + r0 * lda + d0, lda, height, pass, ap);
+            double* cr = c + r0 * ldc;
+            for (int t = 0; t < tiles; t += 2) {
+                const int j0 = t * kPackWidth;
+                const int left = cols - j0;
+                const double* tile = packed + t * tileStride + d0 * kPackWidth;
+                if (left > kPackWidth) {
+                    const int last = left - kPackWidth;
+                    const __mmask8 m = last >= 8 ? static_cast<__mmask8>(0xff)
+                                                 : static_cast<__mmask8>((1u << last) - 1);
+                    Rows<2, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m);
+                } else {
+                    const __mmask8 m = left >= 8 ? static_cast<__mmask8>(0xff)
+                                                 : static_cast<__mmask8>((1u << left) - 1);
+                    Rows<1, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m);
+                }
             }
         }
     }

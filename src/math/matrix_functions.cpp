@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "math/cell_memory.h"
 #include "math/matrix_kernels.h"
 #include "math/worker_pool.h"
 
@@ -49,28 +50,69 @@ void ForRanges(long count, long costPerItem, long align, Body body) {
     });
 }
 
+// Scratch buffers up to this size are kept between calls; larger ones go back to the system
+// when the call ends (their n³ work dwarfs mapping them again).
+constexpr long kKeptScratchBytes = 64L << 20;
+
 // A buffer kept for the next call and grown only when a larger one is first needed.
-template <typename T>
 class Scratch {
 public:
-    T* Get(long count) {
+    ~Scratch() { Release(); }
+    double* Get(long count) {
         if (count > capacity_) {
-            data_.reset(new (std::nothrow) T[count]);
+            Release();
+            data_ = AllocateCells(static_cast<size_t>(count));
+            capacity_ = data_ ? count : 0;
+        }
+        return data_;
+    }
+    void ReleaseIfLarge() {
+        if (capacity_ * static_cast<long>(sizeof(double)) > kKeptScratchBytes) Release();
+    }
+
+private:
+    void Release() {
+        FreeCells(data_, static_cast<size_t>(capacity_));
+        data_ = nullptr;
+        capacity_ = 0;
+    }
+    double* data_ = nullptr;
+    long capacity_ = 0;
+};
+
+class IndexScratch {
+public:
+    int* Get(long count) {
+        if (count > capacity_) {
+            data_.reset(new (std::nothrow) int[count]);
             capacity_ = data_ ? count : 0;
         }
         return data_.get();
     }
 
 private:
-    std::unique_ptr<T[]> data_;
+    std::unique_ptr<int[]> data_;
     long capacity_ = 0;
 };
 
-Scratch<double> factorBuffer;  // the block being factored, or the product
-Scratch<double> workBuffer;    // right-hand sides, or the packed operand of the product
-Scratch<double> packBuffer;    // the packed panel rows of the factorisation
-Scratch<double> vectorBuffer;  // scale factors and one right-hand side
-Scratch<int> indexBuffer;      // pivots and the order of the inverse's columns
+Scratch factorBuffer;      // the block being factored, or the product
+Scratch workBuffer;        // right-hand sides, or the packed operand of the product
+Scratch packBuffer;        // the packed panel rows of the factorisation
+Scratch vectorBuffer;      // scale factors and one right-hand side
+IndexScratch indexBuffer;  // pivots and the order of the inverse's columns
+
+// Held by every function that takes scratch: large buffers are handed back when it returns.
+struct ScratchScope {
+    ScratchScope() = default;
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
+    ~ScratchScope() {
+        factorBuffer.ReleaseIfLarge();
+        workBuffer.ReleaseIfLarge();
+        packBuffer.ReleaseIfLarge();
+        vectorBuffer.ReleaseIfLarge();
+    }
+};
 
 struct Shape {
     long columns;  // I
@@ -283,6 +325,7 @@ Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices) 
 }  // namespace
 
 bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape) || !pivots || !sign) return false;
     const int n = shape.n;
@@ -323,6 +366,7 @@ void Transpose(double* cells, const int* dims) {
 }
 
 void Determinant(double* cells, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
     const Factored f = FactorBlock(cells, shape, 0);
@@ -338,6 +382,7 @@ void Determinant(double* cells, const int* dims) {
 }
 
 void Invert(double* cells, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
     const int n = shape.n;
@@ -390,6 +435,7 @@ void Invert(double* cells, const int* dims) {
 }
 
 void Solve(double* cells, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
     const int n = shape.n;
@@ -443,6 +489,7 @@ void VectorProduct(double* dest, const double* src, const int* dims) {
 }
 
 void MatrixProduct(double* dest, const double* src, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(dest, dims, shape) || !src) return;
     const int n = shape.n;

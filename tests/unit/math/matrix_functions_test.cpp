@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "math/cell_memory.h"
 #include "math/function_types.h"
 #include "math/matrix_kernels.h"
 #include "math/worker_pool.h"
@@ -655,6 +656,40 @@ TEST(MatrixFunctions, RepeatedUseGivesTheSameResult) {
     std::vector<double> second = smallStart;
     Invert(second.data(), small.data());
     ExpectCells(second, first, "second inverse");
+}
+
+}  // namespace
+}  // namespace nbx
+
+namespace nbx {
+namespace {
+
+TEST(MatrixFunctions, RefusedScratchLeavesErrorCells) {
+    // Each call larger than any before, so that it must grow its scratch; the first growth is
+    // refused: the array shows +infinity, and with the memory back the same call succeeds.
+    std::mt19937_64 rng(11);
+    int n = 40;
+    for (ArrayUnaryFn f : {Determinant, Invert, Solve}) {
+        const std::vector<int> dims = Dims(n, n);
+        const std::vector<double> start = RandomCells(rng, n * n, Fill::Uniform);
+        const std::vector<double> refused(n * n, kInf);
+        std::vector<double> cells = start;
+        FailCellAllocationsForTesting(0);
+        f(cells.data(), dims.data());
+        FailCellAllocationsForTesting(-1);
+        EXPECT_EQ(cells, refused) << n;
+        cells = start;
+        f(cells.data(), dims.data());
+        EXPECT_NE(cells, refused) << n;
+        n += 10;
+    }
+    const std::vector<int> dims = Dims(n, n);
+    const std::vector<double> start = RandomCells(rng, n * n, Fill::Uniform);
+    std::vector<double> dest = start;
+    FailCellAllocationsForTesting(0);
+    MatrixProduct(dest.data(), start.data(), dims.data());
+    FailCellAllocationsForTesting(-1);
+    EXPECT_EQ(dest, std::vector<double>(n * n, kInf));
 }
 
 }  // namespace

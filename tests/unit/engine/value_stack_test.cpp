@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -383,10 +384,18 @@ TEST_F(RefusedResize, CountsBelowOne) {
 // budget is lifted so only the allocator can refuse.
 void ResizeUnderAddressSpaceCap(RefusedResize& fixture) {
     ValueStack::SetLevelMemoryBudgetForTesting(size_t{1} << 62);
+    // 1 GB more than the process has mapped now (under AddressSanitizer that is already a
+    // great deal of reserved shadow).
+    size_t pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
     struct rlimit limit = {};
-    limit.rlim_cur = limit.rlim_max = size_t{1} << 30;
+    limit.rlim_cur = limit.rlim_max =
+        pages * static_cast<size_t>(sysconf(_SC_PAGE_SIZE)) + (size_t{1} << 30);
     setrlimit(RLIMIT_AS, &limit);
-    // One level of 1.6 GB cannot be had under the 1 GB cap.
+    // One level of 1.6 GB cannot be had under the cap.
     const bool refused = !fixture.s.Resize(200000000);
     fixture.ExpectUnchanged();
     // Levels of 100 MB: the first few fit, and the push that finds no room changes nothing.

@@ -18,7 +18,7 @@ namespace nbx {
 namespace {
 
 static_assert(kPackWidth == 8, "a packed tile is one register wide");
-static_assert(kSweepWidth % 8 == 0, "a sweep tile is whole registers wide");
+static_assert(kSweepWidth == 32, "a sweep tile is four registers wide");
 
 void SubtractScaled(double* y, const double* x, double alpha, int count) {
     const __m512d a = _mm512_set1_pd(alpha);
@@ -178,6 +178,111 @@ void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* p
 
 constexpr int kGroups = kSweepWidth / 8;
 
+// One row p of the forward sweep, whole: for each right-hand side c, k = first[c] … p − 1.
+void ForwardRow(const double* lu, long ld, double* t, const int* first, int p, int minFirst,
+                int maxFirst) {
+    const double* l = lu + p * ld;
+    double* row = t + static_cast<long>(p) * kSweepWidth;
+    __m512d acc[kGroups];
+    for (int g = 0; g < kGroups; ++g) acc[g] = _mm512_loadu_pd(row + 8 * g);
+    // Where some right-hand sides have not yet begun, their lanes keep their value.
+    const int maskedEnd = p < maxFirst ? p : maxFirst;
+    for (int k = minFirst; k < maskedEnd; ++k) {
+        const __m512d av = _mm512_set1_pd(l[k]);
+        const double* tk = t + static_cast<long>(k) * kSweepWidth;
+        for (int g = 0; g < kGroups; ++g) {
+            __mmask8 started = 0;
+            for (int lane = 0; lane < 8; ++lane)
+                started |= static_cast<__mmask8>((k >= first[8 * g + lane]) << lane);
+            const __m512d next =
+                _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
+            acc[g] = _mm512_mask_blend_pd(started, acc[g], next);
+        }
+    }
+    for (int k = maxFirst; k < p; ++k) {
+        const __m512d av = _mm512_set1_pd(l[k]);
+        const double* tk = t + static_cast<long>(k) * kSweepWidth;
+#pragma GCC unroll 8
+        for (int g = 0; g < kGroups; ++g) {
+            acc[g] = _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
+        }
+    }
+    for (int g = 0; g < kGroups; ++g) _mm512_storeu_pd(row + 8 * g, acc[g]);
+}
+
+constexpr int kSweepRows = 6;
+
+// Rows p0 … p0 + 5 together, p0 ≥ maxFirst. Each row's terms still come in ascending k: first
+// those before maxFirst (where some lanes have not begun), then the rows before the block,
+// taken by all six rows at once so that each row of t is loaded once for six, then the
+// rows of the block itself.
+void ForwardBlock(const double* lu, long ld, double* t, const int* first, int p0, int minFirst,
+                  int maxFirst) {
+    // Before maxFirst: row by row, with the lanes that have not begun held.
+    for (int r = 0; r < kSweepRows; ++r) {
+        const double* l = lu + (p0 + r) * ld;
+        double* row = t + static_cast<long>(p0 + r) * kSweepWidth;
+        for (int k = minFirst; k < maxFirst; ++k) {
+            const __m512d av = _mm512_set1_pd(l[k]);
+            const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            for (int g = 0; g < kGroups; ++g) {
+                __mmask8 started = 0;
+                for (int lane = 0; lane < 8; ++lane)
+                    started |= static_cast<__mmask8>((k >= first[8 * g + lane]) << lane);
+                const __m512d v = _mm512_loadu_pd(row + 8 * g);
+                const __m512d next =
+                    _mm512_sub_pd(v, _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
+                _mm512_storeu_pd(row + 8 * g, _mm512_mask_blend_pd(started, v, next));
+            }
+        }
+    }
+    // maxFirst … p0 − 1: the six rows at once, in registers.
+    {
+        __m512d acc[kSweepRows][kGroups];
+        const double* l[kSweepRows];
+#pragma GCC unroll 6
+        for (int r = 0; r < kSweepRows; ++r) {
+            l[r] = lu + (p0 + r) * ld;
+#pragma GCC unroll 4
+            for (int g = 0; g < kGroups; ++g)
+                acc[r][g] = _mm512_loadu_pd(t + static_cast<long>(p0 + r) * kSweepWidth + 8 * g);
+        }
+        for (int k = maxFirst; k < p0; ++k) {
+            const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            __m512d b[kGroups];
+#pragma GCC unroll 4
+            for (int g = 0; g < kGroups; ++g) b[g] = _mm512_loadu_pd(tk + 8 * g);
+#pragma GCC unroll 6
+            for (int r = 0; r < kSweepRows; ++r) {
+                const __m512d av = _mm512_set1_pd(l[r][k]);
+#pragma GCC unroll 4
+                for (int g = 0; g < kGroups; ++g)
+                    acc[r][g] = _mm512_sub_pd(acc[r][g], _mm512_mul_pd(av, b[g]));
+            }
+        }
+#pragma GCC unroll 6
+        for (int r = 0; r < kSweepRows; ++r) {
+#pragma GCC unroll 4
+            for (int g = 0; g < kGroups; ++g)
+                _mm512_storeu_pd(t + static_cast<long>(p0 + r) * kSweepWidth + 8 * g, acc[r][g]);
+        }
+    }
+    // Within the block, row after row.
+    for (int r = 1; r < kSweepRows; ++r) {
+        const double* l = lu + (p0 + r) * ld;
+        double* row = t + static_cast<long>(p0 + r) * kSweepWidth;
+        __m512d acc[kGroups];
+        for (int g = 0; g < kGroups; ++g) acc[g] = _mm512_loadu_pd(row + 8 * g);
+        for (int k = p0; k < p0 + r; ++k) {
+            const __m512d av = _mm512_set1_pd(l[k]);
+            const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            for (int g = 0; g < kGroups; ++g)
+                acc[g] = _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
+        }
+        for (int g = 0; g < kGroups; ++g) _mm512_storeu_pd(row + 8 * g, acc[g]);
+    }
+}
+
 void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first) {
     int minFirst = n;
     int maxFirst = 0;
@@ -185,34 +290,15 @@ void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first)
         if (first[c] < minFirst) minFirst = first[c];
         if (first[c] > maxFirst) maxFirst = first[c];
     }
-    for (int p = minFirst + 1; p < n; ++p) {
-        const double* l = lu + p * ld;
-        double* row = t + static_cast<long>(p) * kSweepWidth;
-        __m512d acc[kGroups];
-        for (int g = 0; g < kGroups; ++g) acc[g] = _mm512_loadu_pd(row + 8 * g);
-        // Where some right-hand sides have not yet begun, their lanes keep their value.
-        const int maskedEnd = p < maxFirst ? p : maxFirst;
-        for (int k = minFirst; k < maskedEnd; ++k) {
-            const __m512d av = _mm512_set1_pd(l[k]);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-            for (int g = 0; g < kGroups; ++g) {
-                __mmask8 started = 0;
-                for (int lane = 0; lane < 8; ++lane)
-                    started |= static_cast<__mmask8>((k >= first[8 * g + lane]) << lane);
-                const __m512d next =
-                    _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-                acc[g] = _mm512_mask_blend_pd(started, acc[g], next);
-            }
+    int p = minFirst + 1;
+    while (p < n) {
+        if (p >= maxFirst && p + kSweepRows <= n) {
+            ForwardBlock(lu, ld, t, first, p, minFirst, maxFirst);
+            p += kSweepRows;
+        } else {
+            ForwardRow(lu, ld, t, first, p, minFirst, maxFirst);
+            ++p;
         }
-        for (int k = maxFirst; k < p; ++k) {
-            const __m512d av = _mm512_set1_pd(l[k]);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-#pragma GCC unroll 8
-            for (int g = 0; g < kGroups; ++g) {
-                acc[g] = _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-            }
-        }
-        for (int g = 0; g < kGroups; ++g) _mm512_storeu_pd(row + 8 * g, acc[g]);
     }
 }
 

@@ -198,10 +198,11 @@ void BM_Limit(benchmark::State& state) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Every core only where the work is large: small arrays stay on one thread in ours, and
+// OpenBLAS's many tiny parallel steps at n = 100 crawl when the machine is busy.
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (int threads : {1, 0}) {
-        for (int n : {100, 300, 1000, 2000}) b->Args({n, threads});
-    }
+    for (int n : {100, 300, 1000, 2000}) b->Args({n, 1});
+    for (int n : {300, 1000, 2000}) b->Args({n, 0});
     b->ArgNames({"n", "threads"})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }
 

@@ -52,7 +52,7 @@ void ForRanges(long count, long costPerItem, long align, Body body) {
 
 // Scratch buffers up to this size are kept between calls; larger ones go back to the system
 // when the call ends (their n³ work dwarfs mapping them again).
-constexpr long kKeptScratchBytes = 64L << 20;
+constexpr long kKeptScratchBytes = 8L << 20;
 
 // A buffer kept for the next call and grown only when a larger one is first needed.
 class Scratch {

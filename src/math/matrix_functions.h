@@ -6,7 +6,7 @@
 //
 // Scratch memory: the functions keep their scratch buffers between calls and grow one only
 // when a larger block than any before needs it, so repeated use allocates nothing; buffers
-// over 64 MB go back to the system when the call returns. Should a buffer ever be refused, the
+// over 8 MB go back to the system when the call returns. Should a buffer ever be refused, the
 // function leaves error cells (+infinity) in the array.
 #pragma once
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -663,6 +666,28 @@ TEST(MatrixFunctions, RepeatedUseGivesTheSameResult) {
 
 namespace nbx {
 namespace {
+
+long ResidentKilobytes() {
+    long size = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return -1;
+    const int read = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGE_SIZE) / 1024) : -1;
+}
+
+TEST(MatrixFunctions, LargeScratchGoesBackToTheSystem) {
+    // A product of 1100 x 1100 needs 19 MB of scratch; none of it may stay once it returns.
+    std::mt19937_64 rng(4);
+    const std::vector<int> dims = Dims(1100, 1100);
+    std::vector<double> dest = RandomCells(rng, 1100 * 1100, Fill::Uniform);
+    const std::vector<double> src = RandomCells(rng, 1100 * 1100, Fill::Uniform);
+    const long before = ResidentKilobytes();
+    MatrixProduct(dest.data(), src.data(), dims.data());
+    const long after = ResidentKilobytes();
+    EXPECT_LT(after - before, 4096) << before << " kB before";
+    EXPECT_TRUE(std::isfinite(dest[1100 * 1100 - 1]));
+}
 
 TEST(MatrixFunctions, RefusedScratchLeavesErrorCells) {
     // Each call larger than any before, so that it must grow its scratch; the first growth is

@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #include <lapacke.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -124,6 +125,9 @@ void BM_Solve(benchmark::State& state) {
     std::vector<double> b(static_cast<size_t>(n), 1.0);
     CompareUnary(state, nbx::Solve, 2 * n * n * n / 3 + 2 * n * n,
                  [&](int m, double* a, lapack_int* ipiv) {
+                     // A fresh right-hand side each time: solving again with the last solution
+                     // would grow it to infinity, and LAPACKE then returns before any work.
+                     std::fill(b.begin(), b.end(), 1.0);
                      LAPACKE_dgesv(LAPACK_COL_MAJOR, m, 1, a, m, ipiv, b.data(), m);
                  });
 }
@@ -198,12 +202,17 @@ void BM_Limit(benchmark::State& state) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Every core only where the work is large: small arrays stay on one thread in ours, and
-// OpenBLAS's many tiny parallel steps at n = 100 crawl when the machine is busy.
-void Sizes(benchmark::internal::Benchmark* b) {
+void OneCore(benchmark::internal::Benchmark* b) {
     for (int n : {100, 300, 1000, 2000}) b->Args({n, 1});
-    for (int n : {300, 1000, 2000}) b->Args({n, 0});
     b->ArgNames({"n", "threads"})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
+// Every core only where the work is large (small arrays stay on one thread in ours), and a
+// fixed number of runs: the timed part is ours, and on a busy machine OpenBLAS's threads, which
+// spin while they wait for each other, can take many times as long.
+void AllCores(benchmark::internal::Benchmark* b) {
+    for (int n : {1000, 2000}) b->Args({n, 0});
+    b->ArgNames({"n", "threads"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 }
 
 }  // namespace
@@ -216,10 +225,14 @@ BENCHMARK(BM_Limit)
     ->ArgNames({"bits", "threads"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MatrixProduct)->Apply(Sizes);
-BENCHMARK(BM_Invert)->Apply(Sizes);
-BENCHMARK(BM_Solve)->Apply(Sizes);
-BENCHMARK(BM_Determinant)->Apply(Sizes);
+BENCHMARK(BM_MatrixProduct)->Apply(OneCore);
+BENCHMARK(BM_Invert)->Apply(OneCore);
+BENCHMARK(BM_Solve)->Apply(OneCore);
+BENCHMARK(BM_Determinant)->Apply(OneCore);
+BENCHMARK(BM_MatrixProduct)->Apply(AllCores);
+BENCHMARK(BM_Invert)->Apply(AllCores);
+BENCHMARK(BM_Solve)->Apply(AllCores);
+BENCHMARK(BM_Determinant)->Apply(AllCores);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -99,5 +99,29 @@ TEST_F(LargeArrayTest, AKeyWhoseLevelCannotBeHadIsRefusedAndChangesNothing) {
     SetDimensions("1", "1");
 }
 
+TEST_F(LargeArrayTest, AnRpnMemoryRecallWithoutALevelChangesNothing) {
+    SetDimensions("2000", "1000");
+    calc->precedenceMode = kRpn;
+    calc->memories[2] = 5;
+    const auto recall = [&] {
+        dialogs.dialogScripts.push_back([](HeadlessDialog& d) { d.Click(50); });
+        Key(228);
+        ASSERT_TRUE(dialogs.dialogScripts.empty()) << "the memory dialog did not open";
+    };
+    FailCellAllocationsForTesting(0);
+    recall();
+    FailCellAllocationsForTesting(-1);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].caption, "Sorry");
+    EXPECT_EQ(calc->stack->depth, 0);
+    EXPECT_EQ(Cell(0, 0), 0.0);  // not even shown: the recall did not happen
+    recall();
+    EXPECT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(calc->stack->depth, 1);
+    EXPECT_EQ(Cell(0, 0), 5.0);
+    EXPECT_EQ(Cell(1, 2000L * 1000 - 1), 5.0);
+    SetDimensions("1", "1");
+}
+
 }  // namespace
 }  // namespace nbx

@@ -682,6 +682,8 @@ TEST(MatrixFunctions, LargeScratchGoesBackToTheSystem) {
     const std::vector<int> dims = Dims(1100, 1100);
     std::vector<double> dest = RandomCells(rng, 1100 * 1100, Fill::Uniform);
     const std::vector<double> src = RandomCells(rng, 1100 * 1100, Fill::Uniform);
+    // The pool's threads, whose stacks stay, are started first by work that takes no scratch.
+    Transpose(dest.data(), dims.data());
     const long before = ResidentKilobytes();
     MatrixProduct(dest.data(), src.data(), dims.data());
     const long after = ResidentKilobytes();

@@ -356,13 +356,27 @@ void IndexCells(double* cells, const int* dims) {
 void Transpose(double* cells, const int* dims) {
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
-    // Each pair is exchanged by the piece holding its larger index.
+    // Each pair is exchanged by the piece holding its larger index, in blocks of 32 × 32 so
+    // that both sides stay in cache; the pieces are many and small, since later rows hold
+    // more pairs.
+    constexpr long kBlock = 32;
     const long columns = shape.columns;
-    ForRanges(shape.n, shape.n * kParallelWork / kParallelCells / 2, 1, [&](long begin, long end) {
-        for (long q = begin > 1 ? begin : 1; q < end; ++q) {
-            for (long p = 0; p < q; ++p) std::swap(cells[q * columns + p], cells[p * columns + q]);
-        }
-    });
+    const long n = shape.n;
+    const long blocks = (n + kBlock - 1) / kBlock;
+    ForRanges(blocks, blocks * kBlock * kBlock * kParallelWork / kParallelCells / 2, 1,
+              [&](long begin, long end) {
+                  for (long b = begin; b < end; ++b) {
+                      const long q0 = b * kBlock;
+                      const long q1 = n - q0 < kBlock ? n : q0 + kBlock;
+                      for (long p0 = 0; p0 <= q0; p0 += kBlock) {
+                          for (long q = q0; q < q1; ++q) {
+                              const long p1 = p0 + kBlock < q ? p0 + kBlock : q;
+                              for (long p = p0; p < p1; ++p)
+                                  std::swap(cells[q * columns + p], cells[p * columns + q]);
+                          }
+                      }
+                  }
+              });
 }
 
 void Determinant(double* cells, const int* dims) {

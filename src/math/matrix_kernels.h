@@ -1,8 +1,9 @@
-// The inner loops of the matrix functions, in a portable form and in an AVX form chosen at
-// run time. Every form performs exactly the same roundings in the same order for each result
-// (a product, then one addition or subtraction, term by term in ascending k); speed comes only
-// from doing independent results side by side and from memory order. No FMA is ever used:
-// fusing would change the last bits.
+// The inner loops of the matrix functions, in a portable form, an AVX form and an AVX-512 form,
+// the widest the processor runs chosen at run time. Every form performs exactly the same
+// roundings in the same order for each result (a product, then one addition or subtraction,
+// term by term in ascending k); speed comes only from doing independent results side by side
+// and from memory order. No FMA is ever used (and the library is built with -ffp-contract=off):
+// fusing would change the last bits. The kernels may be called from several threads at once.
 #pragma once
 
 namespace nbx {

@@ -6,16 +6,28 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define NBX_PAUSE() _mm_pause()
+#else
+#define NBX_PAUSE() std::this_thread::yield()
+#endif
+
 namespace nbx {
 
 namespace {
+
+// A helper that finished its part spins this many rounds for the next job before it sleeps:
+// the factorisations hand out jobs a few microseconds apart, and waking a sleeping thread costs
+// more than that.
+constexpr int kSpinRounds = 1 << 14;
 
 class Pool {
 public:
     ~Pool() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
+            stopping_.store(true);
         }
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
@@ -27,59 +39,70 @@ public:
         // Started on first use, and later only when more threads are asked for.
         while (static_cast<int>(threads_.size()) < helpers)
             threads_.emplace_back([this] { Serve(); });
+        task_ = &task;
+        count_ = count;
+        next_.store(0);
+        // Publishes the job: a helper that takes a slot sees everything written above.
+        slots_.store(helpers, std::memory_order_release);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            task_ = &task;
-            count_ = count;
-            next_.store(0);
-            wanted_ = helpers;
-            busy_ = 0;
-            ++generation_;
+            if (sleepers_ > 0) wake_.notify_all();
         }
-        wake_.notify_all();
         Work(task, count);
-        std::unique_lock<std::mutex> lock(mutex_);
-        // Helpers that never woke for this job must not take it later.
-        wanted_ = 0;
-        done_.wait(lock, [this] { return busy_ == 0; });
-        task_ = nullptr;
+        // No helper may join once the tasks are all handed out; then wait for those that did.
+        slots_.store(0);
+        while (active_.load(std::memory_order_acquire) != 0) NBX_PAUSE();
     }
 
 private:
-    void Work(const std::function<void(int)>& task, int count) {
-        for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) task(i);
+    static void Work(const std::function<void(int)>& task, int count, std::atomic<int>& next) {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) task(i);
+    }
+    void Work(const std::function<void(int)>& task, int count) { Work(task, count, next_); }
+
+    // Takes a slot of the current job, if one is left. A helper counts itself active before it
+    // looks, so the caller, once it has closed the slots and seen no one active, knows that no
+    // helper is left touching its job.
+    bool Join() {
+        active_.fetch_add(1, std::memory_order_acq_rel);
+        int free = slots_.load(std::memory_order_acquire);
+        while (free > 0) {
+            if (slots_.compare_exchange_weak(free, free - 1, std::memory_order_acq_rel)) {
+                Work(*task_, count_);
+                active_.fetch_sub(1, std::memory_order_release);
+                return true;
+            }
+        }
+        active_.fetch_sub(1, std::memory_order_release);
+        return false;
     }
 
     void Serve() {
-        unsigned long seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && wanted_ > 0); });
-            if (stopping_) return;
-            seen = generation_;
-            --wanted_;
-            ++busy_;
-            const std::function<void(int)>* task = task_;
-            const int count = count_;
-            lock.unlock();
-            Work(*task, count);
-            lock.lock();
-            if (--busy_ == 0) done_.notify_all();
+            for (int round = 0; round < kSpinRounds; ++round) {
+                if (stopping_.load(std::memory_order_relaxed)) return;
+                if (slots_.load(std::memory_order_relaxed) > 0 && Join()) round = 0;
+                NBX_PAUSE();
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++sleepers_;
+            wake_.wait(lock, [this] { return stopping_.load() || slots_.load() > 0; });
+            --sleepers_;
+            if (stopping_.load()) return;
         }
     }
 
     std::vector<std::thread> threads_;
-    std::mutex turn_;  // one job at a time
-    std::mutex mutex_;
+    std::mutex turn_;   // one job at a time
+    std::mutex mutex_;  // guards sleepers_ and the sleep itself
     std::condition_variable wake_;
-    std::condition_variable done_;
     const std::function<void(int)>* task_ = nullptr;
     int count_ = 0;
     std::atomic<int> next_{0};
-    int wanted_ = 0;
-    int busy_ = 0;
-    unsigned long generation_ = 0;
-    bool stopping_ = false;
+    std::atomic<int> slots_{0};
+    std::atomic<int> active_{0};
+    std::atomic<bool> stopping_{false};
+    int sleepers_ = 0;
 };
 
 std::atomic<int> cap{0};

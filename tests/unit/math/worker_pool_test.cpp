@@ -51,6 +51,21 @@ TEST(WorkerPool, TasksSpreadOverTheThreadsAskedFor) {
     SetWorkerCount(0);
 }
 
+TEST(WorkerPool, BackToBackJobsNeverMixTheirTasks) {
+    // Jobs a few microseconds apart, as the factorisations hand them out: a helper still busy
+    // with one job must never run a task of the next, nor one of a job already returned.
+    SetWorkerCount(6);
+    for (int job = 0; job < 5000; ++job) {
+        std::vector<int> seen(6 + job % 5, -1);
+        RunTasks(static_cast<int>(seen.size()), [&](int i) {
+            ASSERT_EQ(seen[i], -1);
+            seen[i] = job;
+        });
+        for (int v : seen) ASSERT_EQ(v, job);
+    }
+    SetWorkerCount(0);
+}
+
 TEST(WorkerPool, CallersOnSeveralThreadsTakeTurns) {
     SetWorkerCount(3);
     std::atomic<long> total{0};

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "properties/property_database.h"
 #include "properties/random.h"
+#include "properties/property_database.h"
 
 namespace nbx {
 

@@ -343,7 +343,9 @@ TEST_F(RefusedResize, DimensionsWhoseProductOverflows) {
 }
 
 TEST_F(RefusedResize, MoreThanTheMachineHolds) {
-    // 46340 x 46340 fits 32 bits, but one level of it is 17 GB, over half of any machine here.
+    // 46340 x 46340 fits 32 bits, but one level of it is 17 GB: more than half of a 16 GB
+    // machine, whose budget this is (a larger machine would hold it).
+    ValueStack::SetLevelMemoryBudgetForTesting(size_t{8} << 30);
     const int huge[2] = {46340, 46340};
     EXPECT_FALSE(s.SetDimensions(huge, 2));
     ExpectUnchanged();

@@ -121,7 +121,7 @@ private:
     void CashFlowNumberChanged(int n) override;
     void ParenthesesChanged(int open, int close) override;
     void Beep() override;
-    void MessageBox(const char* text, const char* caption) override;
+    void MessageBox(const char* text, const char* caption, bool exclamation) override;
     CellSelection Selection() const override;
     int32_t DecimalFormat() const override;
     std::optional<std::string> ClipboardText() override;

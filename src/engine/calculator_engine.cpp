@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/value_stack.h"
@@ -71,6 +72,21 @@ bool Editing(const Engine& calc) {
     return calc.entry.State() == EntryState::Editing;
 }
 
+// A key that may take level k asks for it before it changes anything, so that a refusal
+// leaves the stack, the entry and the display exactly as they were.
+bool LevelReady(Engine& calc, int k) {
+    ValueStack& s = *calc.stack;
+    if (k > kMaxStackDepth || s.ReachLevel(k)) return true;
+    const std::string text = NotEnoughMemoryText(s.dims[0], s.dims[1]);
+    if (calc.View()) calc.View()->MessageBox(text.c_str(), "Sorry", true);
+    return false;
+}
+
+// The most a key can reach is one level above the top.
+bool NextLevelReady(Engine& calc) {
+    return LevelReady(calc, calc.stack->depth + 1);
+}
+
 // A key's operand in RPN: a number still being typed is entered first, as Enter would enter
 // it, and the levels waiting below are combined before the key acts.
 void TakeRpnOperand(Engine& calc) {
@@ -83,6 +99,7 @@ void TakeRpnOperand(Engine& calc) {
 }  // namespace
 
 void Engine::Equals() {
+    if (precedenceMode == kRpn && !NextLevelReady(*this)) return;
     Commit(*this);
     if (precedenceMode == kRpn) {
         stack->PushOp(nullptr);
@@ -95,6 +112,7 @@ void Engine::Equals() {
 }
 
 void Engine::DoBinary(ScalarBinaryFn f) {
+    if (!NextLevelReady(*this)) return;
     ValueStack& s = *stack;
     switch (precedenceMode) {
         case kAsEntered:
@@ -129,6 +147,7 @@ void Engine::DoBinary(ScalarBinaryFn f) {
 }
 
 void Engine::DoArrayBinary(ArrayBinaryFn g) {
+    if (!NextLevelReady(*this)) return;
     ValueStack& s = *stack;
     switch (precedenceMode) {
         case kAsEntered:
@@ -156,6 +175,7 @@ void Engine::DoArrayBinary(ArrayBinaryFn g) {
 
 void Engine::BeginUnary() {
     if (precedenceMode == kRpn) {
+        if (!NextLevelReady(*this)) return;
         TakeRpnOperand(*this);
     } else {
         Commit(*this);
@@ -177,6 +197,7 @@ void Engine::DoUnary(ScalarUnaryFn f) {
 
 void Engine::DoArrayUnary(ArrayUnaryFn g) {
     if (precedenceMode == kRpn) {
+        if (!NextLevelReady(*this)) return;
         TakeRpnOperand(*this);
         stack->ApplyArrayUnary(g);
         stack->PushOp(nullptr);
@@ -191,6 +212,8 @@ void Engine::DoArrayUnary(ArrayUnaryFn g) {
 
 void Engine::Percent() {
     ValueStack& s = *stack;
+    // Outside RPN everything is evaluated first and at most level 1 is taken again.
+    if (!(precedenceMode == kRpn ? NextLevelReady(*this) : LevelReady(*this, 1))) return;
     if (precedenceMode == kRpn) {
         TakeRpnOperand(*this);
         s.Reduce(&Multiply);
@@ -217,9 +240,10 @@ void Engine::Percent() {
 void Engine::OpenParen() {
     // Two levels stay free so that an operator can still follow the innermost "(".
     if (stack->depth >= kMaxStackDepth - 1) {
-        if (view_) view_->MessageBox(kParenthesisLimitText, "Warning");
+        if (view_) view_->MessageBox(kParenthesisLimitText, "Warning", false);
         return;
     }
+    if (!NextLevelReady(*this)) return;
     Commit(*this);
     // RPN has no groups: there "(" only pushes a plain level and ")" evaluates one.
     if (precedenceMode == kRpn) {

@@ -431,7 +431,7 @@ void Refuse(Engine& c) {
     if (c.errorBeep) c.View()->Beep();
     const int before = c.errorKeyCount++;
     if (before < kRefusalsBeforeBox) return;
-    c.View()->MessageBox(kErrorConditionText, kWarningCaption);
+    c.View()->MessageBox(kErrorConditionText, kWarningCaption, false);
     c.AllClear();
 }
 

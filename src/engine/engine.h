@@ -44,7 +44,8 @@ public:
     virtual void CashFlowNumberChanged(int n) = 0;
     virtual void ParenthesesChanged(int open, int close) = 0;
     virtual void Beep() = 0;
-    virtual void MessageBox(const char* text, const char* caption) = 0;
+    // exclamation: the box warns of a refusal (the exclamation icon).
+    virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;
     // The cells the user has selected on the display.
     virtual CellSelection Selection() const = 0;
     // The display's decimal format (Normal gives a lone exponent mark a mantissa).

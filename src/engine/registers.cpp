@@ -4,6 +4,7 @@
 #include "engine/registers.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/value_stack.h"
@@ -85,6 +86,13 @@ void MemoryNAdd(Engine& c) {
 void MemoryNRecall(Engine& c) {
     const int k = ChooseMemory(c, kMemoryRecallTitle);
     if (k < 0) return;
+    // In RPN the value is entered on a new level: without one, nothing changes.
+    ValueStack& s = *c.stack;
+    if (c.precedenceMode == kRpn && s.depth < kMaxStackDepth && !s.ReachLevel(s.depth + 1)) {
+        const std::string text = NotEnoughMemoryText(s.dims[0], s.dims[1]);
+        if (c.View()) c.View()->MessageBox(text.c_str(), "Sorry", true);
+        return;
+    }
     c.ShowValue(c.memories[k]);
     if (c.precedenceMode == kRpn) {
         // Entered on the stack, unlike the quick recall.

@@ -41,7 +41,7 @@ public:
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int open, int) override { openParentheses = open; }
     void Beep() override { ++beeps; }
-    void MessageBox(const char* text, const char*) override { boxes.push_back(text); }
+    void MessageBox(const char* text, const char*, bool) override { boxes.push_back(text); }
     CellSelection Selection() const override { return {1, 1, -1, -1}; }
     int32_t DecimalFormat() const override { return kNormal; }
     std::optional<std::string> ClipboardText() override { return clipboard; }

@@ -44,7 +44,7 @@ public:
     void Beep() override {
         if (onBeep) onBeep();
     }
-    void MessageBox(const char*, const char*) override {}
+    void MessageBox(const char*, const char*, bool) override {}
     CellSelection Selection() const override {
         return binding ? binding->Selection() : CellSelection{1, 1, -1, -1};
     }

@@ -40,7 +40,7 @@ public:
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int, int) override {}
     void Beep() override { ++beeps; }
-    void MessageBox(const char*, const char*) override { ++boxes; }
+    void MessageBox(const char*, const char*, bool) override { ++boxes; }
     CellSelection Selection() const override { return selection; }
     int32_t DecimalFormat() const override { return kNormal; }
     std::optional<std::string> ClipboardText() override { return clipboard; }

@@ -621,6 +621,15 @@ void Calculator::ParenthesesChanged(int open, int close) {
     }
 }
 
+void Calculator::OneShotKeysEnded(bool shiftWasOn, int pending) {
+    // The keypads show shift only as the engine set it: off stays off.
+    if (shiftWasOn) ShiftChanged(0);
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
+        keypad->SetHyperbolic(0);
+        keypad->SetParenthesisKeys(pending, pending);
+    }
+}
+
 void Calculator::Beep() {
     ThePlatform().Beep(kMbIconInformation);
 }

@@ -120,6 +120,7 @@ private:
     void UnitStepChanged(int32_t step) override;
     void CashFlowNumberChanged(int n) override;
     void ParenthesesChanged(int open, int close) override;
+    void OneShotKeysEnded(bool shiftWasOn, int pending) override;
     void Beep() override;
     void MessageBox(const char* text, const char* caption, bool exclamation) override;
     CellSelection Selection() const override;

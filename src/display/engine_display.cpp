@@ -1,8 +1,6 @@
 // The display's side of the engine's view.
 #include "display/engine_display.h"
 
-#include <cstring>
-
 namespace nbx {
 
 EngineDisplay::EngineDisplay(Engine& engine, DisplayWindow& display)
@@ -13,29 +11,6 @@ EngineDisplay::EngineDisplay(Engine& engine, DisplayWindow& display)
 
 EngineDisplay::~EngineDisplay() {
     if (display_.input == this) display_.input = nullptr;
-}
-
-void EngineDisplay::ShowLevel(const double* cells, const int32_t* dims) {
-    // The display must never index past the level it is given: when a resize or a load
-    // changed the shape behind its back, it takes the stack's shape too. The pointer goes
-    // first, since setting the shape repaints.
-    display_.data = cells;
-    if (std::memcmp(display_.dims, dims, sizeof display_.dims) != 0) {
-        display_.SetArrayDimensions(dims, kDimensionCount);
-    }
-}
-
-void EngineDisplay::ShownChanged() {
-    display_.Repaint();
-}
-
-CellSelection EngineDisplay::Selection() const {
-    return {display_.selection[0], display_.selection[1], display_.selection[2],
-            display_.selection[3]};
-}
-
-int32_t EngineDisplay::DecimalFormat() const {
-    return display_.decimalFormat;
 }
 
 std::optional<std::string> EngineDisplay::ClipboardText() const {

@@ -438,11 +438,10 @@ void Refuse(Engine& c) {
 }  // namespace
 
 void Engine::EndOneShotKeys() {
+    const bool shiftWasOn = shift_ != 0;
     shift_ = 0;
     hyperbolic_ = 0;
-    view_->ShiftChanged(0);
-    view_->HyperbolicChanged(0);
-    view_->ParenthesesChanged(PendingLevels(), PendingLevels());
+    view_->OneShotKeysEnded(shiftWasOn, PendingLevels());
 }
 
 bool Engine::Execute(int command) {

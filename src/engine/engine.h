@@ -43,6 +43,9 @@ public:
     virtual void UnitStepChanged(int32_t step) = 0;
     virtual void CashFlowNumberChanged(int n) = 0;
     virtual void ParenthesesChanged(int open, int close) = 0;
+    // After every handled command: shift (when it was on) and hyperbolic end, and the
+    // parenthesis keys show the pending levels.
+    virtual void OneShotKeysEnded(bool shiftWasOn, int pending) = 0;
     virtual void Beep() = 0;
     // exclamation: the box warns of a refusal (the exclamation icon).
     virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;

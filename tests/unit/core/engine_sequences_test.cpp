@@ -40,6 +40,11 @@ public:
     void UnitStepChanged(int32_t) override {}
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int open, int) override { openParentheses = open; }
+    void OneShotKeysEnded(bool, int pending) override {
+        shift = 0;
+        hyperbolic = 0;
+        openParentheses = pending;
+    }
     void Beep() override { ++beeps; }
     void MessageBox(const char* text, const char*, bool) override { boxes.push_back(text); }
     CellSelection Selection() const override { return {1, 1, -1, -1}; }

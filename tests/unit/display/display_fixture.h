@@ -41,6 +41,7 @@ public:
     void UnitStepChanged(int32_t) override {}
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int, int) override {}
+    void OneShotKeysEnded(bool, int) override {}
     void Beep() override {
         if (onBeep) onBeep();
     }

@@ -39,6 +39,7 @@ public:
     void UnitStepChanged(int32_t) override {}
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int, int) override {}
+    void OneShotKeysEnded(bool, int) override {}
     void Beep() override { ++beeps; }
     void MessageBox(const char*, const char*, bool) override { ++boxes; }
     CellSelection Selection() const override { return selection; }

@@ -10,6 +10,7 @@
 #include "app/app_hooks.h"
 #include "app/main_window.h"
 #include "display/display_window.h"
+#include "display/status_line.h"
 #include "engine/value_stack.h"
 #include "files/data_file.h"
 #include "keypad/keypad_window.h"
@@ -154,7 +155,8 @@ Calculator::Calculator()
       functionKeypad(std::make_unique<FunctionKeypad>()),
       display(std::make_unique<DisplayWindow>()),
       stack(std::make_unique<ValueStack>()),
-      dataPage(std::make_unique<DataPage>()) {
+      dataPage(std::make_unique<DataPage>()),
+      statusLine(std::make_unique<StatusLine>()) {
     mainWindow = nullptr;
     errorKeyCount = 0;
     startPageTitle = modePage->title;
@@ -188,6 +190,7 @@ Calculator::~Calculator() {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
         if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
     }
+    statusLine.reset();
     dataPage.reset();
     stack.reset();
     display.reset();
@@ -357,6 +360,9 @@ void Calculator::Start(Window* window) {
     }
 
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
+    view = LoadViewSettings();
+    statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->hwnd, kStatusLineWindowId);
+    UpdateStatus();
 
     mainWindow->SetBackgroundColour(bodyColour);
 
@@ -385,6 +391,7 @@ void Calculator::Start(Window* window) {
     }
     SetNumberMode(numberMode, baseN);
     display->Show(kSwShow);
+    UpdateStatus();
 }
 
 // ---------------------------------------------------------------- mode and title
@@ -427,6 +434,7 @@ void Calculator::SetNumberMode(int32_t mode, int32_t base) {
     ShowTop();
     display->Refresh();
     if (mainWindow) mainWindow->Invalidate(true);
+    UpdateStatus();
 }
 
 void Calculator::SetTitle() {
@@ -514,7 +522,22 @@ void Calculator::Layout(int, int, int) {
     displayBottom = std::max(displayBottom, 40);
 
     if (display->hwnd) {
+        // The status line takes the bottom of the display's window when the display keeps a
+        // line of its own above it; in a window at its smallest the value comes first.
+        const int statusHeight = StatusLineHeight();
+        const int displayHeight = displayBottom - r.top;
+        const int32_t reserved =
+            displayHeight >= DisplayLineHeight(display->displayLogFont) + statusHeight
+                ? statusHeight
+                : 0;
+        const bool changed = display->reservedBottom != reserved;
+        display->reservedBottom = reserved;
         display->hwnd->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
+        if (changed) display->LayoutChildren();
+        display->ComputeLayout();
+        const Rect inside = display->hwnd->ClientRect();
+        PlaceStatusLine({inside.left, std::max(inside.top, inside.bottom - reserved), inside.right,
+                         inside.bottom});
         display->hwnd->Invalidate(true);
     }
     mainWindow->Invalidate(true);
@@ -607,6 +630,7 @@ void Calculator::OpenOptions() {
     ShowTop();
     display->Refresh();
     display->LayoutChildren();
+    UpdateStatus();
     // A larger display font chosen on the Display page may need a taller window.
     Layout(kSizeRestored, 0, 0);
     dialogOpen = 0;
@@ -622,6 +646,7 @@ void Calculator::SaveSettings() {
     uint8_t record[kModeRecordSize];
     WriteModeRecord(record);
     WriteSettings(kModeValueName, record, kModeRecordSize);
+    SaveViewSettings(view);
 }
 
 // ---------------------------------------------------------------- main window events

@@ -188,6 +188,9 @@ public:
     // Told when the number being typed was committed, given up or replaced by a paste, so
     // that the next one starts afresh; and when a paste was refused.
     std::function<void()> onEntryFinished;
+    // Pixels at the bottom of the window left to a child the calculator places there (the
+    // status line); the cells, labels and scroll bars use the rest.
+    int32_t reservedBottom = 0;
     std::function<void()> onPasteRefused;
 
 private:

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang 14 (installing it when missing) and runs each for a
-# few seconds over a copy of its seed corpus. Exits non-zero when a target does not build,
-# finds a crash, hang, leak or sanitizer report, or does not run.
+# Builds the libFuzzer targets with clang 14 (installing it, and the clang++ the README uses,
+# when missing) and runs each for a few seconds over a copy of its seed corpus. Exits non-zero
+# when a target does not build, finds a crash, hang, leak or sanitizer report, or does not run.
 # FUZZ_SECONDS sets the time per target (default 9).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${NUMBRIX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 seconds="${FUZZ_SECONDS:-9}"
-NUMBRIX_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev" "$here/scripts/install-deps.sh"
+NUMBRIX_EXTRA_PACKAGES="clang clang-14 libclang-rt-14-dev" "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DNUMBRIX_FUZZ=ON -DNUMBRIX_QT=OFF -DNUMBRIX_TESTS=OFF \
   -DNUMBRIX_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null

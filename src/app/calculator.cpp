@@ -2,6 +2,8 @@
 // main window, its two timers, the options sheet, the Mode record and the teardown order.
 #include "app/calculator.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -129,6 +131,21 @@ Rect UsableWindowRect(const Rect& saved) {
                 kDefaultWindowRect.top + height};
     }
     return saved;
+}
+
+// Where a file named as the data file is named belongs, for a message: its folder, or the
+// working folder for a bare name (which may itself have been removed).
+std::string FolderOfFile(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) return slash == 0 ? "/" : path.substr(0, slash);
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) return cwd;
+    return "the working folder";
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The bevel's edges: half the body colour, and twice it (white for a strongly saturated body).
@@ -639,14 +656,30 @@ void Calculator::OpenOptions() {
 
 // ---------------------------------------------------------------- shutdown
 
-void Calculator::SaveSettings() {
+std::vector<SaveFailure> Calculator::SaveSettings() {
     display->CommitEntry();
     while (stack->Reduce() != 0) {
     }
+    std::vector<SaveFailure> failures;
+    const std::string settingsFolder = SettingsFolder();
+    auto settingFailed = [&](const char* name, int error) {
+        failures.push_back({std::string("the settings \"") + name + "\"", settingsFolder, error});
+    };
+    int error = 0;
     uint8_t record[kModeRecordSize];
     WriteModeRecord(record);
-    WriteSettings(kModeValueName, record, kModeRecordSize);
-    SaveViewSettings(view);
+    if (!WriteSettings(kModeValueName, record, kModeRecordSize, &error)) {
+        settingFailed(kModeValueName, error);
+    }
+    if (!stack->SaveDataFile(&error)) {
+        failures.push_back({"the calculation data \"" + FileNameOf(stack->fileName) + "\"",
+                            FolderOfFile(stack->fileName), error});
+    }
+    if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
+    if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
+    if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
+    if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
+    return failures;
 }
 
 // ---------------------------------------------------------------- main window events

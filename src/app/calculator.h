@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/status_text.h"
 #include "display/view_settings.h"
@@ -24,6 +25,14 @@ class DataPage;
 class NetworkUpdater;
 
 enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
+
+// A file the closing save could not write: what it holds, the folder it belongs in, and the
+// system's error number.
+struct SaveFailure {
+    std::string what;
+    std::string folder;
+    int error = 0;
+};
 
 // Settings value and size of the calculator's own record.
 constexpr const char* kModeValueName = "Mode";
@@ -53,7 +62,10 @@ public:
     void OnTimer(int id) override;
     void RestartIdleTimer();
     void OpenOptions();
-    void SaveSettings();
+    // The closing save: evaluates what is pending, then writes the Mode record, the data file
+    // and the display's and keypads' records (which their destructors then leave alone).
+    // Returns what could not be written; empty when everything was. May be run again.
+    std::vector<SaveFailure> SaveSettings();
     // The Mode record, whole; Start reads it, SaveSettings writes it.
     void WriteModeRecord(uint8_t* record) const;
     bool ReadModeRecord(const uint8_t* record);

@@ -20,5 +20,8 @@ int RunWithOrderlyShutdown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Caught from the first moment: a signal during the window system's own start-up or the
+    // loading of the properties waits in the pipe for the event loop, which then closes.
+    nbx::InstallShutdownSignals();
     return nbx::RunQtProgram(argc, argv, RunWithOrderlyShutdown);
 }

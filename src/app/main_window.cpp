@@ -3,9 +3,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/app_hooks.h"
 #include "app/calculator.h"
+#include "app/signals.h"
+#include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
 #include "properties/properties_file.h"
@@ -20,6 +25,46 @@ Window* theMainWindow = nullptr;
 namespace {
 
 MainWindowHandler mainWindowHandler;
+
+// The close was asked for from outside the window (a signal, the end of the session): there
+// is no one to answer a question.
+bool closingFromOutside = false;
+
+std::string SaveFailureText(const std::vector<SaveFailure>& failures) {
+    std::string text = "Numbrix could not save:\n";
+    for (const SaveFailure& f : failures) {
+        text += "\n" + f.what + " in " + f.folder + ": " + std::strerror(f.error);
+    }
+    text +=
+        "\n\nChoose Retry to try again (after freeing space or fixing the folder), or Cancel "
+        "to close without saving.";
+    return text;
+}
+
+// The closing save. A failure is never silent: the user may retry until it works or close
+// anyway; with no one to ask it goes to standard error. Returns the program's exit code.
+int SaveBeforeClosing(Calculator& calculator) {
+    for (;;) {
+        const std::vector<SaveFailure> failures = calculator.SaveSettings();
+        if (failures.empty()) return 0;
+        if (closingFromOutside) {
+            for (const SaveFailure& f : failures) {
+                std::fprintf(stderr, "numbrix: could not save %s in %s: %s\n", f.what.c_str(),
+                             f.folder.c_str(), std::strerror(f.error));
+            }
+            return kExitSaveFailed;
+        }
+        const int answer = ThePlatform().MessageBox(theMainWindow, SaveFailureText(failures),
+                                                    "Warning", kMbRetryCancel | kMbIconExclamation);
+        // A signal that came while the box was open cancelled it: nobody chose, so it is
+        // tried once more and reported as for any close from outside.
+        if (TakeShutdownSignal() != 0) {
+            closingFromOutside = true;
+            continue;
+        }
+        if (answer != kIdRetry) return 0;
+    }
+}
 
 // The properties file reports a damaged file and shows the wait cursor through the window
 // system, owned by the main window.
@@ -79,6 +124,11 @@ void MainWindowHandler::OnDestroy() {
 Window* StartApplication() {
     Platform& platform = ThePlatform();
     DialogHost* splash = ShowSplash();
+    closingFromOutside = false;
+
+    // What killed writes of earlier runs left behind; the settings are read after this.
+    RemoveStaleTemporaryFiles(SettingsFolder());
+    RemoveStaleTemporaryFiles(".");
 
     theCalculator = new Calculator();
 
@@ -113,15 +163,16 @@ Window* StartApplication() {
 }
 
 void ShutdownApplication() {
+    int exitCode = 0;
     if (theCalculator) {
-        theCalculator->SaveSettings();
+        exitCode = SaveBeforeClosing(*theCalculator);
         // Cleared first, so that nothing reached while it tears down finds it half gone.
         Calculator* calculator = theCalculator;
         theCalculator = nullptr;
         delete calculator;
     }
     if (!theMainWindow) return;
-    ThePlatform().Quit(0);
+    ThePlatform().Quit(exitCode);
     // The menu bar goes with its window; the body colour is a value, with nothing to free.
     theMainWindow->AttachMenuBar(false);
     theMainWindow->SetMenuBar({});
@@ -129,6 +180,11 @@ void ShutdownApplication() {
     SetPropertiesFileHooks({});
     CloseSettingsKey();
     theMainWindow = nullptr;
+}
+
+void CloseFromOutside() {
+    closingFromOutside = true;
+    if (theMainWindow) ThePlatform().PostClose(theMainWindow);
 }
 
 int RunApplication() {

@@ -34,8 +34,14 @@ public:
 // Start-up from the splash to the shown window, on ThePlatform(). Returns the main window,
 // or null when it could not be created (the user has then been told).
 Window* StartApplication();
-// The shutdown sequence; the main window's destruction runs it. Safe to call twice.
+// The shutdown sequence; the main window's destruction runs it. Safe to call twice. When the
+// closing save fails the user is asked to retry or to close anyway.
 void ShutdownApplication();
+// Closes the main window as its Close item does, for a request from outside it (a signal, the
+// end of the session): with no one to ask, a failed save is reported on standard error and
+// the program ends with kExitSaveFailed.
+void CloseFromOutside();
+constexpr int kExitSaveFailed = 1;
 // StartApplication, then the event loop; the program's exit code.
 int RunApplication();
 

@@ -10,7 +10,6 @@
 #include <iterator>
 
 #include "app/main_window.h"
-#include "platform/platform.h"
 
 namespace nbx {
 
@@ -91,7 +90,7 @@ bool HandleShutdownSignals() {
 }
 
 void RequestOrderlyShutdown() {
-    if (theMainWindow) ThePlatform().PostClose(theMainWindow);
+    CloseFromOutside();
 }
 
 }  // namespace nbx

@@ -73,12 +73,17 @@ DisplayWindow::DisplayWindow() {
 DisplayWindow::~DisplayWindow() {
     // Only a display that read its record writes it back: one whose window was never made
     // would otherwise replace the user's settings with the defaults.
-    if (created) {
-        uint8_t record[kDisplayRecordSize];
-        WriteRecord(record);
-        WriteSettings(kDisplayValueName, record, kDisplayRecordSize);
-    }
+    if (!recordSaved_) SaveRecord();
     hScroll = vScroll = cornerBox = nullptr;
+}
+
+bool DisplayWindow::SaveRecord(int* error) {
+    recordSaved_ = true;
+    if (error) *error = 0;
+    if (!created) return true;
+    uint8_t record[kDisplayRecordSize];
+    WriteRecord(record);
+    return WriteSettings(kDisplayValueName, record, kDisplayRecordSize, error);
 }
 
 void DisplayWindow::Repaint() {

@@ -90,6 +90,9 @@ public:
     // --- settings record ---
     void WriteRecord(uint8_t* record) const;  // kDisplayRecordSize bytes
     void ApplyRecord(const uint8_t* record);  // kDisplayRecordSize bytes, validated
+    // The shutdown's write of the record, made before the window goes so that a failure can be
+    // reported (*error: the system's error number); the destructor then writes it no more.
+    bool SaveRecord(int* error = nullptr);
 
     // --- selection, context menu, clipboard ---
     bool SelectionValid() const { return selection[2] >= 0 && selection[3] >= 0; }
@@ -194,7 +197,8 @@ public:
     std::function<void()> onPasteRefused;
 
 private:
-    void Repaint();  // invalidate with erasing and publish the shown text
+    bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
+    void Repaint();             // invalidate with erasing and publish the shown text
     // Tells the window the shown text for screen readers when it differs from what the window
     // was last told: most repaints leave it as it was.
     void PublishShownText();

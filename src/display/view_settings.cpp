@@ -59,10 +59,10 @@ ViewSettings LoadViewSettings() {
     return ReadViewRecord(record);
 }
 
-bool SaveViewSettings(const ViewSettings& view) {
+bool SaveViewSettings(const ViewSettings& view, int* error) {
     uint8_t record[kViewRecordSize];
     WriteViewRecord(view, record);
-    return WriteSettings(kViewValueName, record, kViewRecordSize);
+    return WriteSettings(kViewValueName, record, kViewRecordSize, error);
 }
 
 }  // namespace nbx

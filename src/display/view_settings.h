@@ -23,6 +23,7 @@ ViewSettings ReadViewRecord(const uint8_t* record);
 
 // From the settings store; a missing or wrong-size value gives the defaults.
 ViewSettings LoadViewSettings();
-bool SaveViewSettings(const ViewSettings& view);
+// *error (when given) holds the system's error number on failure.
+bool SaveViewSettings(const ViewSettings& view, int* error = nullptr);
 
 }  // namespace nbx

@@ -37,7 +37,7 @@ ValueStack::ValueStack() {
 }
 
 ValueStack::~ValueStack() {
-    if (!fileName.empty()) SaveData(fileName.c_str());
+    if (!fileName.empty() && !dataFileSaved_) SaveData(fileName.c_str());
     FreeLevels();
 }
 

@@ -26,7 +26,8 @@ inline bool IsErrorCell(double v) {
 class ValueStack {
 public:
     ValueStack();
-    // Writes the data file under fileName first (silently ignored on failure).
+    // Writes the data file under fileName first, unless SaveDataFile already did (silently
+    // ignored on failure).
     ~ValueStack();
     ValueStack(const ValueStack&) = delete;
     ValueStack& operator=(const ValueStack&) = delete;
@@ -67,14 +68,18 @@ public:
     // would not fit in memory; the new arrays are allocated before the old ones are freed.
     bool Resize(int n);
 
-    // The calculation data file: ten 32-bit dimensions, then the cells of level 0.
-    bool SaveData(const char* name) const;
+    // The calculation data file: ten 32-bit dimensions, then the cells of level 0. On failure
+    // *error (when given) holds the system's error number.
+    bool SaveData(const char* name, int* error = nullptr) const;
     // False, with the stack unchanged, when the file cannot be opened or its dimensions are
     // unusable; a short file fills fewer cells.
     bool LoadData(const char* name);
     // Keeps the name for shutdown and loads it (used once at start-up); returns the load's
     // result.
     bool SetFileName(const char* name);
+    // The shutdown's write of the data file under fileName, made before the window goes so
+    // that a failure can be reported; the destructor then writes it no more.
+    bool SaveDataFile(int* error = nullptr);
 
     // The most bytes the 16 levels together may take; by default half of the machine's
     // physical memory. A test may lower it (0 restores the default).
@@ -117,6 +122,8 @@ private:
             }
         }
     }
+
+    bool dataFileSaved_ = false;  // SaveDataFile ran: nothing left for the destructor to write
 };
 
 }  // namespace nbx

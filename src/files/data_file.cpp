@@ -53,12 +53,19 @@ size_t ReadUpTo(int fd, unsigned char* data, size_t size) {
 
 }  // namespace
 
-bool ValueStack::SaveData(const char* name) const {
-    if (name == nullptr || *name == '\0') return false;
+bool ValueStack::SaveData(const char* name, int* error) const {
+    if (error) *error = 0;
+    if (name == nullptr || *name == '\0') {
+        if (error) *error = ENOENT;
+        return false;
+    }
     const size_t cells = static_cast<size_t>(cellCount);
     const size_t size = kDataFileHeaderSize + 8 * cells;
     unsigned char* buffer = new (std::nothrow) unsigned char[size];
-    if (buffer == nullptr) return false;
+    if (buffer == nullptr) {
+        if (error) *error = ENOMEM;
+        return false;
+    }
     for (int k = 0; k < kDimensionCount; ++k) {
         PutUint32(buffer + 4 * k, static_cast<uint32_t>(dims[k]));
     }
@@ -66,7 +73,7 @@ bool ValueStack::SaveData(const char* name) const {
         PutUint64(buffer + kDataFileHeaderSize + 8 * c, std::bit_cast<uint64_t>(levels[0][c]));
     }
     // Level 0 as it stands: operators still pending above it are not part of the file.
-    const bool ok = WriteFileAtomically(name, buffer, size);
+    const bool ok = WriteFileAtomically(name, buffer, size, error);
     delete[] buffer;
     return ok;
 }
@@ -113,6 +120,13 @@ bool ValueStack::LoadData(const char* name) {
     }
     close(fd);
     return true;
+}
+
+bool ValueStack::SaveDataFile(int* error) {
+    dataFileSaved_ = true;
+    if (error) *error = 0;
+    if (fileName.empty()) return true;
+    return SaveData(fileName.c_str(), error);
 }
 
 bool ValueStack::SetFileName(const char* name) {

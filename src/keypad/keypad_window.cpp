@@ -61,11 +61,7 @@ KeypadWindow::KeypadWindow() {
 KeypadWindow::~KeypadWindow() {
     // A keypad that was never created never read its record: writing its defaults would
     // throw away the user's settings.
-    if (parent) {
-        uint8_t record[kKeypadRecordSize];
-        WriteRecord(record);
-        WriteSettings(sectionName, record, kKeypadRecordSize);
-    }
+    if (!recordSaved_) SaveRecord();
     for (KeyDef& key : keys) {
         if (!key.hwnd) continue;
         Window* button = key.hwnd;
@@ -73,6 +69,15 @@ KeypadWindow::~KeypadWindow() {
         button->SetHandler(nullptr);
         button->Destroy();
     }
+}
+
+bool KeypadWindow::SaveRecord(int* error) {
+    recordSaved_ = true;
+    if (error) *error = 0;
+    if (!parent) return true;
+    uint8_t record[kKeypadRecordSize];
+    WriteRecord(record);
+    return WriteSettings(sectionName, record, kKeypadRecordSize, error);
 }
 
 void KeypadWindow::ButtonWatch::OnDestroy() {

@@ -77,6 +77,9 @@ public:
     // The 92-byte settings record.
     void WriteRecord(uint8_t* record) const;  // kKeypadRecordSize bytes
     void ApplyRecord(const uint8_t* record);  // kKeypadRecordSize bytes, validated
+    // The shutdown's write of the record, made before the window goes so that a failure can be
+    // reported (*error: the system's error number); the destructor then writes it no more.
+    bool SaveRecord(int* error = nullptr);
 
     // Grid positions that have buttons: rows × columns, at most 36 (0 for no rows).
     int PositionCount() const;
@@ -125,6 +128,7 @@ protected:
     }
 
 private:
+    bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Shows the face the key's state calls for on its button.
     void ShowFace(KeyDef& key);
     // faceLabel and faceTooltip are fields of key: kLabelMax + 1 and kTooltipMax + 1 bytes.

@@ -1,12 +1,16 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 namespace nbx {
 
@@ -21,8 +25,33 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The file a write to path lands in: path itself, or the end of the chain of symbolic links it
+// starts (which need not exist yet). A relative link is taken from the link's own folder.
+bool ResolveLinks(const std::string& path, std::string& target, int& error) {
+    target = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char link[PATH_MAX];
+        const ssize_t n = readlink(target.c_str(), link, sizeof link);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof link) {
+            error = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        const std::string next(link, static_cast<size_t>(n));
+        target = next[0] == '/' ? next : FolderOf(target) + "/" + next;
+    }
+    error = ELOOP;
+    return false;
+}
+
 // The temporary file sits beside the target, so that the rename never crosses file systems.
 int CreateTemporary(const std::string& path, std::string& tempPath) {
+    if (faults.refuseTemporary) {
+        errno = EACCES;
+        return -1;
+    }
     static std::minstd_rand generator(static_cast<unsigned>(getpid()) ^ std::random_device{}());
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[32];
@@ -57,6 +86,14 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
     return true;
 }
 
+bool Sync(int fd) {
+    if (faults.failSync) {
+        errno = EIO;
+        return false;
+    }
+    return fsync(fd) == 0;
+}
+
 void SyncFolder(const std::string& folder) {
     // Makes the rename itself durable; a failure here cannot be undone and changes nothing the
     // caller could act on, so it is not reported.
@@ -66,29 +103,134 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || path.back() == '/') return false;
-    std::string tempPath;
-    const int fd = CreateTemporary(path, tempPath);
+// For a file whose folder takes no new files: the file is rewritten where it is. The space
+// the new contents need is reserved before a byte changes, so a full disk fails early with
+// the old file whole; only a crash or an I/O error half-way through can tear it.
+bool WriteInPlace(const std::string& target, const unsigned char* data, size_t size) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        ok = false;
+    }
+    if (ok && static_cast<unsigned long long>(st.st_size) < size) {
+        const int reserved = posix_fallocate(fd, 0, static_cast<off_t>(size));
+        // A file system that cannot reserve space is written all the same.
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+            errno = reserved;
+            ok = false;
+        }
+    }
+    ok = ok && WriteAll(fd, data, size);
+    ok = ok && ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ok = ok && Sync(fd);
+    const int error = errno;
+    if (close(fd) != 0 && ok) return false;
+    errno = error;
+    return ok;
+}
+
+bool Replace(const std::string& path, const void* data, size_t size) {
+    if (path.empty() || path.back() == '/') {
+        errno = path.empty() ? ENOENT : EISDIR;
+        return false;
+    }
+    std::string target;
+    int error = 0;
+    if (!ResolveLinks(path, target, error)) {
+        errno = error;
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::string tempPath;
+    const int fd = CreateTemporary(target, tempPath);
+    if (fd < 0) {
+        const int refused = errno;
+        if ((refused == EACCES || refused == EPERM) && WriteInPlace(target, bytes, size)) {
+            return true;
+        }
+        // The folder's refusal is the reason to give, whatever opening the file said.
+        errno = refused;
+        return false;
+    }
 
     bool ok = true;
     struct stat old;
-    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
-    ok = ok && WriteAll(fd, static_cast<const unsigned char*>(data), size);
-    ok = ok && !faults.failSync && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && !faults.failRename && rename(tempPath.c_str(), path.c_str()) == 0;
+    ok = ok && WriteAll(fd, bytes, size);
+    ok = ok && Sync(fd);
+    error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && faults.failRename) {
+        ok = false;
+        error = EIO;
+    }
+    if (ok && rename(tempPath.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         unlink(tempPath.c_str());
+        errno = error;
         return false;
     }
-    SyncFolder(FolderOf(path));
+    SyncFolder(FolderOf(target));
     return true;
+}
+
+// "<name>.tmp-<pid>-<8 hex digits>" as CreateTemporary makes it: the writer's pid, else 0.
+pid_t WriterOfTemporary(std::string_view name) {
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + 5);
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || rest.size() - dash - 1 != 8) return 0;
+    if (rest[0] == '0') return 0;  // %d never writes a leading zero
+    long pid = 0;
+    for (char c : rest.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > INT_MAX / 10) return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    for (char c : rest.substr(dash + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+    }
+    if (pid > INT_MAX) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, int* error) {
+    errno = 0;
+    const bool ok = Replace(path, data, size);
+    if (error) *error = ok ? 0 : (errno != 0 ? errno : EIO);
+    return ok;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    const int dirFd = dirfd(dir);
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t writer = WriterOfTemporary(entry->d_name);
+        if (writer == 0) continue;
+        struct stat st;
+        if (fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        // A process that runs (ours, or any other with that pid) may still be writing it.
+        if (kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (unlinkat(dirFd, entry->d_name, 0) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, size_t maxBytes) {

@@ -10,8 +10,14 @@ namespace nbx {
 // Writes the bytes to a new file in the target's folder, flushes it to the disk and renames
 // it over the target, so that a reader sees either the old file whole or the new one whole.
 // On any failure the temporary file is removed, the old file is left as it was and the result
-// is false. An existing target keeps its permission bits.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// is false, with the system's error number in *error when error is given. An existing target
+// keeps its permission bits.
+// A target that is a symbolic link is written through it: the file at the end of the link is
+// replaced in its own folder and the link stays. When that folder refuses new files but the
+// file itself may be written, it is rewritten in place and flushed instead (not atomic then,
+// but space is reserved first, so a full disk still leaves the old file whole).
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
+                         int* error = nullptr);
 
 // Reads a regular file whole. False when it cannot be opened or read, is not a regular file,
 // or holds more than maxBytes bytes (out is then empty).
@@ -23,7 +29,13 @@ struct AtomicWriteFaults {
     long failWriteAfterBytes = -1;  // >= 0: the write fails once this many bytes are written
     bool failSync = false;
     bool failRename = false;
+    bool refuseTemporary = false;  // the folder refuses new files (as a read-only one does)
 };
 void SetAtomicWriteFaultsForTesting(const AtomicWriteFaults& faults);
+
+// The temporary files WriteFileAtomically makes are named "<target>.tmp-<pid>-<8 hex digits>".
+// Removes, in folder, those of this user whose writing process no longer runs (left by a
+// write that was killed); nothing else is touched. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);
 
 }  // namespace nbx

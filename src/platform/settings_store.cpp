@@ -27,22 +27,34 @@ std::string HomeFolder() {
     return std::string();
 }
 
-// Creates the folder and every missing parent, like mkdir -p.
+// Creates the folder and every missing parent, like mkdir -p. On failure errno says why (a
+// file in the way gives ENOTDIR).
 bool MakeFolders(const std::string& folder) {
     struct stat st;
-    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
     for (size_t i = 1; i <= folder.size(); ++i) {
         if (i < folder.size() && folder[i] != '/') continue;
         const std::string part = folder.substr(0, i);
         if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
     }
-    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (stat(folder.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 bool Open() {
     if (isOpen) return true;
     const std::string folder = SettingsFolder();
-    if (folder.empty() || !MakeFolders(folder)) return false;
+    if (folder.empty()) {
+        errno = ENOENT;  // no home folder to keep settings in
+        return false;
+    }
+    if (!MakeFolders(folder)) return false;
     openFolder = folder;
     isOpen = true;
     return true;
@@ -81,14 +93,28 @@ bool ReadSettings(const char* valueName, void* buffer, int size) {
     return bytes.size() == static_cast<size_t>(size);
 }
 
-bool WriteSettings(const char* valueName, const void* buffer, int size) {
-    if (!ValidName(valueName) || (!buffer && size != 0) || size < 0 || !Open()) return false;
+bool WriteSettings(const char* valueName, const void* buffer, int size, int* error) {
+    int ignored = 0;
+    int& reason = error ? *error : ignored;
+    reason = 0;
+    if (!ValidName(valueName) || (!buffer && size != 0) || size < 0) {
+        reason = EINVAL;
+        return false;
+    }
+    if (!Open()) {
+        reason = errno != 0 ? errno : EIO;
+        return false;
+    }
     const std::string path = openFolder + "/" + valueName;
-    if (WriteFileAtomically(path, buffer, static_cast<size_t>(size))) return true;
+    if (WriteFileAtomically(path, buffer, static_cast<size_t>(size), &reason)) return true;
     // The folder may have been removed while the program ran; make it again once.
     struct stat st;
     if (stat(openFolder.c_str(), &st) == 0) return false;
-    return MakeFolders(openFolder) && WriteFileAtomically(path, buffer, static_cast<size_t>(size));
+    if (!MakeFolders(openFolder)) {
+        reason = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return WriteFileAtomically(path, buffer, static_cast<size_t>(size), &reason);
 }
 
 void CloseSettingsKey() {

@@ -10,8 +10,9 @@ namespace nbx {
 // True only when the value exists and holds exactly size bytes, which are then in buffer.
 // On false the buffer may hold some of the stored bytes; callers use their defaults.
 bool ReadSettings(const char* valueName, void* buffer, int size);
-// True when the value was stored; the old value stays whole on failure.
-bool WriteSettings(const char* valueName, const void* buffer, int size);
+// True when the value was stored; the old value stays whole on failure, and *error (when
+// given) holds the system's error number.
+bool WriteSettings(const char* valueName, const void* buffer, int size, int* error = nullptr);
 // Forgets the open folder; a later read or write opens it again.
 void CloseSettingsKey();
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 namespace nbx {
 
@@ -71,6 +72,98 @@ const char* OrEmpty(const char* text) {
     return text ? text : "";
 }
 
+// Units and constants are indexed by their whole name, properties by their display name.
+std::string_view KeyOf(const Unit& unit) {
+    return unit.Name();
+}
+std::string_view KeyOf(const Constant& constant) {
+    return constant.Name();
+}
+// The display name without a copy: the text before the first backslash, cut as DisplayNameOf
+// cuts it.
+std::string_view DisplayKey(std::string_view name) {
+    const size_t cut = name.find('\\');
+    if (cut == std::string_view::npos) return name;
+    return name.substr(0, cut < kDisplayNameMax ? cut : kDisplayNameMax);
+}
+std::string_view KeyOf(const Property& property) {
+    return DisplayKey(property.Name());
+}
+
+size_t HashOf(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
+
+// Up to this many items a scan is as quick as a hash and needs no index at all, which keeps
+// the many small unit and constant lists of a database lean.
+constexpr size_t kScanLimit = 8;
+constexpr size_t kFewestSlots = 32;
+
+// Adds item unless its name is already there: the first of equal names stays.
+template <typename T>
+void Insert(detail::NameIndex<T>& index, T* item) {
+    if (2 * (index.used + 1) > index.slots.size()) {
+        std::vector<typename detail::NameIndex<T>::Slot> old;
+        old.swap(index.slots);
+        index.slots.resize(old.empty() ? kFewestSlots : 2 * old.size());
+        const size_t mask = index.slots.size() - 1;
+        for (const auto& slot : old) {
+            if (!slot.item) continue;
+            size_t i = slot.hash & mask;
+            while (index.slots[i].item) i = (i + 1) & mask;
+            index.slots[i] = slot;
+        }
+    }
+    const std::string_view key = KeyOf(*item);
+    const size_t hash = HashOf(key);
+    const size_t mask = index.slots.size() - 1;
+    size_t i = hash & mask;
+    for (; index.slots[i].item; i = (i + 1) & mask) {
+        if (index.slots[i].hash == hash && KeyOf(*index.slots[i].item) == key) return;
+    }
+    index.slots[i] = {hash, item};
+    ++index.used;
+}
+
+template <typename T>
+T* Lookup(detail::NameIndex<T>& index, const std::vector<std::unique_ptr<T>>& items,
+          std::string_view key) {
+    if (items.size() <= kScanLimit) {
+        for (const auto& item : items) {
+            if (KeyOf(*item) == key) return item.get();
+        }
+        return nullptr;
+    }
+    if (index.stale) {
+        index.slots.clear();
+        index.used = 0;
+        // In list order, so that the first of equal names wins as in a scan.
+        for (const auto& item : items) Insert(index, item.get());
+        index.stale = false;
+    }
+    const size_t hash = HashOf(key);
+    const size_t mask = index.slots.size() - 1;
+    for (size_t i = hash & mask; index.slots[i].item; i = (i + 1) & mask) {
+        const auto& slot = index.slots[i];
+        if (slot.hash == hash && KeyOf(*slot.item) == key) return slot.item;
+    }
+    return nullptr;
+}
+
+template <typename T>
+void Appended(detail::NameIndex<T>& index, T* item) {
+    if (!index.stale) Insert(index, item);
+}
+
+// Only the deletion of the item a name points to changes what a look-up finds (the next of
+// the same name, if any); the table keeps no holes, so that marks it for a rebuild.
+template <typename T>
+void Removing(detail::NameIndex<T>& index, const std::vector<std::unique_ptr<T>>& items,
+              const T* item) {
+    if (index.stale) return;
+    if (Lookup(index, items, KeyOf(*item)) == item) index.stale = true;
+}
+
 }  // namespace
 
 void SetTraceSink(TraceSink sink) {
@@ -97,6 +190,7 @@ Unit::Unit(const char* name, double factor, double offset)
 
 void Unit::SetName(const char* text) {
     name_ = OrEmpty(text);
+    if (owner_) owner_->unitIndex_.stale = true;
 }
 
 // --- Constant ---
@@ -105,6 +199,7 @@ Constant::Constant(const char* name, double value) : value(value), name_(OrEmpty
 
 void Constant::SetName(const char* text) {
     name_ = OrEmpty(text);
+    if (owner_) owner_->constantIndex_.stale = true;
 }
 
 double Constant::Recall() const {
@@ -128,6 +223,7 @@ Property::Property(const char* name) : currentUnit(PlaceholderUnit()), name_(OrE
 
 void Property::SetName(const char* text) {
     name_ = OrEmpty(text);
+    if (owner_) owner_->index_.stale = true;
 }
 
 std::string Property::DisplayName() const {
@@ -136,10 +232,8 @@ std::string Property::DisplayName() const {
 
 Unit* Property::FindUnit(const char* name, bool quiet) const {
     if (units_.empty()) return nullptr;
-    for (const auto& unit : units_) {
-        // Names are never null here, so a null name looks for an empty one.
-        if (std::strcmp(unit->Name(), OrEmpty(name)) == 0) return unit.get();
-    }
+    // Names are never null here, so a null name looks for an empty one.
+    if (Unit* unit = Lookup(unitIndex_, units_, OrEmpty(name))) return unit;
     if (!quiet) Trace("Unit not found");
     return nullptr;
 }
@@ -152,6 +246,8 @@ Unit* Property::AddUnit(const char* name, double factor, double offset) {
     } else {
         units_.push_back(std::make_unique<Unit>(name, factor, offset));
         unit = units_.back().get();
+        unit->owner_ = this;
+        Appended(unitIndex_, unit);
     }
     if (units_.size() == 1) currentUnit = unit;
     return unit;
@@ -160,6 +256,7 @@ Unit* Property::AddUnit(const char* name, double factor, double offset) {
 void Property::DeleteUnit(Unit* unit) {
     int index = UnitIndex(unit);
     if (index < 0) return;
+    Removing(unitIndex_, units_, unit);
     std::unique_ptr<Unit> doomed = std::move(units_[index]);
     units_.erase(units_.begin() + index);
     if (currentUnit == unit) currentUnit = units_.empty() ? nullptr : units_.front().get();
@@ -192,9 +289,7 @@ int Property::UnitIndex(const Unit* unit) const {
 
 Constant* Property::FindConstant(const char* name, bool quiet) const {
     if (constants_.empty() || !name) return nullptr;
-    for (const auto& constant : constants_) {
-        if (std::strcmp(constant->Name(), name) == 0) return constant.get();
-    }
+    if (Constant* constant = Lookup(constantIndex_, constants_, name)) return constant;
     if (!quiet) Trace("Constant not found");
     return nullptr;
 }
@@ -206,12 +301,16 @@ Constant* Property::AddConstant(const char* name, double value) {
         return constant;
     }
     constants_.push_back(std::make_unique<Constant>(name, value));
-    return constants_.back().get();
+    constant = constants_.back().get();
+    constant->owner_ = this;
+    Appended(constantIndex_, constant);
+    return constant;
 }
 
 void Property::DeleteConstant(Constant* constant) {
     int index = ConstantIndex(constant);
     if (index < 0) return;
+    Removing(constantIndex_, constants_, constant);
     constants_.erase(constants_.begin() + index);
 }
 
@@ -231,10 +330,7 @@ int Property::ConstantIndex(const Constant* constant) const {
 
 Property* PropertyDatabase::FindProperty(const char* name, bool quiet) const {
     if (properties_.empty() || !name) return nullptr;
-    const std::string wanted = DisplayNameOf(name);
-    for (const auto& property : properties_) {
-        if (property->DisplayName() == wanted) return property.get();
-    }
+    if (Property* property = Lookup(index_, properties_, DisplayKey(name))) return property;
     if (!quiet) Trace("Property not found");
     return nullptr;
 }
@@ -247,17 +343,22 @@ Property* PropertyDatabase::AddProperty(const char* name) {
 
 Property* PropertyDatabase::AppendProperty(const char* name) {
     properties_.push_back(std::make_unique<Property>(name));
-    return properties_.back().get();
+    Property* property = properties_.back().get();
+    property->owner_ = this;
+    Appended(index_, property);
+    return property;
 }
 
 void PropertyDatabase::DeleteProperty(Property* property) {
     int index = IndexOf(property);
     if (index < 0) return;
+    Removing(index_, properties_, property);
     properties_.erase(properties_.begin() + index);
 }
 
 void PropertyDatabase::Clear() {
     properties_.clear();
+    index_ = {};
 }
 
 Property* PropertyDatabase::At(int index) const {

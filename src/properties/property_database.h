@@ -11,10 +11,33 @@
 
 namespace nbx {
 
+class Property;
+class PropertyDatabase;
+
+namespace detail {
+// Names to the first item of that name, so that merging a large file stays linear: an open
+// hash table of (hash, item) pairs, a look-up touching one slot where a node-based map would
+// chase several pointers. Built by the first look-up in a long list; a rename or the deletion
+// of an indexed item only marks it stale, and the next look-up rebuilds it.
+template <typename T>
+struct NameIndex {
+    struct Slot {
+        size_t hash = 0;
+        T* item = nullptr;  // null: free
+    };
+    std::vector<Slot> slots;  // a power of two in size, at most half in use
+    size_t used = 0;
+    bool stale = true;
+};
+}  // namespace detail
+
 // A unit of a property: how many base units one of it is, and the zero shift of its scale.
 class Unit {
 public:
     Unit(const char* name, double factor, double offset);
+    // A unit lives in one property's list, which indexes it by name.
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
 
     // Never null; a unit created or renamed with a null name reads as "".
     const char* Name() const { return name_.c_str(); }
@@ -27,13 +50,17 @@ public:
     double offset;
 
 private:
+    friend class Property;
     std::string name_;
+    Property* owner_ = nullptr;  // told of a rename, so that its index stays true
 };
 
 // A named value, stored in the base unit of the property that owns it.
 class Constant {
 public:
     Constant(const char* name, double value);
+    Constant(const Constant&) = delete;
+    Constant& operator=(const Constant&) = delete;
 
     const char* Name() const { return name_.c_str(); }
     void SetName(const char* text);
@@ -47,7 +74,9 @@ public:
     double value;
 
 private:
+    friend class Property;
     std::string name_;
+    Property* owner_ = nullptr;
 };
 
 class Property {
@@ -97,9 +126,16 @@ public:
     Unit* currentUnit;
 
 private:
+    friend class Unit;
+    friend class Constant;
+    friend class PropertyDatabase;
+
     std::string name_;
+    PropertyDatabase* owner_ = nullptr;
     std::vector<std::unique_ptr<Unit>> units_;
     std::vector<std::unique_ptr<Constant>> constants_;
+    mutable detail::NameIndex<Unit> unitIndex_;
+    mutable detail::NameIndex<Constant> constantIndex_;
 };
 
 // The ordered list of properties; the order is that of the properties file and of searches.
@@ -126,7 +162,11 @@ public:
     int IndexOf(const Property* property) const;  // -1 when not in the list
 
 private:
+    friend class Property;
+
     std::vector<std::unique_ptr<Property>> properties_;
+    // Keyed by display name.
+    mutable detail::NameIndex<Property> index_;
 };
 
 // The process-wide database.

@@ -81,3 +81,22 @@ expect_clean_exit() {
   wait "$pid" || code=$?
   [ "$code" -eq 0 ] || { echo "numbrix exited with $code${2:-}"; cat "$WORK/stderr.txt"; exit 1; }
 }
+
+# expect_failed_save STILL-RUNNING-MESSAGE: numbrix ($pid) must end within ten seconds, with
+# a non-zero status and "could not save" on its standard error.
+expect_failed_save() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "$1"
+    exit 1
+  fi
+  trap - EXIT
+  local code=0
+  wait "$pid" || code=$?
+  [ "$code" -ne 0 ] || { echo "numbrix exited with 0 although its save failed"; exit 1; }
+  grep -q "could not save" "$WORK/stderr.txt" ||
+    { echo "no word of the failed save on standard error:"; cat "$WORK/stderr.txt"; exit 1; }
+}

@@ -34,4 +34,20 @@ done
 
 session INT "copy:14." "key:m" "copy:7." "key:ctrl+n" "copy:2." || fail "second session"
 session HUP "copy:2." || fail "third session"
+
+# A settings folder blocked by a file: the close on SIGTERM cannot save, and says so.
+mv "$settings" "$settings.saved"
+printf 'x' >"$settings"
+SAVE_FAILS=1 session TERM "type:5" || fail "the failed save was not reported"
+grep -q "could not save the settings \"Mode\" in $settings: Not a directory" \
+  "$root/work/stderr.txt" || { cat "$root/work/stderr.txt"; fail "the report does not name Mode, its folder and the reason"; }
+rm "$settings"
+mv "$settings.saved" "$settings"
+
+# A large properties file: SIGTERM while it loads still closes in order once the window is up.
+awk 'BEGIN { for (i = 0; i < 500000; i++) { print "P:quantity " i; print "U:unit\\" (i % 97 + 1) } }' \
+  >"$root/work/default.prp"
+rm -f "$data"
+EARLY=1 session TERM || fail "SIGTERM during the start-up"
+[ -f "$data" ] || fail "default.dat was not written after SIGTERM during the start-up"
 echo "PASS"

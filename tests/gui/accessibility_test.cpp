@@ -17,7 +17,7 @@
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "unit/platform/temp_folder.h"

@@ -17,7 +17,7 @@
 
 #include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
 

@@ -33,7 +33,8 @@
 #include "gui/qt_dialogs_fixture.h"
 #include "numtext/ascii_dialog.h"
 #include "numtext/number_format.h"
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_dialog_platform.h"
+#include "platform/qt/qt_dialog_support.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
 

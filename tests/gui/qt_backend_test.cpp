@@ -23,7 +23,7 @@
 #include "gui/qt_calculator_fixture.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "resources/accelerators.h"

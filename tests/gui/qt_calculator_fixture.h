@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "unit/platform/temp_folder.h"

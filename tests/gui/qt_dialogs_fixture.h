@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <memory>
 
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {

@@ -167,6 +167,10 @@ void HeadlessPlatform::Forget(HeadlessWindow* window) {
 int HeadlessPlatform::MessageBox(Window* owner, const std::string& text,
                                  const std::string& caption, unsigned style) {
     boxes.push_back({text, caption, style, owner});
+    if (whileBoxOpen) {
+        const BoxRecord box = boxes.back();  // the hook may open boxes of its own
+        whileBoxOpen(box);
+    }
     if (!boxAnswers.empty()) {
         const int answer = boxAnswers.front();
         boxAnswers.pop_front();

@@ -176,6 +176,8 @@ public:
     };
     std::vector<BoxRecord> boxes;
     std::deque<int> boxAnswers;  // empty: the first button's answer (OK / Yes / Retry)
+    // Runs while a box is open, before it is answered: what a user does meanwhile.
+    std::function<void(const BoxRecord& box)> whileBoxOpen;
     std::vector<unsigned> beeps;
     std::optional<std::string> clipboard;
     bool clipboardFails = false;

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <exception>
 
-#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {

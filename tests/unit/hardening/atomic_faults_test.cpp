@@ -133,14 +133,20 @@ TEST_P(AtomicWriteFaultTest, FailedWriteLeavesThePreviousFileWhole) {
     Launch();
     ChangeEverything();
     SetAtomicWriteFaultsForTesting(FaultFor(previous.size()));
+    // The closing save asks whether to try again: close without it.
+    if (!SavedFile()) platform.boxAnswers.push_back(kIdCancel);
     RunWriter();
     SetAtomicWriteFaultsForTesting({});
     EXPECT_EQ(ReadFile(Target()), previous);
     EXPECT_FALSE(HasTemporary(config.Path() + "/Ondrel/Numbrix"));
     EXPECT_FALSE(HasTemporary(work.Path()));
+    ASSERT_FALSE(platform.boxes.empty()) << "the user is told the save failed";
     if (SavedFile()) {
-        EXPECT_FALSE(platform.boxes.empty()) << "the user is told the save failed";
         Close();
+    } else {
+        const std::string file = Target().substr(Target().rfind('/') + 1);
+        EXPECT_NE(platform.boxes.back().text.find("\"" + file + "\""), std::string::npos)
+            << platform.boxes.back().text;
     }
 
     // The next start finds the first session, and a write that works replaces the file.

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "app/signals.h"
 #include "engine/commands.h"
@@ -132,6 +135,45 @@ TEST_F(ShutdownSignalPipeTest, RequestWithoutWindowDoesNothing) {
     RequestOrderlyShutdown();
     platform.ProcessPosted();
     EXPECT_EQ(theCalculator, nullptr);
+}
+
+// A signal that comes while the start-up still loads (before the event loop runs) waits in
+// the pipe: the loop's first turn closes in order, with what the start loaded.
+class EarlySignalTest : public testing::CalculatorEnvironment {
+protected:
+    void TearDown() override {
+        RemoveShutdownSignals();
+        CalculatorEnvironment::TearDown();
+    }
+};
+
+TEST_F(EarlySignalTest, ASignalDuringTheStartClosesOnceTheEventLoopRuns) {
+    std::vector<uint8_t> data(48, 0);
+    data[0] = data[4] = 1;  // a 1 × 1 array
+    for (int k = 2; k < 10; ++k) data[4 * k] = 1;
+    const double value = 42;
+    std::memcpy(data.data() + 40, &value, 8);
+    {
+        std::ofstream out(WorkPath("default.dat"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data.data()),
+                  static_cast<std::streamsize>(data.size()));
+    }
+    ASSERT_GE(InstallShutdownSignals(), 0);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    Launch();
+    EXPECT_EQ(theCalculator, calc) << "the start runs to its end";
+    EXPECT_EQ(Shown(), "42.");
+    platform.Run();  // the event loop's first turn
+    EXPECT_TRUE(HandleShutdownSignals());
+    platform.ProcessPosted();
+    mainWindow = nullptr;
+    calc = nullptr;
+    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_EQ(platform.quitCode, 0);
+    for (const char* record : {"Mode", "Display", "MainKeypad", "FunctionKeypad"}) {
+        EXPECT_TRUE(FileExists(SettingsPath(record))) << record;
+    }
+    EXPECT_EQ(ReadFile(WorkPath("default.dat")), data);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -134,6 +135,84 @@ TEST_F(DatabaseTest, DeletePropertyKeepsOrderAndIgnoresStrangers) {
     db.Clear();
     EXPECT_EQ(db.Count(), 0);
     EXPECT_EQ(db.FindProperty("pressure"), nullptr);
+}
+
+// Look-ups go through name indexes; whatever mix of appends, renames and deletions came
+// before, each must find what a scan of the list in order finds (the first of equal names).
+TEST(NameIndexes, AgreeWithAScanAfterAppendsRenamesAndDeletions) {
+    // More names than a list holds before it is indexed, some equal as display names.
+    const char* names[] = {"a", "b", "a\\x", "b\\y", "",  "c", "A", "d",   "e",
+                           "f", "g", "h",    "i",    "j", "k", "l", "m\\a"};
+    const int nameCount = static_cast<int>(std::size(names));
+    unsigned state = 12345;
+    auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<unsigned>(range));
+    };
+    auto scanProperty = [](const PropertyDatabase& db, const char* name) -> Property* {
+        for (int i = 0; i < db.Count(); ++i) {
+            if (db.At(i)->DisplayName() == DisplayNameOf(name)) return db.At(i);
+        }
+        return nullptr;
+    };
+    auto scanUnit = [](const Property& p, const char* name) -> Unit* {
+        for (int i = 0; i < p.UnitCount(); ++i) {
+            if (std::string(p.UnitAt(i)->Name()) == name) return p.UnitAt(i);
+        }
+        return nullptr;
+    };
+    auto scanConstant = [](const Property& p, const char* name) -> Constant* {
+        for (int i = 0; i < p.ConstantCount(); ++i) {
+            if (std::string(p.ConstantAt(i)->Name()) == name) return p.ConstantAt(i);
+        }
+        return nullptr;
+    };
+
+    PropertyDatabase db;
+    Property& p = *db.AppendProperty("holder");
+    int mostUnits = 0;
+    int mostConstants = 0;
+    for (int step = 0; step < 5000; ++step) {
+        const char* name = names[next(nameCount)];
+        switch (next(7)) {
+            case 0:
+                db.AppendProperty(name);  // may duplicate a display name
+                break;
+            case 1:
+                if (db.Count() > 1) db.At(1 + next(db.Count() - 1))->SetName(name);
+                break;
+            case 2:
+                if (db.Count() > 1) db.DeleteProperty(db.At(1 + next(db.Count() - 1)));
+                break;
+            case 3:
+            case 6:
+                p.AddUnit(name, 1 + step, 0);
+                p.AddConstant(name, step);
+                break;
+            case 4:
+                if (p.UnitCount() > 0) p.UnitAt(next(p.UnitCount()))->SetName(name);
+                if (p.ConstantCount() > 0) p.ConstantAt(next(p.ConstantCount()))->SetName(name);
+                break;
+            case 5:
+                if (p.UnitCount() > 0) p.DeleteUnit(p.UnitAt(next(p.UnitCount())));
+                if (p.ConstantCount() > 0) p.DeleteConstant(p.ConstantAt(next(p.ConstantCount())));
+                break;
+        }
+        mostUnits = std::max(mostUnits, p.UnitCount());
+        mostConstants = std::max(mostConstants, p.ConstantCount());
+        for (const char* wanted : names) {
+            ASSERT_EQ(db.FindProperty(wanted, true), scanProperty(db, wanted)) << step << wanted;
+            ASSERT_EQ(p.FindUnit(wanted, true), p.UnitCount() ? scanUnit(p, wanted) : nullptr)
+                << step << wanted;
+            ASSERT_EQ(p.FindConstant(wanted, true), scanConstant(p, wanted)) << step << wanted;
+        }
+    }
+    EXPECT_GT(mostUnits, 12) << "the unit list never grew long enough to be indexed";
+    EXPECT_GT(mostConstants, 12);
+    db.Clear();
+    EXPECT_EQ(db.FindProperty("a", true), nullptr);
+    Property* added = db.AddProperty("a");
+    EXPECT_EQ(db.FindProperty("a\\alias", true), added);
 }
 
 TEST(PropertyNames, DisplayNameRules) {

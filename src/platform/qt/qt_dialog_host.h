@@ -1,11 +1,9 @@
-// Dialogs on Qt: a template becomes real widgets in Qt layouts (one vertical layout per group,
+// The controls of a template on Qt: real widgets in Qt layouts (one vertical layout per group,
 // one horizontal layout per row), each control named by its id. The controls live in a client
 // widget wrapped by a QtWindow, so child windows created over a placeholder and message boxes
-// owned by the dialog work as they do for any other window. A modeless dialog of labels,
-// pictures and placeholders only (the splash) is one window that paints them itself.
+// owned by the dialog work as they do for any other window.
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -23,33 +21,6 @@ namespace nbx {
 
 class QtPlatform;
 class QtWindow;
-class X11PictureWindow;
-
-// The window of a running dialog or sheet. Qt never closes it by itself: Escape and the close
-// box go to onCloseRequest, and only Finish ends the run.
-class QtDialogWindow : public QDialog {
-public:
-    explicit QtDialogWindow(QWidget* parent);
-    std::function<void()> onCloseRequest;
-    // Enter where no default button takes it (the classic dialog sends OK then).
-    std::function<void()> onEnter;
-    void Finish(int result);
-    // Ends the dialog without closing it, for a caller that hides and deletes it: QDialog's
-    // close takes the window off the window system at once, a millisecond for a top-level
-    // window that the start need not wait for.
-    void MarkFinished() { finished_ = true; }
-    bool Finished() const { return finished_; }
-    int Result() const { return result_; }
-
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool finished_ = false;
-    int result_ = 0;
-};
 
 // The controls of one template, reached by id.
 class QtDialogHost : public DialogHost {
@@ -152,31 +123,5 @@ private:
     double scale_ = 1.0;  // the template's pixel hints at the font in use
     friend class QuietScope;
 };
-
-class QtDialogPlatform : public DialogPlatform {
-public:
-    explicit QtDialogPlatform(QtPlatform& platform) : platform_(platform) {}
-    ~QtDialogPlatform() override;
-    int RunDialog(Window* owner, const DialogTemplate& dialog, DialogHandler& handler) override;
-    DialogHost* CreateModeless(const DialogTemplate& dialog, DialogHandler& handler) override;
-    void DestroyModeless(DialogHost* host) override;
-    int RunPropertySheet(Window* owner, const std::string& caption, int iconId,
-                         const std::vector<SheetPage>& pages, int startPage) override;
-
-private:
-    struct Modeless {
-        DialogHost* host;
-        DialogHandler* handler;
-        QtDialogWindow* window;
-        std::function<void()> silence;  // no event reaches the handler from then on
-        std::shared_ptr<X11PictureWindow> picture;  // what shows of it, when not its window
-    };
-    QtPlatform& platform_;
-    std::vector<Modeless> modeless_;
-};
-
-// What Qt shows for a text with classic mnemonic marks when nothing takes the mnemonic:
-// "&&" becomes "&" and a single "&" goes.
-QString StripMnemonic(const QString& text);
 
 }  // namespace nbx

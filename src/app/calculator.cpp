@@ -379,7 +379,7 @@ void Calculator::Start(Window* window) {
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->hwnd, kStatusLineWindowId);
-    UpdateStatus();
+    UpdateView();
 
     mainWindow->SetBackgroundColour(bodyColour);
 
@@ -408,7 +408,7 @@ void Calculator::Start(Window* window) {
     }
     SetNumberMode(numberMode, baseN);
     display->Show(kSwShow);
-    UpdateStatus();
+    UpdateView();
 }
 
 // ---------------------------------------------------------------- mode and title
@@ -451,7 +451,7 @@ void Calculator::SetNumberMode(int32_t mode, int32_t base) {
     ShowTop();
     display->Refresh();
     if (mainWindow) mainWindow->Invalidate(true);
-    UpdateStatus();
+    UpdateView();
 }
 
 void Calculator::SetTitle() {
@@ -647,7 +647,7 @@ void Calculator::OpenOptions() {
     ShowTop();
     display->Refresh();
     display->LayoutChildren();
-    UpdateStatus();
+    UpdateView();
     // A larger display font chosen on the Display page may need a taller window.
     Layout(kSizeRestored, 0, 0);
     dialogOpen = 0;

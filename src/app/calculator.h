@@ -103,10 +103,11 @@ public:
     // The 100 ms tick of timer 2 while the stopwatch or countdown runs.
     void StopwatchTick();
 
-    // --- status line (view_hooks.cpp) ---
+    // --- status line and RPN levels (view_hooks.cpp) ---
     StatusState CurrentStatus() const;
-    // Brings the status line up to date; every command ends with it.
-    void UpdateStatus();
+    // Brings the status line and the RPN levels on the display up to date; every command
+    // ends with it.
+    void UpdateView();
     // 0 while the status line is switched off.
     int StatusLineHeight() const;
     void PlaceStatusLine(const Rect& area);

@@ -1,5 +1,5 @@
-// The calculator's side of the status line: what it says after each command, where it sits
-// and whether it shows.
+// The calculator's side of the status line (what it says after each command, where it sits,
+// whether it shows) and of the RPN levels the display shows above X.
 #include <algorithm>
 
 #include "app/calculator.h"
@@ -40,11 +40,23 @@ StatusState Calculator::CurrentStatus() const {
     return s;
 }
 
-void Calculator::UpdateStatus() {
+void Calculator::UpdateView() {
     if (!statusLine || !display) return;
     statusLine->SetLook(display->displayLogFont, display->backgroundColour,
                         display->axisTextColour);
     statusLine->SetState(CurrentStatus());
+
+    // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
+    double above[DisplayWindow::kMaxStackShown];
+    int count = 0;
+    if (stack && precedenceMode == kRpn && stack->cellCount == 1) {
+        for (int level = std::min(stack->depth, kStackLevels) - 1;
+             level >= 0 && count < DisplayWindow::kMaxStackShown; --level) {
+            if (!stack->levels[level]) break;
+            above[count++] = stack->levels[level][0];
+        }
+    }
+    display->SetStackAbove(above, count);
 }
 
 int Calculator::StatusLineHeight() const {

@@ -12,6 +12,7 @@
 #include "app/app_hooks.h"
 #include "app/main_window.h"
 #include "display/display_window.h"
+#include "display/status_line.h"
 #include "engine/value_stack.h"
 #include "files/data_file.h"
 #include "keypad/keypad_window.h"
@@ -132,7 +133,8 @@ Calculator::Calculator()
       functionKeypad(std::make_unique<FunctionKeypad>()),
       display(std::make_unique<DisplayWindow>()),
       stack(std::make_unique<ValueStack>()),
-      dataPage(std::make_unique<DataPage>()) {
+      dataPage(std::make_unique<DataPage>()),
+      statusLine(std::make_unique<StatusLine>()) {
     mainWindow = nullptr;
     errorKeyCount = 0;
     startPageTitle = modePage->title;
@@ -166,6 +168,7 @@ Calculator::~Calculator() {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
         if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
     }
+    statusLine.reset();
     dataPage.reset();
     stack.reset();
     display.reset();
@@ -328,6 +331,9 @@ void Calculator::Start(Window* window) {
     }
 
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
+    view = LoadViewSettings();
+    statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->hwnd, kStatusLineWindowId);
+    UpdateView();
 
     mainWindow->SetBackgroundColour(bodyColour);
 
@@ -356,6 +362,7 @@ void Calculator::Start(Window* window) {
     }
     SetNumberMode(numberMode, baseN);
     display->Show(kSwShow);
+    UpdateView();
 }
 
 // ---------------------------------------------------------------- mode and title
@@ -398,6 +405,7 @@ void Calculator::SetNumberMode(int32_t mode, int32_t base) {
     ShowTop();
     display->Refresh();
     if (mainWindow) mainWindow->Invalidate(true);
+    UpdateView();
 }
 
 void Calculator::SetTitle() {
@@ -485,7 +493,22 @@ void Calculator::Layout(int, int, int) {
     displayBottom = std::max(displayBottom, 40);
 
     if (display->hwnd) {
+        // The status line takes the bottom of the display's window when the display keeps a
+        // line of its own above it; in a window at its smallest the value comes first.
+        const int statusHeight = StatusLineHeight();
+        const int displayHeight = displayBottom - r.top;
+        const int32_t reserved =
+            displayHeight >= DisplayLineHeight(display->displayLogFont) + statusHeight
+                ? statusHeight
+                : 0;
+        const bool changed = display->reservedBottom != reserved;
+        display->reservedBottom = reserved;
         display->hwnd->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
+        if (changed) display->LayoutChildren();
+        display->ComputeLayout();
+        const Rect inside = display->hwnd->ClientRect();
+        PlaceStatusLine({inside.left, std::max(inside.top, inside.bottom - reserved), inside.right,
+                         inside.bottom});
         display->hwnd->Invalidate(true);
     }
     mainWindow->Invalidate(true);
@@ -578,6 +601,7 @@ void Calculator::OpenOptions() {
     ShowTop();
     display->Refresh();
     display->LayoutChildren();
+    UpdateView();
     // A larger display font chosen on the Display page may need a taller window.
     Layout(kSizeRestored, 0, 0);
     dialogOpen = 0;
@@ -608,6 +632,7 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
     if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
+    if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
     return failures;
 }
 

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "display/status_text.h"
+#include "display/view_settings.h"
 #include "math/function_types.h"
 #include "platform/platform.h"
 
 namespace nbx {
 
 class DisplayWindow;
+class StatusLine;
 class KeypadWindow;
 class ValueStack;
 class Property;
@@ -100,6 +103,15 @@ public:
     // The 100 ms tick of timer 2 while the stopwatch or countdown runs.
     void StopwatchTick();
 
+    // --- status line and RPN levels (view_hooks.cpp) ---
+    StatusState CurrentStatus() const;
+    // Brings the status line and the RPN levels on the display up to date; every command
+    // ends with it.
+    void UpdateView();
+    // 0 while the status line is switched off.
+    int StatusLineHeight() const;
+    void PlaceStatusLine(const Rect& area);
+
     // --- sub-objects, in construction order ---
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;
@@ -108,6 +120,9 @@ public:
     std::unique_ptr<DisplayWindow> display;
     std::unique_ptr<ValueStack> stack;
     std::unique_ptr<DataPage> dataPage;
+    std::unique_ptr<StatusLine> statusLine;
+    // The "View" record: status line and tape.
+    ViewSettings view;
     // The idle timer's network update, made when first due; it runs on a worker and reports
     // through the event loop.
     std::unique_ptr<NetworkUpdater> networkUpdate;

@@ -122,6 +122,13 @@ public:
     // text must outlive its display (a literal or a static text).
     void ShowMessage(const char* text);
 
+    // --- RPN levels above X (stack_view.cpp) ---
+    static constexpr int kMaxStackShown = 16;
+    // The values of the levels above X, nearest first; a single-value display shows as many as
+    // fit above X, labelled. Repaints only when they changed; count 0 shows X alone.
+    void SetStackAbove(const double* values, int count);
+    int StackAboveCount() const { return stackAboveCount_; }
+
     // What the display shows for one cell; also its accessible text for the top-left cell.
     std::string CellText(int column, int row) const;
     std::string ShownText() const;
@@ -192,6 +199,9 @@ public:
     // Told when the number being typed was committed, given up or replaced by a paste, so
     // that the next one starts afresh; and when a paste was refused.
     std::function<void()> onEntryFinished;
+    // Pixels at the bottom of the window left to a child the calculator places there (the
+    // status line); the cells, labels and scroll bars use the rest.
+    int32_t reservedBottom = 0;
     std::function<void()> onPasteRefused;
 
 private:
@@ -211,6 +221,9 @@ private:
     // A cell's text; valid until the next cell text is asked for.
     const char* CellTextOf(int column, int row) const;
     void ScrollBy(bool vertical, int code, int position);
+    // Paints X and the levels above it; false (nothing painted) when they do not apply or at
+    // most one line fits, and the single value is painted as always.
+    bool PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour);
 
     // The last value FormattedCell formatted, with the settings it used and its text.
     struct FormatMemo {
@@ -226,6 +239,8 @@ private:
         uint64_t serial = 0;  // counts the formattings, so that a text can be known unchanged
     };
     mutable FormatMemo formatMemo_;
+    double stackAbove_[kMaxStackShown] = {};
+    int32_t stackAboveCount_ = 0;
     // What PublishShownText last told, and which window it told.
     std::string publishedText_;
     const Window* publishedTo_ = nullptr;

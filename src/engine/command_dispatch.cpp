@@ -460,12 +460,14 @@ bool Calculator::ExecuteCommand(int command, intptr_t /*lParam*/) {
     if (display->entryState == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
         Refuse(*this);
+        UpdateView();
         return true;
     }
     const CommandRow* row = FindRow(command);
     if (!row) return false;
     Run(*this, *row);
     if (!row->atOnce) Bookkeeping(*this);
+    UpdateView();
     return true;
 }
 

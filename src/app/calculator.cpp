@@ -16,6 +16,7 @@
 #include "dialogs/select_memory_dialog.h"
 #include "display/display_window.h"
 #include "display/engine_display.h"
+#include "display/status_line.h"
 #include "engine/data_file.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
@@ -141,7 +142,8 @@ Calculator::Calculator()
       functionKeypad(std::make_unique<FunctionKeypad>()),
       display(std::make_unique<DisplayWindow>()),
       displayBinding(std::make_unique<EngineDisplay>(*this, *display)),
-      dataPage(std::make_unique<DataPage>()) {
+      dataPage(std::make_unique<DataPage>()),
+      statusLine(std::make_unique<StatusLine>()) {
     startPageTitle = modePage->title;
     CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
     CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
@@ -156,6 +158,7 @@ Calculator::~Calculator() {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
         if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
     }
+    statusLine.reset();
     dataPage.reset();
     stack.reset();
     displayBinding.reset();
@@ -320,6 +323,9 @@ void Calculator::Start(Window* window) {
     }
 
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
+    view = LoadViewSettings();
+    statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->hwnd, kStatusLineWindowId);
+    UpdateView();
 
     mainWindow->SetBackgroundColour(bodyColour);
 
@@ -348,6 +354,7 @@ void Calculator::Start(Window* window) {
     }
     SetNumberMode(numberMode, baseN);
     display->Show(kSwShow);
+    UpdateView();
 }
 
 // ---------------------------------------------------------------- mode and title
@@ -448,7 +455,22 @@ void Calculator::Layout(int, int, int) {
     displayBottom = std::max(displayBottom, 40);
 
     if (display->hwnd) {
+        // The status line takes the bottom of the display's window when the display keeps a
+        // line of its own above it; in a window at its smallest the value comes first.
+        const int statusHeight = StatusLineHeight();
+        const int displayHeight = displayBottom - r.top;
+        const int32_t reserved =
+            displayHeight >= DisplayLineHeight(display->displayLogFont) + statusHeight
+                ? statusHeight
+                : 0;
+        const bool changed = display->reservedBottom != reserved;
+        display->reservedBottom = reserved;
         display->hwnd->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
+        if (changed) display->LayoutChildren();
+        display->ComputeLayout();
+        const Rect inside = display->hwnd->ClientRect();
+        PlaceStatusLine({inside.left, std::max(inside.top, inside.bottom - reserved), inside.right,
+                         inside.bottom});
         display->hwnd->Invalidate(true);
     }
     mainWindow->Invalidate(true);
@@ -537,6 +559,7 @@ void Calculator::OpenOptions() {
     ShowTop();
     Refresh();
     display->LayoutChildren();
+    UpdateView();
     // A larger display font chosen on the Display page may need a taller window.
     Layout(kSizeRestored, 0, 0);
     dialogOpen = 0;
@@ -567,6 +590,7 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
     if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
+    if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
     return failures;
 }
 
@@ -628,6 +652,10 @@ void Calculator::OneShotKeysEnded(bool shiftWasOn, int pending) {
         keypad->SetHyperbolic(0);
         keypad->SetParenthesisKeys(pending, pending);
     }
+}
+
+void Calculator::StateShown() {
+    UpdateView();
 }
 
 void Calculator::Beep() {

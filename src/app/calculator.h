@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "display/status_text.h"
+#include "display/view_settings.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 
@@ -13,6 +15,7 @@ namespace nbx {
 
 class DisplayWindow;
 class EngineDisplay;
+class StatusLine;
 class KeypadWindow;
 class ModePage;
 class LayoutPage;
@@ -73,6 +76,15 @@ public:
     // A right click opens the options; every click restarts the idle timer.
     void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y);
 
+    // --- status line and RPN levels (view_hooks.cpp) ---
+    StatusState CurrentStatus() const;
+    // Brings the status line and the RPN levels on the display up to date; every command
+    // ends with it.
+    void UpdateView();
+    // 0 while the status line is switched off.
+    int StatusLineHeight() const;
+    void PlaceStatusLine(const Rect& area);
+
     // --- sub-objects, in construction order ---
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;
@@ -81,6 +93,9 @@ public:
     std::unique_ptr<DisplayWindow> display;
     std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
+    std::unique_ptr<StatusLine> statusLine;
+    // The "View" record: status line and tape.
+    ViewSettings view;
     // The idle timer's network update, made when first due; it runs on a worker and reports
     // through the event loop.
     std::unique_ptr<NetworkUpdater> networkUpdate;
@@ -121,6 +136,7 @@ private:
     void CashFlowNumberChanged(int n) override;
     void ParenthesesChanged(int open, int close) override;
     void OneShotKeysEnded(bool shiftWasOn, int pending) override;
+    void StateShown() override;
     void Beep() override;
     void MessageBox(const char* text, const char* caption, bool exclamation) override;
     CellSelection Selection() const override;

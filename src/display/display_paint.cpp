@@ -196,7 +196,10 @@ void DisplayWindow::OnPaint(Painter& painter) {
     };
     if (!Empty(seen)) {
         if (dimCount == 0) {
-            drawCell(0, 0, {cellArea.left + 3, cellArea.top, cellArea.right - 2, cellArea.bottom});
+            if (!PaintStackLevels(painter, cellFormat, dimmed)) {
+                drawCell(0, 0,
+                         {cellArea.left + 3, cellArea.top, cellArea.right - 2, cellArea.bottom});
+            }
         } else {
             // A cell's text lies inside its own span of the grid, so the cells whose spans meet
             // the seen area are the only ones that can show.

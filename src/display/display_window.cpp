@@ -229,6 +229,7 @@ void DisplayWindow::ResetDimensions() {
 
 void DisplayWindow::ComputeLayout() {
     clientRect = hwnd ? hwnd->ClientRect() : Rect{};
+    clientRect.bottom = std::max(clientRect.top, clientRect.bottom - reservedBottom);
     cellArea = {clientRect.left + 1, clientRect.top + 1, clientRect.right - 1,
                 clientRect.bottom - 1};
     if (dimCount == 0) {
@@ -283,7 +284,8 @@ void DisplayWindow::OnSize(int, int, int) {
 
 void DisplayWindow::LayoutChildren() {
     if (!hwnd) return;
-    const Rect client = hwnd->ClientRect();
+    Rect client = hwnd->ClientRect();
+    client.bottom = std::max(client.top, client.bottom - reservedBottom);
     const int show = dimCount >= 1 ? kSwShow : kSwHide;
     if (hScroll) {
         hScroll->Move(leftMargin, client.bottom - bottomMargin,

@@ -119,6 +119,13 @@ public:
     // Invalidates the window and publishes the shown text: what it shows changed.
     void Repaint();
 
+    // --- RPN levels above X (stack_view.cpp) ---
+    static constexpr int kMaxStackShown = 16;
+    // The values of the levels above X, nearest first; a single-value display shows as many as
+    // fit above X, labelled. Repaints only when they changed; count 0 shows X alone.
+    void SetStackAbove(const double* values, int count);
+    int StackAboveCount() const { return stackAboveCount_; }
+
     // What the display shows for one cell; also its accessible text for the top-left cell.
     std::string CellText(int column, int row) const;
     std::string ShownText() const;
@@ -191,6 +198,10 @@ public:
     Rect vScrollRect;
     Rect cornerRect;
 
+    // Pixels at the bottom of the window left to a child the calculator places there (the
+    // status line); the cells, labels and scroll bars use the rest.
+    int32_t reservedBottom = 0;
+
 private:
     bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Tells the window the shown text for screen readers when it differs from what the window
@@ -205,6 +216,9 @@ private:
     // A cell's text; valid until the next cell text is asked for.
     const char* CellTextOf(int column, int row) const;
     void ScrollBy(bool vertical, int code, int position);
+    // Paints X and the levels above it; false (nothing painted) when they do not apply or at
+    // most one line fits, and the single value is painted as always.
+    bool PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour);
 
     // The last value FormattedCell formatted, with the settings it used and its text.
     struct FormatMemo {
@@ -220,6 +234,8 @@ private:
         uint64_t serial = 0;  // counts the formattings, so that a text can be known unchanged
     };
     mutable FormatMemo formatMemo_;
+    double stackAbove_[kMaxStackShown] = {};
+    int32_t stackAboveCount_ = 0;
     // What PublishShownText last told, and which window it told.
     std::string publishedText_;
     const Window* publishedTo_ = nullptr;

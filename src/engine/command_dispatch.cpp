@@ -450,12 +450,14 @@ bool Engine::Execute(int command) {
     if (entry.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
         Refuse(*this);
+        view_->StateShown();
         return true;
     }
     const CommandRow* row = FindRow(command);
     if (!row) return false;
     Run(*this, *row);
     if (!row->atOnce) EndOneShotKeys();
+    view_->StateShown();
     return true;
 }
 

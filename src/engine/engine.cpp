@@ -62,6 +62,7 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     }
     ShowTop();
     Refresh();
+    if (view_) view_->StateShown();
 }
 
 bool Engine::Paste(const std::optional<std::string>& text) {

@@ -46,6 +46,9 @@ public:
     // After every handled command: shift (when it was on) and hyperbolic end, and the
     // parenthesis keys show the pending levels.
     virtual void OneShotKeysEnded(bool shiftWasOn, int pending) = 0;
+    // After every command and mode change: what the shell shows beside the value (a status
+    // line, the levels above the top) may have changed.
+    virtual void StateShown() = 0;
     virtual void Beep() = 0;
     // exclamation: the box warns of a refusal (the exclamation icon).
     virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;
@@ -110,7 +113,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The shell's side; commands reach the engine only once a view is attached.
+    // The shell's side; commands reach the engine only once a view and dialogs are attached.
     void Attach(EngineView* view, EngineDialogs* dialogs, EngineClock* clock);
 
     // The door: maps a command id to its operation; false when the id has none.

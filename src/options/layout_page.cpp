@@ -13,6 +13,7 @@ enum : int {
     kBevel = 1031,
     kCommandBar = 1032,
     kBodyColour = 1134,
+    kStatusLine = 1041,
 };
 
 }  // namespace
@@ -26,6 +27,7 @@ void LayoutPage::Attach(DialogHost& page) {
     page.CheckItem(kHorizontal, c.keypadOrientation == 1);
     page.CheckItem(kBevel, c.bevel != 0);
     page.CheckItem(kCommandBar, c.commandBar != 0);
+    page.CheckItem(kStatusLine, c.view.statusLine != 0);
     bodySwatch.colour = c.bodyColour;
     bodySwatch.CreateOverItem(kBodyColour, page);
 }
@@ -40,6 +42,7 @@ int LayoutPage::OnApply() {
     c.keypadOrientation = page.IsChecked(kVertical) ? 0 : 1;
     c.commandBar = page.IsChecked(kCommandBar) ? 1 : 0;
     c.bevel = page.IsChecked(kBevel) ? 1 : 0;
+    c.view.statusLine = page.IsChecked(kStatusLine) ? 1 : 0;
     c.bodyColour = bodySwatch.GetColour();
     if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.bodyColour);
     // What a size message to the main window does: lay it out again.

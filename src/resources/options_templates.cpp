@@ -126,6 +126,7 @@ const DialogTemplate kTemplate150{
         {K::CheckBox, 1032, "Command Bar", 0, 2},
         {K::Label, -1, "Body Colour", 0, 3},
         {K::Placeholder, 1134, "", 0, 3, 0, 0, 0, kSwatchWidth, kSwatchHeight},
+        {K::CheckBox, 1041, "Status Line", 0, 4},
     }};
 
 const DialogTemplate kTemplate151{

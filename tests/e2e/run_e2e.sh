@@ -36,13 +36,13 @@ dims=$(od -v -A n -t d4 -N 40 "$data" | tr -s " \n" "  " | sed "s/^ //;s/ $//")
 [ "$dims" = "1 1 1 1 1 1 1 1 1 1" ] || fail "default.dat dimensions are $dims"
 
 settings="$root/config/Ondrel/Numbrix"
-for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92; do
+for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92 View:16; do
   name=${pair%%:*}
   size=${pair##*:}
   [ -f "$settings/$name" ] || fail "settings value $name was not written"
   [ "$(stat -c %s "$settings/$name")" -eq "$size" ] || fail "$name is not $size bytes"
 done
-[ "$(ls "$settings" | wc -l)" -eq 4 ] || fail "unexpected settings files: $(ls "$settings")"
+[ "$(ls "$settings" | wc -l)" -eq 5 ] || fail "unexpected settings files: $(ls "$settings")"
 
 # A second start shows what the first one left. It also reports its first paint for the
 # start-up benchmark: the paint event, then the end of that first frame.

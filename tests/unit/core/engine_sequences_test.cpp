@@ -40,6 +40,7 @@ public:
     void UnitStepChanged(int32_t) override {}
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int open, int) override { openParentheses = open; }
+    void StateShown() override {}
     void OneShotKeysEnded(bool, int pending) override {
         shift = 0;
         hyperbolic = 0;

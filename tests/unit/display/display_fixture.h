@@ -42,6 +42,7 @@ public:
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int, int) override {}
     void OneShotKeysEnded(bool, int) override {}
+    void StateShown() override {}
     void Beep() override {
         if (onBeep) onBeep();
     }

@@ -40,6 +40,7 @@ public:
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int, int) override {}
     void OneShotKeysEnded(bool, int) override {}
+    void StateShown() override {}
     void Beep() override { ++beeps; }
     void MessageBox(const char*, const char*, bool) override { ++boxes; }
     CellSelection Selection() const override { return selection; }

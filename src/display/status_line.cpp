@@ -1,0 +1,71 @@
+#include "display/status_line.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nbx {
+namespace {
+
+// Two thirds of the display's text height, never too small to read.
+constexpr int32_t kMinStatusPixels = 10;
+constexpr int32_t kDefaultDisplayPixels = 19;
+
+}  // namespace
+
+void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour text) {
+    const int32_t h = displayFont.height < 0 ? -displayFont.height : displayFont.height;
+    const int32_t pixels = std::max(kMinStatusPixels, (h > 0 ? h : kDefaultDisplayPixels) * 2 / 3);
+    LogFont font = LogFont::Make(-pixels, 400, "");
+    std::memcpy(font.faceName, displayFont.faceName, sizeof font.faceName);
+    font.faceName[sizeof font.faceName - 1] = '\0';
+    if (font == font_ && background == background_ && text == textColour_) return;
+    font_ = font;
+    background_ = background;
+    textColour_ = text;
+    if (hwnd) {
+        hwnd->SetBackgroundColour(background_);
+        hwnd->Invalidate(true);
+    }
+}
+
+void StatusLine::SetState(const StatusState& state) {
+    if (haveState_ && state == state_) return;
+    state_ = state;
+    haveState_ = true;
+    char text[kStatusTextSize];
+    const size_t n = FormatStatus(state, text, sizeof text);
+    if (text_.compare(0, std::string::npos, text, n) == 0) return;
+    text_.assign(text, n);
+    if (hwnd) hwnd->Invalidate(true);
+    Publish();
+}
+
+int StatusLine::LineHeight() const {
+    return (font_.height < 0 ? -font_.height : font_.height) + 6;
+}
+
+void StatusLine::OnCreate() {
+    hwnd->SetBackgroundColour(background_);
+    Publish();
+}
+
+void StatusLine::Publish() {
+    if (!hwnd) return;
+    // Passed by reference: a copy of the text on every change would allocate.
+    static const std::string kUntold = "Status";
+    hwnd->SetAccessibleText(text_.empty() ? kUntold : text_);
+}
+
+void StatusLine::OnPaint(Painter& painter) {
+    if (!hwnd) return;
+    Rect client = hwnd->ClientRect();
+    painter.FillRect(client, background_);
+    painter.SetFont(font_);
+    painter.SetTextColour(textColour_);
+    painter.SetTransparentText(true);
+    Rect r{client.left + 4, client.top, client.right - 4, client.bottom};
+    painter.DrawText(text_.c_str(), static_cast<int>(text_.size()), r,
+                     kDtLeft | kDtVCenter | kDtSingleLine);
+}
+
+}  // namespace nbx

@@ -1,0 +1,43 @@
+// The status line under the display: a small window of its own that paints the status text
+// in the display's colours and a smaller size of the display's font, and tells screen readers
+// what it says.
+#pragma once
+
+#include <string>
+
+#include "display/status_text.h"
+#include "framework/generic_window.h"
+#include "platform/log_font.h"
+#include "platform/platform.h"
+
+namespace nbx {
+
+constexpr int kStatusLineWindowId = 263;
+
+class StatusLine : public GenericWindow {
+public:
+    // Takes the display's font family, scaled down, and its colours.
+    void SetLook(const LogFont& displayFont, Colour background, Colour text);
+    // Repaints and tells screen readers only when the state changed.
+    void SetState(const StatusState& state);
+    const std::string& Text() const { return text_; }
+    const LogFont& Font() const { return font_; }
+    // The height the line needs for its font.
+    int LineHeight() const;
+
+    void OnPaint(Painter& painter) override;
+    void OnCreate() override;
+
+private:
+    void Publish();
+
+    StatusState state_;
+    bool haveState_ = false;
+    // Kept, so that a new text reuses its room: the line changes with many keys.
+    std::string text_;
+    LogFont font_ = LogFont::Make(-12, 400, "Arial");
+    Colour background_ = Rgb(64, 128, 128);
+    Colour textColour_ = Rgb(0, 0, 0);
+};
+
+}  // namespace nbx

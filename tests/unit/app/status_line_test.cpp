@@ -1,0 +1,141 @@
+// The status line on a whole headless calculator: what it says after each key, where it sits
+// in the display's window, what it paints and tells screen readers, and the Layout page's
+// switch kept in the "View" record.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/calculator.h"
+#include "display/display_window.h"
+#include "display/status_line.h"
+#include "display/view_settings.h"
+#include "engine/commands.h"
+#include "numtext/number_format.h"
+#include "unit/support/calculator_fixture.h"
+
+namespace nbx {
+namespace {
+
+class StatusLineTest : public testing::CalculatorFixture {
+protected:
+    HeadlessWindow* StatusHandle() const {
+        return platform.FindChild(DisplayHandle(), kStatusLineWindowId);
+    }
+    std::string Status() const { return calc->statusLine->Text(); }
+    void Options(SheetScript script) {
+        dialogs.sheetScripts.push_back(std::move(script));
+        Key(116);
+        EXPECT_TRUE(dialogs.sheetScripts.empty()) << "the sheet did not open";
+    }
+};
+
+TEST_F(StatusLineTest, FollowsEveryKey) {
+    struct Step {
+        const char* what;
+        std::initializer_list<int> keys;
+        const char* status;
+    };
+    const Step steps[] = {
+        {"a fresh start counts angles in radians", {}, "RAD  ALG  DEC"},
+        {"shift latched", {kCmdShift}, "RAD  ALG  DEC  SHIFT"},
+        {"shift ends with the next key", {'2'}, "RAD  ALG  DEC"},
+        {"hyp latched", {kCmdHyperbolic}, "RAD  ALG  DEC  HYP"},
+        {"two groups open", {kCmdAllClear, 227, '2', '+', 227}, "RAD  ALG  DEC  (2"},
+        {"one closed", {'3', 226}, "RAD  ALG  DEC  (1"},
+        {"equals closes the rest", {'='}, "RAD  ALG  DEC"},
+        {"a memory", {'5', kCmdMemoryInput}, "RAD  ALG  DEC  M"},
+        {"hexadecimal", {kCmdModeHexadecimal}, "RAD  ALG  HEX  M"},
+        {"statistics, two data",
+         {kCmdModeStatistics, '4', kCmdEnterData, '6', kCmdEnterData},
+         "RAD  ALG  STAT  M  n=2"},
+        {"statistics cleared", {kCmdStatisticsClear}, "RAD  ALG  STAT  M"},
+        {"time mode shows the time unit", {kCmdModeTime}, "HR  ALG  TIME  M"},
+        {"the stopwatch runs", {kCmdStopwatchStart}, "HR  ALG  TIME  M  RUN"},
+        {"and stops", {kCmdStopwatchStop}, "HR  ALG  TIME  M"},
+        {"counting down", {'1', kCmdCountdown}, "HR  ALG  TIME  M  COUNT"},
+        {"decimal again", {kCmdStopwatchStop, kCmdModeDecimal}, "RAD  ALG  DEC  M"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (int k : s.keys) Key(k);
+        EXPECT_EQ(Status(), s.status);
+        // Screen readers hear what the line shows.
+        ASSERT_NE(StatusHandle(), nullptr);
+        EXPECT_EQ(StatusHandle()->accessibleText, s.status);
+    }
+}
+
+TEST_F(StatusLineTest, RpnAndBaseNAreShownAndRpnLevelsAreNotParentheses) {
+    calc->precedenceMode = kRpn;
+    calc->SetNumberMode(kBaseN, 7);
+    EXPECT_EQ(Status(), "RAD  RPN  BASE 7");
+    Keys("2=3=4=");
+    EXPECT_EQ(Status(), "RAD  RPN  BASE 7");
+}
+
+TEST_F(StatusLineTest, SitsAtTheBottomOfTheDisplayAndPaintsInItsLook) {
+    HeadlessWindow* status = StatusHandle();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->visible);
+    const Rect display = DisplayHandle()->ClientRect();
+    EXPECT_EQ(status->rect.bottom, display.bottom);
+    EXPECT_EQ(status->rect.left, 0);
+    EXPECT_EQ(status->rect.right, display.right);
+    EXPECT_EQ(status->rect.Height(), calc->statusLine->LineHeight());
+    // The cells keep the rest of the window.
+    EXPECT_EQ(calc->display->reservedBottom, status->rect.Height());
+    EXPECT_LE(calc->display->cellArea.bottom, status->rect.top);
+
+    const auto calls = platform.Paint(status);
+    bool drewText = false;
+    for (const DrawCall& c : calls) {
+        if (c.kind == DrawCall::Fill) {
+            EXPECT_EQ(c.colour, calc->display->backgroundColour);
+        }
+        if (c.kind != DrawCall::Text) continue;
+        drewText = true;
+        EXPECT_EQ(c.text, "RAD  ALG  DEC");
+        EXPECT_EQ(c.colour, calc->display->axisTextColour);
+        EXPECT_STREQ(c.font.faceName, calc->display->displayLogFont.faceName);
+        EXPECT_LT(-c.font.height, -calc->display->displayLogFont.height);
+    }
+    EXPECT_TRUE(drewText);
+}
+
+TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
+    const int cellsBottom = calc->display->cellArea.bottom;
+    Options([](HeadlessSheet& s) {
+        s.ShowPage(2);
+        EXPECT_TRUE(s.Page(2)->IsChecked(1041));
+        s.Page(2)->Click(1041);
+        s.Ok();
+    });
+    EXPECT_EQ(calc->view.statusLine, 0);
+    EXPECT_FALSE(StatusHandle()->visible);
+    EXPECT_EQ(calc->display->reservedBottom, 0);
+    EXPECT_GT(calc->display->cellArea.bottom, cellsBottom);
+
+    Restart();
+    EXPECT_EQ(LoadViewSettings().statusLine, 0);
+    EXPECT_EQ(calc->view.statusLine, 0);
+    EXPECT_FALSE(StatusHandle()->visible);
+    Options([](HeadlessSheet& s) {
+        s.ShowPage(2);
+        EXPECT_FALSE(s.Page(2)->IsChecked(1041));
+        s.Page(2)->Click(1041);
+        s.Ok();
+    });
+    EXPECT_TRUE(StatusHandle()->visible);
+    EXPECT_EQ(calc->display->cellArea.bottom, cellsBottom);
+}
+
+TEST_F(StatusLineTest, AWindowAtItsSmallestKeepsTheValueLineFirst) {
+    mainWindow->Move(0, 0, 234, 100, false);
+    EXPECT_FALSE(StatusHandle()->visible);
+    EXPECT_EQ(calc->display->reservedBottom, 0);
+    mainWindow->Move(0, 0, 234, 400, false);
+    EXPECT_TRUE(StatusHandle()->visible);
+}
+
+}  // namespace
+}  // namespace nbx

@@ -1,0 +1,80 @@
+// The "View" record: its bytes, the round trip through the settings store, and missing,
+// wrong-size or out-of-range records giving the defaults.
+#include "display/view_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/settings_store.h"
+#include "unit/platform/temp_folder.h"
+
+namespace nbx {
+namespace {
+
+class ViewSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetSettingsFolderForTesting(folder.Path()); }
+    void TearDown() override { SetSettingsFolderForTesting(""); }
+    testing::TempFolder folder;
+};
+
+TEST_F(ViewSettingsTest, DefaultsShowTheStatusLineAndHideTheTape) {
+    const ViewSettings v = LoadViewSettings();
+    EXPECT_EQ(v.statusLine, 1);
+    EXPECT_EQ(v.tapeShown, 0);
+    EXPECT_EQ(v.tapeSize, 160);
+}
+
+TEST_F(ViewSettingsTest, RecordLayoutAndRoundTrip) {
+    ViewSettings v;
+    v.statusLine = 0;
+    v.tapeShown = 1;
+    v.tapeSize = 0x0234;
+    std::vector<uint8_t> bytes(kViewRecordSize, 0xEE);
+    WriteViewRecord(v, bytes.data());
+    const std::vector<uint8_t> expected = {0, 0, 0, 0, 1, 0, 0, 0, 0x34, 0x02, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(bytes, expected);
+    ASSERT_TRUE(SaveViewSettings(v));
+    EXPECT_EQ(LoadViewSettings(), v);
+}
+
+TEST_F(ViewSettingsTest, DamagedRecordsGiveDefaults) {
+    // Wrong sizes: the whole record is refused.
+    for (int size : {0, 4, kViewRecordSize - 1, kViewRecordSize + 1, 1000}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
+        ASSERT_TRUE(WriteSettings(kViewValueName, bytes.data(), size));
+        EXPECT_EQ(LoadViewSettings(), ViewSettings{});
+    }
+    // Right size, each field out of range: that field takes its default, the others stay.
+    struct Case {
+        const char* what;
+        size_t offset;
+        int32_t value;
+    };
+    const Case cases[] = {{"status line 2", 0, 2},        {"status line -1", 0, -1},
+                          {"tape shown 7", 4, 7},         {"tape size 0", 8, 0},
+                          {"tape size huge", 8, 1 << 30}, {"reserved set", 12, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewSettings good;
+        good.statusLine = 0;
+        good.tapeShown = 1;
+        good.tapeSize = 300;
+        uint8_t bytes[kViewRecordSize];
+        WriteViewRecord(good, bytes);
+        for (int i = 0; i < 4; ++i) {
+            bytes[c.offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(c.value) >> (8 * i));
+        }
+        const ViewSettings read = ReadViewRecord(bytes);
+        const ViewSettings defaults;
+        EXPECT_EQ(read.statusLine, c.offset == 0 ? defaults.statusLine : 0);
+        EXPECT_EQ(read.tapeShown, c.offset == 4 ? defaults.tapeShown : 1);
+        EXPECT_EQ(read.tapeSize, c.offset == 8 ? defaults.tapeSize : 300);
+        EXPECT_EQ(read.reserved, 0);
+    }
+}
+
+}  // namespace
+}  // namespace nbx

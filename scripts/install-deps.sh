@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-shm0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev liblapacke-dev
   fonts-liberation
   xvfb xauth xdotool xclip x11-utils
   desktop-file-utils appstream dpkg-dev file

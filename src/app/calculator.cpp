@@ -22,6 +22,7 @@
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
 #include "platform/record.h"
+#include "platform/record_fields.h"
 #include "platform/settings_store.h"
 #include "properties/property_database.h"
 
@@ -33,46 +34,6 @@ Calculator* theCalculator = nullptr;
 
 namespace {
 
-// Offsets of the Mode record.
-enum : size_t {
-    kOffReserved0 = 0,
-    kOffAutoPowerOff = 4,
-    kOffAlwaysOnTop = 8,
-    kOffErrorBeep = 12,
-    kOffCommandBar = 16,
-    kOffPowerOffSeconds = 20,
-    kOffNumberMode = 24,
-    kOffBaseN = 28,
-    kOffPrecedenceMode = 32,
-    kOffMemories = 304,
-    kOffSumX = 384,
-    kOffSumX2 = 392,
-    kOffMaxX = 400,
-    kOffMinX = 408,
-    kOffBankRate = 416,
-    kOffDiscountRate = 424,
-    kOffNpvPeriod = 432,
-    kOffReserved1 = 436,
-    kOffCashFlowNpv = 440,
-    kOffReserved2 = 448,
-    kOffReserved3 = 452,
-    kOffCount = 456,
-    kOffAutoUpdate = 460,
-    kOffUpdateUrl = 464,
-    kOffBrowserPath = 720,
-    kOffUpdateIntervalDays = 976,
-    kOffLastUpdateTime = 980,
-    kOffKeypadOrientation = 984,
-    kOffAngleUnit = 988,
-    kOffPropertyName = 1020,
-    kOffUnitName = 1052,
-    kOffBevel = 1084,
-    kOffBodyColour = 1088,
-    kOffWindowLeft = 1156,
-    kOffWindowTop = 1160,
-    kOffWindowWidth = 1164,
-    kOffWindowHeight = 1168,
-};
 constexpr size_t kPathField = 256;
 constexpr size_t kNameField = 32;
 
@@ -225,148 +186,141 @@ Calculator::~Calculator() {
 
 // ---------------------------------------------------------------- the Mode record
 
-void Calculator::ApplyModeDefaults() {
-    reserved0 = 0;
-    autoPowerOff = 0;
-    alwaysOnTop = 0;
-    errorBeep = 1;
-    commandBar = 0;
-    powerOffSeconds = 300;
-    numberMode = kDecimal;
-    baseN = 10;
-    precedenceMode = kAlgebraic;
-    std::fill(std::begin(memories), std::end(memories), 0.0);
-    sumX = 0;
-    sumX2 = 0;
-    maxX = -1.7976931348623157e308;
-    minX = 1.7976931348623157e308;
-    npvPeriod = 1;
-    reserved1 = 0;
-    reserved2 = 0;
-    reserved3 = 0;
+namespace {
+
+using C = Calculator;
+
+// The Mode record's fields that are not the calculator's own members: the financial rates and
+// the cash-flow value kept beside it, the angle unit in the database, the names of the
+// current property and unit (written for the record's readers only) and the window's place.
+void PutBankRate(RecordWriter& w, size_t at, const C&) {
+    w.PutDouble(at, bankRate);
+}
+void GetBankRate(const RecordReader& r, size_t at, C&) {
+    bankRate = r.GetDouble(at);
+}
+void PutDiscountRate(RecordWriter& w, size_t at, const C&) {
+    w.PutDouble(at, discountRate);
+}
+void GetDiscountRate(const RecordReader& r, size_t at, C&) {
+    discountRate = r.GetDouble(at);
+}
+void PutCashFlowNpv(RecordWriter& w, size_t at, const C&) {
+    w.PutDouble(at, cashFlowNpv);
+}
+void GetCashFlowNpv(const RecordReader& r, size_t at, C&) {
+    cashFlowNpv = r.GetDouble(at);
+}
+void ClearCashFlowNpv(C&) {
     cashFlowNpv = 0;
-    count = 0;
-    autoUpdate = 0;
-    CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
-    CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
-    updateIntervalDays = 28;
-    lastUpdateTime = 0;
-    keypadOrientation = 0;
-    bevel = 0;
-    bodyColour = 0x808040;
-    savedWindowRect = kDefaultWindowRect;
+}
+
+void PutAngleUnit(RecordWriter& w, size_t at, const C&) {
+    std::string name;
+    if (Property* angle = Database().FindProperty("angle", true)) {
+        if (angle->currentUnit) name = angle->currentUnit->Name();
+    }
+    w.PutFixedString(at, name, kNameField);
+}
+void GetAngleUnit(const RecordReader& r, size_t at, C&) {
+    const std::string name = r.GetFixedString(at, kNameField);
+    if (Property* angle = Database().FindProperty("angle", true)) {
+        if (Unit* unit = angle->FindUnit(name.c_str(), true)) angle->currentUnit = unit;
+    }
+}
+
+void PutPropertyName(RecordWriter& w, size_t at, const C& c) {
+    w.PutFixedString(at, c.currentProperty ? c.currentProperty->DisplayName() : "", kNameField);
+}
+void PutUnitName(RecordWriter& w, size_t at, const C& c) {
+    w.PutFixedString(at, c.currentUnit ? c.currentUnit->Name() : "", kNameField);
+}
+
+// Left, top, width and height.
+void PutWindowRect(RecordWriter& w, size_t at, const C& c) {
+    const Rect r = c.mainWindow ? c.mainWindow->NormalRect() : c.savedWindowRect;
+    w.PutInt32(at, r.left);
+    w.PutInt32(at + 4, r.top);
+    w.PutInt32(at + 8, r.right - r.left);
+    w.PutInt32(at + 12, r.bottom - r.top);
+}
+// A size that is empty or reaches past the coordinates means the default placement.
+void GetWindowRect(const RecordReader& r, size_t at, C& c) {
+    const int32_t left = r.GetInt32(at);
+    const int32_t top = r.GetInt32(at + 4);
+    const int64_t width = r.GetInt32(at + 8);
+    const int64_t height = r.GetInt32(at + 12);
+    if (width < 1 || height < 1 || left + width > INT32_MAX || top + height > INT32_MAX) {
+        c.savedWindowRect = kDefaultWindowRect;
+    } else {
+        c.savedWindowRect = {left, top, static_cast<int>(left + width),
+                             static_cast<int>(top + height)};
+    }
+}
+void DefaultWindowRect(C& c) {
+    c.savedWindowRect = kDefaultWindowRect;
+}
+
+// The "Mode" value. Values that would crash or stall the calculator come back to their
+// defaults: the key tables and the formatter know only these modes, bases and precedences.
+constexpr std::tuple kModeFields{
+    Int32Field{0, &C::reserved0, 0, AnyValue()},
+    Int32Field{4, &C::autoPowerOff, 0, AnyValue()},
+    Int32Field{8, &C::alwaysOnTop, 0, AnyValue()},
+    Int32Field{12, &C::errorBeep, 1, AnyValue()},
+    Int32Field{16, &C::commandBar, 0, AnyValue()},
+    Int32Field{20, &C::powerOffSeconds, 300, AnyValue()},
+    Int32Field{24, &C::numberMode, static_cast<int32_t>(kDecimal),
+               WithinElseDefault(kDecimal, kTime)},
+    Int32Field{28, &C::baseN, 10, WithinElseDefault(3, 36)},
+    Int32Field{32, &C::precedenceMode, static_cast<int32_t>(kAlgebraic),
+               WithinElseDefault(kAsEntered, kRpn)},
+    Unused{36, 268},
+    ArrayField{304, &C::memories, 0.0},
+    DoubleField{384, &C::sumX, 0.0},
+    DoubleField{392, &C::sumX2, 0.0},
+    DoubleField{400, &C::maxX, -1.7976931348623157e308},
+    DoubleField{408, &C::minX, 1.7976931348623157e308},
+    CustomField<C>{416, 8, PutBankRate, GetBankRate, nullptr},
+    CustomField<C>{424, 8, PutDiscountRate, GetDiscountRate, nullptr},
+    Int32Field{432, &C::npvPeriod, 1, AnyValue()},
+    Int32Field{436, &C::reserved1, 0, AnyValue()},
+    CustomField<C>{440, 8, PutCashFlowNpv, GetCashFlowNpv, ClearCashFlowNpv},
+    Int32Field{448, &C::reserved2, 0, AnyValue()},
+    Int32Field{452, &C::reserved3, 0, AnyValue()},
+    Int32Field{456, &C::count, 0, AnyValue()},
+    Int32Field{460, &C::autoUpdate, 0, AnyValue()},
+    TextField{464, &C::updateUrl, kPathField, kDefaultUpdateUrl},
+    TextField{720, &C::browserPath, kPathField, kDefaultBrowser},
+    Int32Field{976, &C::updateIntervalDays, 28, AnyValue()},
+    Int32Field{980, &C::lastUpdateTime, 0, AnyValue()},
+    Int32Field{984, &C::keypadOrientation, 0, WithinElseDefault(0, 1)},
+    CustomField<C>{988, kNameField, PutAngleUnit, GetAngleUnit, nullptr},
+    CustomField<C>{1020, kNameField, PutPropertyName, nullptr, nullptr},
+    CustomField<C>{1052, kNameField, PutUnitName, nullptr, nullptr},
+    Int32Field{1084, &C::bevel, 0, AnyValue()},
+    UInt32Field{1088, &C::bodyColour, 0x808040u, 0x00FFFFFFu},
+    Unused{1092, 64},
+    CustomField<C>{1156, 16, PutWindowRect, GetWindowRect, DefaultWindowRect},
+    Unused{1172, 4},
+};
+static_assert(FieldsFillRecord(kModeFields, kModeRecordSize));
+
+}  // namespace
+
+void Calculator::ApplyModeDefaults() {
+    ApplyFieldDefaults(kModeFields, *this);
     startPageTitle = modePage ? modePage->title : "Mode";
 }
 
 void Calculator::WriteModeRecord(uint8_t* record) const {
     RecordWriter w(record, kModeRecordSize);
-    w.Fill(0, kModeRecordSize, 0);
-    w.PutInt32(kOffReserved0, reserved0);
-    w.PutInt32(kOffAutoPowerOff, autoPowerOff);
-    w.PutInt32(kOffAlwaysOnTop, alwaysOnTop);
-    w.PutInt32(kOffErrorBeep, errorBeep);
-    w.PutInt32(kOffCommandBar, commandBar);
-    w.PutInt32(kOffPowerOffSeconds, powerOffSeconds);
-    w.PutInt32(kOffNumberMode, numberMode);
-    w.PutInt32(kOffBaseN, baseN);
-    w.PutInt32(kOffPrecedenceMode, precedenceMode);
-    for (int i = 0; i < 10; ++i) w.PutDouble(kOffMemories + 8 * i, memories[i]);
-    w.PutDouble(kOffSumX, sumX);
-    w.PutDouble(kOffSumX2, sumX2);
-    w.PutDouble(kOffMaxX, maxX);
-    w.PutDouble(kOffMinX, minX);
-    w.PutDouble(kOffBankRate, bankRate);
-    w.PutDouble(kOffDiscountRate, discountRate);
-    w.PutInt32(kOffNpvPeriod, npvPeriod);
-    w.PutInt32(kOffReserved1, reserved1);
-    w.PutDouble(kOffCashFlowNpv, cashFlowNpv);
-    w.PutInt32(kOffReserved2, reserved2);
-    w.PutInt32(kOffReserved3, reserved3);
-    w.PutInt32(kOffCount, count);
-    w.PutInt32(kOffAutoUpdate, autoUpdate);
-    w.PutFixedString(kOffUpdateUrl, std::string_view(updateUrl, strnlen(updateUrl, kPathField)),
-                     kPathField);
-    w.PutFixedString(kOffBrowserPath,
-                     std::string_view(browserPath, strnlen(browserPath, kPathField)), kPathField);
-    w.PutInt32(kOffUpdateIntervalDays, updateIntervalDays);
-    w.PutInt32(kOffLastUpdateTime, lastUpdateTime);
-    w.PutInt32(kOffKeypadOrientation, keypadOrientation);
-
-    std::string angleUnit;
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        if (angle->currentUnit) angleUnit = angle->currentUnit->Name();
-    }
-    w.PutFixedString(kOffAngleUnit, angleUnit, kNameField);
-    w.PutFixedString(kOffPropertyName, currentProperty ? currentProperty->DisplayName() : "",
-                     kNameField);
-    w.PutFixedString(kOffUnitName, currentUnit ? currentUnit->Name() : "", kNameField);
-
-    w.PutInt32(kOffBevel, bevel);
-    w.PutUInt32(kOffBodyColour, bodyColour);
-    const Rect r = mainWindow ? mainWindow->NormalRect() : savedWindowRect;
-    w.PutInt32(kOffWindowLeft, r.left);
-    w.PutInt32(kOffWindowTop, r.top);
-    w.PutInt32(kOffWindowWidth, r.right - r.left);
-    w.PutInt32(kOffWindowHeight, r.bottom - r.top);
+    WriteFields(kModeFields, *this, w);
 }
 
 bool Calculator::ReadModeRecord(const uint8_t* record) {
-    RecordReader r(record, kModeRecordSize);
-    reserved0 = r.GetInt32(kOffReserved0);
-    autoPowerOff = r.GetInt32(kOffAutoPowerOff);
-    alwaysOnTop = r.GetInt32(kOffAlwaysOnTop);
-    errorBeep = r.GetInt32(kOffErrorBeep);
-    commandBar = r.GetInt32(kOffCommandBar);
-    powerOffSeconds = r.GetInt32(kOffPowerOffSeconds);
-    numberMode = r.GetInt32(kOffNumberMode);
-    baseN = r.GetInt32(kOffBaseN);
-    precedenceMode = r.GetInt32(kOffPrecedenceMode);
-    for (int i = 0; i < 10; ++i) memories[i] = r.GetDouble(kOffMemories + 8 * i);
-    sumX = r.GetDouble(kOffSumX);
-    sumX2 = r.GetDouble(kOffSumX2);
-    maxX = r.GetDouble(kOffMaxX);
-    minX = r.GetDouble(kOffMinX);
-    bankRate = r.GetDouble(kOffBankRate);
-    discountRate = r.GetDouble(kOffDiscountRate);
-    npvPeriod = r.GetInt32(kOffNpvPeriod);
-    reserved1 = r.GetInt32(kOffReserved1);
-    cashFlowNpv = r.GetDouble(kOffCashFlowNpv);
-    reserved2 = r.GetInt32(kOffReserved2);
-    reserved3 = r.GetInt32(kOffReserved3);
-    count = r.GetInt32(kOffCount);
-    autoUpdate = r.GetInt32(kOffAutoUpdate);
-    // A stored text may lack its NUL: the fields keep at most 255 characters and a NUL.
-    CopyText(updateUrl, sizeof updateUrl, r.GetFixedString(kOffUpdateUrl, kPathField));
-    CopyText(browserPath, sizeof browserPath, r.GetFixedString(kOffBrowserPath, kPathField));
-    updateIntervalDays = r.GetInt32(kOffUpdateIntervalDays);
-    lastUpdateTime = r.GetInt32(kOffLastUpdateTime);
-    keypadOrientation = r.GetInt32(kOffKeypadOrientation);
-
-    const std::string angleUnit = r.GetFixedString(kOffAngleUnit, kNameField);
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        if (Unit* unit = angle->FindUnit(angleUnit.c_str(), true)) angle->currentUnit = unit;
-    }
-
-    bevel = r.GetInt32(kOffBevel);
-    bodyColour = r.GetUInt32(kOffBodyColour);
-    const int32_t left = r.GetInt32(kOffWindowLeft);
-    const int32_t top = r.GetInt32(kOffWindowTop);
-    const int64_t width = r.GetInt32(kOffWindowWidth);
-    const int64_t height = r.GetInt32(kOffWindowHeight);
-
-    // Values that would crash or stall the calculator come back to their defaults: the key
-    // tables and the formatter know only these modes, bases and precedences.
-    if (numberMode < kDecimal || numberMode > kTime) numberMode = kDecimal;
-    if (baseN < 3 || baseN > 36) baseN = 10;
-    if (precedenceMode < kAsEntered || precedenceMode > kRpn) precedenceMode = kAlgebraic;
-    if (keypadOrientation != 0 && keypadOrientation != 1) keypadOrientation = 0;
-    bodyColour &= 0x00FFFFFF;
-    if (width < 1 || height < 1 || left + width > INT32_MAX || top + height > INT32_MAX) {
-        savedWindowRect = kDefaultWindowRect;
-    } else {
-        savedWindowRect = {left, top, static_cast<int>(left + width),
-                           static_cast<int>(top + height)};
-    }
+    const RecordReader r(record, kModeRecordSize);
+    ReadFields(kModeFields, r, *this);
     return r.Ok();
 }
 

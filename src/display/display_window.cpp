@@ -7,53 +7,64 @@
 
 #include "numtext/number_format.h"
 #include "platform/record.h"
+#include "platform/record_fields.h"
 #include "platform/settings_store.h"
 
 namespace nbx {
 
 namespace {
 
-// Record offsets of the "Display" value.
-enum : size_t {
-    kOffNumberMode = 0,
-    kOffDecimalFormat = 4,
-    kOffEntryState = 8,
-    kOffDigits = 12,
-    kOffJustify = 16,
-    kOffCommas = 20,
-    kOffSignedBase = 24,
-    kOffBackgroundColour = 28,
-    kOffAxisTextColour = 32,
-    kOffCellColour = 36,
-    kOffCellTextColour = 40,
-    kOffGridColour = 44,
-    kOffAxisLogFont = 48,
-    kOffDisplayLogFont = 108,
-    kOffCellWidth = 168,
-    kOffCellHeight = 172,
-    kOffBottomMargin = 176,
-    kOffRightMargin = 180,
-    kOffTopMargin = 184,
-    kOffLeftMargin = 188,
-    kOffColumnLabelStep = 200,
-    kOffRowLabelStep = 204,
-    kOffColumnAxis = 208,
-    kOffRowAxis = 212,
-    kOffIndexVector = 216,
-    kOffEntryText = 256,
-};
-
 constexpr int32_t kAxisFontHeight = -12;
 constexpr int32_t kDisplayFontHeight = -19;
 // Label steps multiply column and row numbers; beyond this they only come from damage.
 constexpr int32_t kMaxLabelStep = 1000000;
+constexpr int32_t kLastAxis = kDisplayDimensions - 1;
+// Colours are RGB; a stored high byte is dropped.
+constexpr uint32_t kColourMask = 0x00FFFFFFu;
+
+using D = DisplayWindow;
+
+// The "Display" value. Everything in it comes from a file the user (or damage) may have
+// changed: each field is brought into the range the painting and mouse code can work with.
+constexpr std::tuple kDisplayFields{
+    Int32Field{0, &D::numberMode, 0, WithinElseDefault(0, 8)},
+    Int32Field{4, &D::decimalFormat, 0, WithinElseDefault(0, 3)},
+    Int32Field{8, &D::entryState, EntryState::Idle, WithinElseDefault(0, 2)},
+    Int32Field{12, &D::digits, 10, WithinElseDefault(0, 16)},
+    Int32Field{16, &D::justify, 0, WithinElseDefault(0, 2)},
+    FlagField{20, &D::commas, 0},
+    FlagField{24, &D::signedBase, 0},
+    UInt32Field{28, &D::backgroundColour, Rgb(64, 128, 128), kColourMask},
+    UInt32Field{32, &D::axisTextColour, Rgb(0, 0, 0), kColourMask},
+    UInt32Field{36, &D::cellColour, Rgb(0, 0, 128), kColourMask},
+    UInt32Field{40, &D::cellTextColour, Rgb(0, 255, 255), kColourMask},
+    UInt32Field{44, &D::gridColour, Rgb(0, 128, 255), kColourMask},
+    FontField{48, &D::axisLogFont, kAxisFontHeight, 0, "Arial"},
+    FontField{108, &D::displayLogFont, kDisplayFontHeight, 0, "Arial"},
+    // The mouse code divides by both, and painting multiplies them by cell counts.
+    Int32Field{168, &D::cellWidth, 200, ClampedTo(1, D::kMaxCellSize)},
+    Int32Field{172, &D::cellHeight, 30, ClampedTo(1, D::kMaxCellSize)},
+    Int32Field{176, &D::bottomMargin, 14, ClampedTo(0, D::kMaxMargin)},
+    Int32Field{180, &D::rightMargin, 15, ClampedTo(0, D::kMaxMargin)},
+    Int32Field{184, &D::topMargin, 15, ClampedTo(0, D::kMaxMargin)},
+    Int32Field{188, &D::leftMargin, 15, ClampedTo(0, D::kMaxMargin)},
+    Unused{192, 8},
+    Int32Field{200, &D::columnLabelStep, 1, ClampedTo(1, kMaxLabelStep)},
+    Int32Field{204, &D::rowLabelStep, 1, ClampedTo(1, kMaxLabelStep)},
+    Int32Field{208, &D::columnAxis, 0, WithinElseDefault(0, kLastAxis)},
+    Int32Field{212, &D::rowAxis, 0, WithinElseDefault(0, kLastAxis)},
+    ArrayField{216, &D::indexVector, 1},
+    TextField{256, &D::entryText, kEntryTextSize, "0"},
+    Unused{256 + kEntryTextSize, 2},
+};
+static_assert(FieldsFillRecord(kDisplayFields, kDisplayRecordSize));
 
 int32_t InRange(int32_t value, int32_t low, int32_t high, int32_t fallback) {
     return value < low || value > high ? fallback : value;
 }
 
 Colour AsColour(uint32_t stored) {
-    return stored & 0x00FFFFFFu;
+    return stored & kColourMask;
 }
 
 int ClampToInt(int64_t v) {
@@ -63,8 +74,7 @@ int ClampToInt(int64_t v) {
 }  // namespace
 
 DisplayWindow::DisplayWindow() {
-    axisLogFont = LogFont::Make(kAxisFontHeight, 0, "Arial");
-    displayLogFont = LogFont::Make(kDisplayFontHeight, 0, "Arial");
+    ApplyFieldDefaults(kDisplayFields, *this);
     axisFont = axisLogFont;
     displayFont = displayLogFont;
     ResetDimensions();
@@ -107,73 +117,14 @@ void DisplayWindow::PublishShownText() {
 // --- settings record ---
 
 void DisplayWindow::WriteRecord(uint8_t* record) const {
-    std::memset(record, 0, kDisplayRecordSize);
     RecordWriter w(record, kDisplayRecordSize);
-    w.PutInt32(kOffNumberMode, numberMode);
-    w.PutInt32(kOffDecimalFormat, decimalFormat);
-    w.PutInt32(kOffEntryState, static_cast<int32_t>(entryState));
-    w.PutInt32(kOffDigits, digits);
-    w.PutInt32(kOffJustify, justify);
-    w.PutInt32(kOffCommas, commas);
-    w.PutInt32(kOffSignedBase, signedBase);
-    w.PutUInt32(kOffBackgroundColour, backgroundColour);
-    w.PutUInt32(kOffAxisTextColour, axisTextColour);
-    w.PutUInt32(kOffCellColour, cellColour);
-    w.PutUInt32(kOffCellTextColour, cellTextColour);
-    w.PutUInt32(kOffGridColour, gridColour);
-    w.PutLogFont(kOffAxisLogFont, axisLogFont);
-    w.PutLogFont(kOffDisplayLogFont, displayLogFont);
-    w.PutInt32(kOffCellWidth, cellWidth);
-    w.PutInt32(kOffCellHeight, cellHeight);
-    w.PutInt32(kOffBottomMargin, bottomMargin);
-    w.PutInt32(kOffRightMargin, rightMargin);
-    w.PutInt32(kOffTopMargin, topMargin);
-    w.PutInt32(kOffLeftMargin, leftMargin);
-    w.PutInt32(kOffColumnLabelStep, columnLabelStep);
-    w.PutInt32(kOffRowLabelStep, rowLabelStep);
-    w.PutInt32(kOffColumnAxis, columnAxis);
-    w.PutInt32(kOffRowAxis, rowAxis);
-    for (int i = 0; i < kDisplayDimensions; ++i) {
-        w.PutInt32(kOffIndexVector + 4 * static_cast<size_t>(i), indexVector[i]);
-    }
-    w.PutFixedString(kOffEntryText, std::string_view(entryText, strnlen(entryText, kEntryTextMax)),
-                     kEntryTextSize);
+    WriteFields(kDisplayFields, *this, w);
 }
 
 void DisplayWindow::ApplyRecord(const uint8_t* record) {
-    // Everything here comes from a file the user (or damage) may have changed: each field is
-    // brought into the range the painting and mouse code can work with.
-    RecordReader r(record, kDisplayRecordSize);
-    SetAxisFont(r.GetLogFont(kOffAxisLogFont));
-    SetDisplayFont(r.GetLogFont(kOffDisplayLogFont));
-    SetAxisTextColour(AsColour(r.GetUInt32(kOffAxisTextColour)));
-    SetBackgroundColour(AsColour(r.GetUInt32(kOffBackgroundColour)));
-    SetCellColour(AsColour(r.GetUInt32(kOffCellColour)));
-    SetCellTextColour(AsColour(r.GetUInt32(kOffCellTextColour)));
-    SetGridColour(AsColour(r.GetUInt32(kOffGridColour)));
-    SetCellSize(r.GetInt32(kOffCellWidth), r.GetInt32(kOffCellHeight));
-
-    entryState = static_cast<EntryState>(InRange(r.GetInt32(kOffEntryState), 0, 2, 0));
-    numberMode = InRange(r.GetInt32(kOffNumberMode), 0, 8, 0);
-    SetDecimalFormat(InRange(r.GetInt32(kOffDecimalFormat), 0, 3, 0),
-                     InRange(r.GetInt32(kOffDigits), 0, 16, 10));
-    signedBase = r.GetInt32(kOffSignedBase) != 0 ? 1 : 0;
-    rightMargin = std::clamp(r.GetInt32(kOffRightMargin), 0, kMaxMargin);
-    columnLabelStep = std::clamp(r.GetInt32(kOffColumnLabelStep), 1, kMaxLabelStep);
-    rowAxis = InRange(r.GetInt32(kOffRowAxis), 0, kDisplayDimensions - 1, 0);
-    for (int i = 0; i < kDisplayDimensions; ++i) {
-        indexVector[i] = r.GetInt32(kOffIndexVector + 4 * static_cast<size_t>(i));
-    }
-    commas = r.GetInt32(kOffCommas) != 0 ? 1 : 0;
-    justify = InRange(r.GetInt32(kOffJustify), 0, 2, 0);
-    const std::string text = r.GetFixedString(kOffEntryText, kEntryTextMax);
-    std::memset(entryText, 0, sizeof entryText);
-    std::memcpy(entryText, text.data(), std::min<size_t>(text.size(), kEntryTextMax));
-    bottomMargin = std::clamp(r.GetInt32(kOffBottomMargin), 0, kMaxMargin);
-    topMargin = std::clamp(r.GetInt32(kOffTopMargin), 0, kMaxMargin);
-    leftMargin = std::clamp(r.GetInt32(kOffLeftMargin), 0, kMaxMargin);
-    rowLabelStep = std::clamp(r.GetInt32(kOffRowLabelStep), 1, kMaxLabelStep);
-    columnAxis = InRange(r.GetInt32(kOffColumnAxis), 0, kDisplayDimensions - 1, 0);
+    ReadFields(kDisplayFields, RecordReader(record, kDisplayRecordSize), *this);
+    axisFont = axisLogFont;
+    displayFont = displayLogFont;
     Repaint();
 }
 

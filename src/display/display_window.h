@@ -143,52 +143,53 @@ public:
     static constexpr int32_t kMaxScrollOffset = 1 << 30;
 
     // --- fields, in declaration order ---
+    // Those the "Display" record holds get their defaults from its field table.
     // The Display options page; made when the options sheet first needs it.
     std::unique_ptr<DisplayPage, DisplayPageDeleter> displayPage;
-    Colour backgroundColour = Rgb(64, 128, 128);
-    Colour axisTextColour = Rgb(0, 0, 0);
-    Colour cellColour = Rgb(0, 0, 128);
-    Colour cellTextColour = Rgb(0, 255, 255);
-    Colour gridColour = Rgb(0, 128, 255);
+    Colour backgroundColour;
+    Colour axisTextColour;
+    Colour cellColour;
+    Colour cellTextColour;
+    Colour gridColour;
     LogFont axisLogFont;
     std::optional<LogFont> axisFont;  // the created font; empty when creation failed
     LogFont displayLogFont;
     std::optional<LogFont> displayFont;
     // NumberFormat
-    int32_t commas = 0;
-    int32_t signedBase = 0;
-    int32_t numberMode = 0;
-    int32_t decimalFormat = 0;
+    int32_t commas;
+    int32_t signedBase;
+    int32_t numberMode;
+    int32_t decimalFormat;
     int32_t base = 10;
-    EntryState entryState = EntryState::Idle;
-    int32_t digits = 10;
-    int32_t justify = 0;
+    EntryState entryState;
+    int32_t digits;
+    int32_t justify;
     Window* hScroll = nullptr;
     Window* vScroll = nullptr;
     Window* cornerBox = nullptr;
     int32_t created = 0;
     int32_t dims[kDisplayDimensions] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     int32_t dimCount = 0;
-    int32_t cellWidth = 200;
-    int32_t cellHeight = 30;
+    int32_t cellWidth;
+    int32_t cellHeight;
     int32_t columns = 1;
     int32_t rows = 1;
-    int32_t bottomMargin = 14;
-    int32_t rightMargin = 15;
+    int32_t bottomMargin;
+    int32_t rightMargin;
     int32_t scrollX = 0;
     int32_t scrollY = 0;
-    int32_t topMargin = 15;
-    int32_t leftMargin = 15;
-    int32_t columnLabelStep = 1;
-    int32_t rowLabelStep = 1;
+    int32_t topMargin;
+    int32_t leftMargin;
+    int32_t columnLabelStep;
+    int32_t rowLabelStep;
     int32_t selection[4] = {1, 1, -1, -1};
-    int32_t columnAxis = 0;
-    int32_t rowAxis = 0;
-    int32_t indexVector[kDisplayDimensions] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t columnAxis;
+    int32_t rowAxis;
+    int32_t indexVector[kDisplayDimensions];
     int32_t cellCount = 1;
     double* data = nullptr;
     const char* message = nullptr;
-    char entryText[kEntryTextSize] = "0";
+    char entryText[kEntryTextSize];
     Rect clientRect;
     Rect cellArea;
     Rect columnLabelStrip;

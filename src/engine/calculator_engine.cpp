@@ -1,6 +1,7 @@
 // The arithmetic keys: how each one combines the levels of the stack under the precedence
 // mode, and what the display is told afterwards.
 #include <cstring>
+#include <string>
 
 #include "app/calculator.h"
 #include "display/display_window.h"
@@ -48,6 +49,21 @@ bool Editing(const Calculator& calc) {
     return calc.display->entryState == EntryState::Editing;
 }
 
+// A key that may take level k asks for it before it changes anything, so that a refusal
+// leaves the stack, the entry and the display exactly as they were.
+bool LevelReady(Calculator& calc, int k) {
+    ValueStack& s = *calc.stack;
+    if (k > kMaxStackDepth || s.ReachLevel(k)) return true;
+    const std::string text = NotEnoughMemoryText(s.dims[0], s.dims[1]);
+    ThePlatform().MessageBox(calc.mainWindow, text.c_str(), "Sorry", kMbOk | kMbIconExclamation);
+    return false;
+}
+
+// The most a key can reach is one level above the top.
+bool NextLevelReady(Calculator& calc) {
+    return LevelReady(calc, calc.stack->depth + 1);
+}
+
 // A key's operand in RPN: a number still being typed is entered first, as Enter would enter
 // it, and the levels waiting below are combined before the key acts.
 void TakeRpnOperand(Calculator& calc) {
@@ -60,6 +76,7 @@ void TakeRpnOperand(Calculator& calc) {
 }  // namespace
 
 void Calculator::Equals() {
+    if (precedenceMode == kRpn && !NextLevelReady(*this)) return;
     Commit(*this);
     if (precedenceMode == kRpn) {
         stack->PushOp(nullptr);
@@ -72,6 +89,7 @@ void Calculator::Equals() {
 }
 
 void Calculator::DoBinary(ScalarBinaryFn f) {
+    if (!NextLevelReady(*this)) return;
     ValueStack& s = *stack;
     switch (precedenceMode) {
         case kAsEntered:
@@ -106,6 +124,7 @@ void Calculator::DoBinary(ScalarBinaryFn f) {
 }
 
 void Calculator::DoArrayBinary(ArrayBinaryFn g) {
+    if (!NextLevelReady(*this)) return;
     ValueStack& s = *stack;
     switch (precedenceMode) {
         case kAsEntered:
@@ -133,6 +152,7 @@ void Calculator::DoArrayBinary(ArrayBinaryFn g) {
 
 void Calculator::DoUnary(ScalarUnaryFn f) {
     if (precedenceMode == kRpn) {
+        if (!NextLevelReady(*this)) return;
         TakeRpnOperand(*this);
         stack->ApplyUnary(f);
         stack->PushOp(nullptr);
@@ -147,6 +167,7 @@ void Calculator::DoUnary(ScalarUnaryFn f) {
 
 void Calculator::DoArrayUnary(ArrayUnaryFn g) {
     if (precedenceMode == kRpn) {
+        if (!NextLevelReady(*this)) return;
         TakeRpnOperand(*this);
         stack->ApplyArrayUnary(g);
         stack->PushOp(nullptr);
@@ -161,6 +182,8 @@ void Calculator::DoArrayUnary(ArrayUnaryFn g) {
 
 void Calculator::Percent() {
     ValueStack& s = *stack;
+    // Outside RPN everything is evaluated first and at most level 1 is taken again.
+    if (!(precedenceMode == kRpn ? NextLevelReady(*this) : LevelReady(*this, 1))) return;
     if (precedenceMode == kRpn) {
         TakeRpnOperand(*this);
         s.Reduce(&Multiply);
@@ -190,6 +213,7 @@ void Calculator::OpenParen() {
         ThePlatform().MessageBox(mainWindow, kParenthesisLimitText, "Warning", kMbOk);
         return;
     }
+    if (!NextLevelReady(*this)) return;
     Commit(*this);
     // RPN has no groups: there "(" only pushes a plain level and ")" evaluates one.
     if (precedenceMode == kRpn) {

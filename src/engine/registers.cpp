@@ -4,6 +4,7 @@
 #include "engine/registers.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/calculator.h"
 #include "display/display_window.h"
@@ -99,6 +100,13 @@ void MemoryNAdd(Calculator& c) {
 void MemoryNRecall(Calculator& c) {
     const int k = ChooseMemory(c, kMemoryRecallTitle);
     if (k < 0) return;
+    // In RPN the value is entered on a new level: without one, nothing changes.
+    ValueStack& s = *c.stack;
+    if (c.precedenceMode == kRpn && s.depth < kMaxStackDepth && !s.ReachLevel(s.depth + 1)) {
+        const std::string text = NotEnoughMemoryText(s.dims[0], s.dims[1]);
+        ThePlatform().MessageBox(c.mainWindow, text.c_str(), "Sorry", kMbOk | kMbIconExclamation);
+        return;
+    }
     c.ShowValue(c.memories[k]);
     if (c.precedenceMode == kRpn) {
         // Entered on the stack, unlike the quick recall.

@@ -2,14 +2,21 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+#include "math/cell_memory.h"
 
 namespace nbx {
 
 namespace {
 
 size_t budgetOverride = 0;
+
+// Stacks whose 16 levels together stay below this are allocated whole: they cost nothing
+// worth saving, and their keys then never allocate.
+constexpr size_t kWholeStackBytes = size_t{16} << 20;
 
 size_t MachineBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -41,15 +48,41 @@ ValueStack::~ValueStack() {
     FreeLevels();
 }
 
+std::string NotEnoughMemoryText(int columns, int rows) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Not enough memory for an array of %d x %d cells. The array keeps its "
+                  "dimensions and values.",
+                  columns, rows);
+    return text;
+}
+
 void ValueStack::FreeLevels() {
     for (double*& level : levels) {
-        std::free(level);
+        FreeCells(level, static_cast<size_t>(cellCount));
         level = nullptr;
     }
 }
 
+bool ValueStack::ReachLevel(int k) {
+    if (k < 0 || k >= kStackLevels) return false;
+    const size_t count = static_cast<size_t>(cellCount);
+    size_t used = 0;
+    for (const double* level : levels) {
+        if (level != nullptr) used += sizeof(double) * count;
+    }
+    for (int j = 1; j <= k; ++j) {
+        if (levels[j] != nullptr) continue;
+        used += sizeof(double) * count;
+        if (used > LevelMemoryBudget()) return false;
+        levels[j] = AllocateCells(count);
+        if (levels[j] == nullptr) return false;
+    }
+    return true;
+}
+
 int ValueStack::Push() {
-    if (depth >= kMaxStackDepth) return 0;
+    if (depth >= kMaxStackDepth || !ReachLevel(depth + 1)) return 0;
     std::memcpy(levels[depth + 1], levels[depth], sizeof(double) * static_cast<size_t>(cellCount));
     ++depth;
     // A level that was dropped earlier may still name its old operator.
@@ -184,21 +217,28 @@ bool ValueStack::SetDimensions(const int* values, int count) {
 bool ValueStack::Resize(int n) {
     if (n == cellCount) return true;
     if (n < 1) return false;
-    const size_t levelBytes = sizeof(double) * static_cast<size_t>(n);
-    if (levelBytes > LevelMemoryBudget() / kStackLevels) return false;
+    const size_t count = static_cast<size_t>(n);
+    const size_t levelBytes = sizeof(double) * count;
+    const size_t budget = LevelMemoryBudget();
+    if (levelBytes > budget) return false;
+    const int made =
+        levelBytes * kStackLevels <= std::min(kWholeStackBytes, budget) ? kStackLevels : 1;
     // The new levels are complete before the old ones go, so a refusal loses nothing.
     double* fresh[kStackLevels] = {};
-    for (int k = 0; k < kStackLevels; ++k) {
-        fresh[k] = static_cast<double*>(std::calloc(static_cast<size_t>(n), sizeof(double)));
+    for (int k = 0; k < made; ++k) {
+        fresh[k] = AllocateCells(count);
         if (fresh[k] == nullptr) {
-            for (int j = 0; j < k; ++j) std::free(fresh[j]);
+            for (int j = 0; j < k; ++j) FreeCells(fresh[j], count);
             return false;
         }
     }
     FreeLevels();
     std::memcpy(levels, fresh, sizeof levels);
     cellCount = n;
-    Clear();
+    // Clear, but fresh levels already hold zeros: writing them again would touch every page.
+    depth = 0;
+    pendingScalarOp[0] = nullptr;
+    pendingArrayOp[0] = nullptr;
     if (onLevelsReplaced) onLevelsReplaced();
     return true;
 }

@@ -1,5 +1,6 @@
 // The calculation stack: 16 levels of I x J cells with one pending operator per level. Level 0
-// and the dimensions are also what the calculation data file holds.
+// and the dimensions are also what the calculation data file holds. Large levels are allocated
+// when the stack first reaches them, so memory follows the depth in use; small ones all at once.
 #pragma once
 
 #include <cmath>
@@ -32,7 +33,8 @@ public:
     ValueStack(const ValueStack&) = delete;
     ValueStack& operator=(const ValueStack&) = delete;
 
-    // Copies the top into a new top; 0 (and no change) at depth 15, else the new depth.
+    // Copies the top into a new top; 0 (and no change) at depth 15 or when the new level cannot
+    // be had, else the new depth.
     int Push();
     // Push, then record the operator waiting at the new top; 0 when the push failed.
     int PushOp(ScalarBinaryFn f);
@@ -63,10 +65,15 @@ public:
     // when count is outside 1..10 or the resize is refused; the dimensions and the cells are
     // then exactly as before.
     bool SetDimensions(const int* values, int count);
-    // Reallocates the 16 levels for n cells and clears them, unless n is already the cell
-    // count (contents kept). False, with everything kept, when n is below 1 or the 16 levels
-    // would not fit in memory; the new arrays are allocated before the old ones are freed.
+    // Frees the levels and makes level 0 (every level, when all 16 are small) for n cells,
+    // cleared, unless n is already the cell count (contents kept). False, with everything kept,
+    // when n is below 1 or a level of n cells cannot be had; the new arrays are allocated
+    // before the old ones are freed.
     bool Resize(int n);
+    // Makes sure levels 0 … k exist; the only other place besides Resize that allocates. False
+    // when k is outside 0 … 15, the budget is spent or the system refuses; the cells and the
+    // depth are untouched either way.
+    bool ReachLevel(int k);
 
     // The calculation data file: ten 32-bit dimensions, then the cells of level 0. On failure
     // *error (when given) holds the system's error number.
@@ -81,8 +88,8 @@ public:
     // that a failure can be reported; the destructor then writes it no more.
     bool SaveDataFile(int* error = nullptr);
 
-    // The most bytes the 16 levels together may take; by default half of the machine's
-    // physical memory. A test may lower it (0 restores the default).
+    // The most bytes the levels made so far may take together; by default half of the
+    // machine's physical memory. A test may lower it (0 restores the default).
     static size_t LevelMemoryBudget();
     static void SetLevelMemoryBudgetForTesting(size_t bytes);
 
@@ -125,5 +132,8 @@ private:
 
     bool dataFileSaved_ = false;  // SaveDataFile ran: nothing left for the destructor to write
 };
+
+// The refusal shown when the levels for an array of columns x rows cannot be had.
+std::string NotEnoughMemoryText(int columns, int rows);
 
 }  // namespace nbx

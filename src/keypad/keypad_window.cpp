@@ -5,22 +5,12 @@
 #include <functional>
 
 #include "platform/record.h"
+#include "platform/record_fields.h"
 #include "platform/settings_store.h"
 #include "resources/accelerators.h"
 
 namespace nbx {
 namespace {
-
-// Record layout.
-constexpr size_t kRowsAt = 0;
-constexpr size_t kColumnsAt = 4;
-constexpr size_t kButtonWidthAt = 8;
-constexpr size_t kButtonHeightAt = 12;
-constexpr size_t kHSpacingAt = 16;
-constexpr size_t kVSpacingAt = 20;
-constexpr size_t kLogFontAt = 24;
-constexpr size_t kTooltipsOnAt = 84;
-constexpr size_t kTooltipDelayAt = 88;
 
 // Copies at most max characters; the byte after the last one copied is NUL, and so is every
 // byte after it. True when the field changed. Labels and tooltips are a few characters, so a
@@ -42,16 +32,43 @@ bool CopyText(char* field, const char* text, int max) {
 
 // A grid never needs more rows or columns than there are keys; this also keeps
 // rows × columns far from overflow.
+constexpr ValidRange kValidRows = ClampedTo(0, kKeyCount);
+constexpr ValidRange kValidColumns = ClampedTo(1, kKeyCount);
 int32_t ClampRows(int32_t rows) {
-    return std::clamp(rows, 0, kKeyCount);
+    return kValidRows.Apply(rows, 0);
 }
 int32_t ClampColumns(int32_t columns) {
-    return std::clamp(columns, 1, kKeyCount);
+    return kValidColumns.Apply(columns, 1);
 }
+
+constexpr KeypadLook kMainLook{5, 40, 30, -19, "Arial"};
+constexpr KeypadLook kFunctionLook{6, 33, 23, -13, "Arial Narrow"};
+
+using K = KeypadWindow;
+
+// The "MainKeypad" and "FunctionKeypad" values. Values only a damaged record holds are
+// brought back into range, never taken as they are: a huge grid or button would overflow the
+// layout, a negative delay upsets timers.
+constexpr auto KeypadFields(const KeypadLook& look) {
+    return std::tuple{
+        Int32Field{0, &K::rows, 4, kValidRows},
+        Int32Field{4, &K::columns, look.columns, kValidColumns},
+        Int32Field{8, &K::buttonWidth, look.buttonWidth, ClampedTo(1, K::kMaxButtonSize)},
+        Int32Field{12, &K::buttonHeight, look.buttonHeight, ClampedTo(1, K::kMaxButtonSize)},
+        Int32Field{16, &K::hSpacing, 2, ClampedTo(0, K::kMaxSpacing)},
+        Int32Field{20, &K::vSpacing, 2, ClampedTo(0, K::kMaxSpacing)},
+        FontField{24, &K::logFont, look.fontHeight, 0, look.face},
+        FlagField{84, &K::tooltipsOn, 1},
+        Int32Field{88, &K::tooltipDelay, 600, ClampedTo(0, K::kMaxTooltipDelay)},
+    };
+}
+static_assert(FieldsFillRecord(KeypadFields(kMainLook), kKeypadRecordSize));
+static_assert(FieldsFillRecord(KeypadFields(kFunctionLook), kKeypadRecordSize));
 
 }  // namespace
 
 KeypadWindow::KeypadWindow() {
+    UseLook(kMainLook);
     for (int i = 0; i < kKeyCount; ++i) {
         watches_[i].key = &keys[i];
         watches_[i].shows = &shows_[i];
@@ -162,7 +179,7 @@ void KeypadWindow::SetGeometry(int32_t newRows, int32_t newColumns, int32_t widt
 
 void KeypadWindow::SetFont(const LogFont& newLogFont) {
     logFont = newLogFont;
-    logFont.Sanitize(defaultFontHeight_);
+    logFont.Sanitize(look_->fontHeight);
     for (KeyDef& key : keys) {
         if (key.hwnd) key.hwnd->SetFont(logFont);
     }
@@ -304,33 +321,18 @@ void KeypadWindow::Press(int index) {
     if (command > 0) ThePlatform().PostCommand(parent, command);
 }
 
+void KeypadWindow::UseLook(const KeypadLook& look) {
+    look_ = &look;
+    ApplyFieldDefaults(KeypadFields(look), *this);
+}
+
 void KeypadWindow::WriteRecord(uint8_t* record) const {
     RecordWriter w(record, kKeypadRecordSize);
-    w.PutInt32(kRowsAt, rows);
-    w.PutInt32(kColumnsAt, columns);
-    w.PutInt32(kButtonWidthAt, buttonWidth);
-    w.PutInt32(kButtonHeightAt, buttonHeight);
-    w.PutInt32(kHSpacingAt, hSpacing);
-    w.PutInt32(kVSpacingAt, vSpacing);
-    w.PutLogFont(kLogFontAt, logFont);
-    w.PutInt32(kTooltipsOnAt, tooltipsOn);
-    w.PutInt32(kTooltipDelayAt, tooltipDelay);
+    WriteFields(KeypadFields(*look_), *this, w);
 }
 
 void KeypadWindow::ApplyRecord(const uint8_t* record) {
-    RecordReader r(record, kKeypadRecordSize);
-    // Values only a damaged record holds are brought back into range, never taken as they
-    // are: a huge grid or button would overflow the layout, a negative delay upsets timers.
-    rows = ClampRows(r.GetInt32(kRowsAt));
-    columns = ClampColumns(r.GetInt32(kColumnsAt));
-    buttonWidth = std::clamp(r.GetInt32(kButtonWidthAt), 1, kMaxButtonSize);
-    buttonHeight = std::clamp(r.GetInt32(kButtonHeightAt), 1, kMaxButtonSize);
-    hSpacing = std::clamp(r.GetInt32(kHSpacingAt), 0, kMaxSpacing);
-    vSpacing = std::clamp(r.GetInt32(kVSpacingAt), 0, kMaxSpacing);
-    logFont = r.GetLogFont(kLogFontAt);
-    logFont.Sanitize(defaultFontHeight_);
-    tooltipsOn = r.GetInt32(kTooltipsOnAt) != 0 ? 1 : 0;
-    tooltipDelay = std::clamp(r.GetInt32(kTooltipDelayAt), 0, kMaxTooltipDelay);
+    ReadFields(KeypadFields(*look_), RecordReader(record, kKeypadRecordSize), *this);
 }
 
 // --------------------------------------------------------------- the two keypads
@@ -343,11 +345,7 @@ MainKeypad::MainKeypad() {
 FunctionKeypad::FunctionKeypad() {
     sectionName = "FunctionKeypad";
     std::strcpy(pageTitle, "Function Keys");
-    buttonWidth = 33;
-    buttonHeight = 23;
-    logFont = LogFont::Make(-13, 0, "Arial Narrow");
-    defaultFontHeight_ = -13;
-    columns = 6;
+    UseLook(kFunctionLook);
 }
 
 }  // namespace nbx

@@ -40,6 +40,15 @@ struct KeyDef {
     bool HasShiftedFace() const { return shiftedCommand != 0 && shiftedCommand != kBlankCommand; }
 };
 
+// What the two keypads' records have different defaults for.
+struct KeypadLook {
+    int32_t columns;
+    int32_t buttonWidth;
+    int32_t buttonHeight;
+    int32_t fontHeight;
+    const char* face;
+};
+
 class KeypadWindow {
 public:
     KeypadWindow();
@@ -85,19 +94,20 @@ public:
     int PositionCount() const;
 
     // --- fields, in declaration order ---
+    // Those the keypad's record holds get their defaults from its field table.
     // This keypad's options page; made when the options sheet first needs it.
     std::unique_ptr<KeypadPage, KeypadPageDeleter> keypadPage;
     char pageTitle[32] = "Keypad";
-    int32_t buttonWidth = 40;
-    int32_t buttonHeight = 30;
-    int32_t hSpacing = 2;
-    int32_t vSpacing = 2;
-    LogFont logFont = LogFont::Make(-19, 0, "Arial");
-    int32_t tooltipsOn = 1;
-    int32_t tooltipDelay = 600;
+    int32_t buttonWidth;
+    int32_t buttonHeight;
+    int32_t hSpacing;
+    int32_t vSpacing;
+    LogFont logFont;
+    int32_t tooltipsOn;
+    int32_t tooltipDelay;
     Tooltip* tooltipControl = nullptr;
-    int32_t rows = 4;
-    int32_t columns = 5;
+    int32_t rows;
+    int32_t columns;
     int32_t shiftState = 0;
     int32_t mode = 0;
     int32_t base = 10;
@@ -114,8 +124,10 @@ public:
     static constexpr int32_t kMaxTooltipDelay = 60000;
 
 protected:
-    // What a damaged font height falls back to.
-    int32_t defaultFontHeight_ = -19;
+    // Gives the record's fields this keypad's defaults.
+    void UseLook(const KeypadLook& look);
+    // The record's defaults; a damaged font height falls back to the look's.
+    const KeypadLook* look_ = nullptr;
     // Counts the changes to each key's stored faces, so that a subclass can tell that faces
     // it wrote are still there untouched.
     uint64_t faceRevisions_[kKeyCount] = {};

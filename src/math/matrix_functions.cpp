@@ -7,7 +7,9 @@
 #include <new>
 #include <utility>
 
+#include "math/cell_memory.h"
 #include "math/matrix_kernels.h"
+#include "math/worker_pool.h"
 
 namespace nbx {
 
@@ -20,28 +22,97 @@ constexpr int kPanel = 64;
 // passes, which keeps its sum in order.
 constexpr int kProductDepth = 256;
 
+// Work smaller than this many multiply-adds stays on the calling thread: handing it out
+// would cost more than it saves.
+constexpr long kParallelWork = 1L << 21;
+// Cells per piece of the cell-by-cell loops on the pool.
+constexpr long kParallelCells = 1L << 18;
+
+// Calls body(begin, end) on pieces of [0, count) that together cover it once, over the pool
+// when the work (count × costPerItem) is large enough; each piece starts at a multiple of
+// align. Every item is handled by one call, so results do not depend on the split.
+template <class Body>
+void ForRanges(long count, long costPerItem, long align, Body body) {
+    if (count <= 0) return;
+    const long threads = WorkerCount();
+    if (threads <= 1 || count * costPerItem < kParallelWork) {
+        body(0L, count);
+        return;
+    }
+    long pieces = threads * 4;
+    long step = (count + pieces - 1) / pieces;
+    step = (step + align - 1) / align * align;
+    pieces = (count + step - 1) / step;
+    RunTasks(static_cast<int>(pieces), [&](int piece) {
+        const long begin = piece * step;
+        const long end = begin + step < count ? begin + step : count;
+        body(begin, end);
+    });
+}
+
+// Scratch buffers up to this size are kept between calls; larger ones go back to the system
+// when the call ends (their n³ work dwarfs mapping them again).
+constexpr long kKeptScratchBytes = 8L << 20;
+
 // A buffer kept for the next call and grown only when a larger one is first needed.
-template <typename T>
 class Scratch {
 public:
-    T* Get(long count) {
+    ~Scratch() { Release(); }
+    double* Get(long count) {
         if (count > capacity_) {
-            data_.reset(new (std::nothrow) T[count]);
+            Release();
+            data_ = AllocateCells(static_cast<size_t>(count));
+            capacity_ = data_ ? count : 0;
+        }
+        return data_;
+    }
+    void ReleaseIfLarge() {
+        if (capacity_ * static_cast<long>(sizeof(double)) > kKeptScratchBytes) Release();
+    }
+
+private:
+    void Release() {
+        FreeCells(data_, static_cast<size_t>(capacity_));
+        data_ = nullptr;
+        capacity_ = 0;
+    }
+    double* data_ = nullptr;
+    long capacity_ = 0;
+};
+
+class IndexScratch {
+public:
+    int* Get(long count) {
+        if (count > capacity_) {
+            data_.reset(new (std::nothrow) int[count]);
             capacity_ = data_ ? count : 0;
         }
         return data_.get();
     }
 
 private:
-    std::unique_ptr<T[]> data_;
+    std::unique_ptr<int[]> data_;
     long capacity_ = 0;
 };
 
-Scratch<double> factorBuffer;  // the block being factored, or the product
-Scratch<double> workBuffer;    // right-hand sides, or the packed operand of the product
-Scratch<double> packBuffer;    // the packed panel rows of the factorisation
-Scratch<double> vectorBuffer;  // scale factors and one right-hand side
-Scratch<int> indexBuffer;      // pivots and the order of the inverse's columns
+Scratch factorBuffer;      // the block being factored, or the product
+Scratch workBuffer;        // right-hand sides, or the packed operand of the product
+Scratch packBuffer;        // the packed panel rows of the factorisation
+Scratch vectorBuffer;      // scale factors and one right-hand side
+IndexScratch indexBuffer;  // pivots and the order of the inverse's columns
+
+// Held by every function that takes scratch: large buffers are handed back when it returns.
+struct ScratchScope {
+    ScratchScope() = default;
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
+    ~ScratchScope() {
+        factorBuffer.ReleaseIfLarge();
+        workBuffer.ReleaseIfLarge();
+        packBuffer.ReleaseIfLarge();
+        vectorBuffer.ReleaseIfLarge();
+    }
+};
 
 struct Shape {
     long columns;  // I
@@ -58,30 +129,81 @@ bool ShapeOf(const double* cells, const int* dims, Shape& shape) {
 }
 
 void FillCells(double* cells, const Shape& shape, double value) {
-    const long count = shape.columns * shape.rows;
-    for (long c = 0; c < count; ++c) cells[c] = value;
+    ForRanges(shape.columns * shape.rows, kParallelWork / kParallelCells, 1, [&](long b, long e) {
+        for (long c = b; c < e; ++c) cells[c] = value;
+    });
 }
 
 // t[p·n + q] = a[p][q] = cells[q·I + p]: each line of the first index becomes contiguous, so
 // the pivot exchanges and the updates run along memory.
-void CopyToLines(const double* cells, long columns, int n, double* t) {
+// to[p·toStride + q] = from[q·fromStride + p] for p, q < n, in blocks that stay in cache.
+void TransposeInto(const double* from, long fromStride, int n, double* to, long toStride) {
     constexpr int kBlock = 32;
-    for (int q0 = 0; q0 < n; q0 += kBlock) {
-        const int q1 = n - q0 < kBlock ? n : q0 + kBlock;
-        for (int p0 = 0; p0 < n; p0 += kBlock) {
-            const int p1 = n - p0 < kBlock ? n : p0 + kBlock;
-            for (int q = q0; q < q1; ++q) {
-                for (int p = p0; p < p1; ++p)
-                    t[static_cast<long>(p) * n + q] = cells[q * columns + p];
-            }
-        }
-    }
+    ForRanges(n, static_cast<long>(n) * kParallelWork / kParallelCells, kBlock,
+              [&](long qBegin, long qEnd) {
+                  for (long q0 = qBegin; q0 < qEnd; q0 += kBlock) {
+                      const long q1 = qEnd - q0 < kBlock ? qEnd : q0 + kBlock;
+                      for (long p0 = 0; p0 < n; p0 += kBlock) {
+                          const long p1 = n - p0 < kBlock ? n : p0 + kBlock;
+                          for (long q = q0; q < q1; ++q) {
+                              for (long p = p0; p < p1; ++p)
+                                  to[p * toStride + q] = from[q * fromStride + p];
+                          }
+                      }
+                  }
+              });
+}
+
+void CopyToLines(const double* cells, long columns, int n, double* t) {
+    TransposeInto(cells, columns, n, t, n);
 }
 
 void CopyFromLines(const double* t, int n, long columns, double* cells) {
-    for (int q = 0; q < n; ++q) {
-        for (int p = 0; p < n; ++p) cells[q * columns + p] = t[static_cast<long>(p) * n + q];
+    TransposeInto(t, n, n, cells, columns);
+}
+
+// Blocks of the result handed to the pool: tall enough to use each packed tile of the right
+// operand many times, narrow enough that there are blocks for every thread.
+constexpr int kBlockRows = 96;
+constexpr int kBlockColumns = 32 * kPackWidth;
+
+// Calls body(r0, r1, c0, c1) on blocks that cover rows × cols once (c0 a multiple of
+// kPackWidth), over the pool when rows × cols × costPerCell is large enough.
+template <class Body>
+void ForBlocks(int rows, int cols, long costPerCell, Body body) {
+    if (WorkerCount() <= 1 || static_cast<long>(rows) * cols * costPerCell < kParallelWork) {
+        body(0, rows, 0, cols);
+        return;
     }
+    const int across = (cols + kBlockColumns - 1) / kBlockColumns;
+    const int down = (rows + kBlockRows - 1) / kBlockRows;
+    RunTasks(across * down, [&](int task) {
+        const int r0 = task / across * kBlockRows;
+        const int c0 = task % across * kBlockColumns;
+        body(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
+             cols - c0 < kBlockColumns ? cols : c0 + kBlockColumns);
+    });
+}
+
+// c(rows × cols, row stride ldc) ∓= a(rows × depth) · B, B packed by PackTiles, in blocks
+// spread over the pool; each result is computed whole by one thread.
+void MultiplyAddOnPool(const MatrixKernels& kernels, double* c, long ldc, const double* a, long lda,
+                       const double* packed, int rows, int cols, int depth, bool subtract) {
+    ForBlocks(rows, cols, depth, [&](int r0, int r1, int c0, int c1) {
+        kernels.multiplyAdd(c + r0 * ldc + c0, ldc, a + r0 * lda, lda,
+                            packed + static_cast<long>(c0) * depth, r1 - r0, c1 - c0, depth,
+                            subtract);
+    });
+}
+
+// PackTiles with the tiles spread over the pool.
+void PackTilesOnPool(const double* b, long ldb, int rows, int cols, double* out) {
+    const long tiles = (cols + kPackWidth - 1) / kPackWidth;
+    ForRanges(tiles, static_cast<long>(rows) * kPackWidth / 8, 1, [&](long begin, long end) {
+        const int j0 = static_cast<int>(begin) * kPackWidth;
+        const int j1 = end * kPackWidth < cols ? static_cast<int>(end) * kPackWidth : cols;
+        PackTiles(b + j0, ldb, rows, j1 - j0, out + begin * rows * kPackWidth);
+    });
 }
 
 // The factorisation on lines (a[p][q] at t[p·n + q]). The work is reordered into panels, but
@@ -131,17 +253,23 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scale, dou
         }
         if (q1 == n) break;
         // The panel's own lines to the right of it, then everything below and to the right.
+        // Columns, and below the panel lines, are independent of each other: they are spread
+        // over the pool, each still taking its terms in ascending k.
         const int rest = n - q1;
-        for (int k = q0; k < q1; ++k) {
-            const double* lineK = t + static_cast<long>(k) * n + q1;
-            for (int p = k + 1; p < q1; ++p) {
-                double* line = t + static_cast<long>(p) * n;
-                kernels.subtractScaled(line + q1, lineK, line[k], rest);
+        const int width = q1 - q0;
+        ForRanges(rest, static_cast<long>(width) * width / 2, 8, [&](long begin, long end) {
+            for (int k = q0; k < q1; ++k) {
+                const double* lineK = t + static_cast<long>(k) * n + q1 + begin;
+                for (int p = k + 1; p < q1; ++p) {
+                    double* line = t + static_cast<long>(p) * n;
+                    kernels.subtractScaled(line + q1 + begin, lineK, line[k],
+                                           static_cast<int>(end - begin));
+                }
             }
-        }
-        PackTiles(t + static_cast<long>(q0) * n + q1, n, q1 - q0, rest, pack);
-        kernels.multiplyAdd(t + static_cast<long>(q1) * n + q1, n,
-                            t + static_cast<long>(q1) * n + q0, n, pack, rest, rest, q1 - q0, true);
+        });
+        PackTilesOnPool(t + static_cast<long>(q0) * n + q1, n, width, rest, pack);
+        MultiplyAddOnPool(kernels, t + static_cast<long>(q1) * n + q1, n,
+                          t + static_cast<long>(q1) * n + q0, n, pack, rest, rest, width, true);
     }
     return true;
 }
@@ -197,6 +325,7 @@ Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices) 
 }  // namespace
 
 bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape) || !pivots || !sign) return false;
     const int n = shape.n;
@@ -227,13 +356,31 @@ void IndexCells(double* cells, const int* dims) {
 void Transpose(double* cells, const int* dims) {
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
-    for (long q = 1; q < shape.n; ++q) {
-        for (long p = 0; p < q; ++p)
-            std::swap(cells[q * shape.columns + p], cells[p * shape.columns + q]);
-    }
+    // Each pair is exchanged by the piece holding its larger index, in blocks of 32 × 32 so
+    // that both sides stay in cache; the pieces are many and small, since later rows hold
+    // more pairs.
+    constexpr long kBlock = 32;
+    const long columns = shape.columns;
+    const long n = shape.n;
+    const long blocks = (n + kBlock - 1) / kBlock;
+    ForRanges(blocks, blocks * kBlock * kBlock * kParallelWork / kParallelCells / 2, 1,
+              [&](long begin, long end) {
+                  for (long b = begin; b < end; ++b) {
+                      const long q0 = b * kBlock;
+                      const long q1 = n - q0 < kBlock ? n : q0 + kBlock;
+                      for (long p0 = 0; p0 <= q0; p0 += kBlock) {
+                          for (long q = q0; q < q1; ++q) {
+                              const long p1 = p0 + kBlock < q ? p0 + kBlock : q;
+                              for (long p = p0; p < p1; ++p)
+                                  std::swap(cells[q * columns + p], cells[p * columns + q]);
+                          }
+                      }
+                  }
+              });
 }
 
 void Determinant(double* cells, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
     const Factored f = FactorBlock(cells, shape, 0);
@@ -249,6 +396,7 @@ void Determinant(double* cells, const int* dims) {
 }
 
 void Invert(double* cells, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
     const int n = shape.n;
@@ -273,31 +421,35 @@ void Invert(double* cells, const int* dims) {
     for (int p = 0; p < n; ++p) order[p] = p;
     for (int p = 0; p < n; ++p) std::swap(order[p], order[f.pivots[p]]);
     const MatrixKernels& kernels = ActiveKernels();
-    for (int tile = 0; tile < tiles; ++tile) {
-        double* t = rhs + static_cast<long>(tile) * n * kSweepWidth;
-        std::memset(t, 0, sizeof(double) * n * kSweepWidth);
-        int first[kSweepWidth];
-        for (int c = 0; c < kSweepWidth; ++c) {
-            const int j = tile * kSweepWidth + c;
-            if (j < n) {
-                t[static_cast<long>(j) * kSweepWidth + c] = 1.0;
-                first[c] = j;
-            } else {
-                first[c] = n - 1;  // padding: computed along, never read
+    // Each tile of right-hand sides is solved whole by one thread, into its own columns.
+    ForRanges(tiles, static_cast<long>(n) * n * kSweepWidth, 1, [&](long tileBegin, long tileEnd) {
+        for (long tile = tileBegin; tile < tileEnd; ++tile) {
+            double* t = rhs + tile * n * kSweepWidth;
+            std::memset(t, 0, sizeof(double) * n * kSweepWidth);
+            int first[kSweepWidth];
+            for (int c = 0; c < kSweepWidth; ++c) {
+                const int j = tile * kSweepWidth + c;
+                if (j < n) {
+                    t[static_cast<long>(j) * kSweepWidth + c] = 1.0;
+                    first[c] = j;
+                } else {
+                    first[c] = n - 1;  // padding: computed along, never read
+                }
+            }
+            kernels.forwardSweep(f.lines, n, n, t, first);
+            kernels.backwardSweep(f.lines, n, n, t);
+            for (int c = 0; c < kSweepWidth; ++c) {
+                const int j = tile * kSweepWidth + c;
+                if (j >= n) break;
+                double* result = cells + order[j] * shape.columns;
+                for (int p = 0; p < n; ++p) result[p] = t[static_cast<long>(p) * kSweepWidth + c];
             }
         }
-        kernels.forwardSweep(f.lines, n, n, t, first);
-        kernels.backwardSweep(f.lines, n, n, t);
-        for (int c = 0; c < kSweepWidth; ++c) {
-            const int j = tile * kSweepWidth + c;
-            if (j >= n) break;
-            double* result = cells + order[j] * shape.columns;
-            for (int p = 0; p < n; ++p) result[p] = t[static_cast<long>(p) * kSweepWidth + c];
-        }
-    }
+    });
 }
 
 void Solve(double* cells, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
     const int n = shape.n;
@@ -338,39 +490,65 @@ void VectorProduct(double* dest, const double* src, const int* dims) {
         FillCells(dest, shape, -kInfinity);
         return;
     }
-    for (long j = 0; j < shape.rows; ++j) {
-        double* x = dest + j * 3;
-        const double* y = src + j * 3;
-        const double x0 = x[0], x1 = x[1], x2 = x[2];
-        x[0] = x1 * y[2] - y[1] * x2;
-        x[1] = y[0] * x2 - y[2] * x0;
-        x[2] = x0 * y[1] - x1 * y[0];
-    }
+    ForRanges(shape.rows, 3 * kParallelWork / kParallelCells, 1, [&](long begin, long end) {
+        for (long j = begin; j < end; ++j) {
+            double* x = dest + j * 3;
+            const double* y = src + j * 3;
+            const double x0 = x[0], x1 = x[1], x2 = x[2];
+            x[0] = x1 * y[2] - y[1] * x2;
+            x[1] = y[0] * x2 - y[2] * x0;
+            x[2] = x0 * y[1] - x1 * y[0];
+        }
+    });
 }
 
 void MatrixProduct(double* dest, const double* src, const int* dims) {
+    const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(dest, dims, shape) || !src) return;
     const int n = shape.n;
     // product[q·n + p] is result cell (p, q): the sum over k of src (p, k) × dest (k, q), that is
     // row q of dest times the rows of src.
+    // The whole of src is packed first, pass by pass, so that the rows of the product can
+    // then be spread over the pool, each taking every pass in order.
+    const int passes = (n + kProductDepth - 1) / kProductDepth;
+    const long passSize = PackedSize(kProductDepth, n);
     double* product = factorBuffer.Get(static_cast<long>(n) * n);
-    double* pack = workBuffer.Get(PackedSize(kProductDepth, n));
+    double* pack = workBuffer.Get(passSize * passes);
     if (!product || !pack) {
         FillCells(dest, shape, kInfinity);
         return;
     }
-    for (long c = 0; c < static_cast<long>(n) * n; ++c) product[c] = 0.0;
+    const auto depthOf = [&](long pass) {
+        const long k0 = pass * kProductDepth;
+        return static_cast<int>(n - k0 < kProductDepth ? n - k0 : kProductDepth);
+    };
+    ForRanges(passes, static_cast<long>(kProductDepth) * n / 8, 1, [&](long begin, long end) {
+        for (long pass = begin; pass < end; ++pass) {
+            PackTiles(src + pass * kProductDepth * shape.columns, shape.columns, depthOf(pass), n,
+                      pack + pass * passSize);
+        }
+    });
     const MatrixKernels& kernels = ActiveKernels();
-    for (int k0 = 0; k0 < n; k0 += kProductDepth) {
-        const int depth = n - k0 < kProductDepth ? n - k0 : kProductDepth;
-        PackTiles(src + k0 * shape.columns, shape.columns, depth, n, pack);
-        kernels.multiplyAdd(product, n, dest + k0, shape.columns, pack, n, n, depth, false);
-    }
+    // Each block of the product takes every pass in turn while it is still in cache.
+    ForBlocks(n, n, n, [&](int r0, int r1, int c0, int c1) {
+        for (long q = r0; q < r1; ++q) {
+            for (long p = c0; p < c1; ++p) product[q * n + p] = 0.0;
+        }
+        for (long pass = 0; pass < passes; ++pass) {
+            const int depth = depthOf(pass);
+            kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
+                                dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
+                                pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
+                                c1 - c0, depth, false);
+        }
+    });
     FillCells(dest, shape, 0.0);
-    for (long q = 0; q < n; ++q) {
-        for (long p = 0; p < n; ++p) dest[q * shape.columns + p] = product[q * n + p];
-    }
+    ForRanges(n, static_cast<long>(n) * kParallelWork / kParallelCells, 1, [&](long b, long e) {
+        for (long q = b; q < e; ++q) {
+            for (long p = 0; p < n; ++p) dest[q * shape.columns + p] = product[q * n + p];
+        }
+    });
 }
 
 }  // namespace nbx

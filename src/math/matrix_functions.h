@@ -5,8 +5,9 @@
 // other value.
 //
 // Scratch memory: the functions keep their scratch buffers between calls and grow one only
-// when a larger block than any before needs it, so repeated use allocates nothing. Should a
-// buffer ever be refused, the function leaves error cells (+infinity) in the array.
+// when a larger block than any before needs it, so repeated use allocates nothing; buffers
+// over 8 MB go back to the system when the call returns. Should a buffer ever be refused, the
+// function leaves error cells (+infinity) in the array.
 #pragma once
 
 namespace nbx {

@@ -1,5 +1,7 @@
 #include "math/matrix_kernels.h"
 
+#include <atomic>
+
 namespace nbx {
 
 namespace {
@@ -53,9 +55,10 @@ void BackwardSweep(const double* lu, long ld, int n, double* t) {
     }
 }
 
-const MatrixKernels portable = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep};
+const MatrixKernels portable = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep,
+                                "portable"};
 
-const MatrixKernels* chosen = nullptr;
+std::atomic<const MatrixKernels*> chosen{nullptr};
 
 }  // namespace
 
@@ -81,15 +84,22 @@ const MatrixKernels& PortableKernels() {
 }
 
 const MatrixKernels& ActiveKernels() {
-    if (!chosen) {
-        const MatrixKernels* avx = AvxKernels();
-        chosen = avx ? avx : &portable;
+    const MatrixKernels* kernels = chosen.load();
+    if (!kernels) {
+        kernels = Avx512Kernels();
+        if (!kernels) kernels = AvxKernels();
+        if (!kernels) kernels = &portable;
+        chosen.store(kernels);
     }
-    return *chosen;
+    return *kernels;
 }
 
 void SelectKernels(const MatrixKernels* kernels) {
-    chosen = kernels;
+    chosen.store(kernels);
+}
+
+const char* ActiveKernelsName() {
+    return ActiveKernels().name;
 }
 
 }  // namespace nbx

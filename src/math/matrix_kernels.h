@@ -1,8 +1,9 @@
-// The inner loops of the matrix functions, in a portable form and in an AVX form chosen at
-// run time. Every form performs exactly the same roundings in the same order for each result
-// (a product, then one addition or subtraction, term by term in ascending k); speed comes only
-// from doing independent results side by side and from memory order. No FMA is ever used:
-// fusing would change the last bits.
+// The inner loops of the matrix functions, in a portable form, an AVX form and an AVX-512 form,
+// the widest the processor runs chosen at run time. Every form performs exactly the same
+// roundings in the same order for each result (a product, then one addition or subtraction,
+// term by term in ascending k); speed comes only from doing independent results side by side
+// and from memory order. No FMA is ever used (and the library is built with -ffp-contract=off):
+// fusing would change the last bits. The kernels may be called from several threads at once.
 #pragma once
 
 namespace nbx {
@@ -27,6 +28,7 @@ struct MatrixKernels {
     // The same tile against the upper triangle: for p = n − 1 down to 0,
     //   t(p, c) = (t(p, c) − Σ(k = p + 1 … n − 1, ascending) lu(p, k) × t(k, c)) ÷ lu(p, p).
     void (*backwardSweep)(const double* lu, long ld, int n, double* t);
+    const char* name;
 };
 
 // Packs rows × cols of b (row stride ldb) as multiplyAdd expects; the last tile is padded
@@ -35,11 +37,13 @@ void PackTiles(const double* b, long ldb, int rows, int cols, double* out);
 long PackedSize(int rows, int cols);
 
 const MatrixKernels& PortableKernels();
-// Null when the processor (or the system) cannot run AVX.
+// Null when the processor (or the system) cannot run AVX, or AVX-512.
 const MatrixKernels* AvxKernels();
+const MatrixKernels* Avx512Kernels();
 // The kernels the matrix functions use: the fastest available unless chosen otherwise.
 const MatrixKernels& ActiveKernels();
 // Chooses the kernels (tests compare the forms); null returns to the fastest available.
 void SelectKernels(const MatrixKernels* kernels);
+const char* ActiveKernelsName();
 
 }  // namespace nbx

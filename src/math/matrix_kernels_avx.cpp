@@ -187,7 +187,7 @@ void BackwardSweep(const double* lu, long ld, int n, double* t) {
 
 namespace {
 
-const MatrixKernels avx = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep};
+const MatrixKernels avx = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep, "AVX"};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "options/mode_page.h"
 
-#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "app/calculator.h"
 #include "display/display_window.h"
@@ -133,12 +133,9 @@ int ModePage::OnApply() {
     if (c.stack->SetDimensions(dims, 2)) {
         c.display->SetArrayDimensions(dims, 2);
     } else {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "Not enough memory for an array of %d x %d cells. The array keeps its "
-                      "dimensions and values.",
-                      static_cast<int>(dims[0]), static_cast<int>(dims[1]));
-        ThePlatform().MessageBox(page.AsWindow(), text, "Sorry", kMbOk | kMbIconExclamation);
+        const std::string text = NotEnoughMemoryText(dims[0], dims[1]);
+        ThePlatform().MessageBox(page.AsWindow(), text.c_str(), "Sorry",
+                                 kMbOk | kMbIconExclamation);
         ShowDimensions();
     }
     static_cast<FunctionKeypad*>(c.functionKeypad.get())

@@ -65,9 +65,9 @@ expect_clipboard() {
   [ "$copied" = "$1" ] || { echo "clipboard holds \"$copied\", not \"$1\""; exit 1; }
 }
 
-# expect_clean_exit STILL-RUNNING-MESSAGE [HOW]: numbrix ($pid) must end within ten seconds
-# and with 0; HOW follows the exit code in the failure message.
-expect_clean_exit() {
+# wait_for_exit STILL-RUNNING-MESSAGE: numbrix ($pid) must end within ten seconds; its exit
+# status goes into $code.
+wait_for_exit() {
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -77,25 +77,21 @@ expect_clean_exit() {
     exit 1
   fi
   trap - EXIT
-  local code=0
+  code=0
   wait "$pid" || code=$?
+}
+
+# expect_clean_exit STILL-RUNNING-MESSAGE [HOW]: numbrix must end within ten seconds and with
+# 0; HOW follows the exit code in the failure message.
+expect_clean_exit() {
+  wait_for_exit "$1"
   [ "$code" -eq 0 ] || { echo "numbrix exited with $code${2:-}"; cat "$WORK/stderr.txt"; exit 1; }
 }
 
-# expect_failed_save STILL-RUNNING-MESSAGE: numbrix ($pid) must end within ten seconds, with
-# a non-zero status and "could not save" on its standard error.
+# expect_failed_save STILL-RUNNING-MESSAGE: numbrix must end within ten seconds, with a
+# non-zero status and "could not save" on its standard error.
 expect_failed_save() {
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "$1"
-    exit 1
-  fi
-  trap - EXIT
-  local code=0
-  wait "$pid" || code=$?
+  wait_for_exit "$1"
   [ "$code" -ne 0 ] || { echo "numbrix exited with 0 although its save failed"; exit 1; }
   grep -q "could not save" "$WORK/stderr.txt" ||
     { echo "no word of the failed save on standard error:"; cat "$WORK/stderr.txt"; exit 1; }

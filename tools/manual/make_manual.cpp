@@ -239,66 +239,20 @@ constexpr Description kDescriptions[] = {
     {kCmdUnbound303, kReserved, "nothing"},
 };
 
-std::string VirtualKeyName(unsigned key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, char(key));
-    if (key >= kVkNumpad0 && key <= kVkNumpad0 + 9) {
-        return "Num " + std::to_string(key - kVkNumpad0);
-    }
-    switch (key) {
-        case kVkBack:
-            return "Backspace";
-        case kVkReturn:
-            return "Enter";
-        case kVkCapital:
-            return "Caps Lock";
-        case kVkEscape:
-            return "Esc";
-        case kVkInsert:
-            return "Insert";
-        case kVkDelete:
-            return "Delete";
-        case kVkMultiply:
-            return "Num *";
-        case kVkAdd:
-            return "Num +";
-        case kVkSubtract:
-            return "Num -";
-        case kVkDecimal:
-            return "Num .";
-        case kVkDivide:
-            return "Num /";
-        case kVkF1:
-            return "F1";
-        default:
-            return {};
-    }
-}
 
-// One key as the manual writes it: a key of the keyboard with its modifiers, or a typed
-// character (class "typed"). Empty when the name is unknown.
+// One key as the manual writes it, named as the tooltips name it: a key of the keyboard with
+// its modifiers, or a typed character (class "typed").
 std::string KeyHtml(const Accelerator& a) {
-    std::string modifiers;
-    if (a.modifiers & kAccControl) modifiers += "Ctrl+";
-    if (a.kind == Accelerator::VirtualKey && (a.modifiers & kAccShift)) modifiers += "Shift+";
-    if (a.modifiers & kAccAlt) modifiers += "Alt+";
-    if (a.kind == Accelerator::Character) {
-        return "<kbd class=\"typed\">" + Html(modifiers + std::string(1, char(a.key))) + "</kbd>";
-    }
-    const std::string name = VirtualKeyName(a.key);
-    if (name.empty()) return {};
-    return "<kbd>" + Html(modifiers + name) + "</kbd>";
+    const std::string name = Html(KeyName(a));
+    if (a.kind == Accelerator::Character) return "<kbd class=\"typed\">" + name + "</kbd>";
+    return "<kbd>" + name + "</kbd>";
 }
 
 bool KeyboardSection(std::string& out) {
     std::map<int, std::vector<std::string>> keysOf;
     bool ok = true;
     for (const Accelerator& a : AcceleratorTable()) {
-        const std::string key = KeyHtml(a);
-        if (key.empty()) {
-            std::fprintf(stderr, "numbrix_manual: no name for virtual key 0x%X\n", a.key);
-            ok = false;
-        }
-        keysOf[a.command].push_back(key);
+        keysOf[a.command].push_back(KeyHtml(a));
     }
     for (const auto& [command, keys] : keysOf) {
         bool described = false;

@@ -148,6 +148,46 @@ TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
     }
 }
 
+TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
+    const Calculator fresh;
+    std::vector<uint8_t> damaged(kModeRecordSize, 0x5A);
+    ASSERT_TRUE(calc->ReadModeRecord(damaged.data()));
+    cashFlowNpv = 12.5;
+    calc->ApplyModeDefaults();
+    const int32_t Calculator::*ints[] = {
+        &Calculator::reserved0,
+        &Calculator::autoPowerOff,
+        &Calculator::alwaysOnTop,
+        &Calculator::errorBeep,
+        &Calculator::commandBar,
+        &Calculator::powerOffSeconds,
+        &Calculator::numberMode,
+        &Calculator::baseN,
+        &Calculator::precedenceMode,
+        &Calculator::npvPeriod,
+        &Calculator::reserved1,
+        &Calculator::reserved2,
+        &Calculator::reserved3,
+        &Calculator::count,
+        &Calculator::autoUpdate,
+        &Calculator::lastUpdateTime,
+        &Calculator::updateIntervalDays,
+        &Calculator::keypadOrientation,
+        &Calculator::bevel,
+    };
+    for (const auto field : ints) EXPECT_EQ(calc->*field, fresh.*field);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->memories[i], 0.0) << i;
+    EXPECT_EQ(calc->sumX, fresh.sumX);
+    EXPECT_EQ(calc->sumX2, fresh.sumX2);
+    EXPECT_EQ(calc->maxX, fresh.maxX);
+    EXPECT_EQ(calc->minX, fresh.minX);
+    EXPECT_EQ(calc->bodyColour, fresh.bodyColour);
+    EXPECT_STREQ(calc->updateUrl, fresh.updateUrl);
+    EXPECT_STREQ(calc->browserPath, fresh.browserPath);
+    EXPECT_EQ(calc->savedWindowRect, fresh.savedWindowRect);
+    EXPECT_EQ(cashFlowNpv, 0.0);
+}
+
 // ---------------------------------------------------------------- starts from a stored record
 
 class StoredModeTest : public CalculatorEnvironment {};

@@ -260,6 +260,63 @@ TEST_F(DisplayRecordTest, DamagedFieldsAreBroughtIntoRange) {
     Paint();
 }
 
+TEST_F(DisplayRecordTest, EachStoredValueOutsideItsRangeIsReplacedByItsOwnRule) {
+    // Choices fall back to their default; sizes, margins and steps stop at their limits;
+    // switches are on for anything but 0.
+    struct Case {
+        size_t offset;
+        int32_t stored;
+        int32_t DisplayWindow::*member;
+        int32_t expected;
+    };
+    using D = DisplayWindow;
+    const Case cases[] = {
+        {0, 9, &D::numberMode, 0},
+        {0, -1, &D::numberMode, 0},
+        {0, 8, &D::numberMode, 8},
+        {4, 4, &D::decimalFormat, 0},
+        {4, 3, &D::decimalFormat, 3},
+        {12, -1, &D::digits, 10},
+        {12, 17, &D::digits, 10},
+        {12, 0, &D::digits, 0},
+        {16, 3, &D::justify, 0},
+        {16, 2, &D::justify, 2},
+        {20, 5, &D::commas, 1},
+        {24, -1, &D::signedBase, 1},
+        {168, 0, &D::cellWidth, 1},
+        {168, D::kMaxCellSize + 1, &D::cellWidth, D::kMaxCellSize},
+        {172, -5, &D::cellHeight, 1},
+        {176, -1, &D::bottomMargin, 0},
+        {180, D::kMaxMargin + 1, &D::rightMargin, D::kMaxMargin},
+        {184, -1, &D::topMargin, 0},
+        {188, D::kMaxMargin, &D::leftMargin, D::kMaxMargin},
+        {200, 2000000, &D::columnLabelStep, 1000000},
+        {204, -3, &D::rowLabelStep, 1},
+        {208, kDisplayDimensions, &D::columnAxis, 0},
+        {208, kDisplayDimensions - 1, &D::columnAxis, kDisplayDimensions - 1},
+        {212, -1, &D::rowAxis, 0},
+        {216, -7, nullptr, -7},  // the index vector is taken as stored
+    };
+    std::vector<uint8_t> defaults(kDisplayRecordSize);
+    {
+        const DisplayWindow fresh;
+        fresh.WriteRecord(defaults.data());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.offset << " stored " << c.stored);
+        std::vector<uint8_t> bytes = defaults;
+        Put32(bytes, c.offset, static_cast<uint32_t>(c.stored));
+        DisplayWindow d;
+        d.ApplyRecord(bytes.data());
+        EXPECT_EQ(c.member ? d.*c.member : d.indexVector[0], c.expected);
+    }
+    std::vector<uint8_t> bytes = defaults;
+    Put32(bytes, 8, 3);  // entry state
+    DisplayWindow d;
+    d.ApplyRecord(bytes.data());
+    EXPECT_EQ(d.entryState, EntryState::Idle);
+}
+
 TEST_F(DisplayRecordTest, ADisplayWithoutAWindowLeavesTheStoredRecordAlone) {
     std::vector<uint8_t> bytes(kDisplayRecordSize, 0);
     Put32(bytes, 168, 123);

@@ -1,6 +1,7 @@
 #include "engine/value_stack.h"
 
 #include "display/display_window.h"
+#include "math/cell_memory.h"
 #include "unit/engine/stack_grid.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -328,7 +330,7 @@ TEST_F(RefusedResize, DimensionsWhoseProductOverflows) {
         int count;
     } cases[] = {
         {{65536, 65536}, 2},
-        {{1024, 1024, 1024, 1, 1, 1, 1, 1, 1, 1}, 10},
+        {{2048, 1024, 1024, 1, 1, 1, 1, 1, 1, 1}, 10},
         {{46341, 46341}, 2},  // just above 2^31 - 1
         {{2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647,
           2147483647, 2147483647, 2147483647},
@@ -341,7 +343,9 @@ TEST_F(RefusedResize, DimensionsWhoseProductOverflows) {
 }
 
 TEST_F(RefusedResize, MoreThanTheMachineHolds) {
-    // 46340 x 46340 fits 32 bits, but 16 levels of it are 275 GB.
+    // 46340 x 46340 fits 32 bits, but one level of it is 17 GB: more than half of a 16 GB
+    // machine, whose budget this is (a larger machine would hold it).
+    ValueStack::SetLevelMemoryBudgetForTesting(size_t{8} << 30);
     const int huge[2] = {46340, 46340};
     EXPECT_FALSE(s.SetDimensions(huge, 2));
     ExpectUnchanged();
@@ -350,13 +354,25 @@ TEST_F(RefusedResize, MoreThanTheMachineHolds) {
 }
 
 TEST_F(RefusedResize, MoreThanTheBudget) {
+    // The budget is for the levels made so far: level 0 alone must fit.
     ValueStack::SetLevelMemoryBudgetForTesting(16 * 8 * 100);
-    const int over[2] = {101, 1};
+    const int over[2] = {1601, 1};
     EXPECT_FALSE(s.SetDimensions(over, 2));
     ExpectUnchanged();
-    const int fits[2] = {100, 1};
+    const int fits[2] = {1600, 1};
     EXPECT_TRUE(s.SetDimensions(fits, 2));
-    EXPECT_EQ(s.cellCount, 100);
+    EXPECT_EQ(s.cellCount, 1600);
+    EXPECT_EQ(s.Push(), 0);  // a second level would be over
+    EXPECT_EQ(s.depth, 0);
+}
+
+TEST_F(RefusedResize, AllocationRefusedPartWayThroughTheLevels) {
+    // Small levels are all made at once; the sixth is refused.
+    FailCellAllocationsForTesting(5);
+    const int small[2] = {4, 4};
+    EXPECT_FALSE(s.SetDimensions(small, 2));
+    FailCellAllocationsForTesting(-1);
+    ExpectUnchanged();
 }
 
 TEST_F(RefusedResize, CountsBelowOne) {
@@ -366,21 +382,96 @@ TEST_F(RefusedResize, CountsBelowOne) {
     ExpectUnchanged();
 }
 
-// Runs in a child whose address space is capped, so that the allocation itself fails after
-// some levels were had; the budget is lifted so only the allocator can refuse.
+// Runs in a child whose address space is capped, so that the system itself refuses; the
+// budget is lifted so only the allocator can refuse.
 void ResizeUnderAddressSpaceCap(RefusedResize& fixture) {
     ValueStack::SetLevelMemoryBudgetForTesting(size_t{1} << 62);
+    // 1 GB more than the process has mapped now (under AddressSanitizer that is already a
+    // great deal of reserved shadow).
+    size_t pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%zu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
     struct rlimit limit = {};
-    limit.rlim_cur = limit.rlim_max = size_t{1} << 30;
+    limit.rlim_cur = limit.rlim_max =
+        pages * static_cast<size_t>(sysconf(_SC_PAGE_SIZE)) + (size_t{1} << 30);
     setrlimit(RLIMIT_AS, &limit);
-    // 16 levels of 100 MB: the first few fit under the 1 GB cap, the rest do not.
-    const bool refused = !fixture.s.Resize(12500000);
+    // One level of 1.6 GB cannot be had under the cap.
+    const bool refused = !fixture.s.Resize(200000000);
     fixture.ExpectUnchanged();
-    _exit(refused && !::testing::Test::HasFailure() ? 0 : 1);
+    // Levels of 100 MB: the first few fit, and the push that finds no room changes nothing.
+    ValueStack& s = fixture.s;
+    const bool resized = s.Resize(12500000);
+    s.Fill(4);
+    int pushes = 0;
+    while (s.Push() != 0) ++pushes;
+    const int depth = s.depth;
+    EXPECT_GT(pushes, 1);
+    EXPECT_LT(depth, kMaxStackDepth);
+    EXPECT_EQ(s.levels[depth + 1], nullptr);
+    EXPECT_EQ(s.levels[depth][12499999], 4);
+    EXPECT_EQ(s.Reduce(), depth - 1);
+    _exit(refused && resized && !::testing::Test::HasFailure() ? 0 : 1);
 }
 
 TEST_F(RefusedResize, AllocationThatFailsPartWay) {
     EXPECT_EXIT(ResizeUnderAddressSpaceCap(*this), ::testing::ExitedWithCode(0), "");
+}
+
+// Levels of a stack over 16 MB: made when the stack first reaches them, kept while the depth falls,
+// dropped when the dimensions change.
+TEST(LevelsOnFirstUse, LargeLevelsFollowTheDepthInUse) {
+    ValueStack s;
+    SetGrid(s, 1024, 256);
+    ASSERT_NE(s.levels[0], nullptr);
+    for (int k = 1; k < kStackLevels; ++k) EXPECT_EQ(s.levels[k], nullptr) << k;
+    s.Fill(3);
+    ASSERT_EQ(s.PushOp(Plus), 1);
+    ASSERT_NE(s.levels[1], nullptr);
+    EXPECT_EQ(s.levels[2], nullptr);
+    EXPECT_EQ(Level(s, 1), std::vector<double>(s.cellCount, 3));
+    s.Fill(4);
+    EXPECT_EQ(s.Reduce(), 0);
+    EXPECT_EQ(Level(s, 0), std::vector<double>(s.cellCount, 7));
+    const double* reached = s.levels[1];
+    EXPECT_EQ(s.Push(), 1);
+    EXPECT_EQ(s.levels[1], reached);  // a level once reached is kept
+    EXPECT_TRUE(s.ReachLevel(5));
+    for (int k = 1; k <= 5; ++k) EXPECT_NE(s.levels[k], nullptr) << k;
+    EXPECT_FALSE(s.ReachLevel(kStackLevels));
+    EXPECT_FALSE(s.ReachLevel(-1));
+    SetGrid(s, 256, 1024);  // the same count keeps everything
+    EXPECT_EQ(s.levels[1], reached);
+    SetGrid(s, 1025, 256);
+    EXPECT_EQ(s.depth, 0);
+    for (int k = 1; k < kStackLevels; ++k) EXPECT_EQ(s.levels[k], nullptr) << k;
+    EXPECT_EQ(Level(s, 0), std::vector<double>(s.cellCount, 0));
+}
+
+TEST(LevelsOnFirstUse, ALevelThatCannotBeHadLeavesTheStackAsItWas) {
+    ValueStack s;
+    SetGrid(s, 1024, 256);
+    s.Fill(2);
+    ASSERT_EQ(s.PushOp(Times), 1);
+    s.Fill(5);
+    const std::vector<double> level0 = Level(s, 0);
+    FailCellAllocationsForTesting(0);
+    EXPECT_EQ(s.PushOp(Plus), 0);
+    FailCellAllocationsForTesting(-1);
+    EXPECT_EQ(s.depth, 1);
+    EXPECT_EQ(s.levels[2], nullptr);
+    EXPECT_EQ(s.pendingScalarOp[1], &Times);
+    EXPECT_EQ(Level(s, 0), level0);
+    EXPECT_EQ(Level(s, 1), std::vector<double>(s.cellCount, 5));
+
+    // The budget counts the levels made so far: three levels' worth gives depth 2 and no more.
+    ValueStack::SetLevelMemoryBudgetForTesting(3 * sizeof(double) * s.cellCount);
+    EXPECT_EQ(s.Push(), 2);
+    EXPECT_EQ(s.Push(), 0);
+    ValueStack::SetLevelMemoryBudgetForTesting(0);
+    EXPECT_EQ(s.depth, 2);
+    EXPECT_EQ(s.Push(), 3);
 }
 
 }  // namespace

@@ -600,6 +600,21 @@ TEST_F(KeypadWindowTest, DamagedFieldsAreBroughtIntoRange) {
     }
 }
 
+TEST_F(KeypadWindowTest, EachKeypadFallsBackToItsOwnDefaultFontHeight) {
+    const LogFont tall = LogFont::Make(INT_MAX, 400, "Arial");
+    StoreRecord("MainKeypad", Record(4, 5, 40, 30, 2, 2, tall, 1, 600));
+    StoreRecord("FunctionKeypad", Record(4, 6, 33, 23, 2, 2, tall, 1, 600));
+    MainKeypad main;
+    FunctionKeypad function;
+    main.Create(mainWindow);
+    function.Create(mainWindow);
+    EXPECT_EQ(main.logFont.height, -19);
+    EXPECT_EQ(function.logFont.height, -13);
+    // The options page's font goes through the same fallback.
+    function.SetFont(tall);
+    EXPECT_EQ(function.logFont.height, -13);
+}
+
 TEST_F(KeypadWindowTest, RandomRecordsNeverHurt) {
     std::mt19937 random(20240601);
     for (int round = 0; round < 300; ++round) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -11,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "math/cell_memory.h"
 #include "math/function_types.h"
 #include "math/matrix_kernels.h"
+#include "math/worker_pool.h"
 
 namespace nbx {
 namespace {
@@ -378,7 +383,7 @@ TEST(MatrixFunctions, ErrorCellsTakePart) {
 
 // ---- The fast forms against the reference, bit for bit. ----
 
-enum class Fill { Uniform, SmallIntegers, Singular, WithZeroLine, Wide };
+enum class Fill { Uniform, SmallIntegers, Singular, WithZeroLine, Wide, IllConditioned };
 
 std::vector<double> RandomCells(std::mt19937_64& rng, long count, Fill fill) {
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
@@ -396,6 +401,7 @@ std::vector<double> RandomCells(std::mt19937_64& rng, long count, Fill fill) {
                 v = uniform(rng) * std::pow(10.0, exponent(rng));
                 break;
             case Fill::Uniform:
+            case Fill::IllConditioned:
                 v = uniform(rng);
                 break;
         }
@@ -412,6 +418,15 @@ void MakeSingular(std::vector<double>& cells, const std::vector<int>& dims, Fill
         for (int q = 0; q < n; ++q) cells[q * columns + 1] = 2 * cells[q * columns];
     } else if (fill == Fill::WithZeroLine) {
         for (int q = 0; q < n; ++q) cells[q * columns + n / 2] = 0;
+    } else if (fill == Fill::IllConditioned) {
+        // Hilbert's matrix, slightly disturbed so that no two lines are alike: its condition
+        // number passes 1e17 long before n = 20, so every pivot choice is close.
+        for (int q = 0; q < n; ++q) {
+            for (int p = 0; p < n; ++p) {
+                double& v = cells[q * columns + p];
+                v = 1.0 / (p + q + 1) + v * 1e-15;
+            }
+        }
     }
 }
 
@@ -424,23 +439,47 @@ const Shape kShapes[] = {{1, 1},   {2, 2},   {3, 3},     {4, 4},     {5, 5},    
                          {64, 64}, {65, 65}, {100, 100}, {129, 129}, {200, 200}, {5, 3},
                          {3, 5},   {70, 66}, {66, 70}};
 
-class KernelForms : public ::testing::TestWithParam<int> {
+// A kernel form and the threads the matrix functions may use.
+struct Form {
+    int kernels;  // 0 portable, 1 AVX, 2 AVX-512
+    int threads;
+};
+
+// Portable and AVX always (a processor without AVX fails), AVX-512 where the processor has it;
+// each on one thread and on more threads than most machines have cores.
+std::vector<Form> Forms() {
+    std::vector<Form> forms;
+    for (int threads : {1, 7}) {
+        forms.push_back({0, threads});
+        forms.push_back({1, threads});
+        if (Avx512Kernels()) forms.push_back({2, threads});
+    }
+    return forms;
+}
+
+class KernelForms : public ::testing::TestWithParam<Form> {
 protected:
     void SetUp() override {
-        if (GetParam() == 0) {
+        if (GetParam().kernels == 0) {
             SelectKernels(&PortableKernels());
-        } else {
+        } else if (GetParam().kernels == 1) {
             ASSERT_NE(AvxKernels(), nullptr) << "this processor has no AVX";
             SelectKernels(AvxKernels());
+        } else {
+            SelectKernels(Avx512Kernels());
         }
+        SetWorkerCount(GetParam().threads);
     }
-    void TearDown() override { SelectKernels(nullptr); }
+    void TearDown() override {
+        SelectKernels(nullptr);
+        SetWorkerCount(0);
+    }
 };
 
 TEST_P(KernelForms, UnaryFunctionsMatchTheReference) {
     std::mt19937_64 rng(12345);
-    const Fill fills[] = {Fill::Uniform, Fill::SmallIntegers, Fill::Singular, Fill::WithZeroLine,
-                          Fill::Wide};
+    const Fill fills[] = {Fill::Uniform,      Fill::SmallIntegers, Fill::Singular,
+                          Fill::WithZeroLine, Fill::Wide,          Fill::IllConditioned};
     struct Named {
         const char* name;
         ArrayUnaryFn fast;
@@ -475,7 +514,8 @@ TEST_P(KernelForms, UnaryFunctionsMatchTheReference) {
 TEST_P(KernelForms, FactorsMatchTheReference) {
     std::mt19937_64 rng(777);
     for (const Shape& shape : kShapes) {
-        for (Fill fill : {Fill::Uniform, Fill::SmallIntegers, Fill::Singular}) {
+        for (Fill fill :
+             {Fill::Uniform, Fill::SmallIntegers, Fill::Singular, Fill::IllConditioned}) {
             const std::vector<int> dims = Dims(shape.columns, shape.rows);
             std::vector<double> fast =
                 RandomCells(rng, static_cast<long>(shape.columns) * shape.rows, fill);
@@ -531,10 +571,80 @@ TEST_P(KernelForms, LargeProductAcrossDepthPasses) {
     ExpectCells(dest, expected, "product 300");
 }
 
-INSTANTIATE_TEST_SUITE_P(, KernelForms, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 0 ? std::string("Portable") : std::string("Avx");
-                         });
+TEST_P(KernelForms, LargeArraysMatchTheReference) {
+    // Large enough that the work is spread over the threads: the factorisation's updates, the
+    // inverse's columns, the product's rows and the copies all go to the pool.
+    std::mt19937_64 rng(2024);
+    struct Named {
+        const char* name;
+        ArrayUnaryFn fast;
+        void (*reference)(std::vector<double>&, const std::vector<int>&);
+    };
+    const Named functions[] = {
+        {"Determinant", Determinant, RefDeterminant},
+        {"Invert", Invert, RefInvert},
+        {"Solve", Solve, RefSolve},
+    };
+    for (const Shape& shape : {Shape{300, 300}, Shape{517, 520}}) {
+        const std::vector<int> dims = Dims(shape.columns, shape.rows);
+        const long count = static_cast<long>(shape.columns) * shape.rows;
+        for (Fill fill : {Fill::Uniform, Fill::IllConditioned, Fill::Singular}) {
+            std::vector<double> start = RandomCells(rng, count, fill);
+            MakeSingular(start, dims, fill);
+            for (const Named& f : functions) {
+                std::vector<double> fast = start;
+                std::vector<double> expected = start;
+                f.fast(fast.data(), dims.data());
+                f.reference(expected, dims);
+                ExpectCells(fast, expected,
+                            std::string(f.name) + " " + std::to_string(shape.columns) + " fill " +
+                                std::to_string(static_cast<int>(fill)));
+                if (HasFailure()) return;
+            }
+        }
+        std::vector<double> dest = RandomCells(rng, count, Fill::Wide);
+        const std::vector<double> src = RandomCells(rng, count, Fill::Wide);
+        std::vector<double> expected = dest;
+        MatrixProduct(dest.data(), src.data(), dims.data());
+        RefMatrixProduct(expected, src, dims);
+        ExpectCells(dest, expected, "product " + std::to_string(shape.columns));
+    }
+}
+
+TEST_P(KernelForms, LargeTransposeAndVectorProduct) {
+    std::mt19937_64 rng(8);
+    const std::vector<int> dims = Dims(1030, 1027);
+    const long count = 1030L * 1027;
+    std::vector<double> cells = RandomCells(rng, count, Fill::Uniform);
+    std::vector<double> expected = cells;
+    for (long q = 1; q < 1027; ++q) {
+        for (long p = 0; p < q; ++p) std::swap(expected[q * 1030 + p], expected[p * 1030 + q]);
+    }
+    Transpose(cells.data(), dims.data());
+    ExpectCells(cells, expected, "transpose");
+
+    const std::vector<int> vectors = Dims(3, 400000);
+    std::vector<double> x = RandomCells(rng, 1200000, Fill::Uniform);
+    const std::vector<double> y = RandomCells(rng, 1200000, Fill::Uniform);
+    std::vector<double> cross = x;
+    VectorProduct(cross.data(), y.data(), vectors.data());
+    for (long j = 0; j < 400000; j += 39999) {
+        const double* a = &x[j * 3];
+        const double* b = &y[j * 3];
+        EXPECT_EQ(cross[j * 3], a[1] * b[2] - b[1] * a[2]) << j;
+        EXPECT_EQ(cross[j * 3 + 1], b[0] * a[2] - b[2] * a[0]) << j;
+        EXPECT_EQ(cross[j * 3 + 2], a[0] * b[1] - a[1] * b[0]) << j;
+    }
+}
+
+std::string FormName(const ::testing::TestParamInfo<Form>& info) {
+    static const char* const names[] = {"Portable", "Avx", "Avx512"};
+    std::string name = names[info.param.kernels];
+    if (info.param.threads > 1) name += "Threads" + std::to_string(info.param.threads);
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, KernelForms, ::testing::ValuesIn(Forms()), FormName);
 
 TEST(MatrixFunctions, RepeatedUseGivesTheSameResult) {
     // The scratch buffers are reused; a smaller call after a larger one must not see stale data.
@@ -549,6 +659,64 @@ TEST(MatrixFunctions, RepeatedUseGivesTheSameResult) {
     std::vector<double> second = smallStart;
     Invert(second.data(), small.data());
     ExpectCells(second, first, "second inverse");
+}
+
+}  // namespace
+}  // namespace nbx
+
+namespace nbx {
+namespace {
+
+long ResidentKilobytes() {
+    long size = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return -1;
+    const int read = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * (sysconf(_SC_PAGE_SIZE) / 1024) : -1;
+}
+
+TEST(MatrixFunctions, LargeScratchGoesBackToTheSystem) {
+    // A product of 1100 x 1100 needs 19 MB of scratch; none of it may stay once it returns.
+    std::mt19937_64 rng(4);
+    const std::vector<int> dims = Dims(1100, 1100);
+    std::vector<double> dest = RandomCells(rng, 1100 * 1100, Fill::Uniform);
+    const std::vector<double> src = RandomCells(rng, 1100 * 1100, Fill::Uniform);
+    // The pool's threads, whose stacks stay, are started first by work that takes no scratch.
+    Transpose(dest.data(), dims.data());
+    const long before = ResidentKilobytes();
+    MatrixProduct(dest.data(), src.data(), dims.data());
+    const long after = ResidentKilobytes();
+    EXPECT_LT(after - before, 4096) << before << " kB before";
+    EXPECT_TRUE(std::isfinite(dest[1100 * 1100 - 1]));
+}
+
+TEST(MatrixFunctions, RefusedScratchLeavesErrorCells) {
+    // Each call larger than any before, so that it must grow its scratch; the first growth is
+    // refused: the array shows +infinity, and with the memory back the same call succeeds.
+    std::mt19937_64 rng(11);
+    int n = 40;
+    for (ArrayUnaryFn f : {Determinant, Invert, Solve}) {
+        const std::vector<int> dims = Dims(n, n);
+        const std::vector<double> start = RandomCells(rng, n * n, Fill::Uniform);
+        const std::vector<double> refused(n * n, kInf);
+        std::vector<double> cells = start;
+        FailCellAllocationsForTesting(0);
+        f(cells.data(), dims.data());
+        FailCellAllocationsForTesting(-1);
+        EXPECT_EQ(cells, refused) << n;
+        cells = start;
+        f(cells.data(), dims.data());
+        EXPECT_NE(cells, refused) << n;
+        n += 10;
+    }
+    const std::vector<int> dims = Dims(n, n);
+    const std::vector<double> start = RandomCells(rng, n * n, Fill::Uniform);
+    std::vector<double> dest = start;
+    FailCellAllocationsForTesting(0);
+    MatrixProduct(dest.data(), start.data(), dims.data());
+    FailCellAllocationsForTesting(-1);
+    EXPECT_EQ(dest, std::vector<double>(n * n, kInf));
 }
 
 }  // namespace

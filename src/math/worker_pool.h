@@ -1,0 +1,20 @@
+// The threads the matrix functions spread their work over: one per core the machine reports,
+// started on first use and kept. Work is split into tasks that each compute their own results
+// whole, so a result never depends on which thread took which task or how many there were.
+#pragma once
+
+#include <functional>
+
+namespace nbx {
+
+// Runs task(i) for every i in [0, count) over the pool and the calling thread, and returns
+// once all are done. Calls from several threads take turns; a task must not call it again.
+void RunTasks(int count, const std::function<void(int)>& task);
+
+// The threads RunTasks uses, the caller included.
+int WorkerCount();
+// Sets the threads used (1 = the caller alone, more than the cores is allowed); 0 returns to
+// one per core. For tests and benchmarks that compare them.
+void SetWorkerCount(int count);
+
+}  // namespace nbx

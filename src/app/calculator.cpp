@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "display/status_line.h"
+#include "display/tape.h"
 #include "engine/value_stack.h"
 #include "files/data_file.h"
 #include "keypad/keypad_window.h"
@@ -134,7 +135,9 @@ Calculator::Calculator()
       display(std::make_unique<DisplayWindow>()),
       stack(std::make_unique<ValueStack>()),
       dataPage(std::make_unique<DataPage>()),
-      statusLine(std::make_unique<StatusLine>()) {
+      statusLine(std::make_unique<StatusLine>()),
+      tape(std::make_unique<Tape>()),
+      tapeRecorder(std::make_unique<TapeRecorder>(*tape)) {
     mainWindow = nullptr;
     errorKeyCount = 0;
     startPageTitle = modePage->title;
@@ -168,6 +171,8 @@ Calculator::~Calculator() {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
         if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
     }
+    tapeRecorder.reset();
+    tape.reset();
     statusLine.reset();
     dataPage.reset();
     stack.reset();
@@ -332,6 +337,7 @@ void Calculator::Start(Window* window) {
 
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
+    tape->Load(TapePath());
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->hwnd, kStatusLineWindowId);
     UpdateView();
 
@@ -633,6 +639,12 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
     if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
     if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
+    if (!tape->Save(TapePath(), &error)) {
+        const std::string path = TapePath();
+        const size_t slash = path.rfind('/');
+        failures.push_back({"the history tape \"tape.txt\"",
+                            slash == std::string::npos ? path : path.substr(0, slash), error});
+    }
     return failures;
 }
 

@@ -2,9 +2,11 @@
 // error gate in front of it and the keypad bookkeeping after it.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/calculator.h"
 #include "display/display_window.h"
+#include "display/tape.h"
 #include "engine/commands.h"
 #include "engine/dialog_hooks.h"
 #include "engine/registers.h"
@@ -442,6 +444,37 @@ void Bookkeeping(Calculator& c) {
     }
 }
 
+// The keys the history tape writes down.
+std::optional<TapeKeyKind> TapeKindOf(const CommandRow& row) {
+    switch (row.kind) {
+        case RowKind::Binary:
+        case RowKind::ArrayBinary:
+            return TapeKeyKind::Binary;
+        case RowKind::Unary:
+        case RowKind::ArrayUnary:
+            return TapeKeyKind::Unary;
+        default:
+            break;
+    }
+    switch (row.id) {
+        case kCmdPlus:
+        case kCmdMinus:
+            return TapeKeyKind::Binary;
+        case kCmdLeftParen:
+            return TapeKeyKind::Open;
+        case kCmdRightParen:
+            return TapeKeyKind::Close;
+        case kCmdPercent:
+            return TapeKeyKind::Percent;
+        case kCmdEquals:
+            return TapeKeyKind::Equals;
+        case kCmdAllClear:
+            return TapeKeyKind::Clear;
+        default:
+            return std::nullopt;
+    }
+}
+
 // In the error state every command but All Clear and Help is refused: a beep for the first
 // five, then the box and an All Clear.
 void Refuse(Calculator& c) {
@@ -465,8 +498,11 @@ bool Calculator::ExecuteCommand(int command, intptr_t /*lParam*/) {
     }
     const CommandRow* row = FindRow(command);
     if (!row) return false;
+    const std::optional<TapeKeyKind> tapeKind = TapeKindOf(*row);
+    if (tapeKind) CaptureTapeOperands(command);
     Run(*this, *row);
     if (!row->atOnce) Bookkeeping(*this);
+    if (tapeKind) RecordTapeKey(*tapeKind, command);
     UpdateView();
     return true;
 }

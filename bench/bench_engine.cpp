@@ -11,6 +11,7 @@
 #include "app/calculator.h"
 #include "app/main_window.h"
 #include "display/display_window.h"
+#include "display/tape.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "platform/headless/headless_dialogs.h"
@@ -27,6 +28,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() / ("nbx-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
         SetSettingsFolderForTesting("");
         if (chdir(dir_.c_str()) != 0) std::abort();
         SetPlatform(&platform);
@@ -84,6 +86,10 @@ void BM_ExecuteCommand(benchmark::State& state) {
     // As the options sheet applies a precedence: the keypads learn it with the number mode.
     s.calc->precedenceMode = static_cast<int32_t>(state.range(0));
     s.calc->SetNumberMode(s.calc->numberMode, s.calc->baseN);
+    // Without its recorder the calculator writes no tape: the cost of the tape is the
+    // difference.
+    const bool tape = state.range(1) != 0;
+    if (!tape) s.calc->tapeRecorder.reset();
     const std::vector<int> seq = Sequence();
     size_t commands = 0;
     for (auto _ : state) {
@@ -91,9 +97,12 @@ void BM_ExecuteCommand(benchmark::State& state) {
         commands += seq.size();
     }
     state.SetItemsProcessed(static_cast<int64_t>(commands));
-    state.SetLabel(state.range(0) == 0 ? "As Entered" : state.range(0) == 1 ? "Algebraic" : "RPN");
+    const char* precedence = state.range(0) == 0   ? "As Entered"
+                             : state.range(0) == 1 ? "Algebraic"
+                                                   : "RPN";
+    state.SetLabel(std::string(precedence) + (tape ? ", tape" : ", no tape"));
 }
-BENCHMARK(BM_ExecuteCommand)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 void BM_PaintDisplay(benchmark::State& state) {
     Session s;

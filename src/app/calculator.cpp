@@ -17,6 +17,7 @@
 #include "display/display_window.h"
 #include "display/engine_display.h"
 #include "display/status_line.h"
+#include "display/tape.h"
 #include "engine/data_file.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
@@ -143,7 +144,9 @@ Calculator::Calculator()
       display(std::make_unique<DisplayWindow>()),
       displayBinding(std::make_unique<EngineDisplay>(*this, *display)),
       dataPage(std::make_unique<DataPage>()),
-      statusLine(std::make_unique<StatusLine>()) {
+      statusLine(std::make_unique<StatusLine>()),
+      tape(std::make_unique<Tape>()),
+      tapeRecorder(std::make_unique<TapeRecorder>(*tape)) {
     startPageTitle = modePage->title;
     CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
     CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
@@ -158,6 +161,8 @@ Calculator::~Calculator() {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
         if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
     }
+    tapeRecorder.reset();
+    tape.reset();
     statusLine.reset();
     dataPage.reset();
     stack.reset();
@@ -324,6 +329,7 @@ void Calculator::Start(Window* window) {
 
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
+    tape->Load(TapePath());
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->hwnd, kStatusLineWindowId);
     UpdateView();
 
@@ -591,6 +597,12 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
     if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
     if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
+    if (!tape->Save(TapePath(), &error)) {
+        const std::string path = TapePath();
+        const size_t slash = path.rfind('/');
+        failures.push_back({"the history tape \"tape.txt\"",
+                            slash == std::string::npos ? path : path.substr(0, slash), error});
+    }
     return failures;
 }
 
@@ -656,6 +668,23 @@ void Calculator::OneShotKeysEnded(bool shiftWasOn, int pending) {
 
 void Calculator::StateShown() {
     UpdateView();
+}
+
+// The tape's kinds are the engine's, one for one.
+static_assert(static_cast<int>(TapeKeyKind::Binary) == static_cast<int>(KeyKind::Binary) &&
+              static_cast<int>(TapeKeyKind::Unary) == static_cast<int>(KeyKind::Unary) &&
+              static_cast<int>(TapeKeyKind::Open) == static_cast<int>(KeyKind::Open) &&
+              static_cast<int>(TapeKeyKind::Close) == static_cast<int>(KeyKind::Close) &&
+              static_cast<int>(TapeKeyKind::Percent) == static_cast<int>(KeyKind::Percent) &&
+              static_cast<int>(TapeKeyKind::Equals) == static_cast<int>(KeyKind::Equals) &&
+              static_cast<int>(TapeKeyKind::Clear) == static_cast<int>(KeyKind::Clear));
+
+void Calculator::OperationStarting(KeyKind, int command) {
+    CaptureTapeOperands(command);
+}
+
+void Calculator::OperationDone(KeyKind kind, int command) {
+    RecordTapeKey(static_cast<TapeKeyKind>(kind), command);
 }
 
 void Calculator::Beep() {

@@ -16,6 +16,9 @@ namespace nbx {
 class DisplayWindow;
 class EngineDisplay;
 class StatusLine;
+class Tape;
+class TapeRecorder;
+enum class TapeKeyKind : int32_t;
 class KeypadWindow;
 class ModePage;
 class LayoutPage;
@@ -85,6 +88,15 @@ public:
     int StatusLineHeight() const;
     void PlaceStatusLine(const Rect& area);
 
+    // --- history tape (view_hooks.cpp) ---
+    // Takes the key's face, the shown value, and in RPN the level above it, before an
+    // operation key runs.
+    void CaptureTapeOperands(int command);
+    // Tells the recorder what the key did, once it ran.
+    void RecordTapeKey(TapeKeyKind kind, int command);
+    // Puts a line's result into the display as a recalled value; false when it has none.
+    bool RecallTapeLine(int index);
+
     // --- sub-objects, in construction order ---
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;
@@ -94,6 +106,8 @@ public:
     std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
     std::unique_ptr<StatusLine> statusLine;
+    std::unique_ptr<Tape> tape;
+    std::unique_ptr<TapeRecorder> tapeRecorder;
     // The "View" record: status line and tape.
     ViewSettings view;
     // The idle timer's network update, made when first due; it runs on a worker and reports
@@ -137,6 +151,8 @@ private:
     void ParenthesesChanged(int open, int close) override;
     void OneShotKeysEnded(bool shiftWasOn, int pending) override;
     void StateShown() override;
+    void OperationStarting(KeyKind kind, int command) override;
+    void OperationDone(KeyKind kind, int command) override;
     void Beep() override;
     void MessageBox(const char* text, const char* caption, bool exclamation) override;
     CellSelection Selection() const override;

@@ -1,14 +1,20 @@
 // The calculator's side of the status line (what it says after each command, where it sits,
 // whether it shows) and of the RPN levels the display shows above X.
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "app/calculator.h"
 #include "display/display_window.h"
 #include "display/status_line.h"
+#include "display/tape.h"
+#include "engine/commands.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
+#include "numtext/number_parse.h"
 #include "properties/property_database.h"
 
 namespace nbx {
@@ -71,6 +77,116 @@ void Calculator::PlaceStatusLine(const Rect& area) {
     }
     statusLine->hwnd->Move(area.left, area.top, area.Width(), area.Height(), true);
     statusLine->hwnd->Show(kSwShow);
+}
+
+// ---------------------------------------------------------------- history tape
+
+namespace {
+
+// Keyboard-only commands have no key to take the face from.
+struct CommandFace {
+    int command;
+    const char* face;
+};
+constexpr CommandFace kTypedFaces[] = {
+    {kCmdPlus, "+"},    {kCmdMinus, "-"},  {kCmdMultiply, "\xD7"}, {kCmdDivide, "\xF7"},
+    {kCmdPercent, "%"}, {kCmdEquals, "="}, {kCmdLeftParen, "("},   {kCmdRightParen, ")"},
+};
+// Array operations whose result is the one number in cell (0, 0).
+constexpr int kScalarArrayResults[] = {kCmdDeterminant, kCmdScalarProduct};
+
+const char* FaceOf(const Calculator& c, int command) {
+    for (const KeypadWindow* pad : {c.mainKeypad.get(), c.functionKeypad.get()}) {
+        if (!pad) continue;
+        const int positions = pad->PositionCount();
+        for (int i = 0; i < positions; ++i) {
+            const KeyDef& key = pad->keys[i];
+            if (key.command == command && key.label[0]) return key.label;
+            if (key.shiftedCommand == command && key.shiftedLabel[0]) return key.shiftedLabel;
+        }
+    }
+    for (const CommandFace& f : kTypedFaces) {
+        if (f.command == command) return f.face;
+    }
+    return "?";
+}
+
+void CopyText(char* out, size_t size, const char* text) {
+    std::snprintf(out, size, "%s", text ? text : "");
+}
+
+// An array operand as the tape writes it: its size.
+void ArrayText(char* out, size_t size, const ValueStack& s) {
+    std::snprintf(out, size, "[%d \xD7 %d]", s.dims[0], s.dims[1]);
+}
+
+}  // namespace
+
+void Calculator::CaptureTapeOperands(int command) {
+    if (!tapeRecorder || !display || !stack) return;
+    TapeOperands& o = tapeRecorder->Operands();
+    // Before the key runs: an array result may take the array keys' faces away.
+    CopyText(o.face, sizeof o.face, FaceOf(*this, command));
+    const bool array = stack->cellCount > 1;
+    if (array) {
+        ArrayText(o.shown, sizeof o.shown, *stack);
+    } else {
+        CopyText(o.shown, sizeof o.shown, display->ShownTextNow());
+    }
+    o.left[0] = '\0';
+    if (precedenceMode == kRpn && stack->depth >= 1 && stack->levels[stack->depth - 1]) {
+        if (array) {
+            ArrayText(o.left, sizeof o.left, *stack);
+        } else {
+            FormatNumber(o.left, stack->levels[stack->depth - 1][0], display->numberMode,
+                         display->digits, display->commas, display->decimalFormat, display->base,
+                         display->signedBase);
+        }
+    }
+}
+
+void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
+    if (!tapeRecorder || !display || !stack) return;
+    // A sign typed into an exponent ("1E+5") belongs to the number, not the calculation.
+    if (entry.State() == EntryState::Editing) return;
+    TapeOperands& o = tapeRecorder->Operands();
+    char result[128];
+    const bool arrayResult =
+        stack->cellCount > 1 &&
+        std::find(std::begin(kScalarArrayResults), std::end(kScalarArrayResults), command) ==
+            std::end(kScalarArrayResults);
+    if (arrayResult) {
+        ArrayText(result, sizeof result, *stack);
+    } else {
+        CopyText(result, sizeof result, display->ShownTextNow());
+    }
+    TapeKey key;
+    key.kind = kind;
+    key.face = o.face;
+    key.shown = o.shown;
+    key.left = o.left;
+    key.result = result;
+    key.rpn = precedenceMode == kRpn;
+    key.finished = stack->depth == 0;
+    const double* top = stack->levels[std::clamp(stack->depth, 0, kStackLevels - 1)];
+    key.hasValue = !arrayResult && top && entry.State() != EntryState::Error;
+    key.value = key.hasValue ? top[0] : 0;
+    tapeRecorder->Key(key);
+}
+
+bool Calculator::RecallTapeLine(int index) {
+    if (!tape || !display || !stack || index < 0 || index >= tape->Count()) return false;
+    double value = 0;
+    if (!tape->Value(index, value)) {
+        // A line without its exact value (written by hand) is read in the current mode.
+        const std::string text(tape->Result(index));
+        if (text.empty()) return false;
+        value = ParseNumber(text.c_str(), numberMode, baseN);
+    }
+    CommitEntry();
+    ShowValue(value);
+    UpdateView();
+    return true;
 }
 
 }  // namespace nbx

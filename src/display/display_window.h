@@ -129,6 +129,8 @@ public:
     // What the display shows for one cell; also its accessible text for the top-left cell.
     std::string CellText(int column, int row) const;
     std::string ShownText() const;
+    // The same without a copy; valid until the next cell text is asked for.
+    const char* ShownTextNow() const { return ShownTextOf(); }
 
     static constexpr int32_t kMaxCellSize = 10000;
     // Label-strip and scroll-bar sizes a record may set.

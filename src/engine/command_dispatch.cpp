@@ -2,6 +2,7 @@
 // error gate in front of it and the keypad bookkeeping after it.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/commands.h"
 #include "engine/engine.h"
@@ -425,6 +426,38 @@ void Run(Engine& c, const CommandRow& row) {
     }
 }
 
+// What an operation key does, for whoever records the keys (the history tape).
+std::optional<KeyKind> KeyKindOf(const CommandRow& row) {
+    switch (row.kind) {
+        case RowKind::Binary:
+        case RowKind::ArrayBinary:
+            return KeyKind::Binary;
+        case RowKind::Unary:
+        case RowKind::Angle:
+        case RowKind::ArrayUnary:
+            return KeyKind::Unary;
+        default:
+            break;
+    }
+    switch (row.id) {
+        case kCmdPlus:
+        case kCmdMinus:
+            return KeyKind::Binary;
+        case kCmdLeftParen:
+            return KeyKind::Open;
+        case kCmdRightParen:
+            return KeyKind::Close;
+        case kCmdPercent:
+            return KeyKind::Percent;
+        case kCmdEquals:
+            return KeyKind::Equals;
+        case kCmdAllClear:
+            return KeyKind::Clear;
+        default:
+            return std::nullopt;
+    }
+}
+
 // In the error state every command but All Clear and Help is refused: a beep for the first
 // five, then the box and an All Clear.
 void Refuse(Engine& c) {
@@ -455,8 +488,11 @@ bool Engine::Execute(int command) {
     }
     const CommandRow* row = FindRow(command);
     if (!row) return false;
+    const std::optional<KeyKind> kind = KeyKindOf(*row);
+    if (kind) view_->OperationStarting(*kind, command);
     Run(*this, *row);
     if (!row->atOnce) EndOneShotKeys();
+    if (kind) view_->OperationDone(*kind, command);
     view_->StateShown();
     return true;
 }

@@ -24,6 +24,9 @@ enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
 // First column, first row, last column, last row; active when both lasts are >= 0.
 using CellSelection = std::array<int32_t, 4>;
 
+// What an operation key does, for whoever records the keys (the history tape).
+enum class KeyKind : int32_t { Binary, Unary, Open, Close, Percent, Equals, Clear };
+
 // What the engine tells the shell, and the little it asks of what the user sees.
 class EngineView {
 public:
@@ -49,6 +52,9 @@ public:
     // After every command and mode change: what the shell shows beside the value (a status
     // line, the levels above the top) may have changed.
     virtual void StateShown() = 0;
+    // Around an operation key: before it runs (its operands are still shown) and after.
+    virtual void OperationStarting(KeyKind kind, int command) = 0;
+    virtual void OperationDone(KeyKind kind, int command) = 0;
     virtual void Beep() = 0;
     // exclamation: the box warns of a refusal (the exclamation icon).
     virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;

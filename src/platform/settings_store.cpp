@@ -18,6 +18,8 @@ std::string testFolder;
 std::string openFolder;  // empty until opened
 bool isOpen = false;
 
+}  // namespace
+
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return home;
@@ -46,6 +48,8 @@ bool MakeFolders(const std::string& folder) {
     errno = ENOTDIR;
     return false;
 }
+
+namespace {
 
 bool Open() {
     if (isOpen) return true;

@@ -31,7 +31,7 @@ in_virtual_x() {
   for attempt in 1 2 3; do
     code=0
     env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$root/config" \
-      NUMBRIX=$numbrix WORK="$root/work" \
+      XDG_DATA_HOME="$root/data" NUMBRIX=$numbrix WORK="$root/work" \
       xvfb-run -a -s "-screen 0 1024x768x24" "$@" || code=$?
     [ "$code" -ne 3 ] && return "$code"
     echo "no window on attempt $attempt; trying a fresh X server"

@@ -44,6 +44,11 @@ for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92 View:16; do
 done
 [ "$(ls "$settings" | wc -l)" -eq 5 ] || fail "unexpected settings files: $(ls "$settings")"
 
+# The history tape, in UTF-8 under the data home, with the exact value after a tab.
+tape="$root/data/Ondrel/Numbrix/tape.txt"
+[ -f "$tape" ] || fail "the history tape was not written"
+[ "$(cut -f1 "$tape")" = "2 + 3 × 4 = 14" ] || fail "the tape holds $(cat "$tape")"
+
 # A second start shows what the first one left. It also reports its first paint for the
 # start-up benchmark: the paint event, then the end of that first frame.
 NUMBRIX_REPORT_FIRST_PAINT=1 session "" "14." || fail "second session"

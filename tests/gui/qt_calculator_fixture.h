@@ -23,6 +23,7 @@ class QtCalculatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
         CloseSettingsKey();
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
@@ -56,6 +57,7 @@ protected:
     }
 
     testing::TempFolder config;
+    testing::TempFolder data;
     testing::TempFolder work;
     std::unique_ptr<QtPlatform> qt;
     std::unique_ptr<QtDialogPlatform> qtDialogs;

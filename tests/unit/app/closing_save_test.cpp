@@ -253,7 +253,7 @@ TEST_F(ReadOnlySettingsTest, TheWarningSaysPermissionDeniedAndRetryWorksOnceWrit
     const std::string folder = config.Path() + "/Ondrel/Numbrix";
     std::filesystem::create_directories(folder);
     for (const std::string& path :
-         {config.Path(), config.Path() + "/Ondrel", folder, work.Path()}) {
+         {config.Path(), config.Path() + "/Ondrel", folder, work.Path(), data.Path()}) {
         ASSERT_TRUE(testing::GiveToUnprivileged(path)) << path;
     }
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);

@@ -41,6 +41,8 @@ public:
     void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int open, int) override { openParentheses = open; }
     void StateShown() override {}
+    void OperationStarting(KeyKind, int) override {}
+    void OperationDone(KeyKind, int) override {}
     void OneShotKeysEnded(bool, int pending) override {
         shift = 0;
         hyperbolic = 0;

@@ -43,6 +43,8 @@ public:
     void ParenthesesChanged(int, int) override {}
     void OneShotKeysEnded(bool, int) override {}
     void StateShown() override {}
+    void OperationStarting(KeyKind, int) override {}
+    void OperationDone(KeyKind, int) override {}
     void Beep() override {
         if (onBeep) onBeep();
     }

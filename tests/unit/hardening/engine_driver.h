@@ -41,6 +41,8 @@ public:
     void ParenthesesChanged(int, int) override {}
     void OneShotKeysEnded(bool, int) override {}
     void StateShown() override {}
+    void OperationStarting(KeyKind, int) override {}
+    void OperationDone(KeyKind, int) override {}
     void Beep() override { ++beeps; }
     void MessageBox(const char*, const char*, bool) override { ++boxes; }
     CellSelection Selection() const override { return selection; }

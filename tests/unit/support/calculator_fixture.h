@@ -35,6 +35,8 @@ protected:
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) savedConfig_ = old;
         hadConfig_ = std::getenv("XDG_CONFIG_HOME") != nullptr;
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        // The history tape too stays out of the user's own folders.
+        setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
         SetSettingsFolderForTesting("");
         CloseSettingsKey();
         char cwd[4096];
@@ -165,6 +167,7 @@ protected:
     }
 
     TempFolder config;
+    TempFolder data;
     TempFolder work;
     HeadlessPlatform platform;
     HeadlessDialogPlatform dialogs{platform};

@@ -149,7 +149,7 @@ void BM_CellLoop(benchmark::State& state) {
     SetWorkerCount(0);
 }
 BENCHMARK(BM_CellLoop)
-    ->ArgsProduct({{128, 181, 256, 362, 1000}, {0, 1, 2}, {1, 0}})
+    ->ArgsProduct({{256, 362, 512, 724, 1000}, {0, 1, 2}, {1, 0}})
     ->ArgNames({"side", "kind", "threads"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -20,10 +20,13 @@ size_t budgetOverride = 0;
 // worth saving, and their keys then never allocate.
 constexpr size_t kWholeStackBytes = size_t{16} << 20;
 
-// From this many cells on, a loop over the cells is shared with the worker pool; below it,
-// handing out the work costs more than the other cores save (bench_engine's CellLoop: at 64 K
-// cells an add takes about as long on one thread as on all).
+// From this many cells on, a key's function is run over the cells by the worker pool; below
+// it, handing out the work costs more than the other cores save. Copies and fills, which only
+// move memory, are shared from a larger count on. Measured with bench_engine's CellLoop on 15
+// cores: at 64 K cells a sine takes a third of the time on all cores and a push and an add
+// the same; a fill of 1 M cells takes half.
 constexpr size_t kSharedCells = size_t{1} << 16;
+constexpr size_t kSharedCopyCells = size_t{1} << 19;
 // The cells of one task: enough that taking a task costs nothing beside them, few enough that
 // the tasks come out even over the threads.
 constexpr size_t kTaskCells = size_t{1} << 14;
@@ -64,10 +67,11 @@ CellBlock SelectedBlock(const ValueStack& s) {
 }
 
 // Calls span(begin, end) on cell ranges that together cover positions [from, Count()) of the
-// block once each. Large blocks are split into tasks over the worker pool: each cell is then
-// written by one thread with the same operands as on one, so the result is the same.
+// block once each. Blocks of `shared` cells or more are split into tasks over the worker pool:
+// each cell is then written by one thread with the same operands as on one, so the result is
+// the same.
 template <class Span>
-void ForEachSpan(const CellBlock& block, size_t from, const Span& span) {
+void ForEachSpan(const CellBlock& block, size_t from, size_t shared, const Span& span) {
     const auto run = [&](size_t begin, size_t end) {
         while (begin < end) {
             const size_t n = std::min(end - begin, block.width - begin % block.width);
@@ -77,7 +81,7 @@ void ForEachSpan(const CellBlock& block, size_t from, const Span& span) {
         }
     };
     const size_t count = block.Count();
-    if (count < kSharedCells) {
+    if (count < shared) {
         run(from, count);
         return;
     }
@@ -98,7 +102,7 @@ void ForEachCell(const CellBlock& block, const Cell& cell) {
     size_t from = 0;
     bool called = false;
     while (!called && from < block.Count()) called = cell(block.Index(from++));
-    ForEachSpan(block, from, [&](size_t begin, size_t end) {
+    ForEachSpan(block, from, kSharedCells, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) cell(i);
     });
 }
@@ -170,7 +174,7 @@ int ValueStack::Push() {
     if (depth >= kMaxStackDepth || !ReachLevel(depth + 1)) return 0;
     const double* from = levels[depth];
     double* to = levels[depth + 1];
-    ForEachSpan(WholeLevel(cellCount), 0, [&](size_t begin, size_t end) {
+    ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
         std::memcpy(to + begin, from + begin, sizeof(double) * (end - begin));
     });
     ++depth;
@@ -235,7 +239,7 @@ int ValueStack::EvaluateTop() {
     } else if (ArrayBinaryFn g = pendingArrayOp[depth]) {
         g(left, right, dims);
     } else {
-        ForEachSpan(WholeLevel(cellCount), 0, [&](size_t begin, size_t end) {
+        ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
             std::memcpy(left + begin, right + begin, sizeof(double) * (end - begin));
         });
     }
@@ -268,7 +272,7 @@ int ValueStack::CloseGroup() {
 void ValueStack::Clear() {
     depth = 0;
     double* bottom = levels[0];
-    ForEachSpan(WholeLevel(cellCount), 0,
+    ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(bottom + begin, bottom + end, 0.0); });
     pendingScalarOp[0] = nullptr;
     pendingArrayOp[0] = nullptr;
@@ -276,7 +280,7 @@ void ValueStack::Clear() {
 
 void ValueStack::Fill(double v) {
     double* top = levels[depth];
-    ForEachSpan(WholeLevel(cellCount), 0,
+    ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(top + begin, top + end, v); });
 }
 
@@ -355,7 +359,7 @@ bool ValueStack::Resize(int n) {
     // process, which made a first "*" on 10000 x 10000 cells take seconds.
     if (count >= kSharedCells) {
         double* bottom = levels[0];
-        ForEachSpan(WholeLevel(n), 0, [&](size_t begin, size_t end) {
+        ForEachSpan(WholeLevel(n), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
             std::fill(bottom + begin, bottom + end, 0.0);
         });
     }

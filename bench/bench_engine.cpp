@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@
 #include "display/tape.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
+#include "math/scalar_functions.h"
+#include "math/worker_pool.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"
@@ -124,6 +127,72 @@ void BM_PaintDisplay(benchmark::State& state) {
     s.calc->ShowTop();
 }
 BENCHMARK(BM_PaintDisplay)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A cell-by-cell loop of the stack on one square level of side x side cells, on one thread
+// (threads 1) or one per core (0): 0 is a push and "+" (the copy, then the add), 1 a unary key
+// (sine, which looks the angle unit up for every cell), 2 a fill.
+void BM_CellLoop(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    SetWorkerCount(static_cast<int>(state.range(2)));
+    ValueStack stack;
+    const int dims[2] = {side, side};
+    if (!stack.SetDimensions(dims, 2) || !stack.ReachLevel(1)) {
+        state.SkipWithError("no memory for the levels");
+        return;
+    }
+    stack.Fill(0.5);
+    const int64_t kind = state.range(1);
+    for (auto _ : state) {
+        if (kind == 0) {
+            stack.PushOp(&Add);
+            stack.Reduce();
+        } else if (kind == 1) {
+            stack.ApplyUnary(&Sine);
+        } else {
+            stack.Fill(0.25);
+        }
+        benchmark::DoNotOptimize(stack.levels[0][0]);
+    }
+    state.SetItemsProcessed(state.iterations() * stack.cellCount);
+    state.SetLabel(kind == 0 ? "push and add" : kind == 1 ? "sine" : "fill");
+    SetWorkerCount(0);
+}
+BENCHMARK(BM_CellLoop)
+    ->ArgsProduct({{256, 362, 512, 724, 1000}, {0, 1, 2}, {1, 0}})
+    ->ArgNames({"side", "kind", "threads"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The keys "2+1=" and then "*4=" typed on a 10000 x 10000 array, as a user types them: the
+// entry written into every cell, the push, the add or the multiply. threads as above.
+void BM_TenThousandSquare(benchmark::State& state) {
+    Session s;
+    SetWorkerCount(static_cast<int>(state.range(1)));
+    const int dims[2] = {10000, 10000};
+    const auto start = std::chrono::steady_clock::now();
+    if (!s.calc->stack->SetDimensions(dims, 2)) {
+        state.SkipWithError("no memory for the array");
+        return;
+    }
+    // Not part of the keys' time, but where the first level's memory is paid for.
+    state.counters["resize_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    s.calc->ShowTop();
+    const char* keys = state.range(0) == 0 ? "2+1=" : "*4=";
+    for (auto _ : state) {
+        for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
+        benchmark::DoNotOptimize(s.calc->stack->levels[0][0]);
+    }
+    state.SetLabel(keys);
+    SetWorkerCount(0);
+    const int one[2] = {1, 1};
+    s.calc->stack->SetDimensions(one, 2);
+    s.calc->ShowTop();
+}
+BENCHMARK(BM_TenThousandSquare)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"keys", "threads"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nbx

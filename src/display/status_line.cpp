@@ -13,6 +13,15 @@ constexpr int32_t kDefaultDisplayPixels = 19;
 }  // namespace
 
 void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour text) {
+    // Asked after every key: the inputs are compared before a font is made from them.
+    if (haveLook_ && displayFont.height == lookHeight_ && background == background_ &&
+        text == textColour_ &&
+        std::memcmp(displayFont.faceName, lookFace_, sizeof lookFace_) == 0) {
+        return;
+    }
+    haveLook_ = true;
+    lookHeight_ = displayFont.height;
+    std::memcpy(lookFace_, displayFont.faceName, sizeof lookFace_);
     const int32_t h = displayFont.height < 0 ? -displayFont.height : displayFont.height;
     const int32_t pixels = std::max(kMinStatusPixels, (h > 0 ? h : kDefaultDisplayPixels) * 2 / 3);
     LogFont font = LogFont::Make(-pixels, 400, "");

@@ -33,6 +33,10 @@ private:
 
     StatusState state_;
     bool haveState_ = false;
+    // The display's font and colours as last given.
+    bool haveLook_ = false;
+    int32_t lookHeight_ = 0;
+    char lookFace_[LogFont::kFaceSize] = {};
     // Kept, so that a new text reuses its room: the line changes with many keys.
     std::string text_;
     LogFont font_ = LogFont::Make(-12, 400, "Arial");

@@ -1,8 +1,7 @@
 #include "display/status_text.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -24,24 +23,41 @@ constexpr int32_t kBaseNMode = 4;
 constexpr const char* kModeMarks[] = {"DEC",  "BIN", "OCT",   "HEX", "BASE",
                                       "STAT", "FIN", "ANGLE", "TIME"};
 
-// Appends one field, two spaces after the one before; keeps out within size.
+// Appends one field, two spaces after the one before; keeps out within size. Written by hand
+// rather than through printf: the line is rebuilt after many keys.
 class Line {
 public:
     Line(char* out, size_t size) : out_(out), size_(size) {
         if (size_) out_[0] = '\0';
     }
-    void Field(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    void Field(const char* text) {
         if (size_ == 0 || length_ + 1 >= size_) return;
         if (length_ > 0) Append("  ");
-        va_list args;
-        va_start(args, format);
-        const int n = std::vsnprintf(out_ + length_, size_ - length_, format, args);
-        va_end(args);
-        if (n > 0) length_ = std::min(size_ - 1, length_ + static_cast<size_t>(n));
+        Append(text);
+    }
+    void Field(const char* text, int32_t number) {
+        if (size_ == 0 || length_ + 1 >= size_) return;
+        Field(text);
+        AppendNumber(number);
     }
     size_t Length() const { return length_; }
 
 private:
+    void AppendNumber(int32_t n) {
+        char digits[12];
+        int k = 0;
+        // Through unsigned, so that the most negative count is written too.
+        uint32_t u = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+        do {
+            digits[k++] = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (n < 0) digits[k++] = '-';
+        char text[13];
+        for (int i = 0; i < k; ++i) text[i] = digits[k - 1 - i];
+        text[k] = '\0';
+        Append(text);
+    }
     void Append(const char* text) {
         while (*text && length_ + 1 < size_) out_[length_++] = *text++;
         out_[length_] = '\0';
@@ -66,30 +82,30 @@ size_t FormatStatus(const StatusState& s, char* out, size_t size) {
             if (std::strncmp(m.name, s.unitName, sizeof s.unitName) == 0) mark = m.mark;
         }
         if (mark) {
-            line.Field("%s", mark);
+            line.Field(mark);
         } else {
             char upper[kUnitMarkMax + 1] = {};
             for (size_t i = 0; i < kUnitMarkMax && s.unitName[i]; ++i) {
                 const char c = s.unitName[i];
                 upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
             }
-            line.Field("%s", upper);
+            line.Field(upper);
         }
     }
     if (s.precedence >= 0 && s.precedence < static_cast<int32_t>(std::size(kPrecedenceMarks))) {
-        line.Field("%s", kPrecedenceMarks[s.precedence]);
+        line.Field(kPrecedenceMarks[s.precedence]);
     }
     if (s.numberMode == kBaseNMode) {
-        line.Field("BASE %d", s.base);
+        line.Field("BASE ", s.base);
     } else if (s.numberMode >= 0 && s.numberMode < static_cast<int32_t>(std::size(kModeMarks))) {
-        line.Field("%s", kModeMarks[s.numberMode]);
+        line.Field(kModeMarks[s.numberMode]);
     }
     if (s.memory) line.Field("M");
     // The code page has no sigma: the count is written as the statistics key shows it, "n".
-    if (s.statisticsCount != 0) line.Field("n=%d", s.statisticsCount);
+    if (s.statisticsCount != 0) line.Field("n=", s.statisticsCount);
     if (s.shift) line.Field("SHIFT");
     if (s.hyperbolic) line.Field("HYP");
-    if (s.openParentheses > 0) line.Field("(%d", s.openParentheses);
+    if (s.openParentheses > 0) line.Field("(", s.openParentheses);
     if (s.stopwatch == StopwatchMark::Running) line.Field("RUN");
     if (s.stopwatch == StopwatchMark::CountingDown) line.Field("COUNT");
     return line.Length();

@@ -57,7 +57,9 @@ public:
     void Clear();
     // Every cell of the top, selection ignored.
     void Fill(double v);
-    // f on every selected cell of the top that is not an error cell; nothing at depth 15.
+    // f on every selected cell of the top that is not an error cell; nothing at depth 15. On a
+    // large array the cells, like those of a scalar Reduce, are shared among the worker pool's
+    // threads (but the random key's, drawn in order on this thread).
     void ApplyUnary(ScalarUnaryFn f);
     // The same with any callable, for functions that take more than the cell.
     template <class F>

@@ -16,11 +16,11 @@
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "math/scalar_functions.h"
-#include "properties/property_database.h"
 #include "math/worker_pool.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"
+#include "properties/property_database.h"
 
 namespace nbx {
 namespace {

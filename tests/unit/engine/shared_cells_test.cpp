@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/value_stack.h"
+#include "math/random.h"
 #include "math/scalar_functions.h"
 #include "math/worker_pool.h"
 #include "properties/property_database.h"
-#include "math/random.h"
 
 namespace nbx {
 namespace {

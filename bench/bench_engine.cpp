@@ -20,6 +20,7 @@
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"
+#include "properties/property_database.h"
 
 namespace nbx {
 namespace {
@@ -116,7 +117,7 @@ void BM_PaintDisplay(benchmark::State& state) {
     const int32_t dims[2] = {side, side};
     s.calc->display->SetArrayDimensions(dims, 2);
     s.calc->display->data = level.data();
-    s.calc->display->Refresh();
+    s.calc->Refresh();
     Window* w = s.calc->display->hwnd;
     size_t calls = 0;
     for (auto _ : state) {
@@ -131,6 +132,11 @@ BENCHMARK(BM_PaintDisplay)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 // A cell-by-cell loop of the stack on one square level of side x side cells, on one thread
 // (threads 1) or one per core (0): 0 is a push and "+" (the copy, then the add), 1 a unary key
 // (sine, which looks the angle unit up for every cell), 2 a fill.
+// The sine key as it works a cell: in the angle unit the database has now.
+double SineKey(double x) {
+    return Sine(x, CurrentAngleScale());
+}
+
 void BM_CellLoop(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     SetWorkerCount(static_cast<int>(state.range(2)));
@@ -147,7 +153,7 @@ void BM_CellLoop(benchmark::State& state) {
             stack.PushOp(&Add);
             stack.Reduce();
         } else if (kind == 1) {
-            stack.ApplyUnary(&Sine);
+            stack.ApplyUnary(&SineKey);
         } else {
             stack.Fill(0.25);
         }

@@ -1,4 +1,4 @@
-// Arbitrary sequences of commands, clicks, pastes and clock ticks on a started calculator in a
+// Arbitrary sequences of commands, selections, pastes and clock ticks on the engine alone in a
 // random number mode, precedence and array size; the engine's invariants are checked after
 // every step.
 #include <cstdint>
@@ -53,23 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     nbx::fuzz::WriteBytes(nbx::fuzz::WorkFile("default.dat"), DataFile(in, columns, rows));
 
-    nbx::fuzz::HeadlessSession session;
-    NBX_FUZZ_CHECK(session.Launch());
-    nbx::Calculator& c = *nbx::theCalculator;
-    c.precedenceMode = precedence;
-    c.SetNumberMode(mode, base);
+    const std::string dataFile = nbx::fuzz::WorkFile("default.dat");
+    nbx::hardening::EngineHarness harness(dataFile.c_str());
+    harness.engine().precedenceMode = precedence;
+    harness.engine().SetNumberMode(mode, base);
     {
-        const std::string fault = nbx::hardening::EngineFault(c);
+        const std::string fault = nbx::hardening::EngineFault(harness);
         if (!fault.empty()) std::fprintf(stderr, "after start-up: %s\n", fault.c_str());
         NBX_FUZZ_CHECK(fault.empty());
     }
 
     FuzzSource source{in};
     for (int step = 0; step < 4000 && in.remaining_bytes() > 0; ++step) {
-        nbx::hardening::RandomStep(source, c, session.Platform());
-        if (!session.Pump()) return 0;  // the Close command ended the program
-        NBX_FUZZ_CHECK(nbx::theCalculator == &c);
-        const std::string fault = nbx::hardening::EngineFault(c);
+        nbx::hardening::RandomStep(source, harness);
+        if (harness.dialogs.closeRequested) return 0;  // the Close command ended the program
+        const std::string fault = nbx::hardening::EngineFault(harness);
         if (!fault.empty()) std::fprintf(stderr, "step %d: %s\n", step, fault.c_str());
         NBX_FUZZ_CHECK(fault.empty());
     }

@@ -3,7 +3,6 @@
 #include "about/about_ids.h"
 #include "about/about_texts.h"
 #include "about/system_info.h"
-#include "engine/dialog_hooks.h"
 #include "resources/templates.h"
 
 namespace nbx {

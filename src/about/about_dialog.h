@@ -40,4 +40,7 @@ public:
     void OnInitDialog() override;
 };
 
+// The About dialog, modal on owner. False when it could not be shown.
+bool ShowAboutDialog(Window* owner);
+
 }  // namespace nbx

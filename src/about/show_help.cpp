@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "app/calculator.h"
-#include "engine/dialog_hooks.h"
 #include "platform/platform.h"
 
 namespace nbx {

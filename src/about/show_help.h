@@ -24,4 +24,7 @@ std::string ProgramDirectory();
 // Tests put the program's folder elsewhere; an empty text restores the real one.
 void SetProgramDirectoryForTesting(const std::string& directory);
 
+// The help command: opens the help file. False when nothing was opened.
+bool ShowHelpContents(Calculator& calculator);
+
 }  // namespace nbx

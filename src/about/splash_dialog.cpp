@@ -4,7 +4,6 @@
 
 #include "about/about_ids.h"
 #include "about/about_texts.h"
-#include "app/app_hooks.h"
 #include "resources/templates.h"
 
 namespace nbx {

@@ -17,4 +17,8 @@ private:
     DoubledIconWindow icon_;
 };
 
+// The splash window shown while the calculator is built; null when none could be shown.
+DialogHost* ShowSplash();
+void CloseSplash(DialogHost* splash);
+
 }  // namespace nbx

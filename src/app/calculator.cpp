@@ -9,18 +9,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_hooks.h"
 #include "app/main_window.h"
 #include "display/display_window.h"
+#include "display/engine_display.h"
 #include "display/status_line.h"
 #include "display/tape.h"
+#include "engine/data_file.h"
+#include "engine/stopwatch.h"
 #include "engine/value_stack.h"
-#include "files/data_file.h"
 #include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
 #include "net/network_update.h"
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
+#include "options/options_sheet.h"
 #include "platform/record.h"
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"
@@ -28,7 +30,6 @@
 
 namespace nbx {
 
-double cashFlowNpv = 0;
 std::string startPageTitle = "Mode";
 Calculator* theCalculator = nullptr;
 
@@ -133,33 +134,14 @@ Calculator::Calculator()
       mainKeypad(std::make_unique<MainKeypad>()),
       functionKeypad(std::make_unique<FunctionKeypad>()),
       display(std::make_unique<DisplayWindow>()),
-      stack(std::make_unique<ValueStack>()),
+      displayBinding(std::make_unique<EngineDisplay>(*this, *display)),
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
       tape(std::make_unique<Tape>()),
       tapeRecorder(std::make_unique<TapeRecorder>(*tape)) {
-    mainWindow = nullptr;
-    errorKeyCount = 0;
     startPageTitle = modePage->title;
-    std::fill(std::begin(memories), std::end(memories), 0.0);
-    stopwatchAccumulated = 0;
-    currentProperty = PlaceholderProperty();
-    currentUnit = nullptr;
-    idleTimerId = 0;
-    stopwatchTimerId = 0;
-    stopwatchState = 0;
     CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
     CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
-    // A resize frees the level the display points at; it must never paint from it.
-    stack->onLevelsReplaced = [this] { ShowTop(); };
-    // The unit key offers the degrees (hours) mark again for every new number.
-    display->onEntryFinished = [this] {
-        FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad);
-        if (keypad && keypad->unitStep != 0) keypad->SetUnitStep(0);
-    };
-    display->onPasteRefused = [this] {
-        if (errorBeep) ThePlatform().Beep(kMbIconInformation);
-    };
 }
 
 // Reverse construction order; the stack writes the data file, the display and keypads
@@ -176,6 +158,7 @@ Calculator::~Calculator() {
     statusLine.reset();
     dataPage.reset();
     stack.reset();
+    displayBinding.reset();
     display.reset();
     functionKeypad.reset();
     mainKeypad.reset();
@@ -190,9 +173,9 @@ namespace {
 
 using C = Calculator;
 
-// The Mode record's fields that are not the calculator's own members: the financial rates and
-// the cash-flow value kept beside it, the angle unit in the database, the names of the
-// current property and unit (written for the record's readers only) and the window's place.
+// The Mode record's fields that are not the calculator's own members: the financial rates, the
+// cash-flow value, the angle unit in the database, the names of the current property and unit
+// (written for the record's readers only) and the window's place.
 void PutBankRate(RecordWriter& w, size_t at, const C&) {
     w.PutDouble(at, bankRate);
 }
@@ -205,14 +188,14 @@ void PutDiscountRate(RecordWriter& w, size_t at, const C&) {
 void GetDiscountRate(const RecordReader& r, size_t at, C&) {
     discountRate = r.GetDouble(at);
 }
-void PutCashFlowNpv(RecordWriter& w, size_t at, const C&) {
-    w.PutDouble(at, cashFlowNpv);
+void PutCashFlowNpv(RecordWriter& w, size_t at, const C& c) {
+    w.PutDouble(at, c.cashFlowNpv);
 }
-void GetCashFlowNpv(const RecordReader& r, size_t at, C&) {
-    cashFlowNpv = r.GetDouble(at);
+void GetCashFlowNpv(const RecordReader& r, size_t at, C& c) {
+    c.cashFlowNpv = r.GetDouble(at);
 }
-void ClearCashFlowNpv(C&) {
-    cashFlowNpv = 0;
+void ClearCashFlowNpv(C& c) {
+    c.cashFlowNpv = 0;
 }
 
 void PutAngleUnit(RecordWriter& w, size_t at, const C&) {
@@ -329,6 +312,7 @@ bool Calculator::ReadModeRecord(const uint8_t* record) {
 void Calculator::Start(Window* window) {
     if (!window) return;
     mainWindow = window;
+    Attach(this, this, this);
 
     uint8_t record[kModeRecordSize];
     if (!ReadSettings(kModeValueName, record, kModeRecordSize) || !ReadModeRecord(record)) {
@@ -360,11 +344,11 @@ void Calculator::Start(Window* window) {
     if (alwaysOnTop) mainWindow->SetTopmost(true);
     Layout(kSizeRestored, 0, 0);
 
-    if (display->entryState == EntryState::Error) {
+    if (entry.State() == EntryState::Error) {
         AllClear();
     } else {
         ShowTop();
-        display->Refresh();
+        Refresh();
     }
     SetNumberMode(numberMode, baseN);
     display->Show(kSwShow);
@@ -373,45 +357,15 @@ void Calculator::Start(Window* window) {
 
 // ---------------------------------------------------------------- mode and title
 
-void Calculator::SetNumberMode(int32_t mode, int32_t base) {
-    if (mode < kDecimal || mode > kTime) return;
-    // Only BaseN uses the base; any other value there would leave the formatter without a
-    // radix.
-    if (base < 3 || base > 36) base = 10;
-    numberMode = mode;
-    baseN = base;
-    display->numberMode = mode;
-    display->base = base;
-
-    if (mode == kAngle) {
-        Property* angle = Database().FindProperty("angle", true);
-        if (angle && angle != currentProperty) {
-            currentProperty = angle;
-            if (Unit* deg = angle->FindUnit("deg", true)) angle->currentUnit = deg;
-            currentUnit = angle->currentUnit;
-        }
-    } else if (mode == kTime) {
-        Property* time = Database().FindProperty("time", true);
-        if (time && time != currentProperty) {
-            currentProperty = time;
-            if (Unit* hr = time->FindUnit("hr", true)) time->currentUnit = hr;
-            currentUnit = time->currentUnit;
-        }
-    }
-
+void Calculator::ModeChanged() {
+    display->numberMode = numberMode;
+    display->base = baseN;
     mainKeypad->precedence = precedenceMode;
     functionKeypad->precedence = precedenceMode;
-    mainKeypad->SetMode(mode, base);
-    functionKeypad->SetMode(mode, base);
-
-    const int pending = stack->depth >= 1 ? stack->depth - 1 : 0;
-    AsFunctionKeypad(functionKeypad)->SetParenthesisKeys(pending, pending);
-
+    mainKeypad->SetMode(numberMode, baseN);
+    functionKeypad->SetMode(numberMode, baseN);
     SetTitle();
-    ShowTop();
-    display->Refresh();
     if (mainWindow) mainWindow->Invalidate(true);
-    UpdateView();
 }
 
 void Calculator::SetTitle() {
@@ -590,12 +544,8 @@ void Calculator::RestartIdleTimer() {
 void Calculator::OpenOptions() {
     if (!mainWindow) return;
     dialogOpen = 1;
-    if (stopwatchTimerId) {
-        mainWindow->KillTimer(stopwatchTimerId);
-        stopwatchTimerId = 0;
-        stopwatchState = 3;
-    }
-    display->CommitEntry();
+    PauseStopwatch();
+    CommitEntry();
 
     RunOptionsSheet(*this);
 
@@ -605,7 +555,7 @@ void Calculator::OpenOptions() {
     display->SetArrayDimensions(stack->dims, kDimensionCount);
     AsFunctionKeypad(functionKeypad)->SetMatrixKeys(stack->dims, kDimensionCount);
     ShowTop();
-    display->Refresh();
+    Refresh();
     display->LayoutChildren();
     UpdateView();
     // A larger display font chosen on the Display page may need a taller window.
@@ -617,7 +567,7 @@ void Calculator::OpenOptions() {
 // ---------------------------------------------------------------- shutdown
 
 std::vector<SaveFailure> Calculator::SaveSettings() {
-    display->CommitEntry();
+    CommitEntry();
     while (stack->Reduce() != 0) {
     }
     std::vector<SaveFailure> failures;
@@ -650,12 +600,8 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
 
 // ---------------------------------------------------------------- main window events
 
-void Calculator::OnPaint(Painter& painter) {
-    Paint(painter);
-}
-
-void Calculator::OnSize(int sizeType, int width, int height) {
-    Layout(sizeType, width, height);
+bool Calculator::ExecuteCommand(int command, intptr_t) {
+    return Execute(command);
 }
 
 void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int) {
@@ -663,16 +609,107 @@ void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int
     RestartIdleTimer();
 }
 
-bool Calculator::OnCommand(int id, intptr_t lParam) {
-    return ExecuteCommand(id, lParam);
+// ---------------------------------------------------------------- the engine's view
+
+void Calculator::ShowLevel(const double* cells, const int32_t* dims) {
+    displayBinding->ShowLevel(cells, dims);
 }
 
-void Calculator::OnInputActivity() {
-    RestartIdleTimer();
+void Calculator::ShownChanged() {
+    displayBinding->ShownChanged();
 }
 
-void Calculator::OnHelp() {
-    ExecuteCommand(2, 0);
+void Calculator::ArrayShapeChanged(const int32_t* dims) {
+    display->SetArrayDimensions(dims, kDimensionCount);
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
+        keypad->SetMatrixKeys(dims, kDimensionCount);
+    }
+}
+
+void Calculator::ShiftChanged(int32_t state) {
+    if (mainKeypad) mainKeypad->SetShift(state);
+    if (functionKeypad) functionKeypad->SetShift(state);
+}
+
+void Calculator::HyperbolicChanged(int32_t on) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetHyperbolic(on);
+}
+
+void Calculator::UnitStepChanged(int32_t step) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetUnitStep(step);
+}
+
+void Calculator::CashFlowNumberChanged(int n) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetCashFlowNumber(n);
+}
+
+void Calculator::ParenthesesChanged(int open, int close) {
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
+        keypad->SetParenthesisKeys(open, close);
+    }
+}
+
+void Calculator::OneShotKeysEnded(bool shiftWasOn, int pending) {
+    // The keypads show shift only as the engine set it: off stays off.
+    if (shiftWasOn) ShiftChanged(0);
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
+        keypad->SetHyperbolic(0);
+        keypad->SetParenthesisKeys(pending, pending);
+    }
+}
+
+void Calculator::StateShown() {
+    UpdateView();
+}
+
+// The tape's kinds are the engine's, one for one.
+static_assert(static_cast<int>(TapeKeyKind::Binary) == static_cast<int>(KeyKind::Binary) &&
+              static_cast<int>(TapeKeyKind::Unary) == static_cast<int>(KeyKind::Unary) &&
+              static_cast<int>(TapeKeyKind::Open) == static_cast<int>(KeyKind::Open) &&
+              static_cast<int>(TapeKeyKind::Close) == static_cast<int>(KeyKind::Close) &&
+              static_cast<int>(TapeKeyKind::Percent) == static_cast<int>(KeyKind::Percent) &&
+              static_cast<int>(TapeKeyKind::Equals) == static_cast<int>(KeyKind::Equals) &&
+              static_cast<int>(TapeKeyKind::Clear) == static_cast<int>(KeyKind::Clear));
+
+void Calculator::OperationStarting(KeyKind, int command) {
+    CaptureTapeOperands(command);
+}
+
+void Calculator::OperationDone(KeyKind kind, int command) {
+    RecordTapeKey(static_cast<TapeKeyKind>(kind), command);
+}
+
+void Calculator::Beep() {
+    ThePlatform().Beep(kMbIconInformation);
+}
+
+void Calculator::MessageBox(const char* text, const char* caption, bool exclamation) {
+    ThePlatform().MessageBox(mainWindow, text, caption,
+                             exclamation ? kMbOk | kMbIconExclamation : kMbOk);
+}
+
+CellSelection Calculator::Selection() const {
+    return displayBinding->Selection();
+}
+
+int32_t Calculator::DecimalFormat() const {
+    return displayBinding->DecimalFormat();
+}
+
+std::optional<std::string> Calculator::ClipboardText() {
+    return displayBinding->ClipboardText();
+}
+
+void Calculator::CopyShown() {
+    displayBinding->CopyShown();
+}
+
+unsigned Calculator::StartTicks() {
+    return mainWindow ? mainWindow->SetTimer(kStopwatchTimer, kStopwatchTickMs) : 0;
+}
+
+void Calculator::StopTicks() {
+    if (mainWindow) mainWindow->KillTimer(kStopwatchTimer);
 }
 
 }  // namespace nbx

@@ -8,26 +8,22 @@
 
 #include "display/status_text.h"
 #include "display/view_settings.h"
-#include "math/function_types.h"
+#include "engine/engine.h"
 #include "platform/platform.h"
 
 namespace nbx {
 
 class DisplayWindow;
+class EngineDisplay;
 class StatusLine;
 class Tape;
 class TapeRecorder;
 enum class TapeKeyKind : int32_t;
 class KeypadWindow;
-class ValueStack;
-class Property;
-class Unit;
 class ModePage;
 class LayoutPage;
 class DataPage;
 class NetworkUpdater;
-
-enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
 
 // A file the closing save could not write: what it holds, the folder it belongs in, and the
 // system's error number.
@@ -44,7 +40,8 @@ constexpr int kModeRecordSize = 1176;
 constexpr unsigned kIdleTimer = 1;
 constexpr unsigned kStopwatchTimer = 2;
 
-class Calculator : public WindowHandler {
+// The shell: the engine with the windows and dialogs it shows and asks through.
+class Calculator : public Engine, private EngineView, private EngineDialogs, private EngineClock {
 public:
     Calculator();
     ~Calculator() override;
@@ -53,7 +50,6 @@ public:
 
     // --- application shell ---
     void Start(Window* mainWindow);
-    void SetNumberMode(int32_t mode, int32_t base);
     void SetTitle();
     void Layout(int sizeType, int width, int height);
     // The client size that shows both keypads and one line of the display.
@@ -62,7 +58,8 @@ public:
     // user from making it smaller than that.
     void FitWindowToKeypads();
     bool Paint(Painter& painter);
-    void OnTimer(int id) override;
+    // The main window's timers: the idle timer and the stopwatch tick.
+    void OnTimer(int id);
     void RestartIdleTimer();
     void OpenOptions();
     // The closing save: evaluates what is pending, then writes the Mode record, the data file
@@ -74,37 +71,13 @@ public:
     bool ReadModeRecord(const uint8_t* record);
     void ApplyModeDefaults();
 
-    // --- commands ---
-    // Maps a command id to its operation; false when the id has none.
-    bool ExecuteCommand(int command, intptr_t lParam);
+    // The main window's commands (keys, accelerators, menus) go to the engine; a window
+    // command's argument is not used.
+    bool ExecuteCommand(int command, intptr_t argument = 0);
 
-    // --- calculation engine ---
-    void Equals();
-    void DoBinary(ScalarBinaryFn f);
-    void DoArrayBinary(ArrayBinaryFn g);
-    void DoUnary(ScalarUnaryFn f);
-    void DoArrayUnary(ArrayUnaryFn g);
-    void Percent();
-    void OpenParen();
-    void CloseParen();
-    void AllClear();
-    void ShowValue(double value);
-    void ClearEntry();
-    void ChangeSign();
-    // Points the display at the top level.
-    void ShowTop();
-    // Copies the display's selection into the stack.
-    void TakeSelection();
-
-    // --- stopwatch, countdown and clock (times in hours) ---
-    void StopwatchStart();
-    void StopwatchStop();
-    void StopwatchLap();
-    void StopwatchReset();
-    void StopwatchCountdown();
-    void ShowClock();
-    // The 100 ms tick of timer 2 while the stopwatch or countdown runs.
-    void StopwatchTick();
+    // --- main window events (routed here by the main window's handler) ---
+    // A right click opens the options; every click restarts the idle timer.
+    void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y);
 
     // --- status line and RPN levels (view_hooks.cpp) ---
     StatusState CurrentStatus() const;
@@ -130,7 +103,7 @@ public:
     std::unique_ptr<KeypadWindow> mainKeypad;
     std::unique_ptr<KeypadWindow> functionKeypad;
     std::unique_ptr<DisplayWindow> display;
-    std::unique_ptr<ValueStack> stack;
+    std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
     std::unique_ptr<StatusLine> statusLine;
     std::unique_ptr<Tape> tape;
@@ -147,32 +120,14 @@ public:
     int32_t autoPowerOff = 0;
     int32_t dialogOpen = 0;
     int32_t alwaysOnTop = 0;
-    int32_t errorBeep = 1;
     int32_t commandBar = 0;
     int32_t powerOffSeconds = 300;
     uint32_t idleTimerId = 0;
-    uint32_t stopwatchTimerId = 0;
-    int32_t stopwatchState = 0;
-    double stopwatchStart = 0;
-    double stopwatchAccumulated = 0;
-    int32_t numberMode = 0;
-    int32_t baseN = 10;
-    int32_t precedenceMode = kAlgebraic;
-    double memories[10] = {};
-    double sumX = 0;
-    double sumX2 = 0;
-    double maxX = -1.7976931348623157e308;
-    double minX = 1.7976931348623157e308;
-    int32_t npvPeriod = 1;
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;
     int32_t reserved3 = 0;
-    int32_t count = 0;
     int32_t keypadOrientation = 0;
-    Property* currentProperty = nullptr;  // the placeholder property until a dialog picks one
-    Unit* currentUnit = nullptr;
     int32_t bevel = 0;
-    int32_t errorKeyCount = 0;
     Colour bodyColour = 0x808040;
     int32_t autoUpdate = 0;
     char updateUrl[256] = {};
@@ -183,17 +138,51 @@ public:
     // The window rectangle of the last saved or default placement.
     Rect savedWindowRect{50, 50, 50 + 234, 50 + 328};
 
-    // --- main window events ---
-    void OnPaint(Painter& painter) override;
-    void OnSize(int sizeType, int width, int height) override;
-    void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y) override;
-    bool OnCommand(int id, intptr_t lParam) override;
-    void OnInputActivity() override;
-    void OnHelp() override;
+private:
+    // --- the engine's view ---
+    void ShowLevel(const double* cells, const int32_t* dims) override;
+    void ShownChanged() override;
+    void ArrayShapeChanged(const int32_t* dims) override;
+    void ModeChanged() override;
+    void ShiftChanged(int32_t state) override;
+    void HyperbolicChanged(int32_t on) override;
+    void UnitStepChanged(int32_t step) override;
+    void CashFlowNumberChanged(int n) override;
+    void ParenthesesChanged(int open, int close) override;
+    void OneShotKeysEnded(bool shiftWasOn, int pending) override;
+    void StateShown() override;
+    void OperationStarting(KeyKind kind, int command) override;
+    void OperationDone(KeyKind kind, int command) override;
+    void Beep() override;
+    void MessageBox(const char* text, const char* caption, bool exclamation) override;
+    CellSelection Selection() const override;
+    int32_t DecimalFormat() const override;
+    std::optional<std::string> ClipboardText() override;
+    void CopyShown() override;
+    unsigned StartTicks() override;
+    void StopTicks() override;
+
+    // --- the engine's dialogs ---
+    void About() override;
+    void Help() override;
+    void Options() override;
+    void Close() override;
+    int SelectMemory(const char* title, const double memories[10]) override;
+    bool FinancialRates(double& bankRate, double& discountRate) override;
+    int Ascii(int32_t numberMode, int32_t base) override;
+    void ConvertUnits() override;
+    void Constants() override;
+    void LoadProperties() override;
+    void SaveProperties() override;
+    bool LoadData() override;
+    void SaveData() override;
+
+    // --- the engine's clock ---
+    ClockTime UtcTime() override;
+    ClockTime LocalTime() override;
 };
 
-// Application-wide values kept beside the calculator and persisted in its record.
-extern double cashFlowNpv;
+// The options page the sheet opens at; persisted beside the calculator's record.
 extern std::string startPageTitle;
 
 // The single calculator; null before start-up and after shutdown.

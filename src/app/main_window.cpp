@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_hooks.h"
+#include "about/splash_dialog.h"
 #include "app/calculator.h"
 #include "app/signals.h"
+#include "engine/commands.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
@@ -112,7 +113,7 @@ void MainWindowHandler::OnInputActivity() {
 }
 
 void MainWindowHandler::OnHelp() {
-    if (theCalculator) theCalculator->ExecuteCommand(2, 0);
+    if (theCalculator) theCalculator->ExecuteCommand(kCmdHelp, 0);
 }
 
 void MainWindowHandler::OnDestroy() {

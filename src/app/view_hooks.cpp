@@ -148,7 +148,7 @@ void Calculator::CaptureTapeOperands(int command) {
 void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
     if (!tapeRecorder || !display || !stack) return;
     // A sign typed into an exponent ("1E+5") belongs to the number, not the calculation.
-    if (display->entryState == EntryState::Editing) return;
+    if (entry.State() == EntryState::Editing) return;
     TapeOperands& o = tapeRecorder->Operands();
     char result[128];
     const bool arrayResult =
@@ -169,7 +169,7 @@ void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
     key.rpn = precedenceMode == kRpn;
     key.finished = stack->depth == 0;
     const double* top = stack->levels[std::clamp(stack->depth, 0, kStackLevels - 1)];
-    key.hasValue = !arrayResult && top && display->entryState != EntryState::Error;
+    key.hasValue = !arrayResult && top && entry.State() != EntryState::Error;
     key.value = key.hasValue ? top[0] : 0;
     tapeRecorder->Key(key);
 }
@@ -183,7 +183,7 @@ bool Calculator::RecallTapeLine(int index) {
         if (text.empty()) return false;
         value = ParseNumber(text.c_str(), numberMode, baseN);
     }
-    display->CommitEntry();
+    CommitEntry();
     ShowValue(value);
     UpdateView();
     return true;

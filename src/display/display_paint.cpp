@@ -92,9 +92,10 @@ const char* DisplayWindow::FormattedCell(double value) const {
 // The text a cell shows: the message, the entry line in the cells it goes to, the value, or
 // the no-data text.
 const char* DisplayWindow::CellTextOf(int column, int row) const {
-    if (message) return message;
-    if (entryState == EntryState::Editing && (!SelectionValid() || CellSelected(column, row))) {
-        return entryText;
+    if (entry && entry->Message()) return entry->Message();
+    if (entry && entry->State() == EntryState::Editing &&
+        (!SelectionValid() || CellSelected(column, row))) {
+        return entry->Text();
     }
     if (data) return FormattedCell(data[int64_t{row} * dims[0] + column]);
     return kNoDisplayData;

@@ -29,7 +29,7 @@ using D = DisplayWindow;
 constexpr std::tuple kDisplayFields{
     Int32Field{0, &D::numberMode, 0, WithinElseDefault(0, 8)},
     Int32Field{4, &D::decimalFormat, 0, WithinElseDefault(0, 3)},
-    Int32Field{8, &D::entryState, EntryState::Idle, WithinElseDefault(0, 2)},
+    Int32Field{8, &D::recordedEntryState, EntryState::Idle, WithinElseDefault(0, 2)},
     Int32Field{12, &D::digits, 10, WithinElseDefault(0, 16)},
     Int32Field{16, &D::justify, 0, WithinElseDefault(0, 2)},
     FlagField{20, &D::commas, 0},
@@ -54,7 +54,7 @@ constexpr std::tuple kDisplayFields{
     Int32Field{208, &D::columnAxis, 0, WithinElseDefault(0, kLastAxis)},
     Int32Field{212, &D::rowAxis, 0, WithinElseDefault(0, kLastAxis)},
     ArrayField{216, &D::indexVector, 1},
-    TextField{256, &D::entryText, kEntryTextSize, "0"},
+    TextField{256, &D::recordedEntryText, kEntryTextSize, "0"},
     Unused{256 + kEntryTextSize, 2},
 };
 static_assert(FieldsFillRecord(kDisplayFields, kDisplayRecordSize));
@@ -117,12 +117,23 @@ void DisplayWindow::PublishShownText() {
 // --- settings record ---
 
 void DisplayWindow::WriteRecord(uint8_t* record) const {
+    // The entry line shown is the engine's; the record keeps what it holds now.
+    if (entry) {
+        recordedEntryState = entry->State();
+        std::memset(recordedEntryText, 0, sizeof recordedEntryText);
+        std::memcpy(recordedEntryText, entry->Text(), strnlen(entry->Text(), kEntryTextMax));
+    }
     RecordWriter w(record, kDisplayRecordSize);
     WriteFields(kDisplayFields, *this, w);
 }
 
 void DisplayWindow::ApplyRecord(const uint8_t* record) {
     ReadFields(kDisplayFields, RecordReader(record, kDisplayRecordSize), *this);
+    if (input) {
+        input->RestoreEntry(
+            recordedEntryState,
+            std::string_view(recordedEntryText, strnlen(recordedEntryText, kEntryTextMax)));
+    }
     axisFont = axisLogFont;
     displayFont = displayLogFont;
     Repaint();

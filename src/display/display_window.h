@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "engine/entry_line.h"
 #include "framework/generic_window.h"
 #include "numtext/number_format.h"
 #include "platform/log_font.h"
@@ -22,7 +24,21 @@ struct DisplayPageDeleter {
     void operator()(DisplayPage* page) const;
 };
 
-enum class EntryState : int32_t { Idle = 0, Editing = 1, Error = 2 };
+// What the display's own mouse and menu ask of whoever owns the entry line.
+class DisplayInput {
+public:
+    virtual ~DisplayInput() = default;
+    // A number being typed goes into the old selection before the selection changes.
+    virtual void CommitEntry() = 0;
+    // Clear and Cut: the selected cells become 0.
+    virtual void ClearEntry() = 0;
+    // The clipboard's text (nothing when it has none) as the number being typed.
+    virtual bool Paste(const std::optional<std::string>& clipboard) = 0;
+    // A copy of an idle cell leaves its text in the entry line.
+    virtual void CopiedCell(std::string_view text) = 0;
+    // The entry state and text the Display record brought back.
+    virtual void RestoreEntry(EntryState state, std::string_view text) = 0;
+};
 
 constexpr const char* kDisplayValueName = "Display";
 constexpr int kDisplayRecordSize = 372;
@@ -40,11 +56,6 @@ constexpr int kDisplayClear = 67;
 constexpr int kDisplaySelectAll = 301;
 constexpr int kDisplaySelectNone = 302;
 constexpr int kDisplayCut = 303;
-
-// Typing never makes the entry longer than this; pasted text may reach kEntryTextMax.
-constexpr int kEntryTypedMax = 64;
-constexpr int kEntryTextSize = 114;
-constexpr int kEntryTextMax = kEntryTextSize - 1;
 
 constexpr int kDisplayDimensions = 10;
 
@@ -101,26 +112,12 @@ public:
     void CellAt(int x, int y, int& column, int& row) const;
     // True when the text reached the clipboard.
     bool CopyToClipboard();
-    // Takes the clipboard's text as the number being typed when the whole of it is one number
-    // of the mode; otherwise changes nothing, tells onPasteRefused and returns false.
+    // Hands the clipboard's text to the input as the number being typed; false when it was
+    // not taken.
     bool PasteFromClipboard();
 
-    // --- entry line ---
-    static bool Accepts(int32_t mode, int32_t radix, char c);
-    void AddEntryChar(char c);
-    void EntryBackspace();
-    void ClearEntry();
-    // 1 when the sign was handled in the entry, 0 when not editing.
-    int ChangeEntrySign();
-    // The exponent's sign typed right after its mark, before any of its digits: minus sets it,
-    // plus removes it. False (nothing changed) anywhere else, where the key is an operator.
-    bool TypeExponentSign(bool negative);
-    // Returns the unit step the key offers next.
-    int AddUnitMark(int32_t mode, int step);
-    void CommitEntry();
-    void Refresh();
-    // text must outlive its display (a literal or a static text).
-    void ShowMessage(const char* text);
+    // Invalidates the window and publishes the shown text: what it shows changed.
+    void Repaint();
 
     // --- RPN levels above X (stack_view.cpp) ---
     static constexpr int kMaxStackShown = 16;
@@ -161,7 +158,6 @@ public:
     int32_t numberMode;
     int32_t decimalFormat;
     int32_t base = 10;
-    EntryState entryState;
     int32_t digits;
     int32_t justify;
     Window* hScroll = nullptr;
@@ -187,9 +183,15 @@ public:
     int32_t rowAxis;
     int32_t indexVector[kDisplayDimensions];
     int32_t cellCount = 1;
-    double* data = nullptr;
-    const char* message = nullptr;
-    char entryText[kEntryTextSize];
+    // The level shown and the entry line over it: the engine's, only read here.
+    const double* data = nullptr;
+    const EntryLine* entry = nullptr;
+    // Where the mouse and the context menu send what they ask; none on a bare display.
+    DisplayInput* input = nullptr;
+    // The entry the Display record holds: what the record brought, and what the entry line
+    // shown holds when the record is written.
+    mutable EntryState recordedEntryState;
+    mutable char recordedEntryText[kEntryTextSize];
     Rect clientRect;
     Rect cellArea;
     Rect columnLabelStrip;
@@ -198,24 +200,17 @@ public:
     Rect vScrollRect;
     Rect cornerRect;
 
-    // Told when the number being typed was committed, given up or replaced by a paste, so
-    // that the next one starts afresh; and when a paste was refused.
-    std::function<void()> onEntryFinished;
     // Pixels at the bottom of the window left to a child the calculator places there (the
     // status line); the cells, labels and scroll bars use the rest.
     int32_t reservedBottom = 0;
-    std::function<void()> onPasteRefused;
 
 private:
     bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
-    void Repaint();             // invalidate with erasing and publish the shown text
     // Tells the window the shown text for screen readers when it differs from what the window
     // was last told: most repaints leave it as it was.
     void PublishShownText();
     // The text ShownText returns; valid until the next cell text is asked for.
     const char* ShownTextOf() const;
-    void AppendEntryChar(char c);
-    void EntryFinished();
     void FormatCell(char* text, double value) const;
     // The text of a value, from the last one formatted when the value and every format setting
     // are the same: the display mostly repaints what it already showed.

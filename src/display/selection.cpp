@@ -20,7 +20,7 @@ void DisplayWindow::CellAt(int x, int y, int& column, int& row) const {
 
 void DisplayWindow::OnLButtonDown(unsigned keys, int x, int y) {
     // A number being typed goes into the old selection before the selection changes.
-    CommitEntry();
+    if (input) input->CommitEntry();
     ComputeLayout();
     if (keys & kMkShift) {
         OnLButtonUp(0, x, y);
@@ -86,7 +86,7 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
             PasteFromClipboard();
             return true;
         case kDisplayClear:
-            ClearEntry();
+            if (input) input->ClearEntry();
             return true;
         case kDisplaySelectAll:
             selection[0] = 1;
@@ -105,7 +105,7 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
         case kDisplayCut:
             // The cell is cleared only when its text really reached the clipboard; a cut
             // that could not copy must not lose the value.
-            if (CopyToClipboard()) ClearEntry();
+            if (CopyToClipboard() && input) input->ClearEntry();
             return true;
         default:
             return false;
@@ -114,7 +114,10 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
 
 bool DisplayWindow::CopyToClipboard() {
     if (!hwnd) return false;
-    if (entryState != EntryState::Editing) {
+    std::string text;
+    if (entry && entry->State() == EntryState::Editing) {
+        text.assign(entry->Text(), strnlen(entry->Text(), kEntryTextMax));
+    } else {
         int64_t index = 0;
         if (cellCount > 1) {
             const bool oneCell =
@@ -130,34 +133,20 @@ bool DisplayWindow::CopyToClipboard() {
             index = int64_t{selection[1]} * dims[0] + selection[0];
         }
         if (!data) return false;
-        FormatCell(entryText, data[index]);
+        char formatted[kNumberTextSize];
+        FormatCell(formatted, data[index]);
+        text.assign(formatted,
+                    strnlen(formatted, std::min<size_t>(kNumberTextSize, kEntryTextMax)));
+        if (input) input->CopiedCell(text);
     }
-    const std::string text(entryText, strnlen(entryText, kEntryTextMax));
     return ThePlatform().SetClipboardText(text);
 }
 
 bool DisplayWindow::PasteFromClipboard() {
-    if (!hwnd) return false;
+    if (!hwnd || !input) return false;
     std::string text;
-    std::string entry;
-    // The clipboard is outside input, read up to any NUL. Only a text that is one number of
-    // the mode as a whole is taken: anything else would compute as some other number.
-    const bool taken =
-        ThePlatform().GetClipboardText(text) &&
-        ReadWholeNumber(std::string_view(text.c_str(), strnlen(text.c_str(), text.size())),
-                        numberMode, base, entry) &&
-        entry.size() <= static_cast<size_t>(kEntryTextMax);
-    if (!taken) {
-        if (onPasteRefused) onPasteRefused();
-        return false;
-    }
-    // A new number: the unit key starts again from its first mark.
-    EntryFinished();
-    std::memcpy(entryText, entry.data(), entry.size());
-    entryText[entry.size()] = '\0';
-    entryState = EntryState::Editing;
-    Repaint();
-    return true;
+    if (!ThePlatform().GetClipboardText(text)) return input->Paste(std::nullopt);
+    return input->Paste(text);
 }
 
 }  // namespace nbx

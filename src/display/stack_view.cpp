@@ -26,7 +26,8 @@ void DisplayWindow::SetStackAbove(const double* values, int count) {
 }
 
 bool DisplayWindow::PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour) {
-    if (dimCount != 0 || stackAboveCount_ == 0 || entryState == EntryState::Error) return false;
+    if (dimCount != 0 || stackAboveCount_ == 0 || (entry && entry->State() == EntryState::Error))
+        return false;
     const int line = std::max(painter.TextExtent("0", 1).y, 1) + 2;
     const int fit = cellArea.Height() / line;
     if (fit < 2) return false;

@@ -1,12 +1,12 @@
 // The arithmetic keys: how each one combines the levels of the stack under the precedence
 // mode, and what the display is told afterwards.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "app/calculator.h"
-#include "display/display_window.h"
+#include "engine/engine.h"
 #include "engine/value_stack.h"
-#include "keypad/keypad_window.h"
 #include "math/scalar_functions.h"
 
 namespace nbx {
@@ -23,50 +23,73 @@ bool IsLow(ScalarBinaryFn f) {
 
 }  // namespace
 
-void Calculator::ShowTop() {
-    // The display must never index past the level it is given: when a resize or a load
-    // changed the shape behind its back, it takes the stack's shape too. The pointer goes
-    // first, since setting the shape repaints.
-    display->data = stack->levels[stack->depth];
-    if (std::memcmp(display->dims, stack->dims, sizeof stack->dims) != 0) {
-        display->SetArrayDimensions(stack->dims, kDimensionCount);
+void Engine::ShowTop() {
+    if (view_) view_->ShowLevel(stack->levels[stack->depth], stack->dims);
+}
+
+void Engine::TakeSelection() {
+    if (!view_) return;
+    const CellSelection selection = view_->Selection();
+    std::memcpy(stack->selection, selection.data(), sizeof stack->selection);
+}
+
+void Engine::CommitEntry() {
+    const std::optional<double> value = entry.Commit();
+    double* cells = stack->levels[stack->depth];
+    if (!value || !cells) return;
+    // The selected rectangle, clipped to the array; no valid selection means every cell.
+    const CellSelection selection = view_ ? view_->Selection() : CellSelection{1, 1, -1, -1};
+    const int64_t columns = stack->dims[0];
+    const int64_t rows = stack->dims[1];
+    int64_t c0 = 0;
+    int64_t r0 = 0;
+    int64_t c1 = columns - 1;
+    int64_t r1 = rows - 1;
+    if (selection[2] >= 0 && selection[3] >= 0) {
+        c0 = std::max<int64_t>(c0, selection[0]);
+        r0 = std::max<int64_t>(r0, selection[1]);
+        c1 = std::min<int64_t>(c1, selection[2]);
+        r1 = std::min<int64_t>(r1, selection[3]);
+    }
+    for (int64_t r = r0; r <= r1; ++r) {
+        for (int64_t c = c0; c <= c1; ++c) cells[r * columns + c] = *value;
     }
 }
 
-void Calculator::TakeSelection() {
-    std::memcpy(stack->selection, display->selection, sizeof stack->selection);
+void Engine::Refresh() {
+    entry.Refresh();
 }
 
 namespace {
 
 // The first step of most keys: the typed number goes into the level being shown.
-void Commit(Calculator& calc) {
+void Commit(Engine& calc) {
     calc.ShowTop();
-    calc.display->CommitEntry();
+    calc.CommitEntry();
 }
 
-bool Editing(const Calculator& calc) {
-    return calc.display->entryState == EntryState::Editing;
+bool Editing(const Engine& calc) {
+    return calc.entry.State() == EntryState::Editing;
 }
 
 // A key that may take level k asks for it before it changes anything, so that a refusal
 // leaves the stack, the entry and the display exactly as they were.
-bool LevelReady(Calculator& calc, int k) {
+bool LevelReady(Engine& calc, int k) {
     ValueStack& s = *calc.stack;
     if (k > kMaxStackDepth || s.ReachLevel(k)) return true;
     const std::string text = NotEnoughMemoryText(s.dims[0], s.dims[1]);
-    ThePlatform().MessageBox(calc.mainWindow, text.c_str(), "Sorry", kMbOk | kMbIconExclamation);
+    if (calc.View()) calc.View()->MessageBox(text.c_str(), "Sorry", true);
     return false;
 }
 
 // The most a key can reach is one level above the top.
-bool NextLevelReady(Calculator& calc) {
+bool NextLevelReady(Engine& calc) {
     return LevelReady(calc, calc.stack->depth + 1);
 }
 
 // A key's operand in RPN: a number still being typed is entered first, as Enter would enter
 // it, and the levels waiting below are combined before the key acts.
-void TakeRpnOperand(Calculator& calc) {
+void TakeRpnOperand(Engine& calc) {
     if (Editing(calc)) calc.Equals();
     calc.stack->Reduce();
     Commit(calc);
@@ -75,7 +98,7 @@ void TakeRpnOperand(Calculator& calc) {
 
 }  // namespace
 
-void Calculator::Equals() {
+void Engine::Equals() {
     if (precedenceMode == kRpn && !NextLevelReady(*this)) return;
     Commit(*this);
     if (precedenceMode == kRpn) {
@@ -85,10 +108,10 @@ void Calculator::Equals() {
         }
     }
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::DoBinary(ScalarBinaryFn f) {
+void Engine::DoBinary(ScalarBinaryFn f) {
     if (!NextLevelReady(*this)) return;
     ValueStack& s = *stack;
     switch (precedenceMode) {
@@ -120,10 +143,10 @@ void Calculator::DoBinary(ScalarBinaryFn f) {
         }
     }
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::DoArrayBinary(ArrayBinaryFn g) {
+void Engine::DoArrayBinary(ArrayBinaryFn g) {
     if (!NextLevelReady(*this)) return;
     ValueStack& s = *stack;
     switch (precedenceMode) {
@@ -147,25 +170,32 @@ void Calculator::DoArrayBinary(ArrayBinaryFn g) {
             break;
     }
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::DoUnary(ScalarUnaryFn f) {
+void Engine::BeginUnary() {
     if (precedenceMode == kRpn) {
         if (!NextLevelReady(*this)) return;
         TakeRpnOperand(*this);
-        stack->ApplyUnary(f);
-        stack->PushOp(nullptr);
     } else {
         Commit(*this);
         TakeSelection();
-        stack->ApplyUnary(f);
     }
-    ShowTop();
-    display->Refresh();
 }
 
-void Calculator::DoArrayUnary(ArrayUnaryFn g) {
+void Engine::EndUnary() {
+    if (precedenceMode == kRpn) stack->PushOp(nullptr);
+    ShowTop();
+    Refresh();
+}
+
+void Engine::DoUnary(ScalarUnaryFn f) {
+    BeginUnary();
+    stack->ApplyUnary(f);
+    EndUnary();
+}
+
+void Engine::DoArrayUnary(ArrayUnaryFn g) {
     if (precedenceMode == kRpn) {
         if (!NextLevelReady(*this)) return;
         TakeRpnOperand(*this);
@@ -177,10 +207,10 @@ void Calculator::DoArrayUnary(ArrayUnaryFn g) {
         stack->ApplyArrayUnary(g);
     }
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::Percent() {
+void Engine::Percent() {
     ValueStack& s = *stack;
     // Outside RPN everything is evaluated first and at most level 1 is taken again.
     if (!(precedenceMode == kRpn ? NextLevelReady(*this) : LevelReady(*this, 1))) return;
@@ -204,13 +234,13 @@ void Calculator::Percent() {
         }
     }
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::OpenParen() {
+void Engine::OpenParen() {
     // Two levels stay free so that an operator can still follow the innermost "(".
     if (stack->depth >= kMaxStackDepth - 1) {
-        ThePlatform().MessageBox(mainWindow, kParenthesisLimitText, "Warning", kMbOk);
+        if (view_) view_->MessageBox(kParenthesisLimitText, "Warning", false);
         return;
     }
     if (!NextLevelReady(*this)) return;
@@ -222,10 +252,10 @@ void Calculator::OpenParen() {
         stack->OpenGroup();
     }
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::CloseParen() {
+void Engine::CloseParen() {
     Commit(*this);
     if (precedenceMode == kRpn) {
         stack->Reduce();
@@ -233,38 +263,36 @@ void Calculator::CloseParen() {
         stack->CloseGroup();
     }
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::AllClear() {
+void Engine::AllClear() {
     stack->Clear();
     ShowTop();
-    display->Refresh();
-    display->entryState = EntryState::Idle;
+    Refresh();
     ShowValue(0.0);
     errorKeyCount = 0;
     StopwatchReset();
     npvPeriod = 1;
-    // The calculator always builds its function keypad as a FunctionKeypad.
-    if (auto* keypad = static_cast<FunctionKeypad*>(functionKeypad.get())) {
-        keypad->SetCashFlowNumber(1);
-        keypad->SetUnitStep(0);
-    }
+    SetCashFlowNumber(1);
+    SetUnitStep(0);
 }
 
-void Calculator::ShowValue(double value) {
+void Engine::ShowValue(double value) {
     stack->Fill(value);
     ShowTop();
-    display->Refresh();
+    Refresh();
 }
 
-void Calculator::ClearEntry() {
+void Engine::ClearEntry() {
     ShowTop();
-    display->ClearEntry();
+    entry.StartZero();
+    CommitEntry();
+    if (view_) view_->ShownChanged();
 }
 
-void Calculator::ChangeSign() {
-    if (display->ChangeEntrySign() == 0) DoUnary(&Negate);
+void Engine::ChangeSign() {
+    if (entry.ChangeSign() == 0) DoUnary(&Negate);
 }
 
 }  // namespace nbx

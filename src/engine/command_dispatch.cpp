@@ -4,18 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/calculator.h"
-#include "display/display_window.h"
-#include "display/tape.h"
 #include "engine/commands.h"
-#include "engine/dialog_hooks.h"
+#include "engine/engine.h"
 #include "engine/registers.h"
 #include "engine/value_stack.h"
-#include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
 #include "math/matrix_functions.h"
 #include "math/scalar_functions.h"
 #include "numtext/number_format.h"
+#include "properties/property_database.h"
 
 namespace nbx {
 namespace {
@@ -28,6 +25,7 @@ constexpr int kRefusalsBeforeBox = 5;
 enum class RowKind : uint8_t {
     Operation,    // op(calculator)
     Unary,        // DoUnary(unary)
+    Angle,        // DoUnary of angle in the angle unit in force
     Binary,       // DoBinary(binary)
     ArrayUnary,   // DoArrayUnary(arrayUnary)
     ArrayBinary,  // DoArrayBinary(arrayBinary)
@@ -41,8 +39,9 @@ struct CommandRow {
     // Rows that skip the bookkeeping: they set the one-shot keypad states themselves.
     bool atOnce = false;
     int32_t argument = 0;
-    void (*op)(Calculator&) = nullptr;
+    void (*op)(Engine&) = nullptr;
     ScalarUnaryFn unary = nullptr;
+    AngleFn angle = nullptr;
     ScalarBinaryFn binary = nullptr;
     ArrayUnaryFn arrayUnary = nullptr;
     ArrayBinaryFn arrayBinary = nullptr;
@@ -54,12 +53,12 @@ constexpr CommandRow Row(int id, RowKind kind) {
     r.kind = kind;
     return r;
 }
-constexpr CommandRow Op(int id, void (*f)(Calculator&)) {
+constexpr CommandRow Op(int id, void (*f)(Engine&)) {
     CommandRow r = Row(id, RowKind::Operation);
     r.op = f;
     return r;
 }
-constexpr CommandRow AtOnce(int id, void (*f)(Calculator&)) {
+constexpr CommandRow AtOnce(int id, void (*f)(Engine&)) {
     CommandRow r = Op(id, f);
     r.atOnce = true;
     return r;
@@ -67,6 +66,11 @@ constexpr CommandRow AtOnce(int id, void (*f)(Calculator&)) {
 constexpr CommandRow Unary(int id, ScalarUnaryFn f) {
     CommandRow r = Row(id, RowKind::Unary);
     r.unary = f;
+    return r;
+}
+constexpr CommandRow Angle(int id, AngleFn f) {
+    CommandRow r = Row(id, RowKind::Angle);
+    r.angle = f;
     return r;
 }
 constexpr CommandRow Binary(int id, ScalarBinaryFn f) {
@@ -95,135 +99,118 @@ constexpr CommandRow Mode(int id, int32_t mode) {
     return r;
 }
 
-// The calculator builds its function keypad as a FunctionKeypad.
-FunctionKeypad* FunctionPad(Calculator& c) {
-    return static_cast<FunctionKeypad*>(c.functionKeypad.get());
-}
-
-void CommitEntry(Calculator& c) {
-    c.display->CommitEntry();
-}
-
 // --- operations of the rows that are more than one call ---
 
-void About(Calculator& c) {
-    DialogOpenScope scope(c);
-    ShowAboutDialog(c.mainWindow);
+void About(Engine& c) {
+    c.Dialogs()->About();
 }
 
-void Help(Calculator& c) {
-    ShowHelpContents(c);
+void Help(Engine& c) {
+    c.Dialogs()->Help();
 }
 
-void Backspace(Calculator& c) {
-    c.display->EntryBackspace();
+void Backspace(Engine& c) {
+    c.entry.Backspace();
 }
 
-void ToggleHyperbolic(Calculator& c) {
-    if (FunctionKeypad* pad = FunctionPad(c)) pad->SetHyperbolic(pad->hyperbolic ? 0 : 1);
+void ToggleHyperbolic(Engine& c) {
+    c.ToggleHyperbolic();
 }
 
-void UnitMark(Calculator& c) {
-    FunctionKeypad* pad = FunctionPad(c);
-    const int step = c.display->AddUnitMark(c.numberMode, pad ? pad->unitStep : 0);
-    if (pad) pad->SetUnitStep(step);
+void UnitMark(Engine& c) {
+    c.UnitMark();
 }
 
-void Percent(Calculator& c) {
+void Percent(Engine& c) {
     c.Percent();
 }
-void Copy(Calculator& c) {
-    c.display->CopyToClipboard();
+void Copy(Engine& c) {
+    c.View()->CopyShown();
 }
-void Paste(Calculator& c) {
-    c.display->PasteFromClipboard();
+void Paste(Engine& c) {
+    c.Paste(c.View()->ClipboardText());
 }
-void Equals(Calculator& c) {
+void Equals(Engine& c) {
     c.Equals();
 }
-void ClearEntry(Calculator& c) {
+void ClearEntry(Engine& c) {
     c.ClearEntry();
 }
-void LoadProperties(Calculator& c) {
-    LoadPropertiesFile(c.mainWindow);
+void LoadProperties(Engine& c) {
+    c.Dialogs()->LoadProperties();
 }
-void SaveProperties(Calculator& c) {
-    SavePropertiesFile(c.mainWindow);
+void SaveProperties(Engine& c) {
+    c.Dialogs()->SaveProperties();
 }
-void ChangeSign(Calculator& c) {
+void ChangeSign(Engine& c) {
     c.ChangeSign();
 }
 // Right after the exponent mark, before its digits, minus and plus give the exponent its sign.
-void Plus(Calculator& c) {
-    if (!c.display->TypeExponentSign(false)) c.DoBinary(&Add);
+void Plus(Engine& c) {
+    if (!c.entry.TypeExponentSign(false)) c.DoBinary(&Add);
 }
-void Minus(Calculator& c) {
-    if (!c.display->TypeExponentSign(true)) c.DoBinary(&Subtract);
+void Minus(Engine& c) {
+    if (!c.entry.TypeExponentSign(true)) c.DoBinary(&Subtract);
 }
-void AllClear(Calculator& c) {
+void AllClear(Engine& c) {
     c.AllClear();
 }
 
-void ToggleShift(Calculator& c) {
-    const int32_t state = c.mainKeypad && c.mainKeypad->shiftState ? 0 : 1;
-    if (c.mainKeypad) c.mainKeypad->SetShift(state);
-    if (c.functionKeypad) c.functionKeypad->SetShift(state);
+void ToggleShift(Engine& c) {
+    c.ToggleShift();
 }
 
-void Options(Calculator& c) {
-    c.OpenOptions();
+void Options(Engine& c) {
+    c.Dialogs()->Options();
 }
 
-void Constants(Calculator& c) {
-    DialogOpenScope scope(c);
-    RunConstants(c);
+void Constants(Engine& c) {
+    c.Dialogs()->Constants();
 }
 
-void Units(Calculator& c) {
-    DialogOpenScope scope(c);
-    RunUnitsConvert(c);
+void Units(Engine& c) {
+    c.Dialogs()->ConvertUnits();
 }
 
-void CloseParen(Calculator& c) {
+void CloseParen(Engine& c) {
     c.CloseParen();
 }
-void OpenParen(Calculator& c) {
+void OpenParen(Engine& c) {
     c.OpenParen();
 }
-void CloseWindow(Calculator& c) {
-    ThePlatform().PostClose(c.mainWindow);
+void CloseWindow(Engine& c) {
+    c.Dialogs()->Close();
 }
 
-void LoadData(Calculator& c) {
-    if (!ShowLoadDataDialog(c.mainWindow)) return;
+void LoadData(Engine& c) {
+    if (!c.Dialogs()->LoadData()) return;
     // The loaded file may bring other dimensions.
-    c.display->SetArrayDimensions(c.stack->dims, kDimensionCount);
-    if (FunctionPad(c)) FunctionPad(c)->SetMatrixKeys(c.stack->dims, kDimensionCount);
+    c.View()->ArrayShapeChanged(c.stack->dims);
     c.ShowTop();
-    c.display->Refresh();
+    c.Refresh();
 }
 
-void SaveData(Calculator& c) {
-    CommitEntry(c);
-    ShowSaveDataDialog(c.mainWindow);
+void SaveData(Engine& c) {
+    c.CommitEntry();
+    c.Dialogs()->SaveData();
 }
 
-void StopwatchStart(Calculator& c) {
+void StopwatchStart(Engine& c) {
     c.StopwatchStart();
 }
-void StopwatchStop(Calculator& c) {
+void StopwatchStop(Engine& c) {
     c.StopwatchStop();
 }
-void StopwatchLap(Calculator& c) {
+void StopwatchLap(Engine& c) {
     c.StopwatchLap();
 }
-void StopwatchReset(Calculator& c) {
+void StopwatchReset(Engine& c) {
     c.StopwatchReset();
 }
-void ShowClock(Calculator& c) {
+void ShowClock(Engine& c) {
     c.ShowClock();
 }
-void StopwatchCountdown(Calculator& c) {
+void StopwatchCountdown(Engine& c) {
     c.StopwatchCountdown();
 }
 
@@ -233,9 +220,9 @@ constexpr CommandRow kCommandTable[] = {
     Op(kCmdHelp, Help),
     Op(kCmdBackspace, Backspace),
     Binary(kCmdXnor, LogicalXnor),
-    Unary(kCmdTangent, Tangent),
-    Unary(kCmdCosine, Cosine),
-    Unary(kCmdSine, Sine),
+    Angle(kCmdTangent, Tangent),
+    Angle(kCmdCosine, Cosine),
+    Angle(kCmdSine, Sine),
     AtOnce(kCmdHyperbolic, ToggleHyperbolic),
     Op(kCmdDegreesHours, UnitMark),
     Binary(kCmdPower, Power),
@@ -302,9 +289,9 @@ constexpr CommandRow kCommandTable[] = {
     Unary(kCmdHypSine, HypSine),
     Unary(kCmdHypCosine, HypCosine),
     Unary(kCmdHypTangent, HypTangent),
-    Unary(kCmdArcSine, ArcSine),
-    Unary(kCmdArcCosine, ArcCosine),
-    Unary(kCmdArcTangent, ArcTangent),
+    Angle(kCmdArcSine, ArcSine),
+    Angle(kCmdArcCosine, ArcCosine),
+    Angle(kCmdArcTangent, ArcTangent),
     Unary(kCmdArcHypSine, ArcHypSine),
     Unary(kCmdArcHypCosine, ArcHypCosine),
     Unary(kCmdArcHypTangent, ArcHypTangent),
@@ -405,7 +392,7 @@ const CommandRow* FindRow(int command) {
     return row ? &kCommandTable[row - 1] : nullptr;
 }
 
-void Run(Calculator& c, const CommandRow& row) {
+void Run(Engine& c, const CommandRow& row) {
     switch (row.kind) {
         case RowKind::Operation:
             row.op(c);
@@ -413,6 +400,12 @@ void Run(Calculator& c, const CommandRow& row) {
         case RowKind::Unary:
             c.DoUnary(row.unary);
             break;
+        case RowKind::Angle: {
+            const AngleScale unit = CurrentAngleScale();
+            const AngleFn f = row.angle;
+            c.DoUnaryWith([f, unit](double x) { return f(x, unit); });
+            break;
+        }
         case RowKind::Binary:
             c.DoBinary(row.binary);
             break;
@@ -423,53 +416,43 @@ void Run(Calculator& c, const CommandRow& row) {
             c.DoArrayBinary(row.arrayBinary);
             break;
         case RowKind::EntryChar:
-            c.display->AddEntryChar(static_cast<char>(row.argument));
+            c.entry.SetDecimalFormat(c.View()->DecimalFormat());
+            c.entry.AddChar(static_cast<char>(row.argument));
             break;
         case RowKind::Mode:
-            CommitEntry(c);
+            c.CommitEntry();
             c.SetNumberMode(row.argument, c.baseN);
             break;
     }
 }
 
-// The one-shot keypad states end with every handled command, and the parenthesis keys show
-// how many levels are open.
-void Bookkeeping(Calculator& c) {
-    if (c.mainKeypad) c.mainKeypad->SetShift(0);
-    if (FunctionKeypad* pad = FunctionPad(c)) {
-        pad->SetShift(0);
-        pad->SetHyperbolic(0);
-        const int n = c.stack->depth >= 1 ? c.stack->depth - 1 : 0;
-        pad->SetParenthesisKeys(n, n);
-    }
-}
-
-// The keys the history tape writes down.
-std::optional<TapeKeyKind> TapeKindOf(const CommandRow& row) {
+// What an operation key does, for whoever records the keys (the history tape).
+std::optional<KeyKind> KeyKindOf(const CommandRow& row) {
     switch (row.kind) {
         case RowKind::Binary:
         case RowKind::ArrayBinary:
-            return TapeKeyKind::Binary;
+            return KeyKind::Binary;
         case RowKind::Unary:
+        case RowKind::Angle:
         case RowKind::ArrayUnary:
-            return TapeKeyKind::Unary;
+            return KeyKind::Unary;
         default:
             break;
     }
     switch (row.id) {
         case kCmdPlus:
         case kCmdMinus:
-            return TapeKeyKind::Binary;
+            return KeyKind::Binary;
         case kCmdLeftParen:
-            return TapeKeyKind::Open;
+            return KeyKind::Open;
         case kCmdRightParen:
-            return TapeKeyKind::Close;
+            return KeyKind::Close;
         case kCmdPercent:
-            return TapeKeyKind::Percent;
+            return KeyKind::Percent;
         case kCmdEquals:
-            return TapeKeyKind::Equals;
+            return KeyKind::Equals;
         case kCmdAllClear:
-            return TapeKeyKind::Clear;
+            return KeyKind::Clear;
         default:
             return std::nullopt;
     }
@@ -477,33 +460,40 @@ std::optional<TapeKeyKind> TapeKindOf(const CommandRow& row) {
 
 // In the error state every command but All Clear and Help is refused: a beep for the first
 // five, then the box and an All Clear.
-void Refuse(Calculator& c) {
-    if (c.errorBeep) ThePlatform().Beep(kMbIconInformation);
+void Refuse(Engine& c) {
+    if (c.errorBeep) c.View()->Beep();
     const int before = c.errorKeyCount++;
     if (before < kRefusalsBeforeBox) return;
-    ThePlatform().MessageBox(c.mainWindow, kErrorConditionText, kWarningCaption, kMbOk);
+    c.View()->MessageBox(kErrorConditionText, kWarningCaption, false);
     c.AllClear();
 }
 
 }  // namespace
 
-bool Calculator::ExecuteCommand(int command, intptr_t /*lParam*/) {
-    // Nothing reaches a calculator that has no window yet.
-    if (!mainWindow || !display || !stack) return false;
-    if (display->entryState == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
+void Engine::EndOneShotKeys() {
+    const bool shiftWasOn = shift_ != 0;
+    shift_ = 0;
+    hyperbolic_ = 0;
+    view_->OneShotKeysEnded(shiftWasOn, PendingLevels());
+}
+
+bool Engine::Execute(int command) {
+    // Nothing reaches an engine that shows nothing yet.
+    if (!view_ || !dialogs_ || !stack) return false;
+    if (entry.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
         Refuse(*this);
-        UpdateView();
+        view_->StateShown();
         return true;
     }
     const CommandRow* row = FindRow(command);
     if (!row) return false;
-    const std::optional<TapeKeyKind> tapeKind = TapeKindOf(*row);
-    if (tapeKind) CaptureTapeOperands(command);
+    const std::optional<KeyKind> kind = KeyKindOf(*row);
+    if (kind) view_->OperationStarting(*kind, command);
     Run(*this, *row);
-    if (!row->atOnce) Bookkeeping(*this);
-    if (tapeKind) RecordTapeKey(*tapeKind, command);
-    UpdateView();
+    if (!row->atOnce) EndOneShotKeys();
+    if (kind) view_->OperationDone(*kind, command);
+    view_->StateShown();
     return true;
 }
 

@@ -6,11 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/calculator.h"
-#include "display/display_window.h"
-#include "engine/dialog_hooks.h"
+#include "engine/engine.h"
 #include "engine/value_stack.h"
-#include "keypad/keypad_window.h"
 #include "math/financial_functions.h"
 
 namespace nbx {
@@ -20,26 +17,24 @@ constexpr int kMemoryCount = 10;
 constexpr double kMostNegative = -1.7976931348623157e308;
 constexpr double kMostPositive = 1.7976931348623157e308;
 
-void CommitEntry(Calculator& c) {
-    if (c.display) c.display->CommitEntry();
+void CommitEntry(Engine& c) {
+    c.CommitEntry();
 }
 
-// The calculator builds its function keypad as a FunctionKeypad.
-void SetCashFlowNumber(Calculator& c, int n) {
-    if (c.functionKeypad) static_cast<FunctionKeypad&>(*c.functionKeypad).SetCashFlowNumber(n);
+void SetCashFlowNumber(Engine& c, int n) {
+    c.SetCashFlowNumber(n);
 }
 
 // The numbered-memory dialog; -1 when cancelled or the answer is not a memory.
-int ChooseMemory(Calculator& c, const char* title) {
-    DialogOpenScope scope(c);
-    const int k = ShowSelectMemoryDialog(c.mainWindow, title, c.memories);
+int ChooseMemory(Engine& c, const char* title) {
+    const int k = c.Dialogs()->SelectMemory(title, c.memories);
     return k >= 0 && k < kMemoryCount ? k : -1;
 }
 
 // A statistics result, or "No Data" (and the error state) with fewer than minCount points.
-void ShowStatistic(Calculator& c, int minCount, double value) {
+void ShowStatistic(Engine& c, int minCount, double value) {
     if (c.count < minCount) {
-        if (c.display) c.display->ShowMessage(kNoDataMessage);
+        c.entry.ShowMessage(kNoDataMessage);
         return;
     }
     c.ShowValue(value);
@@ -47,7 +42,7 @@ void ShowStatistic(Calculator& c, int minCount, double value) {
 
 // The variance numerator over divisor. Rounding can take the difference of the two sums a
 // hair below zero for equal data points, whose deviation is 0, not an error.
-double StandardDeviation(const Calculator& c, double divisor) {
+double StandardDeviation(const Engine& c, double divisor) {
     double spread = c.sumX2 - c.sumX * c.sumX / c.count;
     if (spread < 0) spread = 0;
     return std::sqrt(spread / divisor);
@@ -55,56 +50,47 @@ double StandardDeviation(const Calculator& c, double divisor) {
 
 }  // namespace
 
-DialogOpenScope::DialogOpenScope(Calculator& c) : calculator_(c) {
-    calculator_.dialogOpen = 1;
-}
-
-DialogOpenScope::~DialogOpenScope() {
-    calculator_.dialogOpen = 0;
-    calculator_.RestartIdleTimer();
-}
-
-double TopCell0(const Calculator& c) {
+double TopCell0(const Engine& c) {
     const ValueStack& s = *c.stack;
     return s.levels[s.depth] ? s.levels[s.depth][0] : 0.0;
 }
 
 // --- memories ---
 
-void MemoryInput(Calculator& c) {
+void MemoryInput(Engine& c) {
     CommitEntry(c);
     c.memories[0] = TopCell0(c);
 }
 
-void MemoryRecall(Calculator& c) {
+void MemoryRecall(Engine& c) {
     c.ShowValue(c.memories[0]);
 }
 
-void MemoryAdd(Calculator& c) {
+void MemoryAdd(Engine& c) {
     c.Equals();  // an Enter in Rpn mode
     c.memories[0] += TopCell0(c);
 }
 
-void MemoryNInput(Calculator& c) {
+void MemoryNInput(Engine& c) {
     CommitEntry(c);
     const int k = ChooseMemory(c, kMemoryInputTitle);
     if (k >= 0) c.memories[k] = TopCell0(c);
 }
 
-void MemoryNAdd(Calculator& c) {
+void MemoryNAdd(Engine& c) {
     c.Equals();
     const int k = ChooseMemory(c, kMemoryAddTitle);
     if (k >= 0) c.memories[k] += TopCell0(c);
 }
 
-void MemoryNRecall(Calculator& c) {
+void MemoryNRecall(Engine& c) {
     const int k = ChooseMemory(c, kMemoryRecallTitle);
     if (k < 0) return;
     // In RPN the value is entered on a new level: without one, nothing changes.
     ValueStack& s = *c.stack;
     if (c.precedenceMode == kRpn && s.depth < kMaxStackDepth && !s.ReachLevel(s.depth + 1)) {
         const std::string text = NotEnoughMemoryText(s.dims[0], s.dims[1]);
-        ThePlatform().MessageBox(c.mainWindow, text.c_str(), "Sorry", kMbOk | kMbIconExclamation);
+        if (c.View()) c.View()->MessageBox(text.c_str(), "Sorry", true);
         return;
     }
     c.ShowValue(c.memories[k]);
@@ -113,13 +99,13 @@ void MemoryNRecall(Calculator& c) {
         CommitEntry(c);
         c.stack->PushOp(nullptr);
         c.ShowTop();
-        if (c.display) c.display->Refresh();
+        c.Refresh();
     }
 }
 
 // --- statistics ---
 
-void StatisticsEnterData(Calculator& c) {
+void StatisticsEnterData(Engine& c) {
     c.Equals();
     const double x = TopCell0(c);
     c.sumX += x;
@@ -129,39 +115,39 @@ void StatisticsEnterData(Calculator& c) {
     c.count += 1;
 }
 
-void StatisticsCount(Calculator& c) {
+void StatisticsCount(Engine& c) {
     c.ShowValue(c.count);
 }
 
-void StatisticsMean(Calculator& c) {
+void StatisticsMean(Engine& c) {
     ShowStatistic(c, 1, c.count > 0 ? c.sumX / c.count : 0.0);
 }
 
-void StatisticsPopulationStdDev(Calculator& c) {
+void StatisticsPopulationStdDev(Engine& c) {
     ShowStatistic(c, 1, c.count > 0 ? StandardDeviation(c, c.count) : 0.0);
 }
 
-void StatisticsSampleStdDev(Calculator& c) {
+void StatisticsSampleStdDev(Engine& c) {
     ShowStatistic(c, 2, c.count > 1 ? StandardDeviation(c, c.count - 1.0) : 0.0);
 }
 
-void StatisticsSum(Calculator& c) {
+void StatisticsSum(Engine& c) {
     ShowStatistic(c, 1, c.sumX);
 }
 
-void StatisticsSumOfSquares(Calculator& c) {
+void StatisticsSumOfSquares(Engine& c) {
     ShowStatistic(c, 1, c.sumX2);
 }
 
-void StatisticsMaximum(Calculator& c) {
+void StatisticsMaximum(Engine& c) {
     ShowStatistic(c, 1, c.maxX);
 }
 
-void StatisticsMinimum(Calculator& c) {
+void StatisticsMinimum(Engine& c) {
     ShowStatistic(c, 1, c.minX);
 }
 
-void StatisticsClearAll(Calculator& c) {
+void StatisticsClearAll(Engine& c) {
     c.sumX = 0;
     c.sumX2 = 0;
     c.maxX = kMostNegative;
@@ -169,42 +155,40 @@ void StatisticsClearAll(Calculator& c) {
     c.count = 0;
     c.npvPeriod = 1;
     SetCashFlowNumber(c, 1);
-    if (c.display) c.display->entryState = EntryState::Idle;
+    c.entry.SetIdle();
     c.ShowValue(0.0);
     c.errorKeyCount = 0;
 }
 
 // --- financial ---
 
-void CashFlowStep(Calculator& c) {
+void CashFlowStep(Engine& c) {
     c.Equals();
     const double v = TopCell0(c);
     const int k = c.npvPeriod;
     // The first cash flow is discounted by one period, the second by two, and so on.
     const double term = v / std::pow(1 + discountRate / 100, k);
     if (k == 1) {
-        cashFlowNpv = term;
+        c.cashFlowNpv = term;
     } else {
-        cashFlowNpv += term;
+        c.cashFlowNpv += term;
     }
     c.npvPeriod = k + 1;
     SetCashFlowNumber(c, k + 1);
-    c.ShowValue(cashFlowNpv);
+    c.ShowValue(c.cashFlowNpv);
 }
 
-void SetRates(Calculator& c) {
-    DialogOpenScope scope(c);
+void SetRates(Engine& c) {
     double bank = bankRate;
     double discount = discountRate;
-    if (ShowRatesDialog(c.mainWindow, bank, discount)) {
+    if (c.Dialogs()->FinancialRates(bank, discount)) {
         bankRate = bank;
         discountRate = discount;
     }
 }
 
-void AsciiCode(Calculator& c) {
-    DialogOpenScope scope(c);
-    const int code = ShowAsciiDialog(c.mainWindow, c.numberMode, c.baseN);
+void AsciiCode(Engine& c) {
+    const int code = c.Dialogs()->Ascii(c.numberMode, c.baseN);
     if (code >= 0) c.ShowValue(code);
 }
 

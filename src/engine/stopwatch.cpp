@@ -1,9 +1,6 @@
 // The stopwatch commands and the 100 ms tick that shows the running time.
 #include "engine/stopwatch.h"
 
-#include "app/calculator.h"
-#include "display/display_window.h"
-
 namespace nbx {
 namespace {
 
@@ -26,26 +23,20 @@ int64_t DaysSince1601(int year, int month, int day) {
     return daysSince1970 + 134774;  // 1601-01-01 is 134774 days before 1970-01-01
 }
 
-void StartTick(Calculator& c) {
-    if (c.stopwatchTimerId == 0 && c.mainWindow) {
-        c.stopwatchTimerId = c.mainWindow->SetTimer(kStopwatchTimer, kStopwatchTickMs);
-    }
+void StartTick(Engine& c) {
+    if (c.stopwatchTimerId == 0 && c.View()) c.stopwatchTimerId = c.View()->StartTicks();
 }
 
-void StopTick(Calculator& c) {
+void StopTick(Engine& c) {
     if (c.stopwatchTimerId != 0) {
-        if (c.mainWindow) c.mainWindow->KillTimer(kStopwatchTimer);
+        if (c.View()) c.View()->StopTicks();
         c.stopwatchTimerId = 0;
     }
 }
 
-void CommitEntry(Calculator& c) {
-    if (c.display) c.display->CommitEntry();
-}
-
 }  // namespace
 
-double HoursSinceReference(const SystemTime& utc) {
+double HoursSinceReference(const ClockTime& utc) {
     const int64_t days = DaysSince1601(utc.year, utc.month, utc.day);
     const int64_t milliseconds =
         ((days * 24 + utc.hour) * 60 + utc.minute) * 60000 + utc.second * 1000 + utc.milliseconds;
@@ -57,22 +48,30 @@ double HoursSinceReference(const SystemTime& utc) {
     return (low * 1e-7 + (high - kReferenceHighWord) * kSecondsPerHighWord) * (1.0 / 3600.0);
 }
 
-double StopwatchNow() {
-    return HoursSinceReference(ThePlatform().UtcTime());
+double Engine::Now() {
+    return clock_ ? HoursSinceReference(clock_->UtcTime()) : 0.0;
 }
 
-void Calculator::StopwatchStart() {
+void Engine::PauseStopwatch() {
+    if (stopwatchTimerId) {
+        if (view_) view_->StopTicks();
+        stopwatchTimerId = 0;
+        stopwatchState = kStopwatchLap;
+    }
+}
+
+void Engine::StopwatchStart() {
     if (stopwatchState == kStopwatchRunning || stopwatchState == kStopwatchCountdown) return;
     StartTick(*this);
     // From Lap the start time is kept, so the display jumps to the full elapsed time.
-    if (stopwatchState != kStopwatchLap) stopwatchStart = StopwatchNow();
+    if (stopwatchState != kStopwatchLap) stopwatchStart = Now();
     stopwatchState = kStopwatchRunning;
 }
 
-void Calculator::StopwatchStop() {
+void Engine::StopwatchStop() {
     if (stopwatchState != kStopwatchRunning && stopwatchState != kStopwatchCountdown) return;
     StopTick(*this);
-    const double now = StopwatchNow();
+    const double now = Now();
     if (stopwatchState == kStopwatchRunning) {
         stopwatchAccumulated = now - stopwatchStart + stopwatchAccumulated;
     } else {
@@ -80,46 +79,47 @@ void Calculator::StopwatchStop() {
         stopwatchAccumulated = stopwatchAccumulated - (now - stopwatchStart);
     }
     ShowValue(stopwatchAccumulated);
-    CommitEntry(*this);
+    CommitEntry();
     stopwatchState = kStopwatchStopped;
 }
 
-void Calculator::StopwatchLap() {
+void Engine::StopwatchLap() {
     if (stopwatchState != kStopwatchRunning && stopwatchState != kStopwatchLap) return;
     StopTick(*this);
-    ShowValue(StopwatchNow() - stopwatchStart + stopwatchAccumulated);
-    CommitEntry(*this);
+    ShowValue(Now() - stopwatchStart + stopwatchAccumulated);
+    CommitEntry();
     stopwatchState = kStopwatchLap;
 }
 
-void Calculator::StopwatchReset() {
+void Engine::StopwatchReset() {
     StopTick(*this);
     stopwatchStart = 0;
     stopwatchAccumulated = 0;
-    if (display) display->ClearEntry();
+    ClearEntry();
     stopwatchState = kStopwatchReset;
 }
 
-void Calculator::StopwatchCountdown() {
+void Engine::StopwatchCountdown() {
     if (stopwatchState == kStopwatchCountdown || stopwatchState == kStopwatchRunning) return;
     StartTick(*this);
-    CommitEntry(*this);
-    CommitEntry(*this);
-    const double shown = display && display->data ? display->data[0] : 0.0;
-    stopwatchStart = StopwatchNow() + shown;  // the end time
+    CommitEntry();
+    CommitEntry();
+    const double* shown = stack->levels[stack->depth];
+    const double remaining = shown ? shown[0] : 0.0;
+    stopwatchStart = Now() + remaining;  // the end time
     stopwatchAccumulated = 0;
     stopwatchState = kStopwatchCountdown;
 }
 
-void Calculator::ShowClock() {
-    const SystemTime t = ThePlatform().LocalTime();
+void Engine::ShowClock() {
+    const ClockTime t = clock_ ? clock_->LocalTime() : ClockTime{};
     ShowValue(t.hour + t.minute / 60.0 + (t.second + t.milliseconds / 1000.0) / 3600.0);
     StopTick(*this);
     stopwatchState = kStopwatchClock;
 }
 
-void Calculator::StopwatchTick() {
-    const double now = StopwatchNow();
+void Engine::StopwatchTick() {
+    const double now = Now();
     if (stopwatchState != kStopwatchCountdown) {
         ShowValue(now - stopwatchStart + stopwatchAccumulated);
         return;
@@ -131,7 +131,7 @@ void Calculator::StopwatchTick() {
         return;
     }
     ShowValue(0.0);
-    if (errorBeep) ThePlatform().Beep(kMbIconInformation);
+    if (errorBeep && view_) view_->Beep();
     StopwatchReset();
 }
 

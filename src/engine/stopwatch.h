@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "engine/engine.h"
 
 namespace nbx {
 
@@ -22,9 +22,6 @@ constexpr unsigned kStopwatchTickMs = 100;
 // The UTC time in hours since 1998-03-10 11:30:59.9168 UTC, computed from the 100-nanosecond
 // tick count since 1601 split into two 32-bit words, so that the double keeps its precision.
 // Only differences of it are ever shown.
-double HoursSinceReference(const SystemTime& utc);
-
-// The current time of the platform's clock on that scale.
-double StopwatchNow();
+double HoursSinceReference(const ClockTime& utc);
 
 }  // namespace nbx

@@ -61,6 +61,15 @@ public:
     // large array the cells, like those of a scalar Reduce, are shared among the worker pool's
     // threads (but the random key's, drawn in order on this thread).
     void ApplyUnary(ScalarUnaryFn f);
+    // The same with any callable, for functions that take more than the cell.
+    template <class F>
+    void ApplyUnaryWith(F f) {
+        if (depth >= kMaxStackDepth) return;
+        double* top = levels[depth];
+        ForEachSelectedCell([&](size_t index) {
+            if (!IsErrorCell(top[index])) top[index] = f(top[index]);
+        });
+    }
     void ApplyArrayUnary(ArrayUnaryFn g);
 
     // Sets the first count dimensions (each raised to 1) and resizes to their product. False

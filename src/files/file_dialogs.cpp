@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/calculator.h"
-#include "engine/dialog_hooks.h"
 #include "engine/value_stack.h"
 #include "options/mode_page.h"
 #include "properties/properties_file.h"

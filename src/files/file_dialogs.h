@@ -1,7 +1,6 @@
 // The file dialogs of the File menu and the Data page: load and save the calculation data,
-// load and save the properties file. The hooks they implement are declared in
-// engine/dialog_hooks.h; this header gives the dialogs' settings so that every caller (and the
-// tests) sees the same ones.
+// load and save the properties file, and the settings of each dialog, so that every caller (and
+// the tests) sees the same ones.
 #pragma once
 
 #include "platform/platform.h"
@@ -13,5 +12,15 @@ FileDialogOptions LoadDataOptions();
 FileDialogOptions SaveDataOptions();
 FileDialogOptions LoadPropertiesOptions();
 FileDialogOptions SavePropertiesOptions();
+
+// The open/save file dialog and the properties file. False when cancelled or not done.
+bool LoadPropertiesFile(Window* owner);
+bool SavePropertiesFile(Window* owner);
+
+// The "Load calculation data" / "Save calculation data" file dialogs and the file read or
+// write on the calculator's stack, with their own failure messages. True when a file was
+// read or written.
+bool ShowLoadDataDialog(Window* owner);
+bool ShowSaveDataDialog(Window* owner);
 
 }  // namespace nbx

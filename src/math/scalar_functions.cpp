@@ -4,16 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "properties/random.h"
-#include "properties/property_database.h"
+#include "math/random.h"
 
 namespace nbx {
-
-double conversionFromFactor = 1.0;
-double conversionFromOffset = 0.0;
-double conversionToFactor = 1.0;
-double conversionToOffset = 0.0;
-double recalledConstant = 0.0;
 
 namespace {
 
@@ -28,60 +21,43 @@ bool NearRightAngle(double radians) {
     return radians > 1.570796326 && radians < 1.570796328;
 }
 
-// The angle unit in force; a property without a current unit counts as radians.
-bool AngleUnit(double& factor, double& offset) {
-    const Property* angle = Database().FindProperty("angle", true);
-    if (!angle) return false;
-    factor = 1.0;
-    offset = 0.0;
-    if (const Unit* unit = angle->currentUnit) {
-        factor = unit->factor;
-        offset = unit->offset;
-    }
-    return true;
-}
-
 }  // namespace
 
-double ToRadians(double x) {
-    double factor, offset;
-    if (!AngleUnit(factor, offset)) return x;
-    return (x - offset) * factor;
+double ToRadians(double x, const AngleScale& unit) {
+    return (x - unit.offset) * unit.factor;
 }
 
-double FromRadians(double r) {
-    double factor, offset;
-    if (!AngleUnit(factor, offset)) return r;
-    return r / factor + offset;
+double FromRadians(double r, const AngleScale& unit) {
+    return r / unit.factor + unit.offset;
 }
 
-double Sine(double x) {
-    const double y = ToRadians(x);
+double Sine(double x, const AngleScale& unit) {
+    const double y = ToRadians(x, unit);
     return NearRightAngle(y) ? 1.0 : std::sin(y);
 }
 
-double Cosine(double x) {
-    const double y = ToRadians(x);
+double Cosine(double x, const AngleScale& unit) {
+    const double y = ToRadians(x, unit);
     return NearRightAngle(y) ? 0.0 : std::cos(y);
 }
 
-double Tangent(double x) {
-    const double y = ToRadians(x);
+double Tangent(double x, const AngleScale& unit) {
+    const double y = ToRadians(x, unit);
     return NearRightAngle(y) ? kError : std::tan(y);
 }
 
-double ArcSine(double x) {
+double ArcSine(double x, const AngleScale& unit) {
     if (x > 1 || x < -1) return kError;
-    return FromRadians(std::asin(x));
+    return FromRadians(std::asin(x), unit);
 }
 
-double ArcCosine(double x) {
+double ArcCosine(double x, const AngleScale& unit) {
     if (x > 1 || x < -1) return kError;
-    return FromRadians(std::acos(x));
+    return FromRadians(std::acos(x), unit);
 }
 
-double ArcTangent(double x) {
-    return FromRadians(std::atan(x));
+double ArcTangent(double x, const AngleScale& unit) {
+    return FromRadians(std::atan(x), unit);
 }
 
 double HypSine(double x) {
@@ -186,13 +162,8 @@ double Random(double) {
     return RandomDraw() * kRandomScale;
 }
 
-double ConvertUnit(double x) {
-    return (x - conversionFromOffset) * conversionFromFactor / conversionToFactor +
-           conversionToOffset;
-}
-
-double RecallConstant(double) {
-    return recalledConstant;
+double ConvertUnit(double x, const UnitConversion& c) {
+    return (x - c.fromOffset) * c.fromFactor / c.toFactor + c.toOffset;
 }
 
 double Add(double left, double right) {

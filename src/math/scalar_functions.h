@@ -4,27 +4,35 @@
 
 namespace nbx {
 
-// Values left behind by the Units Convert dialog (the factor and offset of its From and To
-// units) and by the Constants dialog (the value to deliver); ConvertUnit and RecallConstant
-// read them when applied. Initially a conversion that changes nothing, and 0.
-extern double conversionFromFactor;
-extern double conversionFromOffset;
-extern double conversionToFactor;
-extern double conversionToOffset;
-extern double recalledConstant;
+// The unit angles are typed and shown in: radians = (x - offset) * factor. The default is
+// radians themselves.
+struct AngleScale {
+    double factor = 1.0;
+    double offset = 0.0;
+};
 
-// Angle conversions through the current unit of the "angle" property, looked up on every call
-// so that a new unit applies to the next key press. Without the property, x is returned.
-double ToRadians(double x);
-double FromRadians(double r);
+double ToRadians(double x, const AngleScale& unit);
+double FromRadians(double r, const AngleScale& unit);
+
+// The functions of an angle, and their inverses, in the unit given.
+using AngleFn = double (*)(double, const AngleScale&);
+double Sine(double x, const AngleScale& unit);
+double Cosine(double x, const AngleScale& unit);
+double Tangent(double x, const AngleScale& unit);
+double ArcSine(double x, const AngleScale& unit);
+double ArcCosine(double x, const AngleScale& unit);
+double ArcTangent(double x, const AngleScale& unit);
+
+// A value from one unit into another, each given by its factor and offset.
+struct UnitConversion {
+    double fromFactor = 1.0;
+    double fromOffset = 0.0;
+    double toFactor = 1.0;
+    double toOffset = 0.0;
+};
+double ConvertUnit(double x, const UnitConversion& conversion);
 
 // Functions of one argument.
-double Sine(double x);
-double Cosine(double x);
-double Tangent(double x);
-double ArcSine(double x);
-double ArcCosine(double x);
-double ArcTangent(double x);
 double HypSine(double x);
 double HypCosine(double x);
 double HypTangent(double x);
@@ -43,8 +51,6 @@ double Negate(double x);
 double LogicalNot(double x);
 double Pi(double x);
 double Random(double x);
-double ConvertUnit(double x);
-double RecallConstant(double x);
 
 // Operators of two arguments: left is the earlier operand, right the later one.
 double Add(double left, double right);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/dialog_hooks.h"
 #include "numtext/number_format.h"
 #include "resources/templates.h"
 

@@ -33,4 +33,8 @@ std::string AsciiEntry(int code, int32_t numberMode, int32_t base);
 // The list's column width in pixels for the mode and base.
 int AsciiColumnWidth(int32_t numberMode, int32_t base);
 
+// The ASCII converter in numberMode and base. Returns the chosen code 0 ... 255, or -1 when
+// cancelled or nothing was selected.
+int ShowAsciiDialog(Window* owner, int32_t numberMode, int32_t base);
+
 }  // namespace nbx

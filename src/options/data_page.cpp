@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/calculator.h"
-#include "engine/dialog_hooks.h"
+#include "files/file_dialogs.h"
 #include "net/network_update.h"
 #include "options/mode_page.h"
 #include "resources/templates.h"

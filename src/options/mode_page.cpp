@@ -143,7 +143,7 @@ int ModePage::OnApply() {
 
     // 7.
     c.ShowTop();
-    c.display->Refresh();
+    c.Refresh();
     return 1;
 }
 

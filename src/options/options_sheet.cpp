@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_hooks.h"
 #include "app/calculator.h"
 #include "app/main_window.h"
 #include "display/display_page.h"
@@ -10,6 +9,7 @@
 #include "keypad/keypad_page.h"
 #include "keypad/keypad_window.h"
 #include "options/option_pages.h"
+#include "options/options_sheet.h"
 #include "platform/dialog.h"
 
 namespace nbx {

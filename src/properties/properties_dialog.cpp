@@ -1,7 +1,6 @@
 #include "properties/properties_dialog.h"
 
 #include "app/calculator.h"
-#include "engine/dialog_hooks.h"
 #include "math/scalar_functions.h"
 #include "properties/edit_constants_dialog.h"
 #include "properties/edit_list_dialog.h"
@@ -171,8 +170,8 @@ bool RunConstants(Calculator& c) {
     if (dialog.property) {
         if (dialog.property != c.currentProperty) c.currentUnit = dialog.property->currentUnit;
         // The full double, not the text the field shows.
-        recalledConstant = dialog.value;
-        c.DoUnary(RecallConstant);
+        const double value = dialog.value;
+        c.DoUnaryWith([value](double) { return value; });
     }
     c.currentProperty = dialog.property;
     return true;

@@ -8,6 +8,8 @@
 
 namespace nbx {
 
+class Calculator;
+
 class PropertiesDialog : public PropertyPickerDialog {
 public:
     explicit PropertiesDialog(Window* parent, const char* title = "Properties");
@@ -30,5 +32,9 @@ private:
     void EditConstants();
     void ShowFoundRecords() override;
 };
+
+// The Constants dialog and the delivery of the chosen constant; it owns the calculator's
+// remembered property and unit. False when cancelled or not shown.
+bool RunConstants(Calculator& calculator);
 
 }  // namespace nbx

@@ -1,6 +1,6 @@
 #include "properties/property_database.h"
 
-#include "properties/random.h"
+#include "math/random.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -388,6 +388,17 @@ Unit* PlaceholderUnit() {
 Property* PlaceholderProperty() {
     static Property property("dimensionless");
     return &property;
+}
+
+AngleScale CurrentAngleScale() {
+    AngleScale scale;
+    if (const Property* angle = Database().FindProperty("angle", true)) {
+        if (const Unit* unit = angle->currentUnit) {
+            scale.factor = unit->factor;
+            scale.offset = unit->offset;
+        }
+    }
+    return scale;
 }
 
 }  // namespace nbx

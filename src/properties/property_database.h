@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "math/scalar_functions.h"
 #include "platform/platform.h"
 
 namespace nbx {
@@ -177,6 +178,11 @@ Unit* PlaceholderUnit();
 // A property "dimensionless" with no units, in no database: what the calculator remembers for
 // the conversion dialogs until the user picks a real property.
 Property* PlaceholderProperty();
+
+// The current unit of the "angle" property as the angle keys take it, read when a key is
+// pressed so that a new unit applies to the next one; radians when the property or its
+// current unit is missing.
+AngleScale CurrentAngleScale();
 
 // Display name of any property name, by the same rule as Property::DisplayName.
 std::string DisplayNameOf(const char* name);

@@ -1,6 +1,6 @@
 #include "properties/property_picker_dialog.h"
 
-#include "engine/dialog_hooks.h"
+#include "files/file_dialogs.h"
 #include "properties/edit_list_dialog.h"
 #include "properties/edit_properties_dialog.h"
 #include "properties/edit_units_dialog.h"

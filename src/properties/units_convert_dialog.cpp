@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "app/calculator.h"
-#include "engine/dialog_hooks.h"
 #include "math/scalar_functions.h"
 #include "properties/edit_list_dialog.h"
 #include "resources/templates.h"
@@ -171,11 +170,8 @@ bool RunUnitsConvert(Calculator& c) {
         return true;
     }
     if (Unit* from = dialog.fromUnit) {
-        conversionFromFactor = from->factor;
-        conversionFromOffset = from->offset;
-        conversionToFactor = to->factor;
-        conversionToOffset = to->offset;
-        c.DoUnary(ConvertUnit);
+        const UnitConversion conversion{from->factor, from->offset, to->factor, to->offset};
+        c.DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
     }
     return true;
 }

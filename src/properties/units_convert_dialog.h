@@ -6,6 +6,8 @@
 
 namespace nbx {
 
+class Calculator;
+
 class UnitsConvertDialog : public PropertyPickerDialog {
 public:
     explicit UnitsConvertDialog(Window* parent);
@@ -26,5 +28,9 @@ private:
     void SelectSI(int combo);
     void ShowFoundRecords() override;
 };
+
+// The Units Convert dialog and the conversion of the shown value through DoUnary; it owns
+// the calculator's remembered property and unit. False when cancelled or not shown.
+bool RunUnitsConvert(Calculator& calculator);
 
 }  // namespace nbx

@@ -28,7 +28,7 @@
 #include <memory>
 #include <set>
 
-#include "engine/financial_rates_dialog.h"
+#include "dialogs/financial_rates_dialog.h"
 #include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "numtext/ascii_dialog.h"

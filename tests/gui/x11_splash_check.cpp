@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_hooks.h"
+#include "about/splash_dialog.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialog_platform.h"

@@ -6,7 +6,6 @@
 
 #include "about/about_ids.h"
 #include "about/draw_doubled_icon.h"
-#include "app/app_hooks.h"
 #include "platform/headless/headless_dialogs.h"
 #include "resources/templates.h"
 #include "unit/support/calculator_fixture.h"

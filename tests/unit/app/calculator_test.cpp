@@ -533,11 +533,11 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
         SCOPED_TRACE(static_cast<int>(c.savedState));
         Key(kCmdAllClear);
         Keys("7=");
-        if (c.savedState == EntryState::Error) calc->display->ShowMessage("Parenthesis limit");
-        calc->display->entryState = c.savedState;
+        if (c.savedState == EntryState::Error) calc->entry.ShowMessage("Parenthesis limit");
+        calc->entry.Restore(c.savedState, calc->entry.Text());
         Restart();
-        EXPECT_EQ(calc->display->entryState, EntryState::Idle);
-        EXPECT_EQ(calc->display->message, nullptr);
+        EXPECT_EQ(calc->entry.State(), EntryState::Idle);
+        EXPECT_EQ(calc->entry.Message(), nullptr);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_DOUBLE_EQ(Top(), c.top);
     }

@@ -48,7 +48,7 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     discountRate = 7.25;
     calc->npvPeriod = 4;
     calc->reserved1 = 12;
-    cashFlowNpv = 123.125;
+    calc->cashFlowNpv = 123.125;
     calc->reserved2 = 13;
     calc->reserved3 = 14;
     calc->count = 5;
@@ -93,7 +93,7 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
     bankRate = 10.0;
     discountRate = 10.0;
-    cashFlowNpv = 0;
+    calc->cashFlowNpv = 0;
 }
 
 TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
@@ -152,7 +152,7 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
     const Calculator fresh;
     std::vector<uint8_t> damaged(kModeRecordSize, 0x5A);
     ASSERT_TRUE(calc->ReadModeRecord(damaged.data()));
-    cashFlowNpv = 12.5;
+    calc->cashFlowNpv = 12.5;
     calc->ApplyModeDefaults();
     const int32_t Calculator::*ints[] = {
         &Calculator::reserved0,
@@ -185,7 +185,7 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
     EXPECT_STREQ(calc->updateUrl, fresh.updateUrl);
     EXPECT_STREQ(calc->browserPath, fresh.browserPath);
     EXPECT_EQ(calc->savedWindowRect, fresh.savedWindowRect);
-    EXPECT_EQ(cashFlowNpv, 0.0);
+    EXPECT_EQ(calc->cashFlowNpv, 0.0);
 }
 
 // ---------------------------------------------------------------- starts from a stored record
@@ -289,7 +289,6 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
     }
     bankRate = 10.0;
     discountRate = 10.0;
-    cashFlowNpv = 0;
 }
 
 }  // namespace

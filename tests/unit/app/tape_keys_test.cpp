@@ -128,7 +128,7 @@ TEST_F(TapeKeysTest, RecallPutsTheExactResultInTheDisplay) {
     Keys("9");
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 1.0 / 3.0);  // the value, not its rounded text
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
     // A recalled value takes part as any other: 1/3 × 3.
     Keys("*3=");
     EXPECT_EQ(Shown(), "1.");

@@ -39,7 +39,7 @@ protected:
     void EnterErrorState() {
         Key(kCmdStatisticsClear);
         Key(kCmdMean);
-        ASSERT_EQ(calc->display->entryState, EntryState::Error);
+        ASSERT_EQ(calc->entry.State(), EntryState::Error);
         ASSERT_EQ(Shown(), "No Data");
         platform.beeps.clear();
     }
@@ -301,7 +301,7 @@ TEST_F(Dispatch, ModeCommandsCommitAndSwitch) {
         Key(m.command);
         EXPECT_EQ(calc->numberMode, m.mode) << m.command;
         EXPECT_EQ(calc->display->numberMode, m.mode) << m.command;
-        EXPECT_EQ(calc->display->entryState, EntryState::Idle) << m.command;
+        EXPECT_EQ(calc->entry.State(), EntryState::Idle) << m.command;
         EXPECT_DOUBLE_EQ(Top(), 11) << m.command;
     }
 }
@@ -322,7 +322,7 @@ TEST_F(Dispatch, LetterKeysTypeDigitsOfTheBase) {
     EXPECT_DOUBLE_EQ(Top(), 0xABEF);
     Key(kCmdAllClear);
     Key(DigitCommand('G' - 'G'));  // not a hexadecimal digit
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
     calc->SetNumberMode(kBaseN, 36);
     Commands({DigitCommand('Z' - 'G'), DigitCommand('G' - 'G')});
     EXPECT_EQ(Shown(), "ZG");
@@ -345,7 +345,7 @@ TEST_F(Dispatch, ErrorGateBeepsFiveTimesThenAsksForAllClear) {
     EnterErrorState();
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(calc->ExecuteCommand(kCmdDigit1, 0));
-        EXPECT_EQ(calc->display->entryState, EntryState::Error);
+        EXPECT_EQ(calc->entry.State(), EntryState::Error);
     }
     EXPECT_EQ(platform.beeps.size(), 5u);
     EXPECT_TRUE(platform.boxes.empty());
@@ -357,7 +357,7 @@ TEST_F(Dispatch, ErrorGateBeepsFiveTimesThenAsksForAllClear) {
     EXPECT_EQ(platform.boxes[0].text, "Need to do an All Clear because of Error condition");
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
     EXPECT_EQ(platform.boxes[0].style, kMbOk);
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
     EXPECT_EQ(calc->errorKeyCount, 0);
     EXPECT_DOUBLE_EQ(Top(), 0);
     EXPECT_EQ(calc->stack->depth, 0);
@@ -370,7 +370,7 @@ TEST_F(Dispatch, ErrorGateWithoutBeepAndWithEarlyAllClear) {
     EXPECT_TRUE(platform.beeps.empty());
     EXPECT_EQ(calc->errorKeyCount, 3);
     Key(kCmdAllClear);  // never refused
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
     EXPECT_EQ(calc->errorKeyCount, 0);
 
     // The count starts again: five more refusals before the box.

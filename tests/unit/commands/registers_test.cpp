@@ -40,7 +40,7 @@ TEST_F(Registers, StatisticsOfEightPoints) {
     for (const auto& r : results) {
         Key(r.command);
         EXPECT_DOUBLE_EQ(Top(), r.value) << r.command;
-        EXPECT_EQ(calc->display->entryState, EntryState::Idle) << r.command;
+        EXPECT_EQ(calc->entry.State(), EntryState::Idle) << r.command;
     }
     Key(kCmdSampleStdDev);
     char text[kNumberTextSize];
@@ -60,7 +60,7 @@ TEST_F(Registers, OnePointHasNoSampleDeviation) {
     EXPECT_DOUBLE_EQ(Top(), 0);
     Key(kCmdSampleStdDev);
     EXPECT_EQ(Shown(), "No Data");
-    EXPECT_EQ(calc->display->entryState, EntryState::Error);
+    EXPECT_EQ(calc->entry.State(), EntryState::Error);
     EXPECT_EQ(calc->count, 1);  // the registers are unchanged
     EXPECT_DOUBLE_EQ(calc->sumX, 7);
 }
@@ -75,13 +75,13 @@ TEST_F(Registers, ClearedStatisticsHaveNoData) {
                         kCmdSumX2, kCmdSampleStdDev}) {
         Key(command);
         EXPECT_EQ(Shown(), "No Data") << command;
-        EXPECT_EQ(calc->display->entryState, EntryState::Error) << command;
+        EXPECT_EQ(calc->entry.State(), EntryState::Error) << command;
         Key(kCmdAllClear);
     }
     Key(kCmdDataCount);
     EXPECT_DOUBLE_EQ(Top(), 0);
     EXPECT_EQ(Shown(), "0.");
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
 }
 
 TEST_F(Registers, EqualPointsHaveZeroDeviation) {
@@ -124,7 +124,7 @@ TEST_F(Registers, CashFlowsAreDiscountedOnePeriodMore) {
     TypeNumber("55");
     Key(kCmdCashFlow);
     EXPECT_NEAR(Top(), 50, 1e-9);
-    EXPECT_NEAR(cashFlowNpv, 50, 1e-9);
+    EXPECT_NEAR(calc->cashFlowNpv, 50, 1e-9);
 }
 
 TEST_F(Registers, MemoryAddAccumulates) {

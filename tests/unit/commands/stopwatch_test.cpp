@@ -78,7 +78,7 @@ TEST_F(Stopwatch, StopAndStartAccumulate) {
     Key(kCmdStopwatchStop);
     EXPECT_NEAR(Top(), 15 * kSecond, kTolerance);
     EXPECT_EQ(Shown(), TimeText(15 * kSecond));
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
 }
 
 TEST_F(Stopwatch, CommandsThatDoNotApplyAreIgnored) {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "math/matrix_functions.h"
+#include "math/random.h"
 #include "math/scalar_functions.h"
-#include "properties/random.h"
+#include "properties/property_database.h"
 #include "unit/conformance/conformance_fixture.h"
 
 namespace nbx::testing {
@@ -52,10 +53,16 @@ struct UnaryRow {
     double x;
 };
 
+// An angle function in the unit the angle property has now, as the keys take it.
+template <AngleFn F>
+double InAngleUnit(double x) {
+    return F(x, CurrentAngleScale());
+}
+
 const UnaryRow kUnaryRows[] = {
-    {9, Tangent, 0.7},
-    {10, Cosine, 0.7},
-    {11, Sine, 0.7},
+    {9, InAngleUnit<Tangent>, 0.7},
+    {10, InAngleUnit<Cosine>, 0.7},
+    {11, InAngleUnit<Sine>, 0.7},
     {16, NaturalLog, 7},
     {17, Log10, 7},
     {18, Square, -3},
@@ -66,9 +73,9 @@ const UnaryRow kUnaryRows[] = {
     {230, HypSine, 0.7},
     {231, HypCosine, 0.7},
     {232, HypTangent, 0.7},
-    {233, ArcSine, 0.7},
-    {234, ArcCosine, 0.7},
-    {235, ArcTangent, 0.7},
+    {233, InAngleUnit<ArcSine>, 0.7},
+    {234, InAngleUnit<ArcCosine>, 0.7},
+    {235, InAngleUnit<ArcTangent>, 0.7},
     {236, ArcHypSine, 0.7},
     {237, ArcHypCosine, 1.7},
     {238, ArcHypTangent, 0.7},
@@ -211,7 +218,7 @@ TEST_F(CommandRows, EntryCharacterKeysTypeTheirCharacter) {
         Begin(c == '.' ? kDecimal : kBaseN, 36, kAlgebraic);
         Key(kCmdDigit1);
         EXPECT_TRUE(calc->ExecuteCommand(id, 0));
-        EXPECT_EQ(std::string(calc->display->entryText), std::string("1") + c);
+        EXPECT_EQ(std::string(calc->entry.Text()), std::string("1") + c);
         // Nothing reaches the stack before a commit.
         EXPECT_EQ(Top(), 0);
     }
@@ -249,8 +256,8 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
 TEST_F(CommandRows, ChangeSignInsideTheEntryOrOnTheValue) {
     Begin(kDecimal, 10, kAlgebraic);
     Press("7 +/-");
-    EXPECT_EQ(std::string(calc->display->entryText), "-7");
-    EXPECT_EQ(calc->display->entryState, EntryState::Editing);
+    EXPECT_EQ(std::string(calc->entry.Text()), "-7");
+    EXPECT_EQ(calc->entry.State(), EntryState::Editing);
     EXPECT_EQ(Top(), 0);  // the sign went into the text, not the value
     Press("=");
     Press("+/-");

@@ -15,59 +15,59 @@ protected:
 TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
     DisplayWindow& d = Make();
     double& cell = SetValue(3);
-    d.Refresh();
+    Refresh();
     const std::string three = Formatted(3);
     EXPECT_EQ(Told(), three);
 
     struct Step {
         const char* what;
-        void (*act)(DisplayWindow&, double&);
+        void (*act)(DisplayTest&, double&);
         const char* expected;  // null: the formatted cell
     };
     const Step steps[] = {
-        {"typing", [](DisplayWindow& w, double&) { w.AddEntryChar('1'); }, "1"},
-        {"typing on", [](DisplayWindow& w, double&) { w.AddEntryChar('2'); }, "12"},
-        {"backspace", [](DisplayWindow& w, double&) { w.EntryBackspace(); }, "1"},
-        {"back to the value", [](DisplayWindow& w, double&) { w.EntryBackspace(); }, nullptr},
-        {"a message", [](DisplayWindow& w, double&) { w.ShowMessage("Overflow Error"); },
+        {"typing", [](DisplayTest& w, double&) { w.AddEntryChar('1'); }, "1"},
+        {"typing on", [](DisplayTest& w, double&) { w.AddEntryChar('2'); }, "12"},
+        {"backspace", [](DisplayTest& w, double&) { w.EntryBackspace(); }, "1"},
+        {"back to the value", [](DisplayTest& w, double&) { w.EntryBackspace(); }, nullptr},
+        {"a message", [](DisplayTest& w, double&) { w.ShowMessage("Overflow Error"); },
          "Overflow Error"},
-        {"value again", [](DisplayWindow& w, double&) { w.Refresh(); }, nullptr},
+        {"value again", [](DisplayTest& w, double&) { w.Refresh(); }, nullptr},
         {"new value",
-         [](DisplayWindow& w, double& c) {
+         [](DisplayTest& w, double& c) {
              c = 4;
              w.Refresh();
          },
          nullptr},
         {"old value",
-         [](DisplayWindow& w, double& c) {
+         [](DisplayTest& w, double& c) {
              c = 3;
              w.Refresh();
          },
          nullptr},
         {"other mode",
-         [](DisplayWindow& w, double&) {
-             w.numberMode = kHexadecimal;
-             w.base = 16;
+         [](DisplayTest& w, double&) {
+             w.Display().numberMode = kHexadecimal;
+             w.Display().base = 16;
              w.Refresh();
          },
          nullptr},
         {"mode back",
-         [](DisplayWindow& w, double&) {
-             w.numberMode = kDecimal;
-             w.base = 10;
+         [](DisplayTest& w, double&) {
+             w.Display().numberMode = kDecimal;
+             w.Display().base = 10;
              w.Refresh();
          },
          nullptr},
         {"fewer digits",
-         [](DisplayWindow& w, double& c) {
+         [](DisplayTest& w, double& c) {
              c = 1.0 / 3.0;
-             w.SetDecimalFormat(w.decimalFormat, 4);
+             w.Display().SetDecimalFormat(w.Display().decimalFormat, 4);
              w.Refresh();
          },
          nullptr},
         {"digits back",
-         [](DisplayWindow& w, double&) {
-             w.SetDecimalFormat(w.decimalFormat, 10);
+         [](DisplayTest& w, double&) {
+             w.Display().SetDecimalFormat(w.Display().decimalFormat, 10);
              w.Refresh();
          },
          nullptr},
@@ -75,7 +75,7 @@ TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
     std::string previous = Told();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        s.act(d, cell);
+        s.act(*this, cell);
         const std::string expected = s.expected ? s.expected : Formatted(cell);
         EXPECT_EQ(Told(), expected);
         previous = expected;
@@ -84,26 +84,26 @@ TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
 }
 
 TEST_F(AccessibleTextTest, AnUnchangedTextIsNotSentAgain) {
-    DisplayWindow& d = Make();
+    Make();
     SetValue(3);
-    d.Refresh();
+    Refresh();
     Mark();
-    d.Refresh();
+    Refresh();
     Paint();
     EXPECT_EQ(Told(), "mark");
-    d.AddEntryChar('5');
+    AddEntryChar('5');
     EXPECT_EQ(Told(), "5");
 }
 
 TEST_F(AccessibleTextTest, ANewWindowIsToldEvenAnUnchangedText) {
     DisplayWindow& d = Make();
     SetValue(3);
-    d.Refresh();
+    Refresh();
     d.Destroy();
     ASSERT_EQ(d.hwnd, nullptr);
     d.Create("", kStyleVisible, 0, 0, 700, 150, main, kDisplayWindowId);
     ASSERT_NE(d.hwnd, nullptr);
-    d.Refresh();
+    Refresh();
     EXPECT_EQ(Told(), Formatted(3));
 }
 

@@ -4,17 +4,64 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "display/display_window.h"
+#include "display/engine_display.h"
+#include "engine/engine.h"
 #include "numtext/number_format.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"
 #include "unit/platform/temp_folder.h"
 
 namespace nbx::testing {
+
+// The display's share of an engine's view, as the shell gives it; the keypads' share is not
+// part of these tests and goes nowhere.
+class DisplayOnlyView : public EngineView {
+public:
+    EngineDisplay* binding = nullptr;
+    std::function<void()> onBeep;
+
+    void ShowLevel(const double* cells, const int32_t* dims) override {
+        if (binding) binding->ShowLevel(cells, dims);
+    }
+    void ShownChanged() override {
+        if (binding) binding->ShownChanged();
+    }
+    void ArrayShapeChanged(const int32_t*) override {}
+    void ModeChanged() override {}
+    void ShiftChanged(int32_t) override {}
+    void HyperbolicChanged(int32_t) override {}
+    void UnitStepChanged(int32_t) override {}
+    void CashFlowNumberChanged(int) override {}
+    void ParenthesesChanged(int, int) override {}
+    void OneShotKeysEnded(bool, int) override {}
+    void StateShown() override {}
+    void OperationStarting(KeyKind, int) override {}
+    void OperationDone(KeyKind, int) override {}
+    void Beep() override {
+        if (onBeep) onBeep();
+    }
+    void MessageBox(const char*, const char*, bool) override {}
+    CellSelection Selection() const override {
+        return binding ? binding->Selection() : CellSelection{1, 1, -1, -1};
+    }
+    int32_t DecimalFormat() const override { return binding ? binding->DecimalFormat() : 0; }
+    std::optional<std::string> ClipboardText() override {
+        return binding ? binding->ClipboardText() : std::nullopt;
+    }
+    void CopyShown() override {
+        if (binding) binding->CopyShown();
+    }
+    unsigned StartTicks() override { return 0; }
+    void StopTicks() override {}
+};
 
 class DisplayTest : public ::testing::Test {
 protected:
@@ -26,34 +73,90 @@ protected:
     }
 
     void TearDown() override {
+        binding.reset();
         display.reset();
         SetPlatform(nullptr);
         SetSettingsFolderForTesting("");
     }
 
     // A display of the given client size, created as the calculator creates it.
+    // A display of the given client size, created as the calculator creates it, showing the
+    // fixture's engine.
     DisplayWindow& Make(int width = 700, int height = 150) {
+        binding.reset();
         display = std::make_unique<DisplayWindow>();
+        binding = std::make_unique<EngineDisplay>(engine, *display);
+        view.binding = binding.get();
+        engine.Attach(&view, nullptr, nullptr);
+        // A new display came with a fresh entry line; its record may bring another.
+        engine.entry.Restore(EntryState::Idle, "0");
         display->Create("", kStyleVisible, 0, 0, width, height, main, kDisplayWindowId);
         return *display;
     }
 
-    // Points the display at cells (kept by the fixture) and gives it the dimensions.
+    // The engine's top level becomes columns x rows cells 1, 2, 3 ... and the display shows it.
     void SetArray(int columns, int rows) {
-        cells.assign(static_cast<size_t>(columns) * rows, 0.0);
+        const int32_t d[kDimensionCount] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
+        engine.stack->SetDimensions(d, kDimensionCount);
+        double* top = engine.stack->levels[engine.stack->depth];
+        cells = std::span<double>(top, static_cast<size_t>(columns) * rows);
         for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<double>(i + 1);
-        display->data = cells.data();
-        const int32_t d[2] = {columns, rows};
+        engine.ShowTop();
         display->SetArrayDimensions(d, 2);
     }
 
-    // Points the display at one value kept by the fixture.
+    // The engine's top level (one cell) holds v and the display shows it.
     double& SetValue(double v) {
-        cells.assign(1, v);
-        display->data = cells.data();
+        const int32_t d[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        engine.stack->SetDimensions(d, kDimensionCount);
+        double* top = engine.stack->levels[engine.stack->depth];
+        cells = std::span<double>(top, 1);
+        cells[0] = v;
+        engine.ShowTop();
         return cells[0];
     }
 
+public:
+    DisplayWindow& Display() { return *display; }
+    // The entry line's keys, read in the display's mode as the shell keeps them equal.
+    void SyncEntry() {
+        engine.entry.SetMode(display->numberMode, display->base);
+        engine.entry.SetDecimalFormat(display->decimalFormat);
+    }
+    void AddEntryChar(char c) {
+        SyncEntry();
+        engine.entry.AddChar(c);
+    }
+    void EntryBackspace() { engine.entry.Backspace(); }
+    int ChangeEntrySign() { return engine.entry.ChangeSign(); }
+    bool TypeExponentSign(bool negative) {
+        SyncEntry();
+        return engine.entry.TypeExponentSign(negative);
+    }
+    int AddUnitMark(int32_t mode, int step) {
+        SyncEntry();
+        engine.entry.SetMode(mode, display->base);
+        return engine.entry.AddUnitMark(step);
+    }
+    void CommitEntry() {
+        SyncEntry();
+        engine.CommitEntry();
+    }
+    void ClearEntry() {
+        SyncEntry();
+        engine.ClearEntry();
+    }
+    void Refresh() { engine.Refresh(); }
+    void ShowMessage(const char* text) { engine.entry.ShowMessage(text); }
+    bool PasteFromClipboard() {
+        SyncEntry();
+        return display->PasteFromClipboard();
+    }
+    EntryState State() const { return engine.entry.State(); }
+    std::string EntryText() const { return engine.entry.Text(); }
+    void SetEntryText(const char* text) { engine.entry.KeepText(text); }
+
+protected:
     std::vector<DrawCall> Paint() { return platform.Paint(display->hwnd); }
 
     HeadlessWindow* Child(int id) const { return platform.FindChild(display->hwnd, id); }
@@ -88,8 +191,12 @@ protected:
     HeadlessPlatform platform;
     TempFolder folder;
     Window* main = nullptr;
-    std::vector<double> cells;
+    Engine engine;
+    DisplayOnlyView view;
+    // The engine's top level as SetArray or SetValue made it.
+    std::span<double> cells;
     std::unique_ptr<DisplayWindow> display;
+    std::unique_ptr<EngineDisplay> binding;
 };
 
 }  // namespace nbx::testing

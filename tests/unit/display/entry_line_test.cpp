@@ -18,17 +18,17 @@ protected:
     void Type(const std::string& keys) {
         for (char k : keys) {
             if (k == '~') {
-                display->ChangeEntrySign();
+                ChangeEntrySign();
             } else if (k == '<') {
-                display->EntryBackspace();
+                EntryBackspace();
             } else if (k == 'o') {
-                display->AddEntryChar(static_cast<char>(0xBA));
+                AddEntryChar(static_cast<char>(0xBA));
             } else {
-                display->AddEntryChar(k);
+                AddEntryChar(k);
             }
         }
     }
-    std::string Text() const { return display->entryText; }
+    std::string Text() const { return EntryText(); }
 };
 
 TEST_F(EntryLineTest, EachModeAcceptsItsOwnCharacters) {
@@ -56,7 +56,7 @@ TEST_F(EntryLineTest, EachModeAcceptsItsOwnCharacters) {
         for (int b = 0; b < 256; ++b) {
             const char ch = static_cast<char>(b);
             const bool expected = b != 0 && c.accepted.find(ch) != std::string::npos;
-            EXPECT_EQ(DisplayWindow::Accepts(c.mode, c.base, ch), expected)
+            EXPECT_EQ(EntryLine::Accepts(c.mode, c.base, ch), expected)
                 << "mode " << c.mode << " base " << c.base << " char " << b;
         }
     }
@@ -106,14 +106,14 @@ TEST_F(EntryLineTest, TypingSequences) {
         {kTime, kNormal, 10, "1h 2", "1h 2", EntryState::Editing},
     };
     for (const auto& c : cases) {
-        display->Refresh();
-        std::strcpy(display->entryText, "0");
+        Refresh();
+        SetEntryText("0");
         display->numberMode = c.mode;
         display->base = c.base;
         display->SetDecimalFormat(c.format, 10);
         Type(c.keys);
         EXPECT_EQ(Text(), c.text) << "mode " << c.mode << " keys " << c.keys;
-        EXPECT_EQ(display->entryState, c.state) << "mode " << c.mode << " keys " << c.keys;
+        EXPECT_EQ(State(), c.state) << "mode " << c.mode << " keys " << c.keys;
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(EntryLineTest, TypingStopsAtSixtyFourCharacters) {
     Type(".");
     EXPECT_EQ(Text(), std::string(64, '1'));
     // The signs may still go on: one in front.
-    display->ChangeEntrySign();
+    ChangeEntrySign();
     EXPECT_EQ(Text(), "-" + std::string(64, '1'));
 }
 
@@ -146,36 +146,36 @@ TEST_F(EntryLineTest, ExponentSignOnlyRightAfterTheMark) {
         {kBaseN, "1E", true, false, "1E"},       {kDecimal, nullptr, true, false, "0"},
     };
     for (const auto& c : cases) {
-        display->Refresh();
-        std::strcpy(display->entryText, "0");
+        Refresh();
+        SetEntryText("0");
         display->numberMode = c.mode;
         display->base = 16;
         if (c.keys) Type(c.keys);
         const std::string trace = std::to_string(c.mode) + " " + (c.keys ? c.keys : "(idle)");
-        EXPECT_EQ(display->TypeExponentSign(c.negative), c.taken) << trace;
+        EXPECT_EQ(TypeExponentSign(c.negative), c.taken) << trace;
         EXPECT_EQ(Text(), c.text) << trace;
     }
 }
 
 TEST_F(EntryLineTest, ChangeSignWhenNotEditingReturnsZeroAndLeavesTheText) {
-    std::strcpy(display->entryText, "stale");
-    EXPECT_EQ(display->ChangeEntrySign(), 0);
+    SetEntryText("stale");
+    EXPECT_EQ(ChangeEntrySign(), 0);
     EXPECT_EQ(Text(), "stale");
     Type("3");
-    EXPECT_EQ(display->ChangeEntrySign(), 1);
+    EXPECT_EQ(ChangeEntrySign(), 1);
 }
 
 TEST_F(EntryLineTest, UnitMarksInAngleMode) {
     display->numberMode = kAngle;
     int step = 0;
     Type("12");
-    step = display->AddUnitMark(kAngle, step);
+    step = AddUnitMark(kAngle, step);
     EXPECT_EQ(step, 1);
     Type("30");
-    step = display->AddUnitMark(kAngle, step);
+    step = AddUnitMark(kAngle, step);
     EXPECT_EQ(step, 2);
     Type("15");
-    step = display->AddUnitMark(kAngle, step);
+    step = AddUnitMark(kAngle, step);
     EXPECT_EQ(step, 0);
     EXPECT_EQ(Text(), "12\xBA 30' 15\" ");
 }
@@ -198,25 +198,25 @@ TEST_F(EntryLineTest, UnitMarkRules) {
         {kDecimal, "5", 2, "5", 0},      {kAngle, "5", 7, "5", 0},
     };
     for (const auto& c : cases) {
-        display->Refresh();
-        std::strcpy(display->entryText, "0");
+        Refresh();
+        SetEntryText("0");
         display->numberMode = c.mode;
         if (c.text) {
             Type("1");
-            std::strcpy(display->entryText, c.text);
+            SetEntryText(c.text);
         }
-        EXPECT_EQ(display->AddUnitMark(c.mode, c.step), c.next) << c.mode << " " << c.step;
+        EXPECT_EQ(AddUnitMark(c.mode, c.step), c.next) << c.mode << " " << c.step;
         EXPECT_EQ(Text(), c.expected) << c.mode << " " << c.step;
     }
 }
 
 TEST_F(EntryLineTest, SecondsMarkOnAStaleTextStartsANewEntry) {
     display->numberMode = kAngle;
-    std::strcpy(display->entryText, "12");
-    ASSERT_EQ(display->entryState, EntryState::Idle);
-    EXPECT_EQ(display->AddUnitMark(kAngle, 2), 0);
+    SetEntryText("12");
+    ASSERT_EQ(State(), EntryState::Idle);
+    EXPECT_EQ(AddUnitMark(kAngle, 2), 0);
     EXPECT_EQ(Text(), "\" ");
-    EXPECT_EQ(display->entryState, EntryState::Editing);
+    EXPECT_EQ(State(), EntryState::Editing);
 }
 
 TEST_F(EntryLineTest, CommitGoesIntoTheSelectedCellsOnly) {
@@ -224,13 +224,13 @@ TEST_F(EntryLineTest, CommitGoesIntoTheSelectedCellsOnly) {
     display->selection[0] = display->selection[2] = 2;
     display->selection[1] = display->selection[3] = 1;
     Type("5");
-    display->CommitEntry();
-    EXPECT_EQ(display->entryState, EntryState::Idle);
+    CommitEntry();
+    EXPECT_EQ(State(), EntryState::Idle);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], i == 5 ? 5.0 : i + 1.0) << i;
 
     display->OnCommand(kDisplaySelectAll, 0);
     Type("8");
-    display->CommitEntry();
+    CommitEntry();
     for (double v : cells) EXPECT_EQ(v, 8);
 }
 
@@ -241,7 +241,7 @@ TEST_F(EntryLineTest, CommitClipsASelectionPastTheEdge) {
     display->selection[2] = 9;
     display->selection[3] = 9;
     Type("4");
-    display->CommitEntry();
+    CommitEntry();
     const double expected[9] = {1, 2, 3, 4, 5, 6, 7, 4, 4};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], expected[i]) << i;
 }
@@ -261,37 +261,37 @@ TEST_F(EntryLineTest, CommitParsesInTheDisplaysModeAndBase) {
         display->numberMode = c.mode;
         display->base = c.base;
         Type(c.keys);
-        display->CommitEntry();
+        CommitEntry();
         EXPECT_EQ(value, c.expected) << c.keys;
     }
 }
 
 TEST_F(EntryLineTest, CommitOnlyWhileEditingAndWithoutDataStoresNothing) {
     double& value = SetValue(3);
-    display->CommitEntry();
+    CommitEntry();
     EXPECT_EQ(value, 3);
     display->data = nullptr;
     Type("9");
-    display->CommitEntry();
-    EXPECT_EQ(display->entryState, EntryState::Idle);
+    CommitEntry();
+    EXPECT_EQ(State(), EntryState::Idle);
 }
 
 TEST_F(EntryLineTest, ClearEntryCommitsZero) {
     double& value = SetValue(3);
-    display->ClearEntry();
+    ClearEntry();
     EXPECT_EQ(value, 0);
-    EXPECT_EQ(display->entryState, EntryState::Idle);
+    EXPECT_EQ(State(), EntryState::Idle);
     EXPECT_EQ(Text(), "0");
 }
 
 TEST_F(EntryLineTest, MessageStateLastsUntilRefresh) {
     static const char kText[] = "Underflow Error";
-    display->ShowMessage(kText);
-    EXPECT_EQ(display->entryState, EntryState::Error);
-    EXPECT_EQ(display->message, kText);
-    display->Refresh();
-    EXPECT_EQ(display->entryState, EntryState::Idle);
-    EXPECT_EQ(display->message, nullptr);
+    ShowMessage(kText);
+    EXPECT_EQ(State(), EntryState::Error);
+    EXPECT_EQ(engine.entry.Message(), kText);
+    Refresh();
+    EXPECT_EQ(State(), EntryState::Idle);
+    EXPECT_EQ(engine.entry.Message(), nullptr);
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ TEST_F(PaintTest, EditingWithOneSelectedCellShowsEntryThereAndDimmedValuesElsewh
     SetArray(3, 3);
     d.selection[0] = d.selection[2] = 1;
     d.selection[1] = d.selection[3] = 2;
-    d.AddEntryChar('4');
-    d.AddEntryChar('2');
+    AddEntryChar('4');
+    AddEntryChar('2');
     const auto texts = CellTexts(Paint());
     ASSERT_EQ(texts.size(), 9u);
     const Colour dimmed = Rgb(0, 255 / 2, 255 / 2);
@@ -105,7 +105,7 @@ TEST_F(PaintTest, EditingWithOneSelectedCellShowsEntryThereAndDimmedValuesElsewh
 TEST_F(PaintTest, EditingWithoutSelectionShowsEntryInEveryCellInFullColour) {
     DisplayWindow& d = Make();
     SetArray(3, 3);
-    d.AddEntryChar('7');
+    AddEntryChar('7');
     const auto texts = CellTexts(Paint());
     ASSERT_EQ(texts.size(), 9u);
     for (const auto& t : texts) {
@@ -127,18 +127,18 @@ TEST_F(PaintTest, MessageShowsInEveryCellWhateverTheSelection) {
     DisplayWindow& d = Make();
     SetArray(3, 3);
     d.selection[0] = d.selection[1] = d.selection[2] = d.selection[3] = 0;
-    d.AddEntryChar('5');
+    AddEntryChar('5');
     static const char kMessage[] = "Overflow Error";
-    d.ShowMessage(kMessage);
-    EXPECT_EQ(d.entryState, EntryState::Error);
+    ShowMessage(kMessage);
+    EXPECT_EQ(State(), EntryState::Error);
     const auto texts = CellTexts(Paint());
     ASSERT_EQ(texts.size(), 9u);
     for (const auto& t : texts) EXPECT_EQ(t.text, "Overflow Error");
     EXPECT_EQ(static_cast<HeadlessWindow*>(d.hwnd)->accessibleText, "Overflow Error");
 
-    d.Refresh();
-    EXPECT_EQ(d.message, nullptr);
-    EXPECT_EQ(d.entryState, EntryState::Idle);
+    Refresh();
+    EXPECT_EQ(engine.entry.Message(), nullptr);
+    EXPECT_EQ(State(), EntryState::Idle);
     EXPECT_EQ(CellTexts(Paint())[0].text, Formatted(cells[0]));
 }
 
@@ -316,12 +316,12 @@ TEST_F(PaintTest, AccessibleTextFollowsEachKey) {
     DisplayWindow& d = Make();
     SetValue(3);
     auto* w = static_cast<HeadlessWindow*>(d.hwnd);
-    d.AddEntryChar('1');
+    AddEntryChar('1');
     EXPECT_EQ(w->accessibleText, "1");
-    d.AddEntryChar('.');
+    AddEntryChar('.');
     EXPECT_EQ(w->accessibleText, "1.");
-    d.EntryBackspace();
-    d.EntryBackspace();
+    EntryBackspace();
+    EntryBackspace();
     EXPECT_EQ(w->accessibleText, Formatted(3));
 }
 

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         Make();
-        display->onPasteRefused = [this] { ++refusals; };
+        view.onBeep = [this] { ++refusals; };
     }
     void UseMode(int32_t mode, int32_t base = 10, int32_t format = kNormal, int32_t digits = 10,
                  int32_t commas = 0, int32_t signedBase = 0) {
@@ -27,10 +27,10 @@ protected:
     }
     // Pastes clip onto a display that is not being typed on; true when it was taken.
     bool Paste(const std::string& clip) {
-        display->Refresh();
-        std::strcpy(display->entryText, "0");
+        Refresh();
+        SetEntryText("0");
         platform.clipboard = clip;
-        return display->PasteFromClipboard();
+        return PasteFromClipboard();
     }
     int refusals = 0;
 };
@@ -139,15 +139,15 @@ TEST_F(PasteTest, EachModeTakesOnlyAWholeNumberOfItsOwn) {
         EXPECT_EQ(taken, c.entry != nullptr);
         EXPECT_EQ(refusals, before + (taken ? 0 : 1));
         if (c.entry) {
-            EXPECT_EQ(display->entryState, EntryState::Editing);
-            EXPECT_EQ(std::string(display->entryText), c.entry);
+            EXPECT_EQ(State(), EntryState::Editing);
+            EXPECT_EQ(EntryText(), c.entry);
             EXPECT_EQ(display->CellText(0, 0), c.entry);  // what the display shows
-            display->CommitEntry();
+            CommitEntry();
             EXPECT_DOUBLE_EQ(value, c.value);
         } else {
-            EXPECT_EQ(display->entryState, EntryState::Idle);
-            EXPECT_STREQ(display->entryText, "0");
-            display->CommitEntry();
+            EXPECT_EQ(State(), EntryState::Idle);
+            EXPECT_EQ(EntryText(), "0");
+            CommitEntry();
             EXPECT_EQ(value, kNoValue);
         }
     }
@@ -156,15 +156,15 @@ TEST_F(PasteTest, EachModeTakesOnlyAWholeNumberOfItsOwn) {
 TEST_F(PasteTest, ARefusedPasteLeavesTheNumberBeingTyped) {
     UseMode(kDecimal);
     double& value = SetValue(kNoValue);
-    display->AddEntryChar('1');
-    display->AddEntryChar('2');
+    AddEntryChar('1');
+    AddEntryChar('2');
     platform.clipboard = "2+3";
-    EXPECT_FALSE(display->PasteFromClipboard());
-    EXPECT_STREQ(display->entryText, "12");
-    EXPECT_EQ(display->entryState, EntryState::Editing);
+    EXPECT_FALSE(PasteFromClipboard());
+    EXPECT_EQ(EntryText(), "12");
+    EXPECT_EQ(State(), EntryState::Editing);
     platform.clipboard = "7";
-    EXPECT_TRUE(display->PasteFromClipboard());
-    display->CommitEntry();
+    EXPECT_TRUE(PasteFromClipboard());
+    CommitEntry();
     EXPECT_EQ(value, 7);
 }
 
@@ -239,13 +239,13 @@ TEST_F(PasteTest, CopyThenPasteGivesTheSameValueInEveryMode) {
             SCOPED_TRACE(std::string(m.name) + " " + std::to_string(v.value));
             UseMode(m.mode, m.base, m.format, m.digits, m.commas, m.signedBase);
             double& cell = SetValue(v.value);
-            display->Refresh();
+            Refresh();
             ASSERT_TRUE(display->CopyToClipboard());
             const std::string copied = platform.clipboard.value_or("");
             if (copied == "Overflow Error" || copied == "Underflow Error") continue;
             cell = kNoValue;
-            ASSERT_TRUE(display->PasteFromClipboard()) << copied;
-            display->CommitEntry();
+            ASSERT_TRUE(PasteFromClipboard()) << copied;
+            CommitEntry();
             EXPECT_EQ(Formatted(cell), WithoutSignOfZero(copied));
             // Negative values in the unsigned base modes show their 32-bit pattern, which
             // pastes as the pattern's own (positive) value.

@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(d.digits, 10);
         EXPECT_EQ(d.topMargin, 15);
         EXPECT_EQ(d.bottomMargin, 14);
-        EXPECT_STREQ(d.entryText, "0");
+        EXPECT_EQ(EntryText(), "0");
     }
 };
 
@@ -92,8 +92,8 @@ TEST_F(DisplayRecordTest, EachFieldAtItsOffset) {
     d.leftMargin = 19;
     d.columnLabelStep = 3;
     d.rowLabelStep = 4;
-    d.AddEntryChar('A');
-    d.AddEntryChar('B');
+    AddEntryChar('A');
+    AddEntryChar('B');
     const auto b = Written();
     const struct {
         size_t offset;
@@ -197,7 +197,7 @@ TEST_F(DisplayRecordTest, RandomRecordsOfTheRightSizeNeverHurt) {
         EXPECT_LE(d.decimalFormat, 3);
         EXPECT_GE(d.numberMode, 0);
         EXPECT_LE(d.numberMode, 8);
-        EXPECT_LE(std::strlen(d.entryText), static_cast<size_t>(kEntryTextMax));
+        EXPECT_LE(EntryText().size(), static_cast<size_t>(kEntryTextMax));
         EXPECT_LE(std::strlen(d.displayLogFont.faceName), 31u);
         EXPECT_LE(std::abs(d.displayLogFont.height), LogFont::kMaxAbsHeight);
         EXPECT_EQ(d.cellColour & 0xFF000000u, 0u);
@@ -207,12 +207,12 @@ TEST_F(DisplayRecordTest, RandomRecordsOfTheRightSizeNeverHurt) {
         d.OnHScroll(kSbPageDown, 0, nullptr);
         d.OnLButtonDown(kMkLeft, 60, 60);
         d.OnLButtonUp(0, 200, 100);
-        d.AddEntryChar('1');
-        d.ChangeEntrySign();
+        AddEntryChar('1');
+        ChangeEntrySign();
         d.CopyToClipboard();
-        d.CommitEntry();
+        CommitEntry();
         Paint();
-        d.Refresh();
+        Refresh();
         d.SetArrayDimensions(nullptr, 0);
         Paint();
         display.reset();
@@ -240,7 +240,7 @@ TEST_F(DisplayRecordTest, DamagedFieldsAreBroughtIntoRange) {
     DisplayWindow& d = Make();
     EXPECT_EQ(d.numberMode, 0);
     EXPECT_EQ(d.decimalFormat, 0);
-    EXPECT_EQ(d.entryState, EntryState::Idle);
+    EXPECT_EQ(State(), EntryState::Idle);
     EXPECT_EQ(d.digits, 10);
     EXPECT_EQ(d.justify, 0);
     EXPECT_EQ(d.backgroundColour, 0x123456u);
@@ -253,7 +253,7 @@ TEST_F(DisplayRecordTest, DamagedFieldsAreBroughtIntoRange) {
     EXPECT_EQ(d.columnLabelStep, 1);
     EXPECT_GE(d.rowLabelStep, 1);
     EXPECT_EQ(d.rowAxis, 0);
-    EXPECT_EQ(std::string(d.entryText), std::string(113, '7'));
+    EXPECT_EQ(EntryText(), std::string(113, '7'));
     SetArray(5, 5);
     d.LayoutChildren();
     d.OnLButtonDown(kMkLeft, 10, 10);
@@ -314,7 +314,7 @@ TEST_F(DisplayRecordTest, EachStoredValueOutsideItsRangeIsReplacedByItsOwnRule) 
     Put32(bytes, 8, 3);  // entry state
     DisplayWindow d;
     d.ApplyRecord(bytes.data());
-    EXPECT_EQ(d.entryState, EntryState::Idle);
+    EXPECT_EQ(d.recordedEntryState, EntryState::Idle);
 }
 
 TEST_F(DisplayRecordTest, ADisplayWithoutAWindowLeavesTheStoredRecordAlone) {

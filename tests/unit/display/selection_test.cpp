@@ -33,7 +33,7 @@ protected:
         EXPECT_EQ(display->selection[3], r1);
     }
     void Type(const char* keys) {
-        for (const char* k = keys; *k; ++k) display->AddEntryChar(*k);
+        for (const char* k = keys; *k; ++k) AddEntryChar(*k);
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(SelectionTest, ButtonDownCommitsTheEntryIntoTheOldSelection) {
     Up(0, 0);
     Type("5");
     Down(2, 2);
-    EXPECT_EQ(display->entryState, EntryState::Idle);
+    EXPECT_EQ(State(), EntryState::Idle);
     EXPECT_EQ(cells[0], 5);
     EXPECT_EQ(cells[8], 9);
 }
@@ -97,12 +97,12 @@ TEST_F(SelectionTest, SelectNoneThenCommitChangesNothingAndSelectAllChangesEvery
     EXPECT_TRUE(display->OnCommand(kDisplaySelectNone, 0));
     ExpectSelection(1, 1, 0, 0);
     Type("7");
-    display->CommitEntry();
+    CommitEntry();
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], i + 1);
     EXPECT_TRUE(display->OnCommand(kDisplaySelectAll, 0));
     ExpectSelection(1, 1, -1, -1);
     Type("7");
-    display->CommitEntry();
+    CommitEntry();
     for (double v : cells) EXPECT_EQ(v, 7);
 }
 
@@ -207,7 +207,7 @@ TEST_F(SelectionTest, CopyWhileTypingPutsTheTypedText) {
     Type("12.50");
     EXPECT_TRUE(display->CopyToClipboard());
     EXPECT_EQ(platform.clipboard.value_or(""), "12.50");
-    EXPECT_EQ(display->entryState, EntryState::Editing);
+    EXPECT_EQ(State(), EntryState::Editing);
 }
 
 TEST_F(SelectionTest, CopyFromAnArrayNeedsOneCell) {
@@ -245,7 +245,7 @@ TEST_F(SelectionTest, CutCopiesTheCellAndClearsIt) {
     EXPECT_EQ(cells[1], 0);
     EXPECT_EQ(cells[0], 1);
     EXPECT_EQ(cells[2], 3);
-    EXPECT_EQ(display->entryState, EntryState::Idle);
+    EXPECT_EQ(State(), EntryState::Idle);
 }
 
 TEST_F(SelectionTest, CutThatCannotCopyKeepsTheValue) {
@@ -286,27 +286,27 @@ TEST_F(SelectionTest, PasteTakesTheTextUpToItsEndOrRefusesItWhole) {
         {"", false, "0"},
     };
     int refusals = 0;
-    display->onPasteRefused = [&refusals] { ++refusals; };
+    view.onBeep = [&refusals] { ++refusals; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
-        display->Refresh();
-        std::strcpy(display->entryText, "0");
+        Refresh();
+        SetEntryText("0");
         platform.clipboard = c.clip;
         const int before = refusals;
         EXPECT_TRUE(display->OnCommand(kDisplayPaste, 0));
-        EXPECT_EQ(std::string(display->entryText), c.expected);
-        EXPECT_EQ(display->entryState, c.taken ? EntryState::Editing : EntryState::Idle);
+        EXPECT_EQ(EntryText(), c.expected);
+        EXPECT_EQ(State(), c.taken ? EntryState::Editing : EntryState::Idle);
         EXPECT_EQ(refusals, before + (c.taken ? 0 : 1));
     }
 }
 
 TEST_F(SelectionTest, PasteWithNoTextChangesNothing) {
     int refusals = 0;
-    display->onPasteRefused = [&refusals] { ++refusals; };
+    view.onBeep = [&refusals] { ++refusals; };
     platform.clipboard.reset();
-    EXPECT_FALSE(display->PasteFromClipboard());
-    EXPECT_EQ(display->entryState, EntryState::Idle);
-    EXPECT_STREQ(display->entryText, "0");
+    EXPECT_FALSE(PasteFromClipboard());
+    EXPECT_EQ(State(), EntryState::Idle);
+    EXPECT_EQ(EntryText(), "0");
     EXPECT_EQ(refusals, 1);
 }
 
@@ -314,27 +314,27 @@ TEST_F(SelectionTest, PastedNumberIsParsedAtCommit) {
     display->selection[0] = display->selection[1] = display->selection[2] = display->selection[3] =
         0;
     platform.clipboard = "42.5";
-    display->PasteFromClipboard();
-    display->CommitEntry();
+    PasteFromClipboard();
+    CommitEntry();
     EXPECT_EQ(cells[0], 42.5);
     EXPECT_EQ(cells[1], 2);
 }
 
 TEST_F(SelectionTest, SignChangesOnAFullPastedTextStayInTheBuffer) {
     platform.clipboard = std::string(113, '1');
-    display->PasteFromClipboard();
-    EXPECT_EQ(display->ChangeEntrySign(), 1);
-    EXPECT_EQ(std::string(display->entryText), std::string(113, '1'));
+    PasteFromClipboard();
+    EXPECT_EQ(ChangeEntrySign(), 1);
+    EXPECT_EQ(EntryText(), std::string(113, '1'));
     platform.clipboard = "-" + std::string(112, '1');
-    display->PasteFromClipboard();
-    display->ChangeEntrySign();
-    EXPECT_EQ(std::string(display->entryText), std::string(112, '1'));
-    display->ChangeEntrySign();
-    EXPECT_EQ(std::string(display->entryText), "-" + std::string(112, '1'));
+    PasteFromClipboard();
+    ChangeEntrySign();
+    EXPECT_EQ(EntryText(), std::string(112, '1'));
+    ChangeEntrySign();
+    EXPECT_EQ(EntryText(), "-" + std::string(112, '1'));
     platform.clipboard = std::string(111, '1') + "E1";
-    display->PasteFromClipboard();
-    display->ChangeEntrySign();
-    EXPECT_EQ(std::string(display->entryText), std::string(111, '1') + "E1");
+    PasteFromClipboard();
+    ChangeEntrySign();
+    EXPECT_EQ(EntryText(), std::string(111, '1') + "E1");
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(Engine, AnErrorCellStaysUntilAllClear) {
     Keys("+1=");
     EXPECT_EQ(Top(), kInf);
     // Arithmetic faults are cells, not the error state: keys still work.
-    EXPECT_NE(calc->display->entryState, EntryState::Error);
+    EXPECT_NE(calc->entry.State(), EntryState::Error);
     Key(kAllClearKey);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(Depth(), 0);
@@ -285,13 +285,13 @@ TEST_F(Engine, AllClearKeepsDimensionsAndMemoriesAndResetsTheCounters) {
     EXPECT_EQ(calc->memories[3], 8);
     EXPECT_EQ(calc->npvPeriod, 1);
     EXPECT_EQ(calc->errorKeyCount, 0);
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
     EXPECT_EQ(calc->display->data, calc->stack->levels[0]);
 }
 
 TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
     calc->errorBeep = 1;
-    calc->display->ShowMessage("No Data");
+    calc->entry.ShowMessage("No Data");
     platform.beeps.clear();
     platform.boxes.clear();
     for (int k = 0; k < 5; ++k) Keys("7");
@@ -302,13 +302,13 @@ TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "Need to do an All Clear because of Error condition");
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
     EXPECT_EQ(calc->errorKeyCount, 0);
     // An earlier All Clear leaves at once and restarts the count.
-    calc->display->ShowMessage("No Data");
+    calc->entry.ShowMessage("No Data");
     Keys("77");
     Key(kAllClearKey);
-    EXPECT_EQ(calc->display->entryState, EntryState::Idle);
+    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
     EXPECT_EQ(calc->errorKeyCount, 0);
     Keys("2+3=");
     EXPECT_DOUBLE_EQ(Top(), 5);

@@ -1,4 +1,4 @@
-#include "files/data_file.h"
+#include "engine/data_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

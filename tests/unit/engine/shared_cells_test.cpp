@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/value_stack.h"
+#include "math/random.h"
 #include "math/scalar_functions.h"
 #include "math/worker_pool.h"
 #include "properties/property_database.h"
-#include "properties/random.h"
 
 namespace nbx {
 namespace {
@@ -115,8 +115,13 @@ protected:
     ValueStack stack;
 };
 
+// The sine key as it works a cell: in the angle unit the database has now.
+double SineKey(double x) {
+    return Sine(x, CurrentAngleScale());
+}
+
 TEST_P(SharedCells, UnaryKeysMatchOnePlainLoop) {
-    const ScalarUnaryFn functions[] = {SquareRoot, Sine, Reciprocal, LogicalNot, Negate};
+    const ScalarUnaryFn functions[] = {SquareRoot, SineKey, Reciprocal, LogicalNot, Negate};
     const std::vector<double> values = Values(7);
     for (const Selection& s : kSelections) {
         for (size_t k = 0; k < std::size(functions); ++k) {
@@ -211,12 +216,12 @@ TEST_P(SharedCells, SinesInDegreesFromAFreshPropertyIndex) {
     Database().DeleteProperty(Database().FindProperty("property 0", true));
     const std::vector<double> values = Values(9);
     Start(kSelections[0], values);
-    stack.ApplyUnary(Sine);
+    stack.ApplyUnary(SineKey);
     std::vector<double> want = values;
     ForSelected(kSelections[0], [&](size_t i) {
-        if (std::isfinite(want[i])) want[i] = Sine(want[i]);
+        if (std::isfinite(want[i])) want[i] = SineKey(want[i]);
     });
-    EXPECT_EQ(Sine(30.0), std::sin(30.0 * 0.017453292519943295));  // in degrees
+    EXPECT_EQ(SineKey(30.0), std::sin(30.0 * 0.017453292519943295));  // in degrees
     Database().Clear();
     EXPECT_TRUE(SameBits(stack.levels[0], want)) << FirstDifference(stack.levels[0], want);
 }

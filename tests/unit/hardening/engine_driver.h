@@ -1,40 +1,197 @@
-// Random use of a started calculator, shared by the command fuzzer and the soak test: one step
-// at a time (a command, a click or drag on the display, a paste, a tick of the clock, a new
-// precedence or array size as the options would set them), and the engine's invariants that
-// must hold after every step.
+// Random use of the engine alone, shared by the command fuzzer and the soak test: one step at a
+// time (a command, a new selection as a click on the display makes it, a paste, a tick of the
+// clock, a new precedence or array size as the options would set them), and the engine's
+// invariants that must hold after every step. No window system: the harness is the engine's
+// shell, with a view that keeps what a display would show.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "app/calculator.h"
-#include "display/display_window.h"
 #include "engine/commands.h"
+#include "engine/engine.h"
 #include "engine/value_stack.h"
-#include "keypad/keypad_window.h"
-#include "platform/headless/headless_platform.h"
+#include "numtext/number_format.h"
+#include "properties/factory_database.h"
+#include "properties/property_database.h"
 
 namespace nbx::hardening {
 
+// A display's share of the view, kept as plain state; the key faces and boxes are counted.
+class HarnessView : public EngineView {
+public:
+    void ShowLevel(const double* level, const int32_t* dims) override {
+        cells = level;
+        std::memcpy(shownDims, dims, sizeof shownDims);
+    }
+    void ShownChanged() override { ++repaints; }
+    void ArrayShapeChanged(const int32_t* dims) override {
+        std::memcpy(shownDims, dims, sizeof shownDims);
+    }
+    void ModeChanged() override {}
+    void ShiftChanged(int32_t) override {}
+    void HyperbolicChanged(int32_t) override {}
+    void UnitStepChanged(int32_t) override {}
+    void CashFlowNumberChanged(int) override {}
+    void ParenthesesChanged(int, int) override {}
+    void OneShotKeysEnded(bool, int) override {}
+    void StateShown() override {}
+    void OperationStarting(KeyKind, int) override {}
+    void OperationDone(KeyKind, int) override {}
+    void Beep() override { ++beeps; }
+    void MessageBox(const char*, const char*, bool) override { ++boxes; }
+    CellSelection Selection() const override { return selection; }
+    int32_t DecimalFormat() const override { return kNormal; }
+    std::optional<std::string> ClipboardText() override { return clipboard; }
+    void CopyShown() override { clipboard = shown; }
+    unsigned StartTicks() override {
+        ticking = true;
+        return 2;
+    }
+    void StopTicks() override { ticking = false; }
+
+    const double* cells = nullptr;
+    int32_t shownDims[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    CellSelection selection{1, 1, -1, -1};
+    std::optional<std::string> clipboard;
+    // What the first cell showed when last painted.
+    std::string shown;
+    bool ticking = false;
+    long repaints = 0;
+    long beeps = 0;
+    long boxes = 0;
+};
+
+// Every dialog is cancelled; Close asks the harness for a new engine.
+class HarnessDialogs : public EngineDialogs {
+public:
+    void About() override {}
+    void Help() override {}
+    void Options() override {}
+    void Close() override { closeRequested = true; }
+    int SelectMemory(const char*, const double*) override { return -1; }
+    bool FinancialRates(double&, double&) override { return false; }
+    int Ascii(int32_t, int32_t) override { return -1; }
+    void ConvertUnits() override {}
+    void Constants() override {}
+    void LoadProperties() override {}
+    void SaveProperties() override {}
+    bool LoadData() override { return false; }
+    void SaveData() override {}
+    bool closeRequested = false;
+};
+
+// A clock that moves only when told.
+class HarnessClock : public EngineClock {
+public:
+    ClockTime UtcTime() override { return At(0); }
+    ClockTime LocalTime() override { return At(1); }
+    void Advance(uint32_t ms) { elapsedMs += ms; }
+    uint64_t elapsedMs = 0;
+
+private:
+    ClockTime At(int hourShift) const {
+        const uint64_t seconds = elapsedMs / 1000;
+        ClockTime t{2024, 3, 2, 5, 0, 0, 0, 0};
+        t.day += static_cast<int>(seconds / 86400);
+        t.hour = static_cast<int>(seconds / 3600 % 24 + hourShift) % 24;
+        t.minute = static_cast<int>(seconds / 60 % 60);
+        t.second = static_cast<int>(seconds % 60);
+        t.milliseconds = static_cast<int>(elapsedMs % 1000);
+        return t;
+    }
+};
+
+// The engine and its shell. A Close starts a new engine from the data file the old one wrote.
+class EngineHarness {
+public:
+    explicit EngineHarness(const char* dataFile = nullptr) : dataFile_(dataFile ? dataFile : "") {
+        Start();
+    }
+    ~EngineHarness() { Stop(); }
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
+
+    Engine& engine() { return *engine_; }
+    const Engine& engine() const { return *engine_; }
+
+    // After each step: true when the step closed the engine and a new one was started.
+    bool RestartIfClosed() {
+        if (!dialogs.closeRequested) return false;
+        Stop();
+        dialogs.closeRequested = false;
+        view = HarnessView{};
+        Start();
+        return true;
+    }
+
+    // Moves the clock on and delivers the stopwatch's 100 ms ticks that fell in between.
+    void Advance(uint32_t ms) {
+        const uint64_t before = clock.elapsedMs / 100;
+        clock.Advance(ms);
+        const uint64_t ticks = clock.elapsedMs / 100 - before;
+        for (uint64_t i = 0; i < ticks && view.ticking; ++i) engine_->StopwatchTick();
+    }
+
+    // The first cell as the display shows it: the message, the number being typed where it
+    // goes, or the value.
+    std::string Shown() const {
+        const EntryLine& entry = engine_->entry;
+        if (entry.Message()) return entry.Message();
+        const CellSelection& s = view.selection;
+        const bool selected =
+            s[2] < 0 || s[3] < 0 || (s[0] <= 0 && 0 <= s[2] && s[1] <= 0 && 0 <= s[3]);
+        if (entry.State() == EntryState::Editing && selected) return entry.Text();
+        if (!view.cells) return "No Display Data";
+        char text[kNumberTextSize];
+        FormatNumber(text, view.cells[0], entry.Mode(), 10, 0, kNormal, entry.Base(), 0);
+        return text;
+    }
+
+    HarnessView view;
+    HarnessDialogs dialogs;
+    HarnessClock clock;
+
+private:
+    // As the program's shutdown: the engine writes its data file and the units go.
+    void Stop() {
+        engine_.reset();
+        Database().Clear();
+    }
+
+    void Start() {
+        // The units the angle and time modes work in, as the program's start-up builds them.
+        BuildFactoryDatabase();
+        engine_ = std::make_unique<Engine>();
+        engine_->Attach(&view, &dialogs, &clock);
+        if (!dataFile_.empty()) engine_->stack->SetFileName(dataFile_.c_str());
+        engine_->SetNumberMode(kDecimal, 10);
+        engine_->AllClear();
+    }
+
+    std::string dataFile_;
+    std::unique_ptr<Engine> engine_;
+};
+
 // Empty when the engine is sound; otherwise what broke.
-inline std::string EngineFault(const Calculator& c) {
-    if (!c.stack || !c.display) return "calculator without its stack or display";
-    const ValueStack& s = *c.stack;
-    const DisplayWindow& d = *c.display;
+inline std::string EngineFault(const EngineHarness& h) {
+    const Engine& e = h.engine();
+    if (!e.stack) return "engine without its stack";
+    const ValueStack& s = *e.stack;
     if (s.depth < 0 || s.depth > kMaxStackDepth) return "depth " + std::to_string(s.depth);
     if (s.cellCount < 1) return "stack of " + std::to_string(s.cellCount) + " cells";
-    if (d.data != s.levels[s.depth]) return "display not on the top level";
-    if (d.cellCount != s.cellCount) {
-        return "display shows " + std::to_string(d.cellCount) + " cells of " +
-               std::to_string(s.cellCount);
-    }
-    if (strnlen(d.entryText, kEntryTextSize) > static_cast<size_t>(kEntryTextMax)) {
+    if (h.view.cells != s.levels[s.depth]) return "view not on the top level";
+    if (std::memcmp(h.view.shownDims, s.dims, sizeof s.dims) != 0) return "view of another shape";
+    if (strnlen(e.entry.Text(), kEntryTextSize) > static_cast<size_t>(kEntryTextMax)) {
         return "entry text past its buffer";
     }
-    if (c.numberMode < 0 || c.numberMode > 8) return "number mode " + std::to_string(c.numberMode);
-    if (c.precedenceMode < 0 || c.precedenceMode > 2) return "precedence out of range";
+    if (e.numberMode < 0 || e.numberMode > 8) return "number mode " + std::to_string(e.numberMode);
+    if (e.precedenceMode < 0 || e.precedenceMode > 2) return "precedence out of range";
     return {};
 }
 
@@ -96,78 +253,61 @@ inline constexpr const char* kClipboardTexts[] = {
     "-",      "0x1F",   "\x80\xff", "NaN",          "inf",
 };
 
-// Source provides uint32_t Pick(uint32_t low, uint32_t high), inclusive.
+// Source provides uint32_t Pick(uint32_t low, uint32_t high), inclusive. The kinds and their
+// shares are those the fuzzer's seeds were written for.
 template <class Source>
-void RandomStep(Source& in, Calculator& c, HeadlessPlatform& platform) {
-    Window* displayWindow = c.display ? c.display->hwnd : nullptr;
+void RandomStep(Source& in, EngineHarness& h) {
+    Engine& e = h.engine();
     const uint32_t kind = in.Pick(0, 99);
     if (kind < 45) {
-        c.ExecuteCommand(kCommonKeys[in.Pick(0, std::size(kCommonKeys) - 1)], 0);
+        e.Execute(kCommonKeys[in.Pick(0, std::size(kCommonKeys) - 1)]);
     } else if (kind < 85) {
-        c.ExecuteCommand(static_cast<int>(in.Pick(kCmdFirst, kCmdLast)), 0);
+        e.Execute(static_cast<int>(in.Pick(kCmdFirst, kCmdLast)));
     } else if (kind < 87) {
         // Ids no key sends.
         static constexpr int kStrange[] = {0, -1, 352, 1000, 65535, 65536, -65536};
-        c.ExecuteCommand(kStrange[in.Pick(0, std::size(kStrange) - 1)], 0);
+        e.Execute(kStrange[in.Pick(0, std::size(kStrange) - 1)]);
     } else if (kind < 90) {
-        platform.AdvanceTime(in.Pick(50, 3000));
+        h.Advance(in.Pick(50, 3000));
     } else if (kind < 93) {
-        if (displayWindow && displayWindow->Kind() == WindowKind::Generic) {
-            auto* w = static_cast<HeadlessWindow*>(displayWindow);
-            if (w->handler) {
-                const int x0 = static_cast<int>(in.Pick(0, 400)) - 20;
-                const int y0 = static_cast<int>(in.Pick(0, 300)) - 20;
-                w->handler->OnMouseButton(MouseButton::Left, true, 0, x0, y0);
-                w->handler->OnMouseButton(MouseButton::Left, false, 0,
-                                          x0 + static_cast<int>(in.Pick(0, 300)) - 100,
-                                          y0 + static_cast<int>(in.Pick(0, 200)) - 60);
-            }
-        }
+        // A click and drag on the display: the number being typed goes into the old selection,
+        // then the new one (which may reach past the array, or be none) is made.
+        e.CommitEntry();
+        CellSelection s;
+        for (int32_t& v : s) v = static_cast<int32_t>(in.Pick(0, 22)) - 1;
+        h.view.selection = s;
     } else if (kind < 94) {
-        auto* w = static_cast<HeadlessWindow*>(displayWindow);
-        if (w && w->handler) {
-            static constexpr int kPicks[] = {0, kCmdCopy, kCmdPaste, 1, kCmdAllClear};
-            platform.popupAnswers.push_back(kPicks[in.Pick(0, std::size(kPicks) - 1)]);
-            w->handler->OnMouseButton(MouseButton::Right, true, 0,
-                                      static_cast<int>(in.Pick(0, 300)),
-                                      static_cast<int>(in.Pick(0, 200)));
-            platform.popupAnswers.clear();
+        // The display's context menu: copy, paste or clear.
+        switch (in.Pick(0, 2)) {
+            case 0:
+                h.view.shown = h.Shown();
+                h.view.CopyShown();
+                break;
+            case 1:
+                e.Paste(h.view.clipboard);
+                break;
+            default:
+                e.ClearEntry();
+                break;
         }
     } else if (kind < 96) {
-        platform.clipboard = kClipboardTexts[in.Pick(0, std::size(kClipboardTexts) - 1)];
-        c.ExecuteCommand(kCmdPaste, 0);
-    } else if (kind < 97) {
-        auto* w = static_cast<HeadlessWindow*>(displayWindow);
-        if (w && w->handler) {
-            const bool vertical = in.Pick(0, 1) == 1;
-            Window* bar = vertical ? c.display->vScroll : c.display->hScroll;
-            w->handler->OnScroll(vertical, static_cast<int>(in.Pick(0, 8)),
-                                 static_cast<int>(in.Pick(0, 5000)) - 100, bar);
-        }
+        h.view.clipboard = kClipboardTexts[in.Pick(0, std::size(kClipboardTexts) - 1)];
+        e.Execute(kCmdPaste);
     } else if (kind < 98) {
-        if (displayWindow) (void)platform.Paint(displayWindow);
+        // What a paint reads.
+        h.view.shown = h.Shown();
     } else if (kind < 99) {
         // What the Mode page's Apply does with a new precedence.
-        c.precedenceMode = static_cast<int32_t>(in.Pick(0, 2));
+        e.precedenceMode = static_cast<int32_t>(in.Pick(0, 2));
     } else {
         // What the Mode page's Apply does with new array dimensions.
         int32_t dims[2] = {static_cast<int32_t>(in.Pick(1, 20)),
                            static_cast<int32_t>(in.Pick(1, 20))};
-        if (c.stack->SetDimensions(dims, 2)) c.display->SetArrayDimensions(dims, 2);
-        static_cast<FunctionKeypad*>(c.functionKeypad.get())
-            ->SetMatrixKeys(c.stack->dims, kDimensionCount);
+        e.stack->SetDimensions(dims, 2);
+        h.view.ArrayShapeChanged(e.stack->dims);
+        e.ShowTop();
+        e.Refresh();
     }
-}
-
-// The records the headless back-end keeps of what the user was shown, which would grow
-// without bound over a long run.
-inline void ForgetShown(HeadlessPlatform& platform) {
-    platform.boxes.clear();
-    platform.beeps.clear();
-    platform.popups.clear();
-    platform.fileDialogs.clear();
-    platform.launches.clear();
-    platform.openedDocuments.clear();
 }
 
 }  // namespace nbx::hardening

@@ -1,13 +1,18 @@
-// A million random commands, clicks, pastes and clock ticks through a started calculator: no
-// fault, the engine's invariants after every step, and memory that stays level once warm.
+// A million random commands, selections, pastes and clock ticks through the engine: no fault,
+// the engine's invariants after every step, and memory that stays level once warm.
 #include <unistd.h>
 
 #include <cstdio>
 #include <random>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
 #include "engine/commands.h"
 #include "unit/hardening/engine_driver.h"
-#include "unit/support/calculator_fixture.h"
+#include "unit/platform/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NBX_UNDER_ASAN 1
@@ -45,33 +50,25 @@ long ResidentBytes() {
     return n == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
 }
 
-class SoakTest : public testing::CalculatorFixture {
+class SoakTest : public ::testing::Test {
 protected:
-    // Steps until the program closes itself (the Close command) or count is reached; a closed
-    // calculator is started again from what it wrote. Returns false on the first fault.
+    // Steps until count is reached; the Close command ends the engine, and a new one starts
+    // from the data file it wrote. Returns false on the first fault.
     bool Run(RandomSource& source, long count) {
         for (long i = 0; i < count; ++i, ++steps) {
-            hardening::RandomStep(source, *calc, platform);
-            platform.ProcessPosted();
-            if (!theMainWindow) {
-                mainWindow = nullptr;
-                calc = nullptr;
-                ++restarts;
-                Launch();
-                if (!calc) return false;
-            }
-            const std::string fault = hardening::EngineFault(*calc);
+            hardening::RandomStep(source, harness);
+            if (harness.RestartIfClosed()) ++restarts;
+            const std::string fault = hardening::EngineFault(harness);
             if (!fault.empty()) {
                 ADD_FAILURE() << "step " << steps << ": " << fault;
                 return false;
             }
-            if (steps % 4096 == 0) {
-                hardening::ForgetShown(platform);
-                dialogs.opened.clear();
-            }
         }
         return true;
     }
+    testing::TempFolder folder;
+    const std::string dataFile = folder.Path() + "/default.dat";
+    hardening::EngineHarness harness{dataFile.c_str()};
     long steps = 0;
     long restarts = 0;
 };

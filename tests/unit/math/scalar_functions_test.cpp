@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "math/function_types.h"
-#include "properties/random.h"
+#include "math/random.h"
 #include "properties/property_database.h"
 
 namespace nbx {
@@ -67,70 +67,70 @@ protected:
 TEST_F(AngleUnit, DegreesSnapAtTheRightAngle) {
     Use("deg");
     const Case cases[] = {
-        {"sin 90", Shows::Exactly, 1.0, Sine(90)},
-        {"cos 90", Shows::Exactly, 0.0, Cosine(90)},
-        {"tan 90", Shows::Overflow, 0, Tangent(90)},
-        {"sin 30", Shows::About, 0.5, Sine(30)},
-        {"asin 1", Shows::Exactly, std::asin(1.0) / kDeg, ArcSine(1)},
-        {"atan 1", Shows::About, 45, ArcTangent(1)},
-        {"acos 0", Shows::About, 90, ArcCosine(0)},
+        {"sin 90", Shows::Exactly, 1.0, Sine(90, CurrentAngleScale())},
+        {"cos 90", Shows::Exactly, 0.0, Cosine(90, CurrentAngleScale())},
+        {"tan 90", Shows::Overflow, 0, Tangent(90, CurrentAngleScale())},
+        {"sin 30", Shows::About, 0.5, Sine(30, CurrentAngleScale())},
+        {"asin 1", Shows::Exactly, std::asin(1.0) / kDeg, ArcSine(1, CurrentAngleScale())},
+        {"atan 1", Shows::About, 45, ArcTangent(1, CurrentAngleScale())},
+        {"acos 0", Shows::About, 90, ArcCosine(0, CurrentAngleScale())},
     };
     for (const Case& c : cases) Check(c);
     // The stored degree factor is not pi/180, so asin 1 is just below 90.
-    EXPECT_LT(ArcSine(1), 90.0);
-    EXPECT_GT(ArcSine(1), 89.9999999999999);
+    EXPECT_LT(ArcSine(1, CurrentAngleScale()), 90.0);
+    EXPECT_GT(ArcSine(1, CurrentAngleScale()), 89.9999999999999);
 }
 
 TEST_F(AngleUnit, NoOtherAngleIsSpecial) {
     Use("deg");
-    EXPECT_NE(Sine(180), 0.0);
-    EXPECT_LT(std::fabs(Sine(180)), 1e-15);
-    EXPECT_NE(Cosine(270), 0.0);
-    EXPECT_LT(std::fabs(Cosine(270)), 1e-15);
-    EXPECT_TRUE(std::isfinite(Tangent(-90)));
-    EXPECT_GT(std::fabs(Tangent(-90)), 1e10);
+    EXPECT_NE(Sine(180, CurrentAngleScale()), 0.0);
+    EXPECT_LT(std::fabs(Sine(180, CurrentAngleScale())), 1e-15);
+    EXPECT_NE(Cosine(270, CurrentAngleScale()), 0.0);
+    EXPECT_LT(std::fabs(Cosine(270, CurrentAngleScale())), 1e-15);
+    EXPECT_TRUE(std::isfinite(Tangent(-90, CurrentAngleScale())));
+    EXPECT_GT(std::fabs(Tangent(-90, CurrentAngleScale())), 1e10);
 }
 
 TEST_F(AngleUnit, RadiansAndGrads) {
     Use("radians");
-    EXPECT_EQ(Sine(kHalfPi), 1.0);
-    EXPECT_EQ(Cosine(kHalfPi), 0.0);
-    EXPECT_EQ(ArcSine(1), std::asin(1.0));
+    EXPECT_EQ(Sine(kHalfPi, CurrentAngleScale()), 1.0);
+    EXPECT_EQ(Cosine(kHalfPi, CurrentAngleScale()), 0.0);
+    EXPECT_EQ(ArcSine(1, CurrentAngleScale()), std::asin(1.0));
     Use("gr");
-    EXPECT_EQ(Cosine(100), 0.0);
-    EXPECT_EQ(Sine(100), 1.0);
-    EXPECT_NEAR(ArcTangent(1), 50, 1e-12);
+    EXPECT_EQ(Cosine(100, CurrentAngleScale()), 0.0);
+    EXPECT_EQ(Sine(100, CurrentAngleScale()), 1.0);
+    EXPECT_NEAR(ArcTangent(1, CurrentAngleScale()), 50, 1e-12);
 }
 
 TEST_F(AngleUnit, UnitIsReadOnEveryCall) {
     Use("radians");
-    const double inRadians = ArcTangent(1);
+    const double inRadians = ArcTangent(1, CurrentAngleScale());
     Use("deg");
-    EXPECT_NEAR(ArcTangent(1), 45, 1e-12);
-    EXPECT_NE(ArcTangent(1), inRadians);
+    EXPECT_NEAR(ArcTangent(1, CurrentAngleScale()), 45, 1e-12);
+    EXPECT_NE(ArcTangent(1, CurrentAngleScale()), inRadians);
 }
 
 TEST_F(AngleUnit, OffsetAndMissingCurrentUnit) {
     angle_->AddUnit("shifted", 2, 1);
     Use("shifted");
-    EXPECT_EQ(ToRadians(4), 6.0);
-    EXPECT_EQ(FromRadians(6), 4.0);
+    EXPECT_EQ(ToRadians(4, CurrentAngleScale()), 6.0);
+    EXPECT_EQ(FromRadians(6, CurrentAngleScale()), 4.0);
     angle_->currentUnit = nullptr;  // counts as radians
-    EXPECT_EQ(ToRadians(4), 4.0);
-    EXPECT_EQ(FromRadians(4), 4.0);
+    EXPECT_EQ(ToRadians(4, CurrentAngleScale()), 4.0);
+    EXPECT_EQ(FromRadians(4, CurrentAngleScale()), 4.0);
 }
 
 TEST(AngleWithoutProperty, ValuesPassUnchanged) {
     Database().Clear();
-    EXPECT_EQ(ToRadians(90), 90.0);
-    EXPECT_EQ(FromRadians(1.25), 1.25);
-    EXPECT_EQ(Sine(kHalfPi), 1.0);
+    EXPECT_EQ(ToRadians(90, CurrentAngleScale()), 90.0);
+    EXPECT_EQ(FromRadians(1.25, CurrentAngleScale()), 1.25);
+    EXPECT_EQ(Sine(kHalfPi, CurrentAngleScale()), 1.0);
 }
 
 TEST(ScalarFunctions, DomainErrorsAndOverflow) {
     const Case cases[] = {
-        {"asin 1.0000001", Shows::Overflow, 0, ArcSine(1.0000001)},
-        {"acos -2", Shows::Overflow, 0, ArcCosine(-2)},
+        {"asin 1.0000001", Shows::Overflow, 0, ArcSine(1.0000001, CurrentAngleScale())},
+        {"acos -2", Shows::Overflow, 0, ArcCosine(-2, CurrentAngleScale())},
         {"atanh 1", Shows::Overflow, 0, ArcHypTangent(1)},
         {"atanh -1", Shows::Underflow, 0, ArcHypTangent(-1)},
         {"atanh 2", Shows::Overflow, 0, ArcHypTangent(2)},
@@ -237,22 +237,11 @@ TEST(ScalarFunctions, LogicalOperatorsOnThirtyTwoBits) {
     EXPECT_EQ(ToLogicalInteger(-2147483649.0), 2147483647);
 }
 
-TEST(ScalarFunctions, ValuesLeftByTheDialogs) {
-    conversionFromFactor = 1;
-    conversionFromOffset = -273.15;  // C
-    conversionToFactor = 0.555556;   // F
-    conversionToOffset = -459.67;
-    EXPECT_DOUBLE_EQ(ConvertUnit(20), (20 + 273.15) * 1 / 0.555556 - 459.67);
-    conversionFromFactor = 1000;  // km to m
-    conversionFromOffset = 0;
-    conversionToFactor = 1;
-    conversionToOffset = 0;
-    EXPECT_EQ(ConvertUnit(2.5), 2500.0);
-    recalledConstant = 6.02204531e+23;
-    EXPECT_EQ(RecallConstant(17), 6.02204531e+23);
-    EXPECT_EQ(RecallConstant(-1), 6.02204531e+23);
-    conversionFromFactor = 1;
-    recalledConstant = 0;
+TEST(ScalarFunctions, ConversionBetweenUnits) {
+    // C to F
+    EXPECT_DOUBLE_EQ(ConvertUnit(20, {1, -273.15, 0.555556, -459.67}),
+                     (20 + 273.15) * 1 / 0.555556 - 459.67);
+    EXPECT_EQ(ConvertUnit(2.5, {1000, 0, 1, 0}), 2500.0);  // km to m
 }
 
 // The classic generator from its state: one step, bits 16 … 30 of the new state.

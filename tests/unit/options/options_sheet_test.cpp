@@ -365,7 +365,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
 
 TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
     Keys("12+3");
-    calc->display->CommitEntry();  // opening the sheet commits it anyway
+    calc->CommitEntry();  // opening the sheet commits it anyway
     const auto display = DisplayRecord();
     const auto main = KeypadRecord(*calc->mainKeypad);
     const auto function = KeypadRecord(*calc->functionKeypad);

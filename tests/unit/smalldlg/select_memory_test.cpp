@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/calculator.h"
+#include "dialogs/select_memory_dialog.h"
 #include "engine/commands.h"
-#include "engine/select_memory_dialog.h"
 #include "engine/value_stack.h"
 #include "unit/support/calculator_fixture.h"
 

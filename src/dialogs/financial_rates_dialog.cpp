@@ -1,9 +1,8 @@
-#include "engine/financial_rates_dialog.h"
+#include "dialogs/financial_rates_dialog.h"
 
 #include <cmath>
 #include <string>
 
-#include "engine/dialog_hooks.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
 #include "resources/templates.h"

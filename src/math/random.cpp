@@ -1,4 +1,4 @@
-#include "properties/random.h"
+#include "math/random.h"
 
 namespace nbx {
 

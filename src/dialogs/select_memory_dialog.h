@@ -29,4 +29,8 @@ public:
 // The memory that a result of SelectMemoryDialog::DoModal names, or -1 for none.
 int MemoryOfResult(int result);
 
+// The Select Memory dialog titled title, showing the ten memories. Returns the chosen memory
+// 0 ... 9, or -1 when cancelled.
+int ShowSelectMemoryDialog(Window* owner, const char* title, const double memories[10]);
+
 }  // namespace nbx

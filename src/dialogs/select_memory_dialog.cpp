@@ -1,6 +1,5 @@
-#include "engine/select_memory_dialog.h"
+#include "dialogs/select_memory_dialog.h"
 
-#include "engine/dialog_hooks.h"
 #include "numtext/number_format.h"
 #include "resources/templates.h"
 

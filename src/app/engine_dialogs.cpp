@@ -1,0 +1,110 @@
+// The calculator's side of the engine's dialogs and clock: each dialog a command opens, run
+// with the dialog-open flag and the idle timer as every modal dialog is, and the platform's
+// clock as the stopwatch reads it.
+#include "about/about_dialog.h"
+#include "about/show_help.h"
+#include "app/calculator.h"
+#include "dialogs/financial_rates_dialog.h"
+#include "dialogs/select_memory_dialog.h"
+#include "files/file_dialogs.h"
+#include "numtext/ascii_dialog.h"
+#include "properties/properties_dialog.h"
+#include "properties/units_convert_dialog.h"
+
+namespace nbx {
+
+// ---------------------------------------------------------------- the engine's dialogs
+
+namespace {
+
+// Sets the dialog-open flag for its lifetime and restarts the idle timer afterwards, as every
+// command that shows a modal dialog does.
+class DialogOpenScope {
+public:
+    explicit DialogOpenScope(Calculator& c) : calculator_(c) { calculator_.dialogOpen = 1; }
+    ~DialogOpenScope() {
+        calculator_.dialogOpen = 0;
+        calculator_.RestartIdleTimer();
+    }
+    DialogOpenScope(const DialogOpenScope&) = delete;
+    DialogOpenScope& operator=(const DialogOpenScope&) = delete;
+
+private:
+    Calculator& calculator_;
+};
+
+ClockTime AsClockTime(const SystemTime& t) {
+    return {t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
+}
+
+}  // namespace
+
+void Calculator::About() {
+    DialogOpenScope scope(*this);
+    ShowAboutDialog(mainWindow);
+}
+
+void Calculator::Help() {
+    ShowHelpContents(*this);
+}
+
+void Calculator::Options() {
+    OpenOptions();
+}
+
+void Calculator::Close() {
+    ThePlatform().PostClose(mainWindow);
+}
+
+int Calculator::SelectMemory(const char* title, const double values[10]) {
+    DialogOpenScope scope(*this);
+    return ShowSelectMemoryDialog(mainWindow, title, values);
+}
+
+bool Calculator::FinancialRates(double& bank, double& discount) {
+    DialogOpenScope scope(*this);
+    return ShowRatesDialog(mainWindow, bank, discount);
+}
+
+int Calculator::Ascii(int32_t mode, int32_t base) {
+    DialogOpenScope scope(*this);
+    return ShowAsciiDialog(mainWindow, mode, base);
+}
+
+void Calculator::ConvertUnits() {
+    DialogOpenScope scope(*this);
+    RunUnitsConvert(*this);
+}
+
+void Calculator::Constants() {
+    DialogOpenScope scope(*this);
+    RunConstants(*this);
+}
+
+void Calculator::LoadProperties() {
+    LoadPropertiesFile(mainWindow);
+}
+
+void Calculator::SaveProperties() {
+    SavePropertiesFile(mainWindow);
+}
+
+bool Calculator::LoadData() {
+    return ShowLoadDataDialog(mainWindow);
+}
+
+void Calculator::SaveData() {
+    ShowSaveDataDialog(mainWindow);
+}
+
+// ---------------------------------------------------------------- the engine's clock
+
+ClockTime Calculator::UtcTime() {
+    return AsClockTime(ThePlatform().UtcTime());
+}
+
+ClockTime Calculator::LocalTime() {
+    return AsClockTime(ThePlatform().LocalTime());
+}
+
+}  // namespace nbx

@@ -1,0 +1,46 @@
+// The display's side of the engine's view.
+#include "display/engine_display.h"
+
+namespace nbx {
+
+EngineDisplay::EngineDisplay(Engine& engine, DisplayWindow& display)
+    : engine_(engine), display_(display) {
+    display_.entry = &engine_.entry;
+    display_.input = this;
+}
+
+EngineDisplay::~EngineDisplay() {
+    if (display_.input == this) display_.input = nullptr;
+}
+
+std::optional<std::string> EngineDisplay::ClipboardText() const {
+    std::string text;
+    if (!ThePlatform().GetClipboardText(text)) return std::nullopt;
+    return text;
+}
+
+void EngineDisplay::CopyShown() {
+    display_.CopyToClipboard();
+}
+
+void EngineDisplay::CommitEntry() {
+    engine_.CommitEntry();
+}
+
+void EngineDisplay::ClearEntry() {
+    engine_.ClearEntry();
+}
+
+bool EngineDisplay::Paste(const std::optional<std::string>& clipboard) {
+    return engine_.Paste(clipboard);
+}
+
+void EngineDisplay::CopiedCell(std::string_view text) {
+    engine_.entry.KeepText(text);
+}
+
+void EngineDisplay::RestoreEntry(EntryState state, std::string_view text) {
+    engine_.entry.Restore(state, text);
+}
+
+}  // namespace nbx

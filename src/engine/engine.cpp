@@ -1,0 +1,108 @@
+// The engine's own object: how it is wired to the shell, the number mode, pasting and the
+// one-shot key states.
+#include "engine/engine.h"
+
+#include <cstring>
+
+#include "numtext/number_format.h"
+#include "numtext/number_parse.h"
+#include "properties/property_database.h"
+
+namespace nbx {
+
+Engine::Engine() : stack(std::make_unique<ValueStack>()) {
+    currentProperty = PlaceholderProperty();
+    // A resize frees the level the display shows; it must never paint from it.
+    stack->onLevelsReplaced = [this] { ShowTop(); };
+    entry.onChanged = [this] {
+        if (view_) view_->ShownChanged();
+    };
+    // The unit key offers the degrees (hours) mark again for every new number.
+    entry.onFinished = [this] {
+        if (unitStep_ != 0) SetUnitStep(0);
+    };
+}
+
+Engine::~Engine() = default;
+
+void Engine::Attach(EngineView* view, EngineDialogs* dialogs, EngineClock* clock) {
+    view_ = view;
+    dialogs_ = dialogs;
+    clock_ = clock;
+}
+
+void Engine::SetNumberMode(int32_t mode, int32_t base) {
+    if (mode < kDecimal || mode > kTime) return;
+    // Only BaseN uses the base; any other value there would leave the formatter without a
+    // radix.
+    if (base < 3 || base > 36) base = 10;
+    numberMode = mode;
+    baseN = base;
+    entry.SetMode(mode, base);
+
+    if (mode == kAngle) {
+        Property* angle = Database().FindProperty("angle", true);
+        if (angle && angle != currentProperty) {
+            currentProperty = angle;
+            if (Unit* deg = angle->FindUnit("deg", true)) angle->currentUnit = deg;
+            currentUnit = angle->currentUnit;
+        }
+    } else if (mode == kTime) {
+        Property* time = Database().FindProperty("time", true);
+        if (time && time != currentProperty) {
+            currentProperty = time;
+            if (Unit* hr = time->FindUnit("hr", true)) time->currentUnit = hr;
+            currentUnit = time->currentUnit;
+        }
+    }
+
+    if (view_) {
+        view_->ModeChanged();
+        view_->ParenthesesChanged(PendingLevels(), PendingLevels());
+    }
+    ShowTop();
+    Refresh();
+    if (view_) view_->StateShown();
+}
+
+bool Engine::Paste(const std::optional<std::string>& text) {
+    std::string number;
+    // The clipboard is outside input, read up to any NUL. Only a text that is one number of
+    // the mode as a whole is taken: anything else would compute as some other number.
+    const bool taken =
+        text &&
+        ReadWholeNumber(std::string_view(text->c_str(), strnlen(text->c_str(), text->size())),
+                        entry.Mode(), entry.Base(), number) &&
+        number.size() <= static_cast<size_t>(kEntryTextMax);
+    if (!taken) {
+        if (errorBeep && view_) view_->Beep();
+        return false;
+    }
+    entry.Take(number);
+    return true;
+}
+
+void Engine::ToggleShift() {
+    shift_ = shift_ ? 0 : 1;
+    if (view_) view_->ShiftChanged(shift_);
+}
+
+void Engine::ToggleHyperbolic() {
+    hyperbolic_ = hyperbolic_ ? 0 : 1;
+    if (view_) view_->HyperbolicChanged(hyperbolic_);
+}
+
+void Engine::UnitMark() {
+    SetUnitStep(entry.AddUnitMark(unitStep_));
+}
+
+void Engine::SetUnitStep(int32_t step) {
+    unitStep_ = step;
+    if (view_) view_->UnitStepChanged(step);
+}
+
+void Engine::SetCashFlowNumber(int n) {
+    if (view_) view_->CashFlowNumberChanged(n);
+}
+
+}  // namespace nbx

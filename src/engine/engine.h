@@ -1,0 +1,229 @@
+// The calculation engine: the value stack, the entry line, the registers, the stopwatch, the
+// mode settings, the error gate and the command dispatch. It has no window: what it shows and
+// asks goes through the narrow interfaces below, which the shell implements.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/entry_line.h"
+#include "engine/value_stack.h"
+#include "math/function_types.h"
+
+namespace nbx {
+
+class Property;
+class Unit;
+
+enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
+
+// First column, first row, last column, last row; active when both lasts are >= 0.
+using CellSelection = std::array<int32_t, 4>;
+
+// What an operation key does, for whoever records the keys (the history tape).
+enum class KeyKind : int32_t { Binary, Unary, Open, Close, Percent, Equals, Clear };
+
+// What the engine tells the shell, and the little it asks of what the user sees.
+class EngineView {
+public:
+    virtual ~EngineView() = default;
+    // The level shown is now cells, of the stack's shape dims (kDimensionCount values).
+    virtual void ShowLevel(const double* cells, const int32_t* dims) = 0;
+    // The shown value, the entry line or the message changed.
+    virtual void ShownChanged() = 0;
+    // The stack took other dimensions (a loaded file): the grid and the array keys follow.
+    virtual void ArrayShapeChanged(const int32_t* dims) = 0;
+    // The number mode, base or precedence changed.
+    virtual void ModeChanged() = 0;
+    // Key faces: shift, hyperbolic, the unit key's step, the cash-flow number and the
+    // parenthesis keys' counts.
+    virtual void ShiftChanged(int32_t state) = 0;
+    virtual void HyperbolicChanged(int32_t on) = 0;
+    virtual void UnitStepChanged(int32_t step) = 0;
+    virtual void CashFlowNumberChanged(int n) = 0;
+    virtual void ParenthesesChanged(int open, int close) = 0;
+    // After every handled command: shift (when it was on) and hyperbolic end, and the
+    // parenthesis keys show the pending levels.
+    virtual void OneShotKeysEnded(bool shiftWasOn, int pending) = 0;
+    // After every command and mode change: what the shell shows beside the value (a status
+    // line, the levels above the top) may have changed.
+    virtual void StateShown() = 0;
+    // Around an operation key: before it runs (its operands are still shown) and after.
+    virtual void OperationStarting(KeyKind kind, int command) = 0;
+    virtual void OperationDone(KeyKind kind, int command) = 0;
+    virtual void Beep() = 0;
+    // exclamation: the box warns of a refusal (the exclamation icon).
+    virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;
+    // The cells the user has selected on the display.
+    virtual CellSelection Selection() const = 0;
+    // The display's decimal format (Normal gives a lone exponent mark a mantissa).
+    virtual int32_t DecimalFormat() const = 0;
+    // The clipboard: its text, or nothing when it holds none; Copy puts the shown cell there.
+    virtual std::optional<std::string> ClipboardText() = 0;
+    virtual void CopyShown() = 0;
+    // The stopwatch's 100 ms tick: StartTicks returns its timer id, 0 when none was made.
+    virtual unsigned StartTicks() = 0;
+    virtual void StopTicks() = 0;
+};
+
+// The dialogs and shell actions commands open. Each returns what the user chose.
+class EngineDialogs {
+public:
+    virtual ~EngineDialogs() = default;
+    virtual void About() = 0;
+    virtual void Help() = 0;
+    virtual void Options() = 0;
+    virtual void Close() = 0;
+    // The chosen memory 0 ... 9, or -1 when cancelled.
+    virtual int SelectMemory(const char* title, const double memories[10]) = 0;
+    // True when the user confirmed new rates (stored in both).
+    virtual bool FinancialRates(double& bankRate, double& discountRate) = 0;
+    // The chosen code 0 ... 255, or -1.
+    virtual int Ascii(int32_t numberMode, int32_t base) = 0;
+    virtual void ConvertUnits() = 0;
+    virtual void Constants() = 0;
+    virtual void LoadProperties() = 0;
+    virtual void SaveProperties() = 0;
+    // True when a data file was read into the stack.
+    virtual bool LoadData() = 0;
+    virtual void SaveData() = 0;
+};
+
+// Times the stopwatch reads, in the calendar of the clock.
+struct ClockTime {
+    int year = 1970;
+    int month = 1;
+    int dayOfWeek = 4;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int milliseconds = 0;
+};
+
+class EngineClock {
+public:
+    virtual ~EngineClock() = default;
+    virtual ClockTime UtcTime() = 0;
+    virtual ClockTime LocalTime() = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The shell's side; commands reach the engine only once a view and dialogs are attached.
+    void Attach(EngineView* view, EngineDialogs* dialogs, EngineClock* clock);
+
+    // The door: maps a command id to its operation; false when the id has none.
+    bool Execute(int command);
+
+    // --- calculation ---
+    void Equals();
+    void DoBinary(ScalarBinaryFn f);
+    void DoArrayBinary(ArrayBinaryFn g);
+    void DoUnary(ScalarUnaryFn f);
+    // A function of one cell that takes more than the cell (a unit, a constant).
+    template <class F>
+    void DoUnaryWith(F f) {
+        BeginUnary();
+        stack->ApplyUnaryWith(f);
+        EndUnary();
+    }
+    void DoArrayUnary(ArrayUnaryFn g);
+    void Percent();
+    void OpenParen();
+    void CloseParen();
+    void AllClear();
+    void ShowValue(double value);
+    void ClearEntry();
+    void ChangeSign();
+    // Shows the top level.
+    void ShowTop();
+    // Takes the display's selection for the next operation.
+    void TakeSelection();
+    // The typed number goes into the selected cells of the top level.
+    void CommitEntry();
+    // Ends any typing and clears the message.
+    void Refresh();
+    // A pasted text: taken as the number being typed when the whole of it is one number of
+    // the mode; otherwise nothing changes, the refusal beeps and the answer is false.
+    bool Paste(const std::optional<std::string>& text);
+    void SetNumberMode(int32_t mode, int32_t base);
+
+    // --- stopwatch, countdown and clock (times in hours) ---
+    void StopwatchStart();
+    void StopwatchStop();
+    void StopwatchLap();
+    void StopwatchReset();
+    void StopwatchCountdown();
+    void ShowClock();
+    // The 100 ms tick while the stopwatch or countdown runs.
+    void StopwatchTick();
+    // A running stopwatch holds while a dialog is open, as at a lap.
+    void PauseStopwatch();
+
+    // --- key faces ---
+    void ToggleShift();
+    void ToggleHyperbolic();
+    void UnitMark();
+    // The one-shot states end with every handled command, and the parenthesis keys show how
+    // many levels are open.
+    void EndOneShotKeys();
+    int32_t Shift() const { return shift_; }
+    int32_t Hyperbolic() const { return hyperbolic_; }
+    int32_t UnitStep() const { return unitStep_; }
+    // Sets the unit step and tells the view.
+    void SetUnitStep(int32_t step);
+    void SetCashFlowNumber(int n);
+    // Open parentheses as the parenthesis keys count them.
+    int PendingLevels() const { return stack->depth >= 1 ? stack->depth - 1 : 0; }
+
+    EngineView* View() const { return view_; }
+    EngineDialogs* Dialogs() const { return dialogs_; }
+
+    // --- state ---
+    std::unique_ptr<ValueStack> stack;
+    EntryLine entry;
+    int32_t errorBeep = 1;
+    uint32_t stopwatchTimerId = 0;
+    int32_t stopwatchState = 0;
+    double stopwatchStart = 0;
+    double stopwatchAccumulated = 0;
+    int32_t numberMode = 0;
+    int32_t baseN = 10;
+    int32_t precedenceMode = kAlgebraic;
+    double memories[10] = {};
+    double sumX = 0;
+    double sumX2 = 0;
+    double maxX = -1.7976931348623157e308;
+    double minX = 1.7976931348623157e308;
+    int32_t npvPeriod = 1;
+    int32_t count = 0;
+    double cashFlowNpv = 0;
+    Property* currentProperty = nullptr;  // the placeholder property until a dialog picks one
+    Unit* currentUnit = nullptr;
+    int32_t errorKeyCount = 0;
+
+private:
+    // The operand of a key of one argument before it acts, and the level shown after.
+    void BeginUnary();
+    void EndUnary();
+    double Now();
+
+    EngineView* view_ = nullptr;
+    EngineDialogs* dialogs_ = nullptr;
+    EngineClock* clock_ = nullptr;
+    int32_t shift_ = 0;
+    int32_t hyperbolic_ = 0;
+    int32_t unitStep_ = 0;
+};
+
+}  // namespace nbx

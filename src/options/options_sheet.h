@@ -1,0 +1,12 @@
+// The options sheet: the calculator's option pages in one modal sheet.
+#pragma once
+
+namespace nbx {
+
+class Calculator;
+
+// The modal options sheet with the calculator's pages, owned by the main window. True when
+// it was closed with OK.
+bool RunOptionsSheet(Calculator& calculator);
+
+}  // namespace nbx

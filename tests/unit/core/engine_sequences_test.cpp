@@ -1,0 +1,259 @@
+// What the engine shows for key sequences, with nothing but the engine: no window system, no
+// display and no dialogs. The view here formats the shown cell as the display does with its
+// default settings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "numtext/number_format.h"
+
+namespace nbx {
+namespace {
+
+class RecordingView : public EngineView {
+public:
+    explicit RecordingView(const Engine& engine) : engine_(engine) {}
+
+    // The text of the first cell: the message, the number being typed, or the value.
+    std::string Shown() const {
+        if (engine_.entry.Message()) return engine_.entry.Message();
+        if (engine_.entry.State() == EntryState::Editing) return engine_.entry.Text();
+        if (!cells) return "(nothing shown)";
+        char text[kNumberTextSize];
+        FormatNumber(text, cells[0], engine_.numberMode, 10, 0, kNormal, engine_.baseN, 0);
+        return text;
+    }
+
+    void ShowLevel(const double* level, const int32_t*) override { cells = level; }
+    void ShownChanged() override { ++repaints; }
+    void ArrayShapeChanged(const int32_t*) override {}
+    void ModeChanged() override {}
+    void ShiftChanged(int32_t state) override { shift = state; }
+    void HyperbolicChanged(int32_t on) override { hyperbolic = on; }
+    void UnitStepChanged(int32_t) override {}
+    void CashFlowNumberChanged(int) override {}
+    void ParenthesesChanged(int open, int) override { openParentheses = open; }
+    void StateShown() override {}
+    void OperationStarting(KeyKind, int) override {}
+    void OperationDone(KeyKind, int) override {}
+    void OneShotKeysEnded(bool, int pending) override {
+        shift = 0;
+        hyperbolic = 0;
+        openParentheses = pending;
+    }
+    void Beep() override { ++beeps; }
+    void MessageBox(const char* text, const char*, bool) override { boxes.push_back(text); }
+    CellSelection Selection() const override { return {1, 1, -1, -1}; }
+    int32_t DecimalFormat() const override { return kNormal; }
+    std::optional<std::string> ClipboardText() override { return clipboard; }
+    void CopyShown() override { clipboard = Shown(); }
+    unsigned StartTicks() override { return 7; }
+    void StopTicks() override {}
+
+    const double* cells = nullptr;
+    int repaints = 0;
+    int beeps = 0;
+    int32_t shift = 0;
+    int32_t hyperbolic = 0;
+    int openParentheses = 0;
+    std::vector<std::string> boxes;
+    std::optional<std::string> clipboard;
+
+private:
+    const Engine& engine_;
+};
+
+// Every dialog answers as a user who picks memory 3 and cancels everything else.
+class ScriptedDialogs : public EngineDialogs {
+public:
+    void About() override {}
+    void Help() override { ++helps; }
+    void Options() override {}
+    void Close() override {}
+    int SelectMemory(const char*, const double*) override { return 3; }
+    bool FinancialRates(double&, double&) override { return false; }
+    int Ascii(int32_t, int32_t) override { return -1; }
+    void ConvertUnits() override {}
+    void Constants() override {}
+    void LoadProperties() override {}
+    void SaveProperties() override {}
+    bool LoadData() override { return false; }
+    void SaveData() override {}
+    int helps = 0;
+};
+
+class FixedClock : public EngineClock {
+public:
+    ClockTime UtcTime() override { return {2024, 3, 2, 5, 12, 0, 0, 0}; }
+    ClockTime LocalTime() override { return {2024, 3, 2, 5, 13, 30, 0, 0}; }
+};
+
+// Keys by name; single characters are their own command (digits, operators, "=", ".").
+const std::map<std::string, int>& KeyNames() {
+    static const std::map<std::string, int> names = {
+        {"(", kCmdLeftParen},    {")", kCmdRightParen},     {"AC", kCmdAllClear},
+        {"CE", kCmdClearEntry},  {"+/-", kCmdChangeSign},   {"<", kCmdBackspace},
+        {"EXP", kCmdExponent},   {"MS", kCmdMemoryInput},   {"MR", kCmdMemoryRecall},
+        {"M+", kCmdMemoryAdd},   {"MSn", kCmdMemoryNInput}, {"MRn", kCmdMemoryNRecall},
+        {"x2", kCmdSquare},      {"sqrt", kCmdSquareRoot},  {"1/x", kCmdReciprocal},
+        {"Data", kCmdEnterData}, {"Mean", kCmdMean},        {"n", kCmdDataCount},
+        {"y^x", kCmdPower},      {"%", kCmdPercent},        {"Help", kCmdHelp},
+        {"Paste", kCmdPaste},    {"Shift", kCmdShift},      {"hyp", kCmdHyperbolic},
+    };
+    return names;
+}
+
+class EngineOnly : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.Attach(&view, &dialogs, &clock);
+        engine.SetNumberMode(kDecimal, 10);
+        engine.AllClear();
+    }
+
+    // Presses the keys of a sequence separated by spaces; a run of single-character keys
+    // may be written together ("12+3=").
+    void Press(const std::string& keys) {
+        std::istringstream words(keys);
+        std::string word;
+        while (words >> word) {
+            const auto named = KeyNames().find(word);
+            if (named != KeyNames().end()) {
+                engine.Execute(named->second);
+                continue;
+            }
+            for (char c : word) engine.Execute(static_cast<unsigned char>(c));
+        }
+    }
+
+    double Top() const { return engine.stack->levels[engine.stack->depth][0]; }
+
+    Engine engine;
+    RecordingView view{engine};
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+};
+
+TEST_F(EngineOnly, KeySequencesShowWhatTheCalculatorShows) {
+    const struct {
+        PrecedenceMode precedence;
+        const char* keys;
+        const char* shown;
+        double top;
+    } cases[] = {
+        {kAlgebraic, "2+3=", "5.", 5},
+        {kAlgebraic, "2+3*4=", "14.", 14},
+        {kAsEntered, "2+3*4=", "20.", 20},
+        {kAlgebraic, "12.5", "12.5", 0},  // typed, not yet entered
+        {kAlgebraic, "12.5=", "12.5", 12.5},
+        {kAlgebraic, "12 <", "1", 0},
+        {kAlgebraic, "7 +/-", "-7", 0},
+        {kAlgebraic, "7 +/- =", "-7.", -7},
+        {kAlgebraic, "1 EXP - 3", "1E-3", 0},  // minus right after the mark is the exponent's
+        {kAlgebraic, "1 EXP - 3 =", "1.e-3", 0.001},
+        {kAlgebraic, "9 sqrt", "3.", 3},
+        {kAlgebraic, "4 1/x", "0.25", 0.25},
+        {kAlgebraic, "2 y^x 10 =", "1024.", 1024},
+        {kAlgebraic, "50*10%", "5.", 5},
+        {kAlgebraic, "5 MS AC MR", "5.", 5},
+        {kAlgebraic, "5 MSn AC MRn", "5.", 5},
+        // Parentheses: a group finishes as a whole and nests.
+        {kAlgebraic, "( 2+3 ) *4=", "20.", 20},
+        {kAlgebraic, "2* ( 3+4 ) =", "14.", 14},
+        {kAlgebraic, "( ( 2 ) ) =", "2.", 2},
+        {kAlgebraic, "2* ( 3+4 * ( 1+1 ) ) =", "22.", 22},
+        {kAsEntered, "2* ( 3+4 ) =", "14.", 14},
+        {kAlgebraic, "( 2+3", "3", 2},
+        // RPN: "=" enters, an operator combines the two levels.
+        {kRpn, "2=3+", "5.", 5},
+        {kRpn, "2=3=4*+", "14.", 14},
+        {kRpn, "9 sqrt", "3.", 3},
+        // Statistics need data; without it the message stops the calculation.
+        {kAlgebraic, "Mean", "No Data", 0},
+        {kAlgebraic, "2 Data 4 Data Mean", "3.", 3},
+        {kAlgebraic, "2 Data 4 Data n", "2.", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        engine.precedenceMode = c.precedence;
+        engine.Execute(kCmdStatisticsClear);
+        engine.Execute(kCmdAllClear);
+        Press(c.keys);
+        EXPECT_EQ(view.Shown(), c.shown);
+        EXPECT_DOUBLE_EQ(Top(), c.top);
+    }
+}
+
+// The parenthesis keys show how many levels wait below the top one.
+TEST_F(EngineOnly, ParenthesisKeysShowThePendingLevels) {
+    const struct {
+        const char* keys;
+        int pending;
+    } steps[] = {{"(", 0}, {"(", 1}, {"2+", 2}, {"3 )", 0}, {")", 0}, {"*", 0}, {"=", 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        Press(step.keys);
+        EXPECT_EQ(view.openParentheses, step.pending);
+    }
+    // The group's 5 is both operands of the product.
+    EXPECT_EQ(view.Shown(), "25.");
+}
+
+TEST_F(EngineOnly, NestingStopsBeforeTheStackIsFull) {
+    for (int i = 0; i < 20; ++i) Press("(");
+    ASSERT_EQ(view.boxes.size(), 6u);
+    EXPECT_EQ(view.boxes[0], "You have reached the limit on the number of nested parentheses");
+    EXPECT_LE(engine.stack->depth, kMaxStackDepth);
+}
+
+TEST_F(EngineOnly, TheErrorStateRefusesKeysUntilAllClear) {
+    Press("Mean");
+    ASSERT_EQ(view.Shown(), "No Data");
+    Press("5+");
+    EXPECT_EQ(view.beeps, 2);
+    EXPECT_EQ(view.Shown(), "No Data");
+    Press("Help");  // help still opens
+    EXPECT_EQ(dialogs.helps, 1);
+    Press("AC 5");
+    EXPECT_EQ(view.Shown(), "5");
+    // The sixth refused key brings up the box and clears.
+    Press("Mean 1 2 3 4 5 6");
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0], "Need to do an All Clear because of Error condition");
+    EXPECT_EQ(view.Shown(), "0.");
+}
+
+TEST_F(EngineOnly, OneShotKeysEndWithTheNextCommand) {
+    Press("Shift hyp");
+    EXPECT_EQ(view.shift, 1);
+    EXPECT_EQ(view.hyperbolic, 1);
+    Press("5");
+    EXPECT_EQ(view.shift, 0);
+    EXPECT_EQ(view.hyperbolic, 0);
+}
+
+TEST_F(EngineOnly, PasteTakesOnlyAWholeNumber) {
+    view.clipboard = "12.75";
+    Press("Paste =");
+    EXPECT_EQ(Top(), 12.75);
+    view.clipboard = "12 apples";
+    Press("Paste");
+    EXPECT_EQ(view.beeps, 1);
+    EXPECT_EQ(view.Shown(), "12.75");
+}
+
+TEST_F(EngineOnly, NothingHappensWithoutAView) {
+    Engine bare;
+    EXPECT_FALSE(bare.Execute(kCmdDigit1));
+    EXPECT_EQ(bare.entry.State(), EntryState::Idle);
+}
+
+}  // namespace
+}  // namespace nbx

@@ -73,13 +73,18 @@ protected:
     }
 
     void TearDown() override {
-        binding.reset();
-        display.reset();
+        DestroyDisplay();
         SetPlatform(nullptr);
         SetSettingsFolderForTesting("");
     }
 
-    // A display of the given client size, created as the calculator creates it.
+    // The display goes as the calculator's does: its binding to the engine first, which
+    // still points at it.
+    void DestroyDisplay() {
+        binding.reset();
+        display.reset();
+    }
+
     // A display of the given client size, created as the calculator creates it, showing the
     // fixture's engine.
     DisplayWindow& Make(int width = 700, int height = 150) {

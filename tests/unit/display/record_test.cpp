@@ -145,7 +145,7 @@ TEST_F(DisplayRecordTest, SettingsSurviveARestartButDimensionsSelectionAndScroll
         d.LayoutChildren();
         d.OnHScroll(kSbPageDown, 0, nullptr);
         d.selection[0] = d.selection[1] = d.selection[2] = d.selection[3] = 2;
-        display.reset();
+        DestroyDisplay();
     }
     ASSERT_EQ(Stored().size(), static_cast<size_t>(kDisplayRecordSize));
     DisplayWindow& d = Make(400, 200);
@@ -177,7 +177,7 @@ TEST_F(DisplayRecordTest, RecordsOfAnyOtherSizeLeaveTheDefaults) {
             EXPECT_GE(d.cellWidth, 1);
         }
         display->created = 0;  // keep the next size's bytes in the store
-        display.reset();
+        DestroyDisplay();
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(DisplayRecordTest, RandomRecordsOfTheRightSizeNeverHurt) {
         Refresh();
         d.SetArrayDimensions(nullptr, 0);
         Paint();
-        display.reset();
+        DestroyDisplay();
     }
 }
 

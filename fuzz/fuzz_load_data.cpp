@@ -16,10 +16,8 @@ bool ShapeSound(const nbx::ValueStack& s) {
         if (product > INT32_MAX) return false;
     }
     if (product != s.cellCount || s.depth != 0) return false;
-    for (double* level : s.levels) {
-        if (level == nullptr) return false;
-    }
-    return true;
+    // Level 0 always exists; the others are made when the stack first reaches them.
+    return s.levels[0] != nullptr;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "app/calculator.h"
 #include "platform/platform.h"
 
 namespace nbx {
@@ -54,7 +53,7 @@ std::string HelpFilePath() {
     return beside;
 }
 
-bool ShowHelp(Calculator& calculator) {
+bool ShowHelp(Window* owner, std::string_view browserPath) {
     Platform& platform = ThePlatform();
     const std::string file = HelpFilePath();
 
@@ -63,11 +62,9 @@ bool ShowHelp(Calculator& calculator) {
 
     // Programs get the file as their one argument, never a command line for a shell, so
     // neither the setting nor the path can run anything else.
-    const std::string browser(calculator.browserPath,
-                              strnlen(calculator.browserPath, sizeof calculator.browserPath));
+    const std::string browser(browserPath);
     if (!browser.empty() && platform.Launch(browser, {file})) return true;
 
-    Window* owner = calculator.mainWindow;
     if (platform.MessageBox(owner, "Would you like to locate an HTML browser?",
                             "Can't find HTML browser!", kMbOkCancel | kMbIconQuestion) != kIdOk) {
         return false;
@@ -82,10 +79,6 @@ bool ShowHelp(Calculator& calculator) {
     if (!platform.OpenFileDialog(owner, options, chosen) || chosen.empty()) return false;
     // The chosen browser serves this once; the setting stays, so the next failure asks again.
     return platform.Launch(chosen, {file});
-}
-
-bool ShowHelpContents(Calculator& calculator) {
-    return ShowHelp(calculator);
 }
 
 }  // namespace nbx

@@ -3,18 +3,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace nbx {
 
-class Calculator;
+class Window;
 
 constexpr const char* kHelpFileName = "numbrix.htm";
 // What the browser search offers first, and the default of the browser setting.
 constexpr const char* kDefaultHelpBrowser = "x-www-browser";
 
-// Opens the help file. True when a viewer or browser started; a failure of the last attempt
+// Opens the help file, asking over owner when nothing opens it. browserPath is the browser
+// setting (may be empty). True when a viewer or browser started; a failure of the last attempt
 // is not reported.
-bool ShowHelp(Calculator& calculator);
+bool ShowHelp(Window* owner, std::string_view browserPath);
 
 // The help file: beside the program, else in the installed data folder
 // (<prefix>/share/numbrix beside <prefix>/bin); the program's own folder when neither has it.
@@ -23,8 +25,5 @@ std::string HelpFilePath();
 std::string ProgramDirectory();
 // Tests put the program's folder elsewhere; an empty text restores the real one.
 void SetProgramDirectoryForTesting(const std::string& directory);
-
-// The help command: opens the help file. False when nothing was opened.
-bool ShowHelpContents(Calculator& calculator);
 
 }  // namespace nbx

@@ -1,6 +1,9 @@
 // The calculator's side of the engine's dialogs and clock: each dialog a command opens, run
 // with the dialog-open flag and the idle timer as every modal dialog is, and the platform's
 // clock as the stopwatch reads it.
+#include <cstring>
+#include <string_view>
+
 #include "about/about_dialog.h"
 #include "about/show_help.h"
 #include "app/calculator.h"
@@ -45,7 +48,7 @@ void Calculator::About() {
 }
 
 void Calculator::Help() {
-    ShowHelpContents(*this);
+    ShowHelp(mainWindow, std::string_view(browserPath, strnlen(browserPath, sizeof browserPath)));
 }
 
 void Calculator::Options() {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <span>
 
-#include "app/calculator.h"
+#include "engine/engine.h"
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"

@@ -118,7 +118,7 @@ void BM_PaintDisplay(benchmark::State& state) {
     s.calc->display->SetArrayDimensions(dims, 2);
     s.calc->display->data = level.data();
     s.calc->Refresh();
-    Window* w = s.calc->display->hwnd;
+    Window* w = s.calc->display->window();
     size_t calls = 0;
     for (auto _ : state) {
         calls = s.platform.Paint(w).size();

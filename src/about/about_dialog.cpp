@@ -30,18 +30,18 @@ AboutDialog::AboutDialog(Window* owner) : DialogBase(&kTemplate100, owner), icon
 void AboutDialog::OnInitDialog() {
     const LogFont lines = AboutFont(-12);
     const LogFont notices = AboutFont(-10);
-    for (int id : {kNameLine, kVersionLine, kPlatformLine}) hwnd->SetItemFont(id, lines);
-    for (int id : {kNoticeLine, kSecondNoticeLine}) hwnd->SetItemFont(id, notices);
+    for (int id : {kNameLine, kVersionLine, kPlatformLine}) host()->SetItemFont(id, lines);
+    for (int id : {kNoticeLine, kSecondNoticeLine}) host()->SetItemFont(id, notices);
 
-    hwnd->SetItemText(kNameLine, kAboutProductName);
-    hwnd->SetItemText(kVersionLine, std::string("Version ") + kAboutVersion);
+    host()->SetItemText(kNameLine, kAboutProductName);
+    host()->SetItemText(kVersionLine, std::string("Version ") + kAboutVersion);
     // The system it runs on, by that system's own name.
-    hwnd->SetItemText(kPlatformLine,
-                      "for the " + RunningSystemName(CurrentSystemFacts()) + " operating system");
-    hwnd->SetItemText(kNoticeLine, kCopyrightNotice);
-    hwnd->SetItemText(kSecondNoticeLine, kLicenceNotice);
-    hwnd->SetTitle("About...");
-    icon_.CreateOverItem(kDoubledIconItem, *hwnd);
+    host()->SetItemText(kPlatformLine,
+                        "for the " + RunningSystemName(CurrentSystemFacts()) + " operating system");
+    host()->SetItemText(kNoticeLine, kCopyrightNotice);
+    host()->SetItemText(kSecondNoticeLine, kLicenceNotice);
+    host()->SetTitle("About...");
+    icon_.CreateOverItem(kDoubledIconItem, *host());
 }
 
 bool AboutDialog::HandleMessage(DialogMessage message, int id, int notification) {
@@ -58,7 +58,7 @@ void AboutDialog::OnDestroy() {
 
 bool AboutDialog::OnCommand(int id, int notification) {
     if (notification != kNotifyClicked) return false;
-    Window* self = hwnd ? hwnd->AsWindow() : nullptr;
+    Window* self = host() ? host()->AsWindow() : nullptr;
     switch (id) {
         case kIdOk:
         case kIdCancel:
@@ -84,10 +84,10 @@ MakerDialog::MakerDialog(Window* owner) : DialogBase(&kTemplate113, owner) {}
 
 void MakerDialog::OnInitDialog() {
     const LogFont font = AboutFont(-12);
-    hwnd->SetItemFont(1147, font);
-    hwnd->SetItemFont(1164, font);
-    hwnd->SetItemText(1147, kMakerPostalAddress);
-    hwnd->SetItemText(1164, kMakerElectronicAddress);
+    host()->SetItemFont(1147, font);
+    host()->SetItemFont(1164, font);
+    host()->SetItemText(1147, kMakerPostalAddress);
+    host()->SetItemText(1164, kMakerElectronicAddress);
 }
 
 // ---------------------------------------------------------------- authors
@@ -99,8 +99,8 @@ void AuthorsDialog::OnInitDialog() {
     const std::pair<int, const char*> lines[] = {
         {1148, kAuthorsLine1}, {1149, kAuthorsLine2}, {1211, kAuthorsLine3}};
     for (const auto& [id, text] : lines) {
-        hwnd->SetItemFont(id, font);
-        hwnd->SetItemText(id, text);
+        host()->SetItemFont(id, font);
+        host()->SetItemText(id, text);
     }
 }
 
@@ -119,14 +119,14 @@ SystemInfoDialog::SystemInfoDialog(Window* owner) : DialogBase(&kTemplate132, ow
 void SystemInfoDialog::OnInitDialog() {
     const LogFont font = AboutFont(-12);
     for (const ControlTemplate& c : dialogTemplate->controls) {
-        if (c.kind == ControlKind::Label && c.id != -1) hwnd->SetItemFont(c.id, font);
+        if (c.kind == ControlKind::Label && c.id != -1) host()->SetItemFont(c.id, font);
     }
     const SystemInfoTexts t = FormatSystemInfo(CurrentSystemFacts());
     const std::pair<int, const std::string*> values[] = {
         {101, &t.cpuType},         {108, &t.cpuMode},     {106, &t.coprocessor},
         {102, &t.availableMemory}, {103, &t.totalMemory}, {107, &t.diskSpace},
         {109, &t.operatingSystem}};
-    for (const auto& [id, text] : values) hwnd->SetItemText(id, *text);
+    for (const auto& [id, text] : values) host()->SetItemText(id, *text);
 }
 
 // ---------------------------------------------------------------- command 1

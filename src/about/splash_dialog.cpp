@@ -23,9 +23,10 @@ SplashDialog& TheSplash() {
 SplashDialog::SplashDialog() : DialogBase(&kTemplate105, nullptr), icon_(kProgramIcon) {}
 
 void SplashDialog::OnInitDialog() {
-    hwnd->SetItemText(kVersionLine, std::string(kAboutProductName) + "   Version " + kAboutVersion);
-    hwnd->SetItemText(kNoticeLine, kCopyrightNotice);
-    icon_.CreateOverItem(kDoubledIconItem, *hwnd);
+    host()->SetItemText(kVersionLine,
+                        std::string(kAboutProductName) + "   Version " + kAboutVersion);
+    host()->SetItemText(kNoticeLine, kCopyrightNotice);
+    icon_.CreateOverItem(kDoubledIconItem, *host());
 }
 
 void SplashDialog::OnDestroy() {

@@ -322,7 +322,7 @@ void Calculator::Start(Window* window) {
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
     tape->Load(TapePath());
-    statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->hwnd, kStatusLineWindowId);
+    statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     UpdateView();
 
     mainWindow->SetBackgroundColour(bodyColour);
@@ -452,7 +452,7 @@ void Calculator::Layout(int, int, int) {
     }
     displayBottom = std::max(displayBottom, 40);
 
-    if (display->hwnd) {
+    if (display->window()) {
         // The status line takes the bottom of the display's window when the display keeps a
         // line of its own above it; in a window at its smallest the value comes first.
         const int statusHeight = StatusLineHeight();
@@ -463,13 +463,13 @@ void Calculator::Layout(int, int, int) {
                 : 0;
         const bool changed = display->reservedBottom != reserved;
         display->reservedBottom = reserved;
-        display->hwnd->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
+        display->window()->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
         if (changed) display->LayoutChildren();
         display->ComputeLayout();
-        const Rect inside = display->hwnd->ClientRect();
+        const Rect inside = display->window()->ClientRect();
         PlaceStatusLine({inside.left, std::max(inside.top, inside.bottom - reserved), inside.right,
                          inside.bottom});
-        display->hwnd->Invalidate(true);
+        display->window()->Invalidate(true);
     }
     mainWindow->Invalidate(true);
     mainWindow->Show(kSwShow);

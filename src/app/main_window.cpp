@@ -100,8 +100,8 @@ void MainWindowHandler::OnScroll(bool, int, int, Window*) {
     if (theCalculator) theCalculator->RestartIdleTimer();
 }
 
-bool MainWindowHandler::OnCommand(int id, intptr_t lParam) {
-    return theCalculator ? theCalculator->ExecuteCommand(id, lParam) : false;
+bool MainWindowHandler::OnCommand(int id, intptr_t argument) {
+    return theCalculator ? theCalculator->ExecuteCommand(id, argument) : false;
 }
 
 void MainWindowHandler::OnTimer(int id) {

@@ -24,7 +24,7 @@ public:
     void OnSize(int sizeType, int width, int height) override;
     void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y) override;
     void OnScroll(bool vertical, int code, int position, Window* bar) override;
-    bool OnCommand(int id, intptr_t lParam) override;
+    bool OnCommand(int id, intptr_t argument) override;
     void OnTimer(int id) override;
     void OnInputActivity() override;
     void OnHelp() override;

@@ -70,13 +70,13 @@ int Calculator::StatusLineHeight() const {
 }
 
 void Calculator::PlaceStatusLine(const Rect& area) {
-    if (!statusLine || !statusLine->hwnd) return;
+    if (!statusLine || !statusLine->window()) return;
     if (!view.statusLine || area.Height() <= 0) {
-        statusLine->hwnd->Show(kSwHide);
+        statusLine->window()->Show(kSwHide);
         return;
     }
-    statusLine->hwnd->Move(area.left, area.top, area.Width(), area.Height(), true);
-    statusLine->hwnd->Show(kSwShow);
+    statusLine->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
+    statusLine->window()->Show(kSwShow);
 }
 
 // ---------------------------------------------------------------- history tape

@@ -33,17 +33,17 @@ FinancialRatesDialog::FinancialRatesDialog(Window* owner, double bank, double di
 void FinancialRatesDialog::OnInitDialog() {
     char text[kNumberTextSize];
     FormatPlain(text, bankRate);
-    hwnd->SetItemText(kBankField, text);
+    host()->SetItemText(kBankField, text);
     FormatPlain(text, discountRate);
-    hwnd->SetItemText(kDiscountField, text);
+    host()->SetItemText(kDiscountField, text);
 }
 
 int FinancialRatesDialog::OnOK() {
-    bankRate = ReadRate(*hwnd, kBankField);
-    discountRate = ReadRate(*hwnd, kDiscountField);
+    bankRate = ReadRate(*host(), kBankField);
+    discountRate = ReadRate(*host(), kDiscountField);
     if (UsableRate(bankRate) && UsableRate(discountRate)) return kIdOk;
     const int answer =
-        ThePlatform().MessageBox(hwnd->AsWindow(), "Bank/Discount Rate must be greater than zero",
+        ThePlatform().MessageBox(host()->AsWindow(), "Bank/Discount Rate must be greater than zero",
                                  "Input Error", kMbRetryCancel | kMbIconExclamation);
     // Retry goes back to the fields as typed.
     return answer == kIdRetry ? kStayOpen : kIdCancel;

@@ -9,11 +9,11 @@ SelectMemoryDialog::SelectMemoryDialog(Window* owner, const char* caption, const
     : DialogBase(&kTemplate145, owner), memories(values), title(caption ? caption : "") {}
 
 void SelectMemoryDialog::OnInitDialog() {
-    hwnd->SetTitle(title);
+    host()->SetTitle(title);
     for (int k = 0; k < kMemoryCount; ++k) {
         char text[kNumberTextSize];
         FormatPlain(text, memories ? memories[k] : 0.0);
-        hwnd->SetItemText(kFirstField + k, text);
+        host()->SetItemText(kFirstField + k, text);
     }
 }
 

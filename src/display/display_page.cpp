@@ -111,7 +111,7 @@ bool DisplayPage::OnCommand(int id, int notification) {
 
 int DisplayPage::OnApply() {
     DisplayWindow& d = *display;
-    const DialogHost& page = *hwnd;
+    const DialogHost& page = *host();
 
     const int selected = page.CurrentIndex(kDigitsList);
     const int32_t digits = selected >= 0 && selected <= kMaxDigits ? selected : kDefaultDigits;

@@ -97,21 +97,21 @@ bool DisplayWindow::SaveRecord(int* error) {
 }
 
 void DisplayWindow::Repaint() {
-    if (!hwnd) return;
-    hwnd->Invalidate(true);
+    if (!window()) return;
+    window()->Invalidate(true);
     PublishShownText();
 }
 
 void DisplayWindow::PublishShownText() {
-    if (!hwnd) return;
+    if (!window()) return;
     const char* text = ShownTextOf();
     const uint64_t serial = text == formatMemo_.text ? formatMemo_.serial : 0;
-    if (publishedTo_ == hwnd && serial != 0 && serial == publishedSerial_) return;
+    if (publishedTo_ == window() && serial != 0 && serial == publishedSerial_) return;
     publishedSerial_ = serial;
-    if (publishedTo_ == hwnd && publishedText_ == text) return;
+    if (publishedTo_ == window() && publishedText_ == text) return;
     publishedText_.assign(text);
-    publishedTo_ = hwnd;
-    hwnd->SetAccessibleText(publishedText_);
+    publishedTo_ = window();
+    window()->SetAccessibleText(publishedText_);
 }
 
 // --- settings record ---
@@ -228,7 +228,7 @@ void DisplayWindow::ResetDimensions() {
 // --- layout ---
 
 void DisplayWindow::ComputeLayout() {
-    clientRect = hwnd ? hwnd->ClientRect() : Rect{};
+    clientRect = window() ? window()->ClientRect() : Rect{};
     clientRect.bottom = std::max(clientRect.top, clientRect.bottom - reservedBottom);
     cellArea = {clientRect.left + 1, clientRect.top + 1, clientRect.right - 1,
                 clientRect.bottom - 1};
@@ -259,14 +259,14 @@ void DisplayWindow::OnCreate() {
     uint8_t record[kDisplayRecordSize];
     if (ReadSettings(kDisplayValueName, record, kDisplayRecordSize)) ApplyRecord(record);
     ComputeLayout();
-    if (!hwnd) return;
+    if (!window()) return;
     Platform& platform = ThePlatform();
-    hScroll = platform.CreateWindow(WindowKind::ScrollBar, hwnd, kDisplayHScrollId, hScrollRect,
+    hScroll = platform.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId, hScrollRect,
                                     kStyleVisible, "");
-    vScroll = platform.CreateWindow(WindowKind::ScrollBar, hwnd, kDisplayVScrollId, vScrollRect,
+    vScroll = platform.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId, vScrollRect,
                                     kStyleVisible | kStyleVertical, "");
-    cornerBox = platform.CreateWindow(WindowKind::CornerBox, hwnd, kDisplayCornerBoxId, cornerRect,
-                                      kStyleVisible, "");
+    cornerBox = platform.CreateWindow(WindowKind::CornerBox, window(), kDisplayCornerBoxId,
+                                      cornerRect, kStyleVisible, "");
     publishedTo_ = nullptr;
     PublishShownText();
 }
@@ -278,13 +278,13 @@ void DisplayWindow::OnDestroy() {
 }
 
 void DisplayWindow::OnSize(int, int, int) {
-    if (hwnd) hwnd->Invalidate(false);
+    if (window()) window()->Invalidate(false);
     LayoutChildren();
 }
 
 void DisplayWindow::LayoutChildren() {
-    if (!hwnd) return;
-    Rect client = hwnd->ClientRect();
+    if (!window()) return;
+    Rect client = window()->ClientRect();
     client.bottom = std::max(client.top, client.bottom - reservedBottom);
     const int show = dimCount >= 1 ? kSwShow : kSwHide;
     if (hScroll) {
@@ -317,7 +317,7 @@ void DisplayWindow::LayoutChildren() {
 
 void DisplayWindow::ScrollBy(bool vertical, int code, int position) {
     Window* bar = vertical ? vScroll : hScroll;
-    if (!bar || !hwnd) return;
+    if (!bar || !window()) return;
     const int current = bar->ScrollPos();
     const int maximum = ClampToInt(int64_t{vertical ? rows : columns} * 10);
     int64_t next = current;
@@ -355,12 +355,12 @@ void DisplayWindow::ScrollBy(bool vertical, int code, int position) {
     const int offset = static_cast<int>(std::min<int64_t>(size * clamped / 10, kMaxScrollOffset));
     if (vertical) {
         scrollY = offset;
-        hwnd->InvalidateRect(cellArea, false);
-        hwnd->InvalidateRect(rowLabelStrip, false);
+        window()->InvalidateRect(cellArea, false);
+        window()->InvalidateRect(rowLabelStrip, false);
     } else {
         scrollX = offset;
-        hwnd->InvalidateRect(cellArea, false);
-        hwnd->InvalidateRect(columnLabelStrip, false);
+        window()->InvalidateRect(cellArea, false);
+        window()->InvalidateRect(columnLabelStrip, false);
     }
 }
 

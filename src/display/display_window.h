@@ -67,7 +67,7 @@ public:
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
     // --- window slots ---
-    bool OnCommand(int id, intptr_t lParam) override;
+    bool OnCommand(int id, intptr_t argument) override;
     void OnSize(int sizeType, int width, int height) override;
     void OnCreate() override;
     void OnPaint(Painter& painter) override;

@@ -60,7 +60,7 @@ void DisplayWindow::OnLButtonUp(unsigned keys, int x, int y) {
 }
 
 void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
-    if (!hwnd) return;
+    if (!window()) return;
     // A single value is always one cell: Copy takes it whatever the selection says.
     const bool oneCell = cellCount <= 1 || (SelectionValid() && selection[0] == selection[2] &&
                                             selection[1] == selection[3]);
@@ -73,7 +73,7 @@ void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
         {"Select A&ll", kDisplaySelectAll, true, {}},
         {"Select &None", kDisplaySelectNone, true, {}},
     };
-    const int command = ThePlatform().TrackPopupMenu(hwnd, items, x, y);
+    const int command = ThePlatform().TrackPopupMenu(window(), items, x, y);
     if (command != 0) OnCommand(command, 0);
 }
 
@@ -113,7 +113,7 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
 }
 
 bool DisplayWindow::CopyToClipboard() {
-    if (!hwnd) return false;
+    if (!window()) return false;
     std::string text;
     if (entry && entry->State() == EntryState::Editing) {
         text.assign(entry->Text(), strnlen(entry->Text(), kEntryTextMax));
@@ -126,7 +126,7 @@ bool DisplayWindow::CopyToClipboard() {
             const bool exists = selection[0] >= 0 && selection[0] < columns && selection[1] >= 0 &&
                                 selection[1] < rows;
             if (!oneCell || !exists) {
-                ThePlatform().MessageBox(hwnd, "Can only copy from a single cell", "",
+                ThePlatform().MessageBox(window(), "Can only copy from a single cell", "",
                                          kMbIconInformation);
                 return false;
             }
@@ -143,7 +143,7 @@ bool DisplayWindow::CopyToClipboard() {
 }
 
 bool DisplayWindow::PasteFromClipboard() {
-    if (!hwnd || !input) return false;
+    if (!window() || !input) return false;
     std::string text;
     if (!ThePlatform().GetClipboardText(text)) return input->Paste(std::nullopt);
     return input->Paste(text);

@@ -22,7 +22,7 @@ void DisplayWindow::SetStackAbove(const double* values, int count) {
     }
     if (count > 0) std::memcpy(stackAbove_, values, sizeof(double) * count);
     stackAboveCount_ = count;
-    if (hwnd) hwnd->Invalidate(true);
+    if (window()) window()->Invalidate(true);
 }
 
 bool DisplayWindow::PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour) {

@@ -31,9 +31,9 @@ void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour t
     font_ = font;
     background_ = background;
     textColour_ = text;
-    if (hwnd) {
-        hwnd->SetBackgroundColour(background_);
-        hwnd->Invalidate(true);
+    if (window()) {
+        window()->SetBackgroundColour(background_);
+        window()->Invalidate(true);
     }
 }
 
@@ -45,7 +45,7 @@ void StatusLine::SetState(const StatusState& state) {
     const size_t n = FormatStatus(state, text, sizeof text);
     if (text_.compare(0, std::string::npos, text, n) == 0) return;
     text_.assign(text, n);
-    if (hwnd) hwnd->Invalidate(true);
+    if (window()) window()->Invalidate(true);
     Publish();
 }
 
@@ -54,20 +54,20 @@ int StatusLine::LineHeight() const {
 }
 
 void StatusLine::OnCreate() {
-    hwnd->SetBackgroundColour(background_);
+    window()->SetBackgroundColour(background_);
     Publish();
 }
 
 void StatusLine::Publish() {
-    if (!hwnd) return;
+    if (!window()) return;
     // Passed by reference: a copy of the text on every change would allocate.
     static const std::string kUntold = "Status";
-    hwnd->SetAccessibleText(text_.empty() ? kUntold : text_);
+    window()->SetAccessibleText(text_.empty() ? kUntold : text_);
 }
 
 void StatusLine::OnPaint(Painter& painter) {
-    if (!hwnd) return;
-    Rect client = hwnd->ClientRect();
+    if (!window()) return;
+    Rect client = window()->ClientRect();
     painter.FillRect(client, background_);
     painter.SetFont(font_);
     painter.SetTextColour(textColour_);

@@ -29,8 +29,8 @@ Colour* ColourSwatch::CustomColours() {
 }
 
 void ColourSwatch::OnPaint(Painter& painter) {
-    if (!hwnd) return;
-    Rect r = hwnd->ClientRect();
+    if (!window()) return;
+    Rect r = window()->ClientRect();
     r.left += 1;
     r.top += 1;
     r.right -= 2;
@@ -44,14 +44,14 @@ void ColourSwatch::OnPaint(Painter& painter) {
 }
 
 void ColourSwatch::OnLButtonDown(unsigned, int x, int y) {
-    if (!hwnd || !hwnd->ClientRect().Contains(x, y)) return;
+    if (!window() || !window()->ClientRect().Contains(x, y)) return;
     Colour chosen = colour;
-    if (ThePlatform().PickColour(hwnd, chosen, CustomColours())) SetColour(chosen);
+    if (ThePlatform().PickColour(window(), chosen, CustomColours())) SetColour(chosen);
 }
 
 void ColourSwatch::SetColour(Colour newColour) {
     colour = newColour;
-    if (hwnd) hwnd->Invalidate(false);
+    if (window()) window()->Invalidate(false);
 }
 
 }  // namespace nbx

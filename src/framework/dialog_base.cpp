@@ -8,20 +8,20 @@ DialogBase::DialogBase(const DialogTemplate* tmpl, Window* owner)
 // The platform owns the dialog window and ends it before DoModal returns, so nothing is left
 // to destroy here; forgetting the host keeps a late call from reaching it.
 DialogBase::~DialogBase() {
-    hwnd = nullptr;
+    host_ = nullptr;
 }
 
 int DialogBase::DoModal() {
     if (templateId == 0 || !dialogTemplate) return -1;
     ended_ = false;
     const int result = TheDialogPlatform().RunDialog(parent, *dialogTemplate, *this);
-    hwnd = nullptr;
+    host_ = nullptr;
     return result;
 }
 
 void DialogBase::EndDialogWith(int result) {
-    if (hwnd) hwnd->End(result);
-    hwnd = nullptr;
+    if (host_) host_->End(result);
+    host_ = nullptr;
     ended_ = true;
 }
 
@@ -70,7 +70,7 @@ void DialogBase::OnCancel() {}
 // ---------------------------------------------------------------- routing
 
 void DialogBase::OnInit(DialogHost& host) {
-    hwnd = &host;
+    host_ = &host;
     ended_ = false;
     OnInitDialog();
 }
@@ -78,21 +78,21 @@ void DialogBase::OnInit(DialogHost& host) {
 // Once the run has ended the dialog is closing: input that still arrives is dropped.
 bool DialogBase::OnCommand(DialogHost& host, int id, int notification) {
     if (ended_) return false;
-    hwnd = &host;
+    host_ = &host;
     return HandleMessage(DialogMessage::Command, id, notification);
 }
 
 void DialogBase::OnClose(DialogHost& host) {
     if (ended_) return;
-    hwnd = &host;
+    host_ = &host;
     HandleMessage(DialogMessage::Close, 0, 0);
 }
 
 // The window still exists while it is destroyed, so OnDestroy may read its controls.
 void DialogBase::OnDestroy(DialogHost& host) {
-    hwnd = &host;
+    host_ = &host;
     HandleMessage(DialogMessage::Destroy, 0, 0);
-    hwnd = nullptr;
+    host_ = nullptr;
 }
 
 }  // namespace nbx

@@ -28,7 +28,7 @@ public:
     // Runs the dialog modally; the value given to EndDialogWith, or -1 at once when there is
     // no template or it cannot be shown.
     int DoModal();
-    // Ends the run with result; hwnd becomes null and later input is ignored.
+    // Ends the run with result; the host becomes null and later input is ignored.
     void EndDialogWith(int result);
 
     // --- slots; the defaults are those of a plain dialog ---
@@ -44,7 +44,8 @@ public:
     virtual void OnCancel();
 
     // The running dialog; null before OnInitDialog and after EndDialogWith.
-    DialogHost* hwnd = nullptr;
+    DialogHost* host() const { return host_; }
+
     Window* parent = nullptr;
     int templateId = 0;
     const DialogTemplate* dialogTemplate = nullptr;
@@ -56,6 +57,7 @@ private:
     void OnClose(DialogHost& host) final;
     void OnDestroy(DialogHost& host) final;
 
+    DialogHost* host_ = nullptr;
     bool ended_ = false;
 };
 

@@ -5,10 +5,10 @@
 namespace nbx {
 
 GenericWindow::~GenericWindow() {
-    if (!hwnd) return;
+    if (!window_) return;
     // The derived parts are gone: nothing may reach them while the window goes.
-    Window* window = hwnd;
-    hwnd = nullptr;
+    Window* window = window_;
+    window_ = nullptr;
     window->SetHandler(nullptr);
     window->Destroy();
 }
@@ -21,21 +21,21 @@ Window* GenericWindow::Create(const char* title, unsigned style, int x, int y, i
                                    Rect{x, y, x + width, y + height}, style, title ? title : "");
     if (!window) return nullptr;
     // Bound only now: whatever the window system sent while creating it got default handling.
-    hwnd = window;
+    window_ = window;
     window->SetHandler(this);
     OnCreate();
-    return hwnd;
+    return window_;
 }
 
 void GenericWindow::Show(int showCommand) {
-    if (hwnd) hwnd->Show(showCommand);
+    if (window_) window_->Show(showCommand);
 }
 
 void GenericWindow::Destroy() {
-    if (!hwnd) return;
-    Window* window = hwnd;
-    window->Destroy();  // OnDestroy clears hwnd
-    hwnd = nullptr;
+    if (!window_) return;
+    Window* window = window_;
+    window->Destroy();  // OnDestroy clears window_
+    window_ = nullptr;
 }
 
 Window* GenericWindow::CreateOverItem(int itemId, DialogHost& dialog) {
@@ -71,7 +71,7 @@ void GenericWindow::OnScroll(bool vertical, int code, int position, Window* bar)
 }
 
 void GenericWindow::OnDestroy() {
-    hwnd = nullptr;
+    window_ = nullptr;
 }
 
 }  // namespace nbx

@@ -25,7 +25,7 @@ public:
     virtual Window* Create(const char* title, unsigned style, int x, int y, int width, int height,
                            Window* parent, int id);
     virtual void Show(int showCommand);
-    // Destroys the window if one exists; hwnd becomes null. The object may be created again.
+    // Destroys the window if one exists; the window becomes null. The object may be created again.
     virtual void Destroy();
     // Creates the window as a visible child of the dialog exactly over the dialog's item
     // itemId (a placeholder that stays underneath), with control id itemId and no title.
@@ -33,7 +33,7 @@ public:
     virtual Window* CreateOverItem(int itemId, DialogHost& dialog);
 
     // --- event slots; the defaults do nothing ---
-    bool OnCommand(int id, intptr_t lParam) override;
+    bool OnCommand(int id, intptr_t argument) override;
     void OnSize(int sizeType, int width, int height) override;
     virtual void OnCreate();
     void OnPaint(Painter& painter) override;
@@ -52,7 +52,10 @@ public:
     void OnDestroy() override;
 
     // The bound window; null while no window exists.
-    Window* hwnd = nullptr;
+    Window* window() const { return window_; }
+
+private:
+    Window* window_ = nullptr;
 };
 
 }  // namespace nbx

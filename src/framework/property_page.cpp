@@ -8,7 +8,7 @@ PropertyPage::PropertyPage(const DialogTemplate* tmpl, const char* pageTitle)
     : templateId(tmpl ? tmpl->id : 0), dialogTemplate(tmpl), title(pageTitle) {}
 
 PropertyPage::~PropertyPage() {
-    hwnd = nullptr;
+    host_ = nullptr;
 }
 
 SheetPage PropertyPage::Descriptor() {
@@ -16,7 +16,7 @@ SheetPage PropertyPage::Descriptor() {
 }
 
 void PropertyPage::Attach(DialogHost& page) {
-    hwnd = &page;
+    host_ = &page;
 }
 
 bool PropertyPage::HandleMessage(PageMessage message, int id, int notification) {
@@ -60,7 +60,7 @@ void PropertyPage::OnKillActive() {
 
 int PropertyPage::PickFont(LogFont& logFont, Colour& colour, unsigned flags) {
     const LogFont before = logFont;
-    Window* owner = hwnd ? hwnd->AsWindow() : nullptr;
+    Window* owner = host_ ? host_->AsWindow() : nullptr;
     const bool withColour = (flags & kCfEffects) != 0;
     Colour chosen = colour;
     if (ThePlatform().PickFont(owner, logFont, withColour ? &chosen : nullptr)) {
@@ -86,13 +86,13 @@ int32_t PropertyPage::ReadUnsigned(const std::string& text) {
 }
 
 int32_t PropertyPage::ItemUnsigned(int id) const {
-    return hwnd ? ReadUnsigned(hwnd->ItemText(id)) : 0;
+    return host_ ? ReadUnsigned(host_->ItemText(id)) : 0;
 }
 
 void PropertyPage::SetItemUnsigned(int id, int64_t value) {
-    if (!hwnd) return;
+    if (!host_) return;
     // Shown as the unsigned 32-bit number it is stored as.
-    hwnd->SetItemText(id, std::to_string(static_cast<uint32_t>(value)));
+    host_->SetItemText(id, std::to_string(static_cast<uint32_t>(value)));
 }
 
 // ---------------------------------------------------------------- routing
@@ -102,31 +102,31 @@ void PropertyPage::OnInit(DialogHost& page) {
 }
 
 bool PropertyPage::OnCommand(DialogHost& page, int id, int notification) {
-    hwnd = &page;
+    host_ = &page;
     return HandleMessage(PageMessage::Command, id, notification);
 }
 
 // The window still exists while it is destroyed; afterwards the page has none.
 void PropertyPage::OnDestroy(DialogHost& page) {
-    hwnd = &page;
+    host_ = &page;
     HandleMessage(PageMessage::Destroy, 0, 0);
-    hwnd = nullptr;
+    host_ = nullptr;
 }
 
 int PropertyPage::OnApply(DialogHost& page) {
-    hwnd = &page;
+    host_ = &page;
     messageResult = kPsnRetNoError;
     HandleMessage(PageMessage::Apply, 0, 0);
     return messageResult == kPsnRetNoError ? 1 : 0;
 }
 
 void PropertyPage::OnSetActive(DialogHost& page) {
-    hwnd = &page;
+    host_ = &page;
     HandleMessage(PageMessage::SetActive, 0, 0);
 }
 
 bool PropertyPage::OnKillActive(DialogHost& page) {
-    hwnd = &page;
+    host_ = &page;
     messageResult = kPsnRetNoError;
     HandleMessage(PageMessage::KillActive, 0, 0);
     return messageResult == kPsnRetNoError;

@@ -42,7 +42,7 @@ public:
     SheetPage Descriptor();
 
     // --- slots ---
-    // The page window exists: hwnd = page. Concrete pages fill their controls after calling
+    // The page window exists and becomes host(). Concrete pages fill their controls after calling
     // this.
     virtual void Attach(DialogHost& page);
     // Default: Destroy calls OnDestroy; Command goes to OnCommand; Apply sets messageResult
@@ -74,7 +74,7 @@ public:
     const DialogTemplate* dialogTemplate = nullptr;
     const char* title = nullptr;
     // The page window; null while none exists.
-    DialogHost* hwnd = nullptr;
+    DialogHost* host() const { return host_; }
     // The answer to the last Apply or KillActive.
     int messageResult = kPsnRetNoError;
 
@@ -86,6 +86,8 @@ private:
     int OnApply(DialogHost& page) final;
     void OnSetActive(DialogHost& page) final;
     bool OnKillActive(DialogHost& page) final;
+
+    DialogHost* host_ = nullptr;
 };
 
 }  // namespace nbx

@@ -74,7 +74,7 @@ bool KeypadPage::OnCommand(int id, int notification) {
 
 int KeypadPage::OnApply() {
     KeypadWindow& k = *keypad;
-    const DialogHost& page = *hwnd;
+    const DialogHost& page = *host();
     int32_t v[std::size(kFields)];
     for (size_t i = 0; i < std::size(kFields); ++i) v[i] = ItemUnsigned(kFields[i].field);
     k.SetGeometry(v[0], v[1], v[2], v[3], v[4], v[5]);

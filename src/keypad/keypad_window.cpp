@@ -80,9 +80,9 @@ KeypadWindow::~KeypadWindow() {
     // throw away the user's settings.
     if (!recordSaved_) SaveRecord();
     for (KeyDef& key : keys) {
-        if (!key.hwnd) continue;
-        Window* button = key.hwnd;
-        key.hwnd = nullptr;
+        if (!key.button) continue;
+        Window* button = key.button;
+        key.button = nullptr;
         button->SetHandler(nullptr);
         button->Destroy();
     }
@@ -98,7 +98,7 @@ bool KeypadWindow::SaveRecord(int* error) {
 }
 
 void KeypadWindow::ButtonWatch::OnDestroy() {
-    key->hwnd = nullptr;
+    key->button = nullptr;
     key->tooltipWindow = nullptr;
     *shows = ButtonShows{};
 }
@@ -129,19 +129,19 @@ void KeypadWindow::LayoutButtons() {
     for (int i = 0; i < kKeyCount; ++i) {
         KeyDef& key = keys[i];
         if (i >= count) {
-            if (key.hwnd) key.hwnd->Show(kSwHide);
+            if (key.button) key.button->Show(kSwHide);
             continue;
         }
         const int x = originX + (i % columns) * (buttonWidth + hSpacing);
         const int y = originY + (i / columns) * (buttonHeight + vSpacing);
-        if (key.hwnd) {
-            key.hwnd->Move(x, y, buttonWidth, buttonHeight, true);
+        if (key.button) {
+            key.button->Move(x, y, buttonWidth, buttonHeight, true);
         } else {
             Window* button =
                 ThePlatform().CreateWindow(WindowKind::Button, parent, kBlankCommand,
                                            Rect{x, y, x + buttonWidth, y + buttonHeight}, 0, "");
             if (!button) continue;
-            key.hwnd = button;
+            key.button = button;
             shows_[i] = ButtonShows{};
             button->SetHandler(&watches_[i]);
             // A button made after the font was chosen must not fall back to the system font.
@@ -152,7 +152,7 @@ void KeypadWindow::LayoutButtons() {
             }
             ShowFace(key);
         }
-        key.hwnd->Show(kSwShow);
+        key.button->Show(kSwShow);
     }
 }
 
@@ -181,7 +181,7 @@ void KeypadWindow::SetFont(const LogFont& newLogFont) {
     logFont = newLogFont;
     logFont.Sanitize(look_->fontHeight);
     for (KeyDef& key : keys) {
-        if (key.hwnd) key.hwnd->SetFont(logFont);
+        if (key.button) key.button->SetFont(logFont);
     }
 }
 
@@ -219,17 +219,17 @@ void KeypadWindow::FaceChanged(const KeyDef& key, int32_t face) {
 
 void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* faceLabel,
                                  const char* faceTooltip) {
-    if (!key.hwnd) return;
+    if (!key.button) return;
     ButtonShows& shows = ShowsOf(key);
     const bool newCommand = !shows.known || shows.id != faceCommand;
     if (newCommand) {
-        key.hwnd->SetId(faceCommand);
+        key.button->SetId(faceCommand);
         shows.id = faceCommand;
     }
     // The texts are a key's own fields, NUL to their ends, so whole fields compare and copy.
     if (!shows.known || std::memcmp(shows.label, faceLabel, sizeof shows.label) != 0) {
         text_.assign(faceLabel);
-        key.hwnd->SetText(text_);
+        key.button->SetText(text_);
         std::memcpy(shows.label, faceLabel, sizeof shows.label);
     }
     const bool newTooltip =
@@ -242,19 +242,19 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
             const std::string shortcut = ShortcutText(faceCommand);
             if (!shortcut.empty()) text_.append(" (").append(shortcut).append(")");
         }
-        key.tooltipWindow->UpdateTipText(key.hwnd, text_);
+        key.tooltipWindow->UpdateTipText(key.button, text_);
     }
     if (newTooltip) {
         // Screen readers hear what the key does.
         text_.assign(faceTooltip);
-        key.hwnd->SetAccessibleText(text_);
+        key.button->SetAccessibleText(text_);
         std::memcpy(shows.tooltip, faceTooltip, sizeof shows.tooltip);
     }
     shows.known = true;
 }
 
 void KeypadWindow::ShowFace(KeyDef& key) {
-    if (!key.hwnd) return;
+    if (!key.button) return;
     const bool shifted = key.shifted && key.HasShiftedFace();
     const int32_t wanted = shifted ? kShowsShifted : kShowsNormal;
     ButtonShows& shows = ShowsOf(key);
@@ -289,7 +289,7 @@ void KeypadWindow::SetKeyShiftedFace(KeyDef& key, int32_t newCommand, const char
         changed = true;
     }
     if (changed) FaceChanged(key, kShowsShifted);
-    if (!key.shifted || !key.hwnd) return;
+    if (!key.shifted || !key.button) return;
     ShowFace(key);
 }
 
@@ -307,14 +307,14 @@ void KeypadWindow::SetShift(int32_t state) {
     if (state == shiftState) return;
     shiftState = state;
     for (KeyDef& key : keys) {
-        if (!key.hwnd || key.shifted == state) continue;
+        if (!key.button || key.shifted == state) continue;
         key.shifted = state;
         if (key.HasShiftedFace()) ShowFace(key);
     }
 }
 
 void KeypadWindow::Press(int index) {
-    if (index < 0 || index >= kKeyCount || !keys[index].hwnd || !parent) return;
+    if (index < 0 || index >= kKeyCount || !keys[index].button || !parent) return;
     const KeyDef& key = keys[index];
     // What the button shows: a shifted key without a shifted face still shows its normal face.
     const int32_t command = key.shifted && key.HasShiftedFace() ? key.shiftedCommand : key.command;

@@ -27,8 +27,8 @@ constexpr int kBlankCommand = 102;
 
 // One key position: a normal face and a shifted face (label, command, tooltip).
 struct KeyDef {
-    Window* hwnd = nullptr;  // the push button, null until created
-    int32_t shifted = 0;     // shows its shifted face
+    Window* button = nullptr;  // the push button, null until created
+    int32_t shifted = 0;       // shows its shifted face
     char label[kLabelMax + 1] = {};
     char shiftedLabel[kLabelMax + 1] = {};
     int32_t command = kBlankCommand;

@@ -34,12 +34,12 @@ AsciiDialog::AsciiDialog(Window* parent) : DialogBase(&kTemplate101, parent) {}
 
 // The list index equals the code, so OK reads the code straight from the selection.
 void AsciiDialog::OnInitDialog() {
-    hwnd->SetColumnWidth(kList, AsciiColumnWidth(numberMode, base));
-    for (int c = 0; c < kCodeCount; ++c) hwnd->AddItem(kList, AsciiEntry(c, numberMode, base), 0);
+    host()->SetColumnWidth(kList, AsciiColumnWidth(numberMode, base));
+    for (int c = 0; c < kCodeCount; ++c) host()->AddItem(kList, AsciiEntry(c, numberMode, base), 0);
 }
 
 int AsciiDialog::OnOK() {
-    selection = hwnd->CurrentIndex(kList);
+    selection = host()->CurrentIndex(kList);
     if (selection < -1 || selection >= kCodeCount) selection = -1;
     return kIdOk;
 }

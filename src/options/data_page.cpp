@@ -52,7 +52,7 @@ void DataPage::Attach(DialogHost& page) {
 
 bool DataPage::OnCommand(int id, int notification) {
     if (notification != kNotifyClicked) return false;
-    Window* owner = hwnd->AsWindow();
+    Window* owner = host()->AsWindow();
     switch (id) {
         case kSaveData:
             ShowSaveDataDialog(owner);
@@ -70,7 +70,7 @@ bool DataPage::OnCommand(int id, int notification) {
             return true;
         case kNetworkUpdate:
             if (!networkUpdate_) networkUpdate_ = std::make_unique<NetworkUpdater>();
-            networkUpdate_->Start(owner, UrlOf(*hwnd));
+            networkUpdate_->Start(owner, UrlOf(*host()));
             return true;
         default:
             return false;
@@ -79,7 +79,7 @@ bool DataPage::OnCommand(int id, int notification) {
 
 int DataPage::OnApply() {
     Calculator& c = *calculator;
-    const DialogHost& page = *hwnd;
+    const DialogHost& page = *host();
     c.autoUpdate = page.IsChecked(kAutoUpdate) ? 1 : 0;
     const std::string url = UrlOf(page);
     std::memset(c.updateUrl, 0, sizeof c.updateUrl);

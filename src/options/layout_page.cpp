@@ -38,7 +38,7 @@ void LayoutPage::OnDestroy() {
 
 int LayoutPage::OnApply() {
     Calculator& c = *calculator;
-    const DialogHost& page = *hwnd;
+    const DialogHost& page = *host();
     c.keypadOrientation = page.IsChecked(kVertical) ? 0 : 1;
     c.commandBar = page.IsChecked(kCommandBar) ? 1 : 0;
     c.bevel = page.IsChecked(kBevel) ? 1 : 0;

@@ -83,14 +83,14 @@ void ModePage::Attach(DialogHost& page) {
 }
 
 void ModePage::ShowDimensions() {
-    if (!hwnd || !calculator) return;
+    if (!host() || !calculator) return;
     SetItemUnsigned(kColumnsField, calculator->stack->dims[0]);
     SetItemUnsigned(kRowsField, calculator->stack->dims[1]);
 }
 
 int ModePage::OnApply() {
     Calculator& c = *calculator;
-    DialogHost& page = *hwnd;
+    DialogHost& page = *host();
 
     // 1. The angle unit; a unit the database lacks leaves the property without one.
     if (Property* angle = Database().FindProperty("angle", true)) {

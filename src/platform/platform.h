@@ -16,9 +16,15 @@ using Colour = uint32_t;
 constexpr Colour Rgb(int r, int g, int b) {
     return static_cast<Colour>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int RedOf(Colour c) { return c & 0xFF; }
-constexpr int GreenOf(Colour c) { return (c >> 8) & 0xFF; }
-constexpr int BlueOf(Colour c) { return (c >> 16) & 0xFF; }
+constexpr int RedOf(Colour c) {
+    return c & 0xFF;
+}
+constexpr int GreenOf(Colour c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int BlueOf(Colour c) {
+    return (c >> 16) & 0xFF;
+}
 
 struct Point {
     int x = 0;
@@ -117,7 +123,7 @@ public:
                                int /*y*/) {}
     virtual void OnScroll(bool /*vertical*/, int /*code*/, int /*position*/, Window* /*bar*/) {}
     // A command from a child button, a menu item or a system-menu item; true when handled.
-    virtual bool OnCommand(int /*id*/, intptr_t /*lParam*/) { return false; }
+    virtual bool OnCommand(int /*id*/, intptr_t /*argument*/) { return false; }
     virtual void OnTimer(int /*id*/) {}
     // The window's own mouse, keyboard, non-client and position messages (idle tracking).
     virtual void OnInputActivity() {}
@@ -269,8 +275,7 @@ public:
 
     // Returns the command picked from a pop-up menu at (x, y) in owner's client coordinates,
     // or 0 when dismissed.
-    virtual int TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x,
-                               int y) = 0;
+    virtual int TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x, int y) = 0;
 
     virtual bool OpenFileDialog(Window* owner, const FileDialogOptions& options,
                                 std::string& path) = 0;

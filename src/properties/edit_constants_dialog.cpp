@@ -19,10 +19,10 @@ EditConstantsDialog::EditConstantsDialog(Window* owner, Property* p)
 EditConstantsDialog::~EditConstantsDialog() = default;
 
 void EditConstantsDialog::OnInitDialog() {
-    hwnd->ClearItems(kList);
+    host()->ClearItems(kList);
     if (property) {
-        AddConstantEntries(*hwnd, kList, *property);
-        hwnd->SetItemText(kUnitName, property->currentUnit ? property->currentUnit->Name() : "");
+        AddConstantEntries(*host(), kList, *property);
+        host()->SetItemText(kUnitName, property->currentUnit ? property->currentUnit->Name() : "");
     }
     Update();
     modified = false;
@@ -38,11 +38,11 @@ bool EditConstantsDialog::OnCommand(int id, int notification) {
 
 void EditConstantsDialog::Update() {
     if (!property) {
-        for (int id : {kValue, kAdd, kRename, kDelete}) hwnd->EnableItem(id, false);
+        for (int id : {kValue, kAdd, kRename, kDelete}) host()->EnableItem(id, false);
         return;
     }
-    const int selected = SelectedCount(*hwnd, kList);
-    const Constant* constant = OnlySelectedRecord<Constant>(*hwnd, kList);
+    const int selected = SelectedCount(*host(), kList);
+    const Constant* constant = OnlySelectedRecord<Constant>(*host(), kList);
     double shown = 0.0;
     if (constant) {
         // The computed constants show what they are worth at this moment.
@@ -50,11 +50,11 @@ void EditConstantsDialog::Update() {
         shown = property->currentUnit ? property->currentUnit->FromBase(base) : base;
     }
     shownValue_ = PlainNumberText(shown);
-    hwnd->SetItemText(kValue, shownValue_);
-    hwnd->EnableItem(kValue, constant != nullptr);
-    hwnd->EnableItem(kAdd, true);
-    hwnd->EnableItem(kRename, selected == 1);
-    hwnd->EnableItem(kDelete, selected >= 1);
+    host()->SetItemText(kValue, shownValue_);
+    host()->EnableItem(kValue, constant != nullptr);
+    host()->EnableItem(kAdd, true);
+    host()->EnableItem(kRename, selected == 1);
+    host()->EnableItem(kDelete, selected >= 1);
 }
 
 void EditConstantsDialog::Add() {
@@ -62,20 +62,20 @@ void EditConstantsDialog::Add() {
     std::string name;
     if (!AskName("Enter name of new constant....", name)) return;
     Constant* constant = property->AddConstant(name.c_str(), 1.0);
-    hwnd->AddItem(kList, name, RecordData(constant));
+    host()->AddItem(kList, name, RecordData(constant));
     Update();
     modified = true;
 }
 
 void EditConstantsDialog::Delete() {
     if (!property) return;
-    const std::vector<intptr_t> records = SelectedRecordsLastFirst(*hwnd, kList);
+    const std::vector<intptr_t> records = SelectedRecordsLastFirst(*host(), kList);
     if (records.empty() || !ConfirmDelete("Are you sure you want to delete Constant?",
                                           "Are you sure you want to delete Constants?", "")) {
         return;
     }
     for (intptr_t data : records) {
-        RemoveRecordEntries(*hwnd, kList, data);
+        RemoveRecordEntries(*host(), kList, data);
         property->DeleteConstant(reinterpret_cast<Constant*>(data));
     }
     Update();
@@ -86,20 +86,20 @@ void EditConstantsDialog::Rename() {
     if (!property) return;
     const int index = OnlySelectedIndex();
     if (index < 0) return;
-    Constant* constant = RecordAt<Constant>(*hwnd, kList, index);
+    Constant* constant = RecordAt<Constant>(*host(), kList, index);
     if (!constant) return;
-    std::string name = hwnd->ItemString(kList, index);
+    std::string name = host()->ItemString(kList, index);
     if (!AskName("Edit name of constant....", name)) return;
     constant->SetName(name.c_str());
-    ReplaceEntry(*hwnd, kList, index, name);
+    ReplaceEntry(*host(), kList, index, name);
     Update();
     modified = true;
 }
 
 void EditConstantsDialog::ValueLeft() {
-    Constant* constant = property ? OnlySelectedRecord<Constant>(*hwnd, kList) : nullptr;
+    Constant* constant = property ? OnlySelectedRecord<Constant>(*host(), kList) : nullptr;
     if (!constant) return;
-    const std::string text = hwnd->ItemText(kValue);
+    const std::string text = host()->ItemText(kValue);
     if (text == shownValue_) return;
     const double typed = ParseFieldNumber(text);
     shownValue_ = text;

@@ -158,32 +158,32 @@ bool EditListDialog::OnCommand(int id, int notification) {
 void EditListDialog::SelectRecordEntries(const void* record) {
     if (!record) return;
     int first = -1;
-    for (int i = 0; i < hwnd->ItemCount(kList); ++i) {
-        if (hwnd->ItemData(kList, i) == reinterpret_cast<intptr_t>(record)) {
-            hwnd->SetSelected(kList, i, true);
+    for (int i = 0; i < host()->ItemCount(kList); ++i) {
+        if (host()->ItemData(kList, i) == reinterpret_cast<intptr_t>(record)) {
+            host()->SetSelected(kList, i, true);
             if (first < 0) first = i;
         }
     }
-    if (first >= 0) hwnd->SetTopIndex(kList, first);
+    if (first >= 0) host()->SetTopIndex(kList, first);
 }
 
 int EditListDialog::OnlySelectedIndex() const {
-    const std::vector<int> selected = hwnd->SelectedIndices(kList);
+    const std::vector<int> selected = host()->SelectedIndices(kList);
     return selected.size() == 1 ? selected[0] : -1;
 }
 
 bool EditListDialog::ConfirmDelete(const char* one, const char* several, const char* caption) {
-    const char* question = SelectedCount(*hwnd, kList) == 1 ? one : several;
-    return ThePlatform().MessageBox(hwnd->AsWindow(), question, caption,
+    const char* question = SelectedCount(*host(), kList) == 1 ? one : several;
+    return ThePlatform().MessageBox(host()->AsWindow(), question, caption,
                                     kMbYesNoCancel | kMbIconQuestion) == kIdYes;
 }
 
 void EditListDialog::Refuse(const char* text, const char* caption) {
-    ThePlatform().MessageBox(hwnd->AsWindow(), text, caption, kMbOk | kMbIconInformation);
+    ThePlatform().MessageBox(host()->AsWindow(), text, caption, kMbOk | kMbIconInformation);
 }
 
 bool EditListDialog::AskName(const char* title, std::string& text) {
-    EditNameDialog dialog(hwnd->AsWindow());
+    EditNameDialog dialog(host()->AsWindow());
     dialog.title = title;
     dialog.text = text;
     if (dialog.DoModal() != kIdOk) return false;

@@ -14,12 +14,12 @@ EditNameDialog::EditNameDialog(Window* owner) : DialogBase(&kTemplate148, owner)
 EditNameDialog::~EditNameDialog() = default;
 
 void EditNameDialog::OnInitDialog() {
-    hwnd->SetTitle(title);
-    hwnd->SetItemText(kNameField, text);
+    host()->SetTitle(title);
+    host()->SetItemText(kNameField, text);
 }
 
 int EditNameDialog::OnOK() {
-    text = hwnd->ItemText(kNameField).substr(0, kMaxName);
+    text = host()->ItemText(kNameField).substr(0, kMaxName);
     return kIdOk;
 }
 

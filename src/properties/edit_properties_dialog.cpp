@@ -21,11 +21,11 @@ EditPropertiesDialog::EditPropertiesDialog(Window* owner, Property* p)
 EditPropertiesDialog::~EditPropertiesDialog() = default;
 
 void EditPropertiesDialog::OnInitDialog() {
-    hwnd->ClearItems(kList);
+    host()->ClearItems(kList);
     PropertyDatabase& db = Database();
     for (int i = 0; i < db.Count(); ++i) {
         Property* p = db.At(i);
-        hwnd->AddItem(kList, p->Name(), RecordData(p));
+        host()->AddItem(kList, p->Name(), RecordData(p));
     }
     SelectRecordEntries(property);
     Update();
@@ -33,9 +33,9 @@ void EditPropertiesDialog::OnInitDialog() {
 }
 
 void EditPropertiesDialog::Update() {
-    const int selected = SelectedCount(*hwnd, kList);
-    hwnd->EnableItem(kRename, selected == 1);
-    hwnd->EnableItem(kDelete, selected >= 1);
+    const int selected = SelectedCount(*host(), kList);
+    host()->EnableItem(kRename, selected == 1);
+    host()->EnableItem(kDelete, selected >= 1);
 }
 
 void EditPropertiesDialog::Add() {
@@ -43,12 +43,12 @@ void EditPropertiesDialog::Add() {
     if (!AskName("Enter name of new property....", name)) return;
     // A property with the same display name is reused; the list then holds it twice.
     property = Database().AddProperty(name.c_str());
-    hwnd->AddItem(kList, name, RecordData(property));
+    host()->AddItem(kList, name, RecordData(property));
     modified = true;
 }
 
 void EditPropertiesDialog::Delete() {
-    const std::vector<intptr_t> records = SelectedRecordsLastFirst(*hwnd, kList);
+    const std::vector<intptr_t> records = SelectedRecordsLastFirst(*host(), kList);
     if (records.empty() ||
         !ConfirmDelete("Are you sure you want to delete Property?",
                        "Are you sure you want to delete Properties?", "Warning")) {
@@ -68,7 +68,7 @@ void EditPropertiesDialog::Delete() {
         if (p == property) property = nullptr;
         ForgetDeletedProperty(p);
         // Every entry standing for it goes, so no entry is left holding a freed record.
-        RemoveRecordEntries(*hwnd, kList, data);
+        RemoveRecordEntries(*host(), kList, data);
         Database().DeleteProperty(p);
     }
     Update();
@@ -78,9 +78,9 @@ void EditPropertiesDialog::Delete() {
 void EditPropertiesDialog::Rename() {
     const int index = OnlySelectedIndex();
     if (index < 0) return;
-    Property* p = RecordAt<Property>(*hwnd, kList, index);
+    Property* p = RecordAt<Property>(*host(), kList, index);
     if (!p) return;
-    std::string entry = hwnd->ItemString(kList, index);
+    std::string entry = host()->ItemString(kList, index);
     // The record's own name is checked too: an entry added under an alias ("angle\x") stands
     // for the protected property itself.
     const std::string name = p->Name();
@@ -97,7 +97,7 @@ void EditPropertiesDialog::Rename() {
     if (!AskName("Edit name of property ....", entry)) return;
     property = p;
     p->SetName(entry.c_str());
-    ReplaceEntry(*hwnd, kList, index, entry);
+    ReplaceEntry(*host(), kList, index, entry);
     Update();
     modified = true;
 }

@@ -38,10 +38,10 @@ EditUnitsDialog::EditUnitsDialog(Window* owner, Property* p, Unit* unit)
 EditUnitsDialog::~EditUnitsDialog() = default;
 
 void EditUnitsDialog::OnInitDialog() {
-    hwnd->ClearItems(kList);
+    host()->ClearItems(kList);
     if (property) {
         if (!preselected) preselected = property->currentUnit;
-        AddUnitEntries(*hwnd, kList, *property);
+        AddUnitEntries(*host(), kList, *property);
         SelectRecordEntries(preselected);
     }
     Update();
@@ -62,20 +62,20 @@ bool EditUnitsDialog::OnCommand(int id, int notification) {
 
 void EditUnitsDialog::Update() {
     if (!property) {
-        for (int id : {kFactor, kOffset, kAdd, kRename, kDelete}) hwnd->EnableItem(id, false);
+        for (int id : {kFactor, kOffset, kAdd, kRename, kDelete}) host()->EnableItem(id, false);
         return;
     }
-    const int selected = SelectedCount(*hwnd, kList);
-    const Unit* unit = OnlySelectedRecord<Unit>(*hwnd, kList);
+    const int selected = SelectedCount(*host(), kList);
+    const Unit* unit = OnlySelectedRecord<Unit>(*host(), kList);
     shownFactor_ = PlainNumberText(unit ? unit->factor : 1.0);
     shownOffset_ = PlainNumberText(unit ? unit->offset : 0.0);
-    hwnd->SetItemText(kFactor, shownFactor_);
-    hwnd->SetItemText(kOffset, shownOffset_);
-    hwnd->EnableItem(kFactor, unit != nullptr);
-    hwnd->EnableItem(kOffset, unit != nullptr);
-    hwnd->EnableItem(kAdd, true);
-    hwnd->EnableItem(kRename, selected == 1);
-    hwnd->EnableItem(kDelete, selected >= 1);
+    host()->SetItemText(kFactor, shownFactor_);
+    host()->SetItemText(kOffset, shownOffset_);
+    host()->EnableItem(kFactor, unit != nullptr);
+    host()->EnableItem(kOffset, unit != nullptr);
+    host()->EnableItem(kAdd, true);
+    host()->EnableItem(kRename, selected == 1);
+    host()->EnableItem(kDelete, selected >= 1);
 }
 
 void EditUnitsDialog::Add() {
@@ -85,14 +85,14 @@ void EditUnitsDialog::Add() {
     // A unit of that name is reset to factor 1 and offset 0 and listed a second time.
     Unit* unit = property->AddUnit(name.c_str(), 1.0, 0.0);
     property->currentUnit = unit;
-    hwnd->AddItem(kList, name, RecordData(unit));
+    host()->AddItem(kList, name, RecordData(unit));
     Update();
     modified = true;
 }
 
 void EditUnitsDialog::Delete() {
     if (!property) return;
-    const std::vector<intptr_t> records = SelectedRecordsLastFirst(*hwnd, kList);
+    const std::vector<intptr_t> records = SelectedRecordsLastFirst(*host(), kList);
     if (records.empty() || !ConfirmDelete("Are you sure you want to delete Units?",
                                           "Are you sure you want to delete sets of Units?", "")) {
         return;
@@ -105,7 +105,7 @@ void EditUnitsDialog::Delete() {
         }
         if (property->currentUnit == unit) property->currentUnit = nullptr;
         ForgetDeletedUnit(unit);
-        RemoveRecordEntries(*hwnd, kList, data);
+        RemoveRecordEntries(*host(), kList, data);
         property->DeleteUnit(unit);
     }
     if (!property->currentUnit) property->currentUnit = property->SIUnit();
@@ -117,9 +117,9 @@ void EditUnitsDialog::Rename() {
     if (!property) return;
     const int index = OnlySelectedIndex();
     if (index < 0) return;
-    Unit* unit = RecordAt<Unit>(*hwnd, kList, index);
+    Unit* unit = RecordAt<Unit>(*host(), kList, index);
     if (!unit) return;
-    std::string name = hwnd->ItemString(kList, index);
+    std::string name = host()->ItemString(kList, index);
     const ProtectedUnit* p = ProtectionOf(*property, name);
     if (!p) p = ProtectionOf(*property, unit->Name());
     if (p) {
@@ -128,22 +128,22 @@ void EditUnitsDialog::Rename() {
     }
     if (!AskName("Edit name of units....", name)) return;
     unit->SetName(name.c_str());
-    ReplaceEntry(*hwnd, kList, index, name);
+    ReplaceEntry(*host(), kList, index, name);
     Update();
     modified = true;
 }
 
 void EditUnitsDialog::FactorLeft() {
-    Unit* unit = property ? OnlySelectedRecord<Unit>(*hwnd, kList) : nullptr;
+    Unit* unit = property ? OnlySelectedRecord<Unit>(*host(), kList) : nullptr;
     if (!unit) return;
-    const std::string text = hwnd->ItemText(kFactor);
+    const std::string text = host()->ItemText(kFactor);
     if (text == shownFactor_) return;
     const double factor = ParseFieldNumber(text);
     if (factor == 0.0) {
         // Every conversion divides by the factor.
-        ThePlatform().MessageBox(hwnd->AsWindow(), "Invalid value for factor", "Sorry",
+        ThePlatform().MessageBox(host()->AsWindow(), "Invalid value for factor", "Sorry",
                                  kMbOk | kMbIconExclamation);
-        hwnd->SetItemText(kFactor, "1.0");
+        host()->SetItemText(kFactor, "1.0");
     } else {
         unit->factor = factor;
         shownFactor_ = text;
@@ -152,9 +152,9 @@ void EditUnitsDialog::FactorLeft() {
 }
 
 void EditUnitsDialog::OffsetLeft() {
-    Unit* unit = property ? OnlySelectedRecord<Unit>(*hwnd, kList) : nullptr;
+    Unit* unit = property ? OnlySelectedRecord<Unit>(*host(), kList) : nullptr;
     if (!unit) return;
-    const std::string text = hwnd->ItemText(kOffset);
+    const std::string text = host()->ItemText(kOffset);
     if (text == shownOffset_) return;
     unit->offset = ParseFieldNumber(text);
     shownOffset_ = text;

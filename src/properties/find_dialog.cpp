@@ -42,12 +42,13 @@ FindDialog::FindDialog(Window* owner)
 FindDialog::~FindDialog() = default;
 
 void FindDialog::OnInitDialog() {
-    hwnd->SetTitle(searchConstants ? "Find Property, Units or Constant" : "Find Property or Units");
+    host()->SetTitle(searchConstants ? "Find Property, Units or Constant"
+                                     : "Find Property or Units");
 }
 
 bool FindDialog::OnCommand(int id, int notification) {
     if (id == kIdOk && notification == kNotifyClicked) {
-        searchText = UpperCase1252(hwnd->ItemText(kSearchField).substr(0, kMaxSearch));
+        searchText = UpperCase1252(host()->ItemText(kSearchField).substr(0, kMaxSearch));
         foundProperty = nullptr;
         foundUnit = nullptr;
         foundConstant = nullptr;

@@ -26,7 +26,7 @@ PropertiesDialog::PropertiesDialog(Window* owner, const char* text)
 PropertiesDialog::~PropertiesDialog() = default;
 
 void PropertiesDialog::OnInitDialog() {
-    hwnd->SetTitle(title);
+    host()->SetTitle(title);
     Fill();
 }
 
@@ -62,35 +62,36 @@ bool PropertiesDialog::OnCommand(int id, int notification) {
 }
 
 void PropertiesDialog::Fill() {
-    property = FillPropertyCombo(*hwnd, kPropertyCombo, property);
+    property = FillPropertyCombo(*host(), kPropertyCombo, property);
     if (property) {
         PropertyChosen();
         ShowValue();
     }
     if (!property) {
-        hwnd->SetItemText(kPropertyCombo, "");
-        hwnd->ClearItems(kUnitCombo);
-        hwnd->ClearItems(kConstantCombo);
+        host()->SetItemText(kPropertyCombo, "");
+        host()->ClearItems(kUnitCombo);
+        host()->ClearItems(kConstantCombo);
         ShowValue();
     }
     for (int id : {kUnitSI, kUnitEdit, kValueField, kConstantEdit})
-        hwnd->EnableItem(id, property != nullptr);
+        host()->EnableItem(id, property != nullptr);
     // Show value leaves the field disabled while no constant is chosen.
-    if (property && hwnd->CurrentIndex(kConstantCombo) < 0) hwnd->EnableItem(kValueField, false);
-    hwnd->EnableItem(kFindNext, false);
+    if (property && host()->CurrentIndex(kConstantCombo) < 0)
+        host()->EnableItem(kValueField, false);
+    host()->EnableItem(kFindNext, false);
 }
 
 void PropertiesDialog::LoadConstants() {
-    hwnd->ClearItems(kConstantCombo);
+    host()->ClearItems(kConstantCombo);
     if (!property) return;
-    AddConstantEntries(*hwnd, kConstantCombo, *property);
-    if (hwnd->ItemCount(kConstantCombo) > 0) hwnd->SetCurrentIndex(kConstantCombo, 0);
+    AddConstantEntries(*host(), kConstantCombo, *property);
+    if (host()->ItemCount(kConstantCombo) > 0) host()->SetCurrentIndex(kConstantCombo, 0);
 }
 
 void PropertiesDialog::PropertyChosen() {
-    hwnd->ClearItems(kUnitCombo);
-    hwnd->ClearItems(kConstantCombo);
-    property = ChosenRecord<Property>(*hwnd, kPropertyCombo);
+    host()->ClearItems(kUnitCombo);
+    host()->ClearItems(kConstantCombo);
+    property = ChosenRecord<Property>(*host(), kPropertyCombo);
     if (!property) return;
     LoadConstants();
     if (property->UnitCount() == 0) {
@@ -99,47 +100,47 @@ void PropertiesDialog::PropertyChosen() {
         ShowValue();
         return;
     }
-    AddUnitEntries(*hwnd, kUnitCombo, *property);
+    AddUnitEntries(*host(), kUnitCombo, *property);
     if (Unit* current = property->currentUnit)
-        ChooseRecord(*hwnd, kUnitCombo, current, current->Name());
+        ChooseRecord(*host(), kUnitCombo, current, current->Name());
     UnitChosen();
 }
 
 void PropertiesDialog::UnitChosen() {
-    hwnd->EnableItem(kUnitEdit, property != nullptr);
-    hwnd->EnableItem(kUnitSI, property != nullptr);
+    host()->EnableItem(kUnitEdit, property != nullptr);
+    host()->EnableItem(kUnitSI, property != nullptr);
     if (property) {
-        if (Unit* unit = ChosenRecord<Unit>(*hwnd, kUnitCombo)) property->currentUnit = unit;
+        if (Unit* unit = ChosenRecord<Unit>(*host(), kUnitCombo)) property->currentUnit = unit;
     }
     ShowValue();
 }
 
 void PropertiesDialog::ShowValue() {
     value = 0.0;
-    hwnd->EnableItem(kValueField, property != nullptr);
-    hwnd->EnableItem(kConstantEdit, property != nullptr);
-    const Constant* constant = property ? ChosenRecord<Constant>(*hwnd, kConstantCombo) : nullptr;
+    host()->EnableItem(kValueField, property != nullptr);
+    host()->EnableItem(kConstantEdit, property != nullptr);
+    const Constant* constant = property ? ChosenRecord<Constant>(*host(), kConstantCombo) : nullptr;
     if (constant) {
         // The computed constants ("Current Time") give their value at this moment.
         const double base = constant->Recall();
         value = property->currentUnit ? property->currentUnit->FromBase(base) : base;
     } else {
-        hwnd->EnableItem(kValueField, false);
+        host()->EnableItem(kValueField, false);
     }
-    hwnd->SetItemText(kValueField, PlainNumberText(value));
+    host()->SetItemText(kValueField, PlainNumberText(value));
 }
 
 void PropertiesDialog::SelectSI() {
     if (!property) return;
     property->SelectSIUnit();
     Unit* current = property->currentUnit;
-    ChooseRecord(*hwnd, kUnitCombo, current, current ? current->Name() : "");
+    ChooseRecord(*host(), kUnitCombo, current, current ? current->Name() : "");
     UnitChosen();
 }
 
 void PropertiesDialog::EditConstants() {
     if (!property) return;
-    EditConstantsDialog dialog(hwnd->AsWindow(), property);
+    EditConstantsDialog dialog(host()->AsWindow(), property);
     dialog.DoModal();
     if (!dialog.modified) return;
     find.DropStaleMatch();
@@ -149,12 +150,12 @@ void PropertiesDialog::EditConstants() {
 
 void PropertiesDialog::ShowFoundRecords() {
     if (Unit* unit = find.foundUnit) {
-        ChooseRecord(*hwnd, kUnitCombo, unit, unit->Name());
+        ChooseRecord(*host(), kUnitCombo, unit, unit->Name());
         if (property) property->currentUnit = unit;
         ShowValue();
     }
     if (Constant* constant = find.foundConstant) {
-        ChooseRecord(*hwnd, kConstantCombo, constant, constant->Name());
+        ChooseRecord(*host(), kConstantCombo, constant, constant->Name());
         ShowValue();
     }
 }

@@ -30,10 +30,10 @@ bool PropertyPickerDialog::OnCommand(int id, int notification) {
                 FindNext();
                 return true;
             case kSave:
-                SavePropertiesFile(hwnd->AsWindow());
+                SavePropertiesFile(host()->AsWindow());
                 return true;
             case kLoad:
-                LoadPropertiesFile(hwnd->AsWindow());
+                LoadPropertiesFile(host()->AsWindow());
                 Fill();
                 return true;
             default:
@@ -44,7 +44,7 @@ bool PropertyPickerDialog::OnCommand(int id, int notification) {
 }
 
 void PropertyPickerDialog::EditProperty() {
-    EditPropertiesDialog dialog(hwnd->AsWindow(), property);
+    EditPropertiesDialog dialog(host()->AsWindow(), property);
     dialog.DoModal();
     if (!dialog.modified) return;
     property = dialog.property;
@@ -54,7 +54,7 @@ void PropertyPickerDialog::EditProperty() {
 
 void PropertyPickerDialog::EditUnits(Unit* preselect) {
     if (!property) return;
-    EditUnitsDialog dialog(hwnd->AsWindow(), property, preselect);
+    EditUnitsDialog dialog(host()->AsWindow(), property, preselect);
     dialog.DoModal();
     if (!dialog.modified) return;
     find.DropStaleMatch();
@@ -67,12 +67,12 @@ bool PropertyPickerDialog::MatchShown() const {
 
 void PropertyPickerDialog::Find() {
     find.searchConstants = searchConstants_;
-    find.parent = hwnd->AsWindow();
+    find.parent = host()->AsWindow();
     if (find.DoModal() != kIdOk) return;
     if (MatchShown()) {
         ShowMatch();
     } else {
-        ThePlatform().MessageBox(hwnd->AsWindow(), notFound_, "Sorry", kMbOk);
+        ThePlatform().MessageBox(host()->AsWindow(), notFound_, "Sorry", kMbOk);
     }
 }
 
@@ -82,16 +82,16 @@ void PropertyPickerDialog::FindNext() {
         ShowMatch();
         return;
     }
-    ThePlatform().MessageBox(hwnd->AsWindow(), "Finished search", "Find", kMbOk);
-    hwnd->EnableItem(kFindNext, false);
+    ThePlatform().MessageBox(host()->AsWindow(), "Finished search", "Find", kMbOk);
+    host()->EnableItem(kFindNext, false);
 }
 
 void PropertyPickerDialog::ShowMatch() {
     property = find.foundProperty;
-    ChooseRecord(*hwnd, kPropertyCombo, property, property->DisplayName());
+    ChooseRecord(*host(), kPropertyCombo, property, property->DisplayName());
     PropertyChosen();
     ShowFoundRecords();
-    hwnd->EnableItem(kFindNext, true);
+    host()->EnableItem(kFindNext, true);
 }
 
 }  // namespace nbx

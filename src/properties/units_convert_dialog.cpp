@@ -37,8 +37,8 @@ void UnitsConvertDialog::OnInitDialog() {
     Unit* givenTo = toUnit;
     Fill();
     if (property) {
-        Reselect(*hwnd, kFromCombo, property, fromUnit, givenFrom);
-        Reselect(*hwnd, kToCombo, property, toUnit, givenTo);
+        Reselect(*host(), kFromCombo, property, fromUnit, givenFrom);
+        Reselect(*host(), kToCombo, property, toUnit, givenTo);
     }
 }
 
@@ -77,41 +77,41 @@ bool UnitsConvertDialog::OnCommand(int id, int notification) {
 }
 
 void UnitsConvertDialog::Fill() {
-    property = FillPropertyCombo(*hwnd, kPropertyCombo, property);
+    property = FillPropertyCombo(*host(), kPropertyCombo, property);
     if (property) {
         PropertyChosen();
     }
     if (!property) {
-        hwnd->SetItemText(kPropertyCombo, "");
-        hwnd->ClearItems(kFromCombo);
-        hwnd->ClearItems(kToCombo);
+        host()->SetItemText(kPropertyCombo, "");
+        host()->ClearItems(kFromCombo);
+        host()->ClearItems(kToCombo);
         fromUnit = nullptr;
         toUnit = nullptr;
         FromChosen();
         ToChosen();
     }
-    hwnd->EnableItem(kFromEdit, property != nullptr);
-    hwnd->EnableItem(kToEdit, property != nullptr);
-    hwnd->EnableItem(kFindNext, property != nullptr);
+    host()->EnableItem(kFromEdit, property != nullptr);
+    host()->EnableItem(kToEdit, property != nullptr);
+    host()->EnableItem(kFindNext, property != nullptr);
 }
 
 void UnitsConvertDialog::PropertyChosen() {
-    hwnd->ClearItems(kFromCombo);
-    hwnd->ClearItems(kToCombo);
-    property = ChosenRecord<Property>(*hwnd, kPropertyCombo);
+    host()->ClearItems(kFromCombo);
+    host()->ClearItems(kToCombo);
+    property = ChosenRecord<Property>(*host(), kPropertyCombo);
     if (property && property->UnitCount() > 0) {
-        AddUnitEntries(*hwnd, kFromCombo, *property);
-        AddUnitEntries(*hwnd, kToCombo, *property);
+        AddUnitEntries(*host(), kFromCombo, *property);
+        AddUnitEntries(*host(), kToCombo, *property);
         if (Unit* current = property->currentUnit) {
-            ChooseRecord(*hwnd, kFromCombo, current, current->Name());
-            ChooseRecord(*hwnd, kToCombo, current, current->Name());
+            ChooseRecord(*host(), kFromCombo, current, current->Name());
+            ChooseRecord(*host(), kToCombo, current, current->Name());
         }
     } else {
         fromUnit = nullptr;
         toUnit = nullptr;
         // The SI buttons follow whether there is a property.
-        hwnd->EnableItem(kFromSI, property != nullptr);
-        hwnd->EnableItem(kToSI, property != nullptr);
+        host()->EnableItem(kFromSI, property != nullptr);
+        host()->EnableItem(kToSI, property != nullptr);
         return;
     }
     FromChosen();
@@ -119,20 +119,20 @@ void UnitsConvertDialog::PropertyChosen() {
 }
 
 void UnitsConvertDialog::FromChosen() {
-    hwnd->EnableItem(kFromSI, property != nullptr);
-    if (property) fromUnit = ChosenRecord<Unit>(*hwnd, kFromCombo);
+    host()->EnableItem(kFromSI, property != nullptr);
+    if (property) fromUnit = ChosenRecord<Unit>(*host(), kFromCombo);
 }
 
 void UnitsConvertDialog::ToChosen() {
-    hwnd->EnableItem(kToSI, property != nullptr);
-    if (property) toUnit = ChosenRecord<Unit>(*hwnd, kToCombo);
+    host()->EnableItem(kToSI, property != nullptr);
+    if (property) toUnit = ChosenRecord<Unit>(*host(), kToCombo);
 }
 
 void UnitsConvertDialog::SelectSI(int combo) {
     if (!property) return;
     Unit* si = property->SIUnit();
     if (!si) return;
-    ChooseRecord(*hwnd, combo, si, si->Name());
+    ChooseRecord(*host(), combo, si, si->Name());
     if (combo == kFromCombo) {
         FromChosen();
     } else {
@@ -144,8 +144,8 @@ void UnitsConvertDialog::ShowFoundRecords() {
     if (Unit* unit = find.foundUnit) {
         fromUnit = unit;
         toUnit = unit;
-        ChooseRecord(*hwnd, kFromCombo, unit, unit->Name());
-        ChooseRecord(*hwnd, kToCombo, unit, unit->Name());
+        ChooseRecord(*host(), kFromCombo, unit, unit->Name());
+        ChooseRecord(*host(), kToCombo, unit, unit->Name());
     }
 }
 

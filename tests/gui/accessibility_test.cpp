@@ -53,7 +53,7 @@ protected:
             ASSERT_GT(positions, 0);
             for (int i = 0; i < positions; ++i) {
                 const KeyDef& key = keypad->keys[i];
-                QWidget* button = WidgetOf(key.hwnd);
+                QWidget* button = WidgetOf(key.button);
                 ASSERT_NE(button, nullptr) << keypad->sectionName << " key " << i;
                 const bool shifted = key.shifted && key.HasShiftedFace();
                 const std::string label = shifted ? key.shiftedLabel : key.label;
@@ -70,7 +70,7 @@ protected:
         }
     }
 
-    QWidget* Display() const { return WidgetOf(theCalculator->display->hwnd); }
+    QWidget* Display() const { return WidgetOf(theCalculator->display->window()); }
     void Key(char c) {
         QTest::keyClick(window->Client(), c);
         QApplication::processEvents();

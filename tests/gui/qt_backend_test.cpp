@@ -87,8 +87,8 @@ protected:
         return nullptr;
     }
     QWidget* DisplayWidget() const {
-        return theCalculator && theCalculator->display->hwnd
-                   ? static_cast<QtWindow*>(theCalculator->display->hwnd)->Widget()
+        return theCalculator && theCalculator->display->window()
+                   ? static_cast<QtWindow*>(theCalculator->display->window())->Widget()
                    : nullptr;
     }
     std::string Title() const { return FromQString(window->Widget()->windowTitle()); }

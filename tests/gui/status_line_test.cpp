@@ -27,8 +27,8 @@ protected:
         StartQt();
         if (HasFatalFailure()) return;
         ASSERT_NE(theCalculator, nullptr);
-        status = Widget(theCalculator->statusLine->hwnd);
-        display = Widget(theCalculator->display->hwnd);
+        status = Widget(theCalculator->statusLine->window());
+        display = Widget(theCalculator->display->window());
         ASSERT_NE(status, nullptr);
         ASSERT_NE(display, nullptr);
     }

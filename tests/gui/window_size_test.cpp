@@ -22,7 +22,7 @@ class WindowSizeTest : public QtCalculatorTest {
 protected:
     QWidget* Client() const { return window->Client(); }
     QWidget* DisplayWidget() const {
-        return static_cast<QtWindow*>(theCalculator->display->hwnd)->Widget();
+        return static_cast<QtWindow*>(theCalculator->display->window())->Widget();
     }
 
     // Every shown key lies inside the client area, and the display shows a line of its font.

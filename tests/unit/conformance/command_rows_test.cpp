@@ -343,8 +343,8 @@ TEST_F(CommandRows, ParenthesisRelabellingDropsTheArrayFacesOfItsKeys) {
         Grid(3, 1);
         Function().SetMatrixKeys(calc->stack->dims, kDimensionCount);
         Key(kCmdShift);
-        EXPECT_EQ(Function().keys[21].hwnd->Text(), "det");
-        EXPECT_EQ(Function().keys[20].hwnd->Text(), "inv");
+        EXPECT_EQ(Function().keys[21].button->Text(), "det");
+        EXPECT_EQ(Function().keys[20].button->Text(), "inv");
         Key(kCmdShift);
         Key(kCmdDigit1);
         const bool kept = precedence == kRpn;

@@ -7,9 +7,11 @@ namespace {
 
 class AccessibleTextTest : public DisplayTest {
 protected:
-    std::string Told() const { return static_cast<HeadlessWindow*>(display->hwnd)->accessibleText; }
+    std::string Told() const {
+        return static_cast<HeadlessWindow*>(display->window())->accessibleText;
+    }
     // Overwrites what the window holds, so that only a new call changes it again.
-    void Mark() { static_cast<HeadlessWindow*>(display->hwnd)->accessibleText = "mark"; }
+    void Mark() { static_cast<HeadlessWindow*>(display->window())->accessibleText = "mark"; }
 };
 
 TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
@@ -100,9 +102,9 @@ TEST_F(AccessibleTextTest, ANewWindowIsToldEvenAnUnchangedText) {
     SetValue(3);
     Refresh();
     d.Destroy();
-    ASSERT_EQ(d.hwnd, nullptr);
+    ASSERT_EQ(d.window(), nullptr);
     d.Create("", kStyleVisible, 0, 0, 700, 150, main, kDisplayWindowId);
-    ASSERT_NE(d.hwnd, nullptr);
+    ASSERT_NE(d.window(), nullptr);
     Refresh();
     EXPECT_EQ(Told(), Formatted(3));
 }

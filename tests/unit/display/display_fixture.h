@@ -162,9 +162,9 @@ public:
     void SetEntryText(const char* text) { engine.entry.KeepText(text); }
 
 protected:
-    std::vector<DrawCall> Paint() { return platform.Paint(display->hwnd); }
+    std::vector<DrawCall> Paint() { return platform.Paint(display->window()); }
 
-    HeadlessWindow* Child(int id) const { return platform.FindChild(display->hwnd, id); }
+    HeadlessWindow* Child(int id) const { return platform.FindChild(display->window(), id); }
 
     std::string Formatted(double v) const {
         char text[kNumberTextSize];

@@ -114,7 +114,7 @@ TEST_F(LayoutTest, ResizingResetsBothScrollPositions) {
     d.OnHScroll(kSbPageDown, 0, nullptr);
     d.OnVScroll(kSbPageDown, 0, nullptr);
     ASSERT_GT(d.scrollX, 0);
-    d.hwnd->Move(0, 0, 450, 220, true);
+    d.window()->Move(0, 0, 450, 220, true);
     EXPECT_EQ(d.scrollX, 0);
     EXPECT_EQ(d.scrollY, 0);
     EXPECT_EQ(Child(kDisplayHScrollId)->scrollPos, 0);
@@ -181,7 +181,7 @@ TEST_F(LayoutTest, CellSizeIsKeptUsable) {
 
 TEST_F(LayoutTest, SettersStoreAndRepaint) {
     DisplayWindow& d = Make();
-    auto* w = static_cast<HeadlessWindow*>(d.hwnd);
+    auto* w = static_cast<HeadlessWindow*>(d.window());
     int before = w->invalidations;
     d.SetGridColour(Rgb(1, 2, 3));
     EXPECT_EQ(d.gridColour, Rgb(1, 2, 3));

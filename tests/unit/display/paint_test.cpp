@@ -28,7 +28,7 @@ TEST_F(PaintTest, SingleIdleValueFillsTheWindowWithoutGridLabelsOrBars) {
         ASSERT_NE(Child(id), nullptr) << id;
         EXPECT_FALSE(Child(id)->visible) << id;
     }
-    EXPECT_EQ(static_cast<HeadlessWindow*>(d.hwnd)->accessibleText, Formatted(1234.5));
+    EXPECT_EQ(static_cast<HeadlessWindow*>(d.window())->accessibleText, Formatted(1234.5));
 }
 
 TEST_F(PaintTest, CellAreaIsFilledThenFramedSunken) {
@@ -99,7 +99,7 @@ TEST_F(PaintTest, EditingWithOneSelectedCellShowsEntryThereAndDimmedValuesElsewh
             }
         }
     }
-    EXPECT_EQ(static_cast<HeadlessWindow*>(d.hwnd)->accessibleText, "42");
+    EXPECT_EQ(static_cast<HeadlessWindow*>(d.window())->accessibleText, "42");
 }
 
 TEST_F(PaintTest, EditingWithoutSelectionShowsEntryInEveryCellInFullColour) {
@@ -134,7 +134,7 @@ TEST_F(PaintTest, MessageShowsInEveryCellWhateverTheSelection) {
     const auto texts = CellTexts(Paint());
     ASSERT_EQ(texts.size(), 9u);
     for (const auto& t : texts) EXPECT_EQ(t.text, "Overflow Error");
-    EXPECT_EQ(static_cast<HeadlessWindow*>(d.hwnd)->accessibleText, "Overflow Error");
+    EXPECT_EQ(static_cast<HeadlessWindow*>(d.window())->accessibleText, "Overflow Error");
 
     Refresh();
     EXPECT_EQ(engine.entry.Message(), nullptr);
@@ -315,7 +315,7 @@ TEST_F(PaintTest, HugeArrayPaintsOnlyTheVisibleCells) {
 TEST_F(PaintTest, AccessibleTextFollowsEachKey) {
     DisplayWindow& d = Make();
     SetValue(3);
-    auto* w = static_cast<HeadlessWindow*>(d.hwnd);
+    auto* w = static_cast<HeadlessWindow*>(d.window());
     AddEntryChar('1');
     EXPECT_EQ(w->accessibleText, "1");
     AddEntryChar('.');

@@ -19,11 +19,11 @@ protected:
     static int X(int column) { return 16 + column * 200 + 50; }
     static int Y(int row) { return 16 + row * 30 + 10; }
     void Down(int c, int r, unsigned keys = kMkLeft) {
-        static_cast<HeadlessWindow*>(display->hwnd)
+        static_cast<HeadlessWindow*>(display->window())
             ->handler->OnMouseButton(MouseButton::Left, true, keys, X(c), Y(r));
     }
     void Up(int c, int r, unsigned keys = 0) {
-        static_cast<HeadlessWindow*>(display->hwnd)
+        static_cast<HeadlessWindow*>(display->window())
             ->handler->OnMouseButton(MouseButton::Left, false, keys, X(c), Y(r));
     }
     void ExpectSelection(int c0, int r0, int c1, int r1) {
@@ -67,7 +67,7 @@ TEST_F(SelectionTest, ShiftClickExtendsFromTheFirstCorner) {
 TEST_F(SelectionTest, LabelStripClickRepaintsButKeepsTheSelection) {
     Down(1, 1);
     Up(1, 1);
-    auto* w = static_cast<HeadlessWindow*>(display->hwnd);
+    auto* w = static_cast<HeadlessWindow*>(display->window());
     const int before = w->invalidations;
     w->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, 100, 5);
     w->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, 5, 60);
@@ -118,7 +118,7 @@ TEST_F(SelectionTest, ContextMenuItemsAndTheirEnabledStates) {
     };
     for (const auto& c : cases) {
         std::copy(std::begin(c.selection), std::end(c.selection), display->selection);
-        static_cast<HeadlessWindow*>(display->hwnd)
+        static_cast<HeadlessWindow*>(display->window())
             ->handler->OnMouseButton(MouseButton::Right, true, kMkRight, 40, 40);
         ASSERT_FALSE(platform.popups.empty());
         const auto& items = platform.popups.back();

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         KeypadEnvironment::SetUp();
         ASSERT_NE(swatch.Create("", kStyleVisible, 10, 10, 20, 16, mainWindow, 1201), nullptr);
-        window = static_cast<HeadlessWindow*>(swatch.hwnd);
+        window = static_cast<HeadlessWindow*>(swatch.window());
     }
     void TearDown() override {
         swatch.Destroy();

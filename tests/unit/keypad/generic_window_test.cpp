@@ -16,8 +16,8 @@ using testing::KeypadEnvironment;
 // Logs every slot it receives.
 class Probe : public GenericWindow {
 public:
-    bool OnCommand(int id, intptr_t lParam) override {
-        events.push_back("command " + std::to_string(id) + " " + std::to_string(lParam));
+    bool OnCommand(int id, intptr_t argument) override {
+        events.push_back("command " + std::to_string(id) + " " + std::to_string(argument));
         return true;
     }
     void OnSize(int type, int w, int h) override {
@@ -27,7 +27,7 @@ public:
     void OnCreate() override {
         ++creates;
         // Bound by now: the window exists and delivers to this object.
-        boundAtCreate = hwnd && static_cast<HeadlessWindow*>(hwnd)->handler == this;
+        boundAtCreate = window() && static_cast<HeadlessWindow*>(window())->handler == this;
     }
     void OnPaint(Painter& p) override {
         Rect r{0, 0, 1, 1};
@@ -59,10 +59,10 @@ class GenericWindowTest : public KeypadEnvironment {};
 
 TEST_F(GenericWindowTest, CreateBindsThenRunsOnCreateOnceAndNothingBefore) {
     Probe probe;
-    EXPECT_EQ(probe.hwnd, nullptr);
+    EXPECT_EQ(probe.window(), nullptr);
     Window* w = probe.Create("Display", 0, 10, 20, 200, 100, mainWindow, 262);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(probe.hwnd, w);
+    EXPECT_EQ(probe.window(), w);
     EXPECT_EQ(probe.creates, 1);
     EXPECT_TRUE(probe.boundAtCreate);
     // No size event reached the object while the window was being made.
@@ -82,7 +82,7 @@ TEST_F(GenericWindowTest, EventsReachTheirSlots) {
     Probe probe;
     ASSERT_NE(probe.Create(nullptr, kStyleVisible, 0, 0, 50, 40, mainWindow, 5), nullptr);
     WindowHandler& handler = probe;
-    probe.hwnd->Move(0, 0, 60, 45, false);
+    probe.window()->Move(0, 0, 60, 45, false);
     handler.OnMouseButton(MouseButton::Left, true, kMkLeft, 3, 4);
     handler.OnMouseButton(MouseButton::Left, false, 0, 5, 6);
     handler.OnMouseButton(MouseButton::Right, true, kMkRight | kMkShift, 7, 8);
@@ -90,7 +90,7 @@ TEST_F(GenericWindowTest, EventsReachTheirSlots) {
     handler.OnScroll(true, kSbLineDown, 0, nullptr);
     handler.OnScroll(false, kSbThumbTrack, 42, nullptr);
     handler.OnCommand(301, 7);
-    platform.Paint(probe.hwnd);
+    platform.Paint(probe.window());
     const std::vector<std::string> expected = {"size 0 60x45", "ldown 1 3,4",   "lup 0 5,6",
                                                "rdown 6 7,8",  "rup 0 9,10",    "vscroll 1 0",
                                                "hscroll 5 42", "command 301 7", "paint"};
@@ -101,7 +101,7 @@ TEST_F(GenericWindowTest, BaseSlotsDoNothingAndCommandsAreUnhandled) {
     GenericWindow plain;
     ASSERT_NE(plain.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
     EXPECT_FALSE(plain.OnCommand(1, 0));
-    EXPECT_TRUE(platform.Paint(plain.hwnd).empty());
+    EXPECT_TRUE(platform.Paint(plain.window()).empty());
 }
 
 TEST_F(GenericWindowTest, DestroyLeavesNoWindowAndAllowsCreatingAgain) {
@@ -109,7 +109,7 @@ TEST_F(GenericWindowTest, DestroyLeavesNoWindowAndAllowsCreatingAgain) {
     ASSERT_NE(probe.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
     const size_t before = platform.WindowsOfKind(WindowKind::Generic).size();
     probe.Destroy();
-    EXPECT_EQ(probe.hwnd, nullptr);
+    EXPECT_EQ(probe.window(), nullptr);
     EXPECT_EQ(platform.WindowsOfKind(WindowKind::Generic).size(), before - 1);
     probe.Destroy();  // nothing left to destroy
     ASSERT_NE(probe.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
@@ -130,7 +130,7 @@ TEST_F(GenericWindowTest, ParentGoingFirstLeavesTheObjectSafe) {
     ASSERT_NE(probe.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
     mainWindow->Destroy();
     mainWindow = nullptr;
-    EXPECT_EQ(probe.hwnd, nullptr);  // the destructor has nothing to touch
+    EXPECT_EQ(probe.window(), nullptr);  // the destructor has nothing to touch
 }
 
 // Just enough of a dialog to hold one placeholder item.
@@ -191,7 +191,7 @@ TEST_F(GenericWindowTest, CreateOverMissingItemCreatesNothing) {
     OneItemDialog dialog(mainWindow);
     Probe probe;
     EXPECT_EQ(probe.CreateOverItem(999, dialog), nullptr);
-    EXPECT_EQ(probe.hwnd, nullptr);
+    EXPECT_EQ(probe.window(), nullptr);
     EXPECT_EQ(probe.creates, 0);
     EXPECT_TRUE(platform.WindowsOfKind(WindowKind::Generic).empty());
 }

@@ -85,9 +85,9 @@ void ExpectFaces(const KeypadWindow& k, const std::vector<FaceRow>& rows) {
         } else {
             EXPECT_FALSE(key.HasShiftedFace()) << key.shiftedCommand;
         }
-        if (key.hwnd) {
-            EXPECT_EQ(key.hwnd->Text(), r.label);
-            EXPECT_EQ(key.hwnd->Id(), r.command);
+        if (key.button) {
+            EXPECT_EQ(key.button->Text(), r.label);
+            EXPECT_EQ(key.button->Id(), r.command);
         }
     }
 }
@@ -437,8 +437,8 @@ TEST_F(KeyTablesTest, EveryButtonSendsTheCommandItShows) {
                             const int command = showsShifted ? key.shiftedCommand : key.command;
                             const char* label = showsShifted ? key.shiftedLabel : key.label;
                             const char* tip = showsShifted ? key.shiftedTooltip : key.tooltip;
-                            ASSERT_EQ(key.hwnd->Id(), command) << mode << " key " << i;
-                            ASSERT_EQ(key.hwnd->Text(), label) << mode << " key " << i;
+                            ASSERT_EQ(key.button->Id(), command) << mode << " key " << i;
+                            ASSERT_EQ(key.button->Text(), label) << mode << " key " << i;
                             // The tip names the keyboard key of the command, if any.
                             std::string shown = tip;
                             const std::string keyName = ShortcutText(command);

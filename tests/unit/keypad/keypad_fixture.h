@@ -41,7 +41,7 @@ protected:
     }
 
     static HeadlessWindow* Button(const KeypadWindow& keypad, int index) {
-        return static_cast<HeadlessWindow*>(keypad.keys[index].hwnd);
+        return static_cast<HeadlessWindow*>(keypad.keys[index].button);
     }
     // The face a key's button shows: its text.
     static std::string Face(const KeypadWindow& keypad, int index) {

@@ -28,12 +28,12 @@ protected:
     }
     static int VisibleButtons(const KeypadWindow& k) {
         int n = 0;
-        for (const KeyDef& key : k.keys) n += key.hwnd && key.hwnd->IsVisible() ? 1 : 0;
+        for (const KeyDef& key : k.keys) n += key.button && key.button->IsVisible() ? 1 : 0;
         return n;
     }
     static int Buttons(const KeypadWindow& k) {
         int n = 0;
-        for (const KeyDef& key : k.keys) n += key.hwnd ? 1 : 0;
+        for (const KeyDef& key : k.keys) n += key.button ? 1 : 0;
         return n;
     }
 };
@@ -74,7 +74,7 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
         EXPECT_EQ(r.k.precedence, 1);
         EXPECT_TRUE(r.k.keypadPage == nullptr);
         for (const KeyDef& key : r.k.keys) {
-            EXPECT_EQ(key.hwnd, nullptr);
+            EXPECT_EQ(key.button, nullptr);
             EXPECT_EQ(key.command, 102);
             EXPECT_EQ(key.shiftedCommand, 102);
             EXPECT_STREQ(key.label, "");
@@ -93,7 +93,7 @@ TEST_F(KeypadWindowTest, CreateBuildsTheGridOfButtonsOnTheMainWindow) {
     for (int i = 0; i < kKeyCount; ++i) {
         SCOPED_TRACE(i);
         if (i >= 24) {
-            EXPECT_EQ(k.keys[i].hwnd, nullptr);
+            EXPECT_EQ(k.keys[i].button, nullptr);
             continue;
         }
         HeadlessWindow* b = Button(k, i);
@@ -131,10 +131,10 @@ TEST_F(KeypadWindowTest, ReshapingMovesTheSameKeysInIndexOrder) {
     k.Create(mainWindow);
     k.SetMode(0, 10);
     std::vector<Window*> before;
-    for (int i = 0; i < 20; ++i) before.push_back(k.keys[i].hwnd);
+    for (int i = 0; i < 20; ++i) before.push_back(k.keys[i].button);
     k.SetGeometry(5, 4, 40, 30, 2, 2);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(k.keys[i].hwnd, before[i]);
+        EXPECT_EQ(k.keys[i].button, before[i]);
         EXPECT_EQ(Button(k, i)->rect, Expected(0, 0, 40, 30, 2, 2, 4, i));
     }
     // Key 4 keeps its face and now starts the second row.
@@ -392,8 +392,8 @@ TEST(KeypadWithoutTooltips, WorksWithoutTheControl) {
         k.SetTooltipDelay(100);
         EXPECT_EQ(k.tooltipControl, nullptr);
         EXPECT_EQ(k.keys[0].tooltipWindow, nullptr);
-        EXPECT_EQ(k.keys[0].hwnd->Text(), "7");
-        EXPECT_EQ(k.keys[0].hwnd->Id(), 55);
+        EXPECT_EQ(k.keys[0].button->Text(), "7");
+        EXPECT_EQ(k.keys[0].button->Id(), 55);
     }
     SetSettingsFolderForTesting("");
     SetPlatform(nullptr);
@@ -404,7 +404,7 @@ TEST_F(KeypadWindowTest, ButtonsGoneWithTheMainWindowAreNotTouched) {
     k.Create(mainWindow);
     mainWindow->Destroy();
     mainWindow = nullptr;
-    for (const KeyDef& key : k.keys) EXPECT_EQ(key.hwnd, nullptr);
+    for (const KeyDef& key : k.keys) EXPECT_EQ(key.button, nullptr);
     k.SetKey(0, 55, "7", "seven", 0, nullptr, nullptr);  // stored, nothing shown
     k.SetShift(1);
     k.Press(0);

@@ -58,7 +58,7 @@ public:
     using DialogBase::DialogBase;
     void OnInitDialog() override {
         ++inits;
-        hwndAtInit = hwnd;
+        hwndAtInit = host();
     }
     int OnOK() override {
         ++oks;
@@ -67,7 +67,7 @@ public:
     void OnCancel() override { ++cancels; }
     void OnDestroy() override {
         ++destroys;
-        destroyText = hwnd ? hwnd->ItemText(10) : "(no window)";
+        destroyText = host() ? host()->ItemText(10) : "(no window)";
     }
     bool OnCommand(int id, int notification) override {
         commands.push_back(id);
@@ -107,7 +107,7 @@ TEST_F(FrameworkTest, OkAnsweringFourKeepsTheDialogOpenAnyOtherAnswerEndsIt) {
         EXPECT_EQ(dialog.cancels, 0);
         EXPECT_EQ(dialog.inits, 1);
         EXPECT_EQ(dialog.destroys, 1);
-        EXPECT_EQ(dialog.hwnd, nullptr);
+        EXPECT_EQ(dialog.host(), nullptr);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(FrameworkTest, EscapeCloseBoxAndCancelCallOnCancelAndEndWithTwo) {
 TEST_F(FrameworkTest, DialogSeesItsWindowFromInitUntilDestroyAndIgnoresInputAfterItEnded) {
     ProbeDialog dialog(&kPlain, nullptr);
     dialogs.dialogScripts.push_back([&](HeadlessDialog& d) {
-        EXPECT_EQ(dialog.hwnd, &d);
+        EXPECT_EQ(dialog.host(), &d);
         d.Type(10, "typed");
         d.Click(1);
         d.Click(1);  // the dialog is closing: dropped
@@ -192,7 +192,7 @@ TEST_F(FrameworkTest, SheetOpensOnTheLastShownPageAndApplyIsEnabledOnceAPageShow
         EXPECT_EQ(startPageTitle, "First");
         s.ShowPage(2);
         EXPECT_EQ(startPageTitle, "Third");
-        EXPECT_EQ(third.hwnd, s.Page(2));
+        EXPECT_EQ(third.host(), s.Page(2));
         s.Cancel();
     });
     startPageTitle = "";
@@ -202,8 +202,8 @@ TEST_F(FrameworkTest, SheetOpensOnTheLastShownPageAndApplyIsEnabledOnceAPageShow
     EXPECT_EQ(second.attaches, 0);                                 // never shown: never created
     EXPECT_EQ(first.destroys, 1);
     EXPECT_EQ(third.destroys, 1);
-    EXPECT_EQ(first.hwnd, nullptr);
-    EXPECT_EQ(third.hwnd, nullptr);
+    EXPECT_EQ(first.host(), nullptr);
+    EXPECT_EQ(third.host(), nullptr);
 }
 
 TEST_F(FrameworkTest, APageRefusingToApplyKeepsTheSheetOpenOnIt) {
@@ -276,16 +276,16 @@ TEST_F(FrameworkTest, CreateOverItemCoversThePlaceholderOrCreatesNothing) {
     dialogs.dialogScripts.push_back([&](HeadlessDialog& d) {
         Window* w = swatch.CreateOverItem(11, d);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(swatch.hwnd, w);
+        EXPECT_EQ(swatch.window(), w);
         EXPECT_EQ(w->Parent(), d.AsWindow());
         EXPECT_EQ(w->Id(), 11);
         EXPECT_TRUE(w->IsVisible());
         EXPECT_EQ(w->WindowRect(), d.ItemRect(11));
         EXPECT_EQ(w->Text(), "");
         EXPECT_EQ(missing.CreateOverItem(999, d), nullptr);
-        EXPECT_EQ(missing.hwnd, nullptr);
+        EXPECT_EQ(missing.window(), nullptr);
         swatch.Destroy();
-        EXPECT_EQ(swatch.hwnd, nullptr);
+        EXPECT_EQ(swatch.window(), nullptr);
     });
     ProbeDialog dialog(&kPlain, nullptr);
     dialog.DoModal();

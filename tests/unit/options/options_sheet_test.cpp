@@ -63,7 +63,7 @@ protected:
     int VisibleButtonsOf(const KeypadWindow& k) const {
         int n = 0;
         for (const KeyDef& key : k.keys)
-            if (key.hwnd && key.hwnd->IsVisible()) ++n;
+            if (key.button && key.button->IsVisible()) ++n;
         return n;
     }
 };
@@ -188,7 +188,7 @@ TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
     EXPECT_EQ(d.cellHeight, 1);
     EXPECT_EQ(d.gridColour, 0x010203u);
     // The swatches went with the page window.
-    EXPECT_EQ(d.displayPage->cellSwatch.hwnd, nullptr);
+    EXPECT_EQ(d.displayPage->cellSwatch.window(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
@@ -402,7 +402,7 @@ TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
     EXPECT_EQ(calc->bodyColour, 0x204060u);
     EXPECT_EQ(mainWindow->background, 0x204060u);
     EXPECT_TRUE(mainWindow->menuAttached);  // laid out again
-    EXPECT_EQ(calc->layoutPage->bodySwatch.hwnd, nullptr);
+    EXPECT_EQ(calc->layoutPage->bodySwatch.window(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
@@ -608,7 +608,7 @@ TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
     EXPECT_EQ(calc->display->digits, 7);
     EXPECT_EQ(calc->mainKeypad->rows, 3);
     EXPECT_EQ(calc->updateIntervalDays, 9);
-    EXPECT_EQ(calc->display->displayPage->hwnd, nullptr);
+    EXPECT_EQ(calc->display->displayPage->host(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {

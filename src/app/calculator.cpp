@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/main_window.h"
+#include "app/options_sheet.h"
 #include "display/display_window.h"
 #include "display/engine_display.h"
 #include "display/status_line.h"
@@ -22,7 +23,6 @@
 #include "net/network_update.h"
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
-#include "options/options_sheet.h"
 #include "platform/record.h"
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"
@@ -30,7 +30,6 @@
 
 namespace nbx {
 
-std::string startPageTitle = "Mode";
 Calculator* theCalculator = nullptr;
 
 namespace {
@@ -140,8 +139,8 @@ Calculator::Calculator()
       tape(std::make_unique<Tape>()),
       tapeRecorder(std::make_unique<TapeRecorder>(*tape)) {
     startPageTitle = modePage->title;
-    CopyText(updateUrl, sizeof updateUrl, kDefaultUpdateUrl);
-    CopyText(browserPath, sizeof browserPath, kDefaultBrowser);
+    CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
+    CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
 
 // Reverse construction order; the stack writes the data file, the display and keypads
@@ -246,13 +245,14 @@ void DefaultWindowRect(C& c) {
 
 // The "Mode" value. Values that would crash or stall the calculator come back to their
 // defaults: the key tables and the formatter know only these modes, bases and precedences.
+using S = ShellSettings;
 constexpr std::tuple kModeFields{
     Int32Field{0, &C::reserved0, 0, AnyValue()},
-    Int32Field{4, &C::autoPowerOff, 0, AnyValue()},
-    Int32Field{8, &C::alwaysOnTop, 0, AnyValue()},
+    PartField{&C::settings, Int32Field{4, &S::autoPowerOff, 0, AnyValue()}},
+    PartField{&C::settings, Int32Field{8, &S::alwaysOnTop, 0, AnyValue()}},
     Int32Field{12, &C::errorBeep, 1, AnyValue()},
-    Int32Field{16, &C::commandBar, 0, AnyValue()},
-    Int32Field{20, &C::powerOffSeconds, 300, AnyValue()},
+    PartField{&C::settings, Int32Field{16, &S::commandBar, 0, AnyValue()}},
+    PartField{&C::settings, Int32Field{20, &S::powerOffSeconds, 300, AnyValue()}},
     Int32Field{24, &C::numberMode, static_cast<int32_t>(kDecimal),
                WithinElseDefault(kDecimal, kTime)},
     Int32Field{28, &C::baseN, 10, WithinElseDefault(3, 36)},
@@ -272,17 +272,17 @@ constexpr std::tuple kModeFields{
     Int32Field{448, &C::reserved2, 0, AnyValue()},
     Int32Field{452, &C::reserved3, 0, AnyValue()},
     Int32Field{456, &C::count, 0, AnyValue()},
-    Int32Field{460, &C::autoUpdate, 0, AnyValue()},
-    TextField{464, &C::updateUrl, kPathField, kDefaultUpdateUrl},
-    TextField{720, &C::browserPath, kPathField, kDefaultBrowser},
-    Int32Field{976, &C::updateIntervalDays, 28, AnyValue()},
-    Int32Field{980, &C::lastUpdateTime, 0, AnyValue()},
-    Int32Field{984, &C::keypadOrientation, 0, WithinElseDefault(0, 1)},
+    PartField{&C::settings, Int32Field{460, &S::autoUpdate, 0, AnyValue()}},
+    PartField{&C::settings, TextField{464, &S::updateUrl, kPathField, kDefaultUpdateUrl}},
+    PartField{&C::settings, TextField{720, &S::browserPath, kPathField, kDefaultBrowser}},
+    PartField{&C::settings, Int32Field{976, &S::updateIntervalDays, 28, AnyValue()}},
+    PartField{&C::settings, Int32Field{980, &S::lastUpdateTime, 0, AnyValue()}},
+    PartField{&C::settings, Int32Field{984, &S::keypadOrientation, 0, WithinElseDefault(0, 1)}},
     CustomField<C>{988, kNameField, PutAngleUnit, GetAngleUnit, nullptr},
     CustomField<C>{1020, kNameField, PutPropertyName, nullptr, nullptr},
     CustomField<C>{1052, kNameField, PutUnitName, nullptr, nullptr},
-    Int32Field{1084, &C::bevel, 0, AnyValue()},
-    UInt32Field{1088, &C::bodyColour, 0x808040u, 0x00FFFFFFu},
+    PartField{&C::settings, Int32Field{1084, &S::bevel, 0, AnyValue()}},
+    PartField{&C::settings, UInt32Field{1088, &S::bodyColour, 0x808040u, 0x00FFFFFFu}},
     Unused{1092, 64},
     CustomField<C>{1156, 16, PutWindowRect, GetWindowRect, DefaultWindowRect},
     Unused{1172, 4},
@@ -325,7 +325,7 @@ void Calculator::Start(Window* window) {
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     UpdateView();
 
-    mainWindow->SetBackgroundColour(bodyColour);
+    mainWindow->SetBackgroundColour(settings.bodyColour);
 
     savedWindowRect = UsableWindowRect(savedWindowRect);
     mainWindow->Move(savedWindowRect.left, savedWindowRect.top, savedWindowRect.Width(),
@@ -341,7 +341,7 @@ void Calculator::Start(Window* window) {
     mainKeypad->SetShift(0);
     functionKeypad->SetShift(0);
     display->SetArrayDimensions(stack->dims, kDimensionCount);
-    if (alwaysOnTop) mainWindow->SetTopmost(true);
+    if (settings.alwaysOnTop) mainWindow->SetTopmost(true);
     Layout(kSizeRestored, 0, 0);
 
     if (entry.State() == EntryState::Error) {
@@ -390,7 +390,7 @@ Point Calculator::NeededClientSize() const {
     const int wFunction = KeypadWidth(*functionKeypad);
     const int line = DisplayLineHeight(display->displayLogFont);
     // The margins are those Layout leaves around the keypads and the display.
-    if (keypadOrientation == 1) {
+    if (settings.keypadOrientation == 1) {
         return {wFunction + 15 + wMain + 10, std::max(hMain, hFunction) + 26 + line};
     }
     return {std::max(wMain, wFunction) + 18, hMain + hFunction + 28 + line};
@@ -430,7 +430,7 @@ void Calculator::FitWindowToKeypads() {
 
 void Calculator::Layout(int, int, int) {
     if (!mainWindow) return;
-    mainWindow->AttachMenuBar(commandBar != 0);
+    mainWindow->AttachMenuBar(settings.commandBar != 0);
     // Both keypads and a line of the display always show: a window too small for them grows.
     FitWindowToKeypads();
 
@@ -438,7 +438,7 @@ void Calculator::Layout(int, int, int) {
     const int hMain = KeypadHeight(*mainKeypad);
     const int hFunction = KeypadHeight(*functionKeypad);
     int displayBottom;
-    if (keypadOrientation == 1) {
+    if (settings.keypadOrientation == 1) {
         const int h = std::max(hMain, hFunction);
         functionKeypad->SetOrigin(10, r.bottom - h - 5);
         mainKeypad->SetOrigin(KeypadWidth(*functionKeypad) + 15, r.bottom - h - 5);
@@ -485,10 +485,10 @@ bool Calculator::Paint(Painter& painter) {
         painter.DrawIcon(x, y, kMainIconId, size);
         return true;
     }
-    if (!bevel) return false;
+    if (!settings.bevel) return false;
 
-    const Colour dark = DarkBevelColour(bodyColour);
-    const Colour light = LightBevelColour(bodyColour);
+    const Colour dark = DarkBevelColour(settings.bodyColour);
+    const Colour light = LightBevelColour(settings.bodyColour);
     Rect r{client.left, client.top, client.right - 1, client.bottom - 1};
     for (int ring = 0; ring < 2; ++ring) {
         painter.SetPen(dark, 1);
@@ -514,20 +514,22 @@ void Calculator::OnTimer(int id) {
     if (idleTimerId) mainWindow->KillTimer(idleTimerId);
     idleTimerId = 0;
 
-    if (autoUpdate) {
+    if (settings.autoUpdate) {
         // Both are 32-bit seconds; the difference wraps as it does in 32 bits.
         const auto now = static_cast<uint32_t>(ThePlatform().UnixSeconds());
-        const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(lastUpdateTime));
+        const auto elapsed =
+            static_cast<int32_t>(now - static_cast<uint32_t>(settings.lastUpdateTime));
         const auto interval =
-            static_cast<int32_t>(static_cast<uint32_t>(updateIntervalDays) * 86400u);
+            static_cast<int32_t>(static_cast<uint32_t>(settings.updateIntervalDays) * 86400u);
         if (elapsed > interval) {
-            lastUpdateTime = static_cast<int32_t>(now);
+            settings.lastUpdateTime = static_cast<int32_t>(now);
             if (!networkUpdate) networkUpdate = std::make_unique<NetworkUpdater>();
-            networkUpdate->Start(mainWindow,
-                                 std::string_view(updateUrl, strnlen(updateUrl, sizeof updateUrl)));
+            networkUpdate->Start(mainWindow, std::string_view(settings.updateUrl,
+                                                              strnlen(settings.updateUrl,
+                                                                      sizeof settings.updateUrl)));
         }
     }
-    if (!dialogOpen && autoPowerOff && !mainWindow->IsMinimised()) {
+    if (!dialogOpen && settings.autoPowerOff && !mainWindow->IsMinimised()) {
         mainWindow->Show(kSwShowMinimized);
     }
 }
@@ -535,7 +537,7 @@ void Calculator::OnTimer(int id) {
 void Calculator::RestartIdleTimer() {
     if (!mainWindow) return;
     if (idleTimerId) mainWindow->KillTimer(idleTimerId);
-    const int32_t seconds = std::clamp(powerOffSeconds, 1, kMaxPowerOffSeconds);
+    const int32_t seconds = std::clamp(settings.powerOffSeconds, 1, kMaxPowerOffSeconds);
     idleTimerId = mainWindow->SetTimer(kIdleTimer, static_cast<unsigned>(seconds) * 1000u);
 }
 
@@ -550,7 +552,7 @@ void Calculator::OpenOptions() {
     RunOptionsSheet(*this);
 
     // Re-asserting or dropping the topmost state also brings the window forward.
-    mainWindow->SetTopmost(alwaysOnTop != 0);
+    mainWindow->SetTopmost(settings.alwaysOnTop != 0);
 
     display->SetArrayDimensions(stack->dims, kDimensionCount);
     AsFunctionKeypad(functionKeypad)->SetMatrixKeys(stack->dims, kDimensionCount);

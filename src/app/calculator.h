@@ -9,6 +9,7 @@
 #include "display/status_text.h"
 #include "display/view_settings.h"
 #include "engine/engine.h"
+#include "options/shell_settings.h"
 #include "platform/platform.h"
 
 namespace nbx {
@@ -116,24 +117,16 @@ public:
 
     // --- fields ---
     Window* mainWindow = nullptr;
+    // What the option pages edit of the window around the engine.
+    ShellSettings settings;
+    // The options page the sheet opens at.
+    std::string startPageTitle = "Mode";
     int32_t reserved0 = 0;
-    int32_t autoPowerOff = 0;
     int32_t dialogOpen = 0;
-    int32_t alwaysOnTop = 0;
-    int32_t commandBar = 0;
-    int32_t powerOffSeconds = 300;
     uint32_t idleTimerId = 0;
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;
     int32_t reserved3 = 0;
-    int32_t keypadOrientation = 0;
-    int32_t bevel = 0;
-    Colour bodyColour = 0x808040;
-    int32_t autoUpdate = 0;
-    char updateUrl[256] = {};
-    char browserPath[256] = {};
-    int32_t updateIntervalDays = 28;
-    int32_t lastUpdateTime = 0;
 
     // The window rectangle of the last saved or default placement.
     Rect savedWindowRect{50, 50, 50 + 234, 50 + 328};
@@ -181,9 +174,6 @@ private:
     ClockTime UtcTime() override;
     ClockTime LocalTime() override;
 };
-
-// The options page the sheet opens at; persisted beside the calculator's record.
-extern std::string startPageTitle;
 
 // The single calculator; null before start-up and after shutdown.
 extern Calculator* theCalculator;

@@ -2,6 +2,7 @@
 // with the dialog-open flag and the idle timer as every modal dialog is, and the platform's
 // clock as the stopwatch reads it.
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "about/about_dialog.h"
@@ -48,7 +49,9 @@ void Calculator::About() {
 }
 
 void Calculator::Help() {
-    ShowHelp(mainWindow, std::string_view(browserPath, strnlen(browserPath, sizeof browserPath)));
+    ShowHelp(mainWindow,
+             std::string_view(settings.browserPath,
+                              strnlen(settings.browserPath, sizeof settings.browserPath)));
 }
 
 void Calculator::Options() {
@@ -76,12 +79,22 @@ int Calculator::Ascii(int32_t mode, int32_t base) {
 
 void Calculator::ConvertUnits() {
     DialogOpenScope scope(*this);
-    RunUnitsConvert(*this);
+    using Action = UnitsConvertAnswer::Action;
+    const UnitsConvertAnswer answer =
+        RunUnitsConvert(mainWindow, RememberedRecords{currentProperty, currentUnit});
+    if (answer.action == Action::ShowInfinity) {
+        ShowValue(std::numeric_limits<double>::infinity());
+    } else if (answer.action == Action::Convert) {
+        const UnitConversion conversion = answer.conversion;
+        DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
+    }
 }
 
 void Calculator::Constants() {
     DialogOpenScope scope(*this);
-    RunConstants(*this);
+    if (const auto value =
+            RunConstants(mainWindow, RememberedRecords{currentProperty, currentUnit}))
+        DoUnaryWith([v = *value](double) { return v; });
 }
 
 void Calculator::LoadProperties() {
@@ -93,11 +106,11 @@ void Calculator::SaveProperties() {
 }
 
 bool Calculator::LoadData() {
-    return ShowLoadDataDialog(mainWindow);
+    return ShowLoadDataDialog(mainWindow, *stack);
 }
 
 void Calculator::SaveData() {
-    ShowSaveDataDialog(mainWindow);
+    ShowSaveDataDialog(mainWindow, *stack);
 }
 
 // ---------------------------------------------------------------- the engine's clock

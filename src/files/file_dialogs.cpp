@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/calculator.h"
 #include "engine/value_stack.h"
-#include "options/mode_page.h"
 #include "properties/properties_file.h"
 
 namespace nbx {
@@ -51,27 +49,21 @@ FileDialogOptions SavePropertiesOptions() {
 
 // A file that cannot be read leaves the stack as it was: LoadData changes nothing until the
 // dimensions have been read and accepted.
-bool ShowLoadDataDialog(Window* owner) {
-    Calculator* c = theCalculator;
-    if (!c || !c->stack) return false;
+bool ShowLoadDataDialog(Window* owner, ValueStack& stack) {
     std::string path;
     if (!ThePlatform().OpenFileDialog(owner, LoadDataOptions(), path)) return false;
-    if (!c->stack->LoadData(path.c_str())) {
+    if (!stack.LoadData(path.c_str())) {
         Sorry(owner, "Couldn't read data");
         return false;
     }
-    // With the options sheet open, applying the Mode page must keep the loaded dimensions.
-    if (c->modePage) c->modePage->ShowDimensions();
     return true;
 }
 
 // The data file is replaced whole or not at all, so a failed save keeps the old file.
-bool ShowSaveDataDialog(Window* owner) {
-    Calculator* c = theCalculator;
-    if (!c || !c->stack) return false;
+bool ShowSaveDataDialog(Window* owner, const ValueStack& stack) {
     std::string path;
     if (!ThePlatform().SaveFileDialog(owner, SaveDataOptions(), path)) return false;
-    if (!c->stack->SaveData(path.c_str())) {
+    if (!stack.SaveData(path.c_str())) {
         Sorry(owner, "Couldn't save data");
         return false;
     }

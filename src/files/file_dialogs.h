@@ -7,6 +7,8 @@
 
 namespace nbx {
 
+class ValueStack;
+
 // What the open or save dialog of each file shows.
 FileDialogOptions LoadDataOptions();
 FileDialogOptions SaveDataOptions();
@@ -20,7 +22,7 @@ bool SavePropertiesFile(Window* owner);
 // The "Load calculation data" / "Save calculation data" file dialogs and the file read or
 // write on the calculator's stack, with their own failure messages. True when a file was
 // read or written.
-bool ShowLoadDataDialog(Window* owner);
-bool ShowSaveDataDialog(Window* owner);
+bool ShowLoadDataDialog(Window* owner, ValueStack& stack);
+bool ShowSaveDataDialog(Window* owner, const ValueStack& stack);
 
 }  // namespace nbx

@@ -1,7 +1,5 @@
 #include "framework/property_page.h"
 
-#include "app/calculator.h"
-
 namespace nbx {
 
 PropertyPage::PropertyPage(const DialogTemplate* tmpl, const char* pageTitle)
@@ -51,7 +49,7 @@ int PropertyPage::OnApply() {
 }
 
 void PropertyPage::OnSetActive() {
-    if (title) startPageTitle = title;
+    if (title && startPage) *startPage = title;
 }
 
 void PropertyPage::OnKillActive() {

@@ -53,7 +53,8 @@ public:
     virtual bool OnCommand(int id, int notification);
     // 1 when the page's values were accepted.
     virtual int OnApply();
-    // Remembers this page's title as the one the sheet opens on next time.
+    // Remembers this page's title in startPage (when given), the one the sheet opens on next
+    // time.
     virtual void OnSetActive();
     // Lets the page be left (messageResult 0).
     virtual void OnKillActive();
@@ -73,6 +74,7 @@ public:
     int templateId = 0;
     const DialogTemplate* dialogTemplate = nullptr;
     const char* title = nullptr;
+    std::string* startPage = nullptr;
     // The page window; null while none exists.
     DialogHost* host() const { return host_; }
     // The answer to the last Apply or KillActive.

@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "app/calculator.h"
 #include "keypad/keypad_window.h"
 #include "resources/templates.h"
 
@@ -82,8 +81,7 @@ int KeypadPage::OnApply() {
     k.SetTooltipDelay(v[6]);
     k.SetFont(logFont);
     // What a size message to the main window does: lay it out again.
-    Calculator* c = calculator ? calculator : theCalculator;
-    if (c) c->Layout(kSizeRestored, 0, 0);
+    if (layoutChanged) layoutChanged();
     return 1;
 }
 

@@ -2,11 +2,12 @@
 // it edits: grid, button size and spacing, tooltips, font.
 #pragma once
 
+#include <functional>
+
 #include "framework/property_page.h"
 
 namespace nbx {
 
-class Calculator;
 class KeypadWindow;
 
 class KeypadPage : public PropertyPage {
@@ -21,7 +22,7 @@ public:
 
     KeypadWindow* keypad;
     // Lays the main window out again after a change; bound when the sheet opens.
-    Calculator* calculator = nullptr;
+    std::function<void()> layoutChanged;
     // The working copy the Font button changes; it reaches the keypad on Apply.
     LogFont logFont;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/calculator.h"
 #include "files/file_dialogs.h"
 #include "net/network_update.h"
 #include "options/mode_page.h"
+#include "options/shell_settings.h"
 #include "resources/templates.h"
 
 namespace nbx {
@@ -39,12 +39,12 @@ DataPage::DataPage() : PropertyPage(&kTemplate222, "Data") {}
 DataPage::~DataPage() = default;
 
 void DataPage::OnDestroy() {
-    if (networkUpdate_) networkUpdate_->SetOwner(calculator ? calculator->mainWindow : nullptr);
+    if (networkUpdate_) networkUpdate_->SetOwner(mainWindow);
 }
 
 void DataPage::Attach(DialogHost& page) {
     PropertyPage::Attach(page);
-    const Calculator& c = *calculator;
+    const ShellSettings& c = *settings;
     page.CheckItem(kAutoUpdate, c.autoUpdate != 0);
     page.SetItemText(kUrlField, std::string(c.updateUrl, strnlen(c.updateUrl, kUrlMax)));
     SetItemUnsigned(kIntervalField, c.updateIntervalDays);
@@ -55,12 +55,11 @@ bool DataPage::OnCommand(int id, int notification) {
     Window* owner = host()->AsWindow();
     switch (id) {
         case kSaveData:
-            ShowSaveDataDialog(owner);
+            if (stack) ShowSaveDataDialog(owner, *stack);
             return true;
         case kLoadData:
             // Applying the Mode page afterwards must keep the loaded dimensions.
-            if (ShowLoadDataDialog(owner) && calculator->modePage)
-                calculator->modePage->ShowDimensions();
+            if (stack && ShowLoadDataDialog(owner, *stack) && modePage) modePage->ShowDimensions();
             return true;
         case kSaveProperties:
             SavePropertiesFile(owner);
@@ -78,7 +77,7 @@ bool DataPage::OnCommand(int id, int notification) {
 }
 
 int DataPage::OnApply() {
-    Calculator& c = *calculator;
+    ShellSettings& c = *settings;
     const DialogHost& page = *host();
     c.autoUpdate = page.IsChecked(kAutoUpdate) ? 1 : 0;
     const std::string url = UrlOf(page);

@@ -8,8 +8,10 @@
 
 namespace nbx {
 
-class Calculator;
+class ModePage;
 class NetworkUpdater;
+class ValueStack;
+struct ShellSettings;
 
 class DataPage : public PropertyPage {
 public:
@@ -22,7 +24,13 @@ public:
     bool OnCommand(int id, int notification) override;
     int OnApply() override;
 
-    Calculator* calculator = nullptr;
+    // What this page edits and works on; bound when the sheet opens.
+    ShellSettings* settings = nullptr;
+    ValueStack* stack = nullptr;
+    // Shows the loaded dimensions, so that applying it keeps them.
+    ModePage* modePage = nullptr;
+    // Where a network update still running when the page closes reports.
+    Window* mainWindow = nullptr;
 
 private:
     // The "Network Update" button's fetch; it outlives the page window, whose box then goes

@@ -1,6 +1,7 @@
 #include "options/layout_page.h"
 
-#include "app/calculator.h"
+#include "display/view_settings.h"
+#include "options/shell_settings.h"
 #include "resources/templates.h"
 
 namespace nbx {
@@ -22,12 +23,12 @@ LayoutPage::LayoutPage() : PropertyPage(&kTemplate150, "Layout") {}
 
 void LayoutPage::Attach(DialogHost& page) {
     PropertyPage::Attach(page);
-    const Calculator& c = *calculator;
+    const ShellSettings& c = *settings;
     page.CheckItem(kVertical, c.keypadOrientation == 0);
     page.CheckItem(kHorizontal, c.keypadOrientation == 1);
     page.CheckItem(kBevel, c.bevel != 0);
     page.CheckItem(kCommandBar, c.commandBar != 0);
-    page.CheckItem(kStatusLine, c.view.statusLine != 0);
+    page.CheckItem(kStatusLine, view->statusLine != 0);
     bodySwatch.colour = c.bodyColour;
     bodySwatch.CreateOverItem(kBodyColour, page);
 }
@@ -37,16 +38,14 @@ void LayoutPage::OnDestroy() {
 }
 
 int LayoutPage::OnApply() {
-    Calculator& c = *calculator;
+    ShellSettings& c = *settings;
     const DialogHost& page = *host();
     c.keypadOrientation = page.IsChecked(kVertical) ? 0 : 1;
     c.commandBar = page.IsChecked(kCommandBar) ? 1 : 0;
     c.bevel = page.IsChecked(kBevel) ? 1 : 0;
-    c.view.statusLine = page.IsChecked(kStatusLine) ? 1 : 0;
+    view->statusLine = page.IsChecked(kStatusLine) ? 1 : 0;
     c.bodyColour = bodySwatch.GetColour();
-    if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.bodyColour);
-    // What a size message to the main window does: lay it out again.
-    c.Layout(kSizeRestored, 0, 0);
+    if (layoutChanged) layoutChanged();
     return 1;
 }
 

@@ -1,12 +1,15 @@
 // The Layout page of the options sheet: keypad arrangement, bevel, menu bar, body colour.
 #pragma once
 
+#include <functional>
+
 #include "framework/colour_swatch.h"
 #include "framework/property_page.h"
 
 namespace nbx {
 
-class Calculator;
+struct ShellSettings;
+struct ViewSettings;
 
 class LayoutPage : public PropertyPage {
 public:
@@ -17,7 +20,11 @@ public:
     void OnDestroy() override;
     int OnApply() override;
 
-    Calculator* calculator = nullptr;
+    // What this page edits; bound when the sheet opens.
+    ShellSettings* settings = nullptr;
+    ViewSettings* view = nullptr;
+    // The new layout and body colour are applied to the window.
+    std::function<void()> layoutChanged;
     ColourSwatch bodySwatch;
 };
 

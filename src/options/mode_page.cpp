@@ -3,11 +3,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/calculator.h"
-#include "display/display_window.h"
+#include "engine/engine.h"
 #include "engine/value_stack.h"
-#include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
+#include "options/shell_settings.h"
 #include "properties/property_database.h"
 #include "resources/templates.h"
 
@@ -47,7 +46,8 @@ ModePage::ModePage() : PropertyPage(&kTemplate108, "Mode") {}
 
 void ModePage::Attach(DialogHost& page) {
     PropertyPage::Attach(page);
-    Calculator& c = *calculator;
+    const Engine& c = *engine;
+    const ShellSettings& settings = *this->settings;
 
     for (int mode = 0; mode < static_cast<int>(std::size(kModeButtons)); ++mode)
         page.CheckItem(kModeButtons[mode], mode == c.numberMode);
@@ -72,10 +72,10 @@ void ModePage::Attach(DialogHost& page) {
         }
     }
 
-    page.CheckItem(kAuto, c.autoPowerOff != 0);
-    page.CheckItem(kAlwaysOnTop, c.alwaysOnTop != 0);
+    page.CheckItem(kAuto, settings.autoPowerOff != 0);
+    page.CheckItem(kAlwaysOnTop, settings.alwaysOnTop != 0);
     page.CheckItem(kErrorBeep, c.errorBeep != 0);
-    SetItemUnsigned(kPowerOffField, c.powerOffSeconds);
+    SetItemUnsigned(kPowerOffField, settings.powerOffSeconds);
     ShowDimensions();
 
     page.SetUpDownRange(kColumnsUpDown, 1, kMaxDimensionField);
@@ -83,13 +83,14 @@ void ModePage::Attach(DialogHost& page) {
 }
 
 void ModePage::ShowDimensions() {
-    if (!host() || !calculator) return;
-    SetItemUnsigned(kColumnsField, calculator->stack->dims[0]);
-    SetItemUnsigned(kRowsField, calculator->stack->dims[1]);
+    if (!host() || !engine) return;
+    SetItemUnsigned(kColumnsField, engine->stack->dims[0]);
+    SetItemUnsigned(kRowsField, engine->stack->dims[1]);
 }
 
 int ModePage::OnApply() {
-    Calculator& c = *calculator;
+    Engine& c = *engine;
+    ShellSettings& settings = *this->settings;
     DialogHost& page = *host();
 
     // 1. The angle unit; a unit the database lacks leaves the property without one.
@@ -120,10 +121,10 @@ int ModePage::OnApply() {
     }
 
     // 5.
-    c.autoPowerOff = page.IsChecked(kAuto) ? 1 : 0;
-    c.alwaysOnTop = page.IsChecked(kAlwaysOnTop) ? 1 : 0;
+    settings.autoPowerOff = page.IsChecked(kAuto) ? 1 : 0;
+    settings.alwaysOnTop = page.IsChecked(kAlwaysOnTop) ? 1 : 0;
     c.errorBeep = page.IsChecked(kErrorBeep) ? 1 : 0;
-    c.powerOffSeconds = ItemUnsigned(kPowerOffField);
+    settings.powerOffSeconds = ItemUnsigned(kPowerOffField);
 
     // 6. Dimensions, at least 1 each. The stack refuses a size it cannot hold and then keeps
     // everything; the display and keypad must not learn dimensions the stack does not have.
@@ -131,16 +132,13 @@ int ModePage::OnApply() {
     for (int32_t& d : dims)
         if (d < 1) d = 1;
     if (c.stack->SetDimensions(dims, 2)) {
-        c.display->SetArrayDimensions(dims, 2);
+        if (dimensionsChanged) dimensionsChanged(dims, 2);
     } else {
         const std::string text = NotEnoughMemoryText(dims[0], dims[1]);
         ThePlatform().MessageBox(page.AsWindow(), text.c_str(), "Sorry",
                                  kMbOk | kMbIconExclamation);
         ShowDimensions();
     }
-    static_cast<FunctionKeypad*>(c.functionKeypad.get())
-        ->SetMatrixKeys(c.stack->dims, kDimensionCount);
-
     // 7.
     c.ShowTop();
     c.Refresh();

@@ -3,11 +3,15 @@
 // that can refuse to apply.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "framework/property_page.h"
 
 namespace nbx {
 
-class Calculator;
+class Engine;
+struct ShellSettings;
 
 class ModePage : public PropertyPage {
 public:
@@ -23,8 +27,11 @@ public:
     // exists (after a data file was loaded with the sheet open).
     void ShowDimensions();
 
-    // The calculator this page edits; bound when the sheet opens.
-    Calculator* calculator = nullptr;
+    // What this page edits; bound when the sheet opens.
+    Engine* engine = nullptr;
+    ShellSettings* settings = nullptr;
+    // The stack took the page's dimensions (count values): the display and keys follow.
+    std::function<void(const int32_t* dims, int count)> dimensionsChanged;
 };
 
 }  // namespace nbx

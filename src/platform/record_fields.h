@@ -235,6 +235,19 @@ struct Unused {
     void Read(const RecordReader&, Owner&) const {}
 };
 
+// A row of a part of the owner (a settings struct it holds): the inner row acts on that part.
+template <class Owner, class Part, class Row>
+struct PartField {
+    Part Owner::*part;
+    Row row;
+    size_t offset = row.offset;
+
+    constexpr size_t Size() const { return row.Size(); }
+    void Default(Owner& o) const { row.Default(o.*part); }
+    void Write(RecordWriter& w, const Owner& o) const { row.Write(w, o.*part); }
+    void Read(const RecordReader& r, Owner& o) const { row.Read(r, o.*part); }
+};
+
 // The rows name their owner and member types through the member pointer.
 template <class Owner, class T, class F>
 Int32Field(size_t, T Owner::*, F, ValidRange) -> Int32Field<Owner, T>;
@@ -250,6 +263,8 @@ template <class Owner, size_t N, class F>
 TextField(size_t, char (Owner::*)[N], size_t, F) -> TextField<Owner, N>;
 template <class Owner>
 FontField(size_t, LogFont Owner::*, int32_t, int32_t, const char*) -> FontField<Owner>;
+template <class Owner, class Part, class Row>
+PartField(Part Owner::*, Row) -> PartField<Owner, Part, Row>;
 
 // The rows run from byte 0 to recordSize, each starting where the one before it ends.
 template <class... Fields>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/calculator.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
 #include "properties/edit_name_dialog.h"
@@ -200,39 +199,6 @@ std::string PlainNumberText(double value) {
 double ParseFieldNumber(const std::string& text) {
     const std::string field = text.substr(0, kMaxFieldText);
     return ParseNumber(field.c_str(), kDecimal, 10);
-}
-
-void ForgetDeletedProperty(const Property* property) {
-    Calculator* c = theCalculator;
-    if (!c || !property) return;
-    // The remembered unit belongs to the remembered property, but a unit of the deleted
-    // property dies with it wherever it is remembered.
-    if (c->currentUnit && property->UnitIndex(c->currentUnit) >= 0) c->currentUnit = nullptr;
-    if (c->currentProperty == property) {
-        c->currentProperty = PlaceholderProperty();
-        c->currentUnit = nullptr;
-    }
-}
-
-void ForgetDeletedUnit(const Unit* unit) {
-    Calculator* c = theCalculator;
-    if (c && unit && c->currentUnit == unit) c->currentUnit = nullptr;
-}
-
-void PrepareRememberedRecords(Calculator& c) {
-    Property* placeholder = PlaceholderProperty();
-    if (c.currentProperty && c.currentProperty != placeholder &&
-        Database().IndexOf(c.currentProperty) < 0) {
-        c.currentProperty = nullptr;
-    }
-    if (!c.currentProperty) {
-        c.currentProperty = placeholder;
-        c.currentUnit = placeholder->SIUnit();
-    }
-    if (c.currentUnit && c.currentUnit != PlaceholderUnit() &&
-        c.currentProperty->UnitIndex(c.currentUnit) < 0) {
-        c.currentUnit = nullptr;
-    }
 }
 
 }  // namespace nbx

@@ -10,10 +10,9 @@
 #include "framework/dialog_base.h"
 #include "platform/dialog.h"
 #include "properties/property_database.h"
+#include "properties/remembered_records.h"
 
 namespace nbx {
-
-class Calculator;
 
 template <class T>
 intptr_t RecordData(T* record) {
@@ -73,6 +72,9 @@ class EditListDialog : public DialogBase {
 public:
     bool OnCommand(int id, int notification) override;
 
+    // What forgets a record before it is deleted; null when nothing is remembered.
+    RememberedRecords* remembered = nullptr;
+
 protected:
     using DialogBase::DialogBase;
 
@@ -98,16 +100,5 @@ protected:
     // Asks for a name under title, starting from text; on OK text becomes what was typed.
     bool AskName(const char* title, std::string& text);
 };
-
-// Called just before a record is deleted: the calculator's remembered property and unit stop
-// pointing at it (the property falls back to the placeholder it starts with, the unit to
-// none). Without a calculator nothing is remembered, so nothing happens.
-void ForgetDeletedProperty(const Property* property);
-void ForgetDeletedUnit(const Unit* unit);
-
-// Before a conversion dialog opens: a remembered property of none becomes the placeholder
-// with its SI unit (none); a remembered record no longer in the database is dropped the
-// same way, so a stale pointer is never followed.
-void PrepareRememberedRecords(Calculator& calculator);
 
 }  // namespace nbx

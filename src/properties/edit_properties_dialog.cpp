@@ -66,7 +66,7 @@ void EditPropertiesDialog::Delete() {
             continue;
         }
         if (p == property) property = nullptr;
-        ForgetDeletedProperty(p);
+        if (remembered) remembered->Forget(p);
         // Every entry standing for it goes, so no entry is left holding a freed record.
         RemoveRecordEntries(*host(), kList, data);
         Database().DeleteProperty(p);

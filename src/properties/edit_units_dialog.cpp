@@ -104,7 +104,7 @@ void EditUnitsDialog::Delete() {
             continue;
         }
         if (property->currentUnit == unit) property->currentUnit = nullptr;
-        ForgetDeletedUnit(unit);
+        if (remembered) remembered->Forget(unit);
         RemoveRecordEntries(*host(), kList, data);
         property->DeleteUnit(unit);
     }

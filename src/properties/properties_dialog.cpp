@@ -1,6 +1,5 @@
 #include "properties/properties_dialog.h"
 
-#include "app/calculator.h"
 #include "math/scalar_functions.h"
 #include "properties/edit_constants_dialog.h"
 #include "properties/edit_list_dialog.h"
@@ -162,20 +161,20 @@ void PropertiesDialog::ShowFoundRecords() {
 
 // ---------------------------------------------------------------- the calculator's side
 
-bool RunConstants(Calculator& c) {
-    PrepareRememberedRecords(c);
-    PropertiesDialog dialog(c.mainWindow, "Constants");
-    dialog.property = c.currentProperty;
-    if (dialog.DoModal() != kIdOk) return false;
+std::optional<double> RunConstants(Window* owner, RememberedRecords remembered) {
+    remembered.Prepare();
+    PropertiesDialog dialog(owner, "Constants");
+    dialog.property = remembered.property;
+    dialog.remembered = &remembered;
+    if (dialog.DoModal() != kIdOk) return std::nullopt;
 
+    std::optional<double> value;
     if (dialog.property) {
-        if (dialog.property != c.currentProperty) c.currentUnit = dialog.property->currentUnit;
-        // The full double, not the text the field shows.
-        const double value = dialog.value;
-        c.DoUnaryWith([value](double) { return value; });
+        if (dialog.property != remembered.property) remembered.unit = dialog.property->currentUnit;
+        value = dialog.value;
     }
-    c.currentProperty = dialog.property;
-    return true;
+    remembered.property = dialog.property;
+    return value;
 }
 
 }  // namespace nbx

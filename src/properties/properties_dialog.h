@@ -2,13 +2,12 @@
 // the unit to show it in; the calculator takes the shown value when the dialog ends with OK.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "properties/property_picker_dialog.h"
 
 namespace nbx {
-
-class Calculator;
 
 class PropertiesDialog : public PropertyPickerDialog {
 public:
@@ -33,8 +32,9 @@ private:
     void ShowFoundRecords() override;
 };
 
-// The Constants dialog and the delivery of the chosen constant; it owns the calculator's
-// remembered property and unit. False when cancelled or not shown.
-bool RunConstants(Calculator& calculator);
+// The Constants dialog, opening on and updating the remembered property and unit: the chosen
+// constant's value (the full double, not the text the field shows), or nothing when cancelled
+// or none was chosen.
+std::optional<double> RunConstants(Window* owner, RememberedRecords remembered);
 
 }  // namespace nbx

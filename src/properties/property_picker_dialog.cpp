@@ -45,6 +45,7 @@ bool PropertyPickerDialog::OnCommand(int id, int notification) {
 
 void PropertyPickerDialog::EditProperty() {
     EditPropertiesDialog dialog(host()->AsWindow(), property);
+    dialog.remembered = remembered;
     dialog.DoModal();
     if (!dialog.modified) return;
     property = dialog.property;
@@ -55,6 +56,7 @@ void PropertyPickerDialog::EditProperty() {
 void PropertyPickerDialog::EditUnits(Unit* preselect) {
     if (!property) return;
     EditUnitsDialog dialog(host()->AsWindow(), property, preselect);
+    dialog.remembered = remembered;
     dialog.DoModal();
     if (!dialog.modified) return;
     find.DropStaleMatch();

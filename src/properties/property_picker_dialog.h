@@ -5,6 +5,7 @@
 #include "framework/dialog_base.h"
 #include "properties/find_dialog.h"
 #include "properties/property_database.h"
+#include "properties/remembered_records.h"
 
 namespace nbx {
 
@@ -16,6 +17,8 @@ public:
     // Set by the caller before the run; read after OK.
     Property* property = nullptr;
     FindDialog find;
+    // Handed to the editing dialogs, which forget what they delete; may be null.
+    RememberedRecords* remembered = nullptr;
 
 protected:
     static constexpr int kPropertyCombo = 149;

@@ -1,8 +1,5 @@
 #include "properties/units_convert_dialog.h"
 
-#include <limits>
-
-#include "app/calculator.h"
 #include "math/scalar_functions.h"
 #include "properties/edit_list_dialog.h"
 #include "resources/templates.h"
@@ -151,29 +148,26 @@ void UnitsConvertDialog::ShowFoundRecords() {
 
 // ---------------------------------------------------------------- the calculator's side
 
-bool RunUnitsConvert(Calculator& c) {
-    PrepareRememberedRecords(c);
-    UnitsConvertDialog dialog(c.mainWindow);
-    dialog.property = c.currentProperty;
-    dialog.fromUnit = c.currentUnit;
-    if (dialog.DoModal() != kIdOk) return false;
+UnitsConvertAnswer RunUnitsConvert(Window* owner, RememberedRecords remembered) {
+    using Action = UnitsConvertAnswer::Action;
+    remembered.Prepare();
+    UnitsConvertDialog dialog(owner);
+    dialog.property = remembered.property;
+    dialog.fromUnit = remembered.unit;
+    dialog.remembered = &remembered;
+    if (dialog.DoModal() != kIdOk) return {};
 
-    c.currentProperty = dialog.property;
-    if (!dialog.property) return true;
-    c.currentUnit = dialog.fromUnit;
+    remembered.property = dialog.property;
+    if (!dialog.property) return {};
+    remembered.unit = dialog.fromUnit;
     Unit* to = dialog.toUnit;
-    if (!to) return true;
+    if (!to) return {};
     dialog.property->currentUnit = to;
-    if (to->factor == 0.0) {
-        // A zero factor would divide by zero; the error value says so instead.
-        c.ShowValue(std::numeric_limits<double>::infinity());
-        return true;
-    }
-    if (Unit* from = dialog.fromUnit) {
-        const UnitConversion conversion{from->factor, from->offset, to->factor, to->offset};
-        c.DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
-    }
-    return true;
+    // A zero factor would divide by zero; the error value says so instead.
+    if (to->factor == 0.0) return {Action::ShowInfinity, {}};
+    Unit* from = dialog.fromUnit;
+    if (!from) return {};
+    return {Action::Convert, {from->factor, from->offset, to->factor, to->offset}};
 }
 
 }  // namespace nbx

@@ -2,11 +2,10 @@
 // current value between them when the dialog ends with OK.
 #pragma once
 
+#include "math/scalar_functions.h"
 #include "properties/property_picker_dialog.h"
 
 namespace nbx {
-
-class Calculator;
 
 class UnitsConvertDialog : public PropertyPickerDialog {
 public:
@@ -29,8 +28,16 @@ private:
     void ShowFoundRecords() override;
 };
 
-// The Units Convert dialog and the conversion of the shown value through DoUnary; it owns
-// the calculator's remembered property and unit. False when cancelled or not shown.
-bool RunUnitsConvert(Calculator& calculator);
+// What Units Convert asks of the shown value.
+struct UnitsConvertAnswer {
+    enum class Action { None, ShowInfinity, Convert };
+    Action action = Action::None;
+    UnitConversion conversion{};
+};
+
+// The Units Convert dialog, opening on and updating the remembered property and unit. None
+// when cancelled, when no property or no To unit was chosen, or when there is no From unit;
+// ShowInfinity when the To unit's factor is zero (the conversion would divide by it).
+UnitsConvertAnswer RunUnitsConvert(Window* owner, RememberedRecords remembered);
 
 }  // namespace nbx

@@ -50,10 +50,10 @@ TEST_F(QtNetworkUpdateTest, KeysWorkWhileTheFetchRunsAndTheReplyComesAsABox) {
     // The server waits before it answers, so the keys below are typed during the fetch.
     LoopbackServer server(LoopbackServer::Mode::Reply, "P:from the loopback", 400);
     SetNetworkPortForTesting(server.port);
-    theCalculator->autoUpdate = 1;
-    theCalculator->updateIntervalDays = 0;
-    theCalculator->lastUpdateTime = 0;
-    std::strcpy(theCalculator->updateUrl, "http://127.0.0.1/gui.prp");
+    theCalculator->settings.autoUpdate = 1;
+    theCalculator->settings.updateIntervalDays = 0;
+    theCalculator->settings.lastUpdateTime = 0;
+    std::strcpy(theCalculator->settings.updateUrl, "http://127.0.0.1/gui.prp");
 
     theCalculator->OnTimer(kIdleTimer);
     ASSERT_TRUE(Fetching());
@@ -96,10 +96,10 @@ TEST_F(QtNetworkUpdateTest, HugeReplyGivesABoxThatFitsTheScreen) {
     SetNetworkTimeout(3000);
     LoopbackServer server(LoopbackServer::Mode::Flood);
     SetNetworkPortForTesting(server.port);
-    theCalculator->autoUpdate = 1;
-    theCalculator->updateIntervalDays = 0;
-    theCalculator->lastUpdateTime = 0;
-    std::strcpy(theCalculator->updateUrl, "127.0.0.1");
+    theCalculator->settings.autoUpdate = 1;
+    theCalculator->settings.updateIntervalDays = 0;
+    theCalculator->settings.lastUpdateTime = 0;
+    std::strcpy(theCalculator->settings.updateUrl, "127.0.0.1");
     theCalculator->OnTimer(kIdleTimer);
     ASSERT_TRUE(Fetching());
 
@@ -133,10 +133,10 @@ TEST_F(QtNetworkUpdateTest, ClosingDuringAFetchDoesNotWaitForIt) {
     StartQt();
     LoopbackServer server(LoopbackServer::Mode::Silent);
     SetNetworkPortForTesting(server.port);
-    theCalculator->autoUpdate = 1;
-    theCalculator->updateIntervalDays = 0;
-    theCalculator->lastUpdateTime = 0;
-    std::strcpy(theCalculator->updateUrl, "127.0.0.1");
+    theCalculator->settings.autoUpdate = 1;
+    theCalculator->settings.updateIntervalDays = 0;
+    theCalculator->settings.lastUpdateTime = 0;
+    std::strcpy(theCalculator->settings.updateUrl, "127.0.0.1");
     theCalculator->OnTimer(kIdleTimer);
     ASSERT_TRUE(Fetching());
     // Closed while it waits for the answer, not while it is still connecting.

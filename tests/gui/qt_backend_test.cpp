@@ -194,7 +194,7 @@ TEST_F(QtBackEndTest, ThePaintedDisplayShowsTheValue) {
 
 TEST_F(QtBackEndTest, MenuBarFollowsTheCommandBarAndSendsCommands) {
     StartQt();
-    theCalculator->commandBar = 1;
+    theCalculator->settings.commandBar = 1;
     theCalculator->Layout(kSizeRestored, 0, 0);
     QMenuBar* bar = window->MenuBarWidget();
     EXPECT_FALSE(bar->isHidden());
@@ -208,7 +208,7 @@ TEST_F(QtBackEndTest, MenuBarFollowsTheCommandBarAndSendsCommands) {
     QTest::keyClicks(window->Client(), "25=");
     edit->actions()[0]->trigger();  // &Copy
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("25."));
-    theCalculator->commandBar = 0;
+    theCalculator->settings.commandBar = 0;
     theCalculator->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(window->ClientRect().Height(), 328);

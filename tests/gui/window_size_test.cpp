@@ -60,10 +60,10 @@ TEST_F(WindowSizeTest, HorizontalGrowsTheWindowToHoldBothKeypads) {
     StartQt();
     ExpectEverythingShows("at start");
     const int before = window->Widget()->width();
-    Relayout([](Calculator& c) { c.keypadOrientation = 1; });
+    Relayout([](Calculator& c) { c.settings.keypadOrientation = 1; });
     EXPECT_GT(window->Widget()->width(), before);
     ExpectEverythingShows("horizontal");
-    Relayout([](Calculator& c) { c.keypadOrientation = 0; });
+    Relayout([](Calculator& c) { c.settings.keypadOrientation = 0; });
     ExpectEverythingShows("vertical again");
 }
 
@@ -79,7 +79,7 @@ TEST_F(WindowSizeTest, LargerKeypadsGrowTheWindow) {
          [](Calculator& c) { c.functionKeypad->SetGeometry(4, 8, 33, 23, 2, 2); }},
         {"larger main buttons",
          [](Calculator& c) { c.mainKeypad->SetGeometry(6, 5, 60, 40, 2, 2); }},
-        {"horizontal with them", [](Calculator& c) { c.keypadOrientation = 1; }},
+        {"horizontal with them", [](Calculator& c) { c.settings.keypadOrientation = 1; }},
     };
     for (const Step& s : steps) {
         Relayout(s.change);
@@ -100,7 +100,7 @@ TEST_F(WindowSizeTest, TheWindowCannotBeMadeSmallerThanItsKeypads) {
     EXPECT_GE(Client()->height(), needed.y);
     ExpectEverythingShows("after shrinking");
     // With the menu bar the minimum leaves room for it too.
-    Relayout([](Calculator& c) { c.commandBar = 1; });
+    Relayout([](Calculator& c) { c.settings.commandBar = 1; });
     frame->resize(60, 60);
     QApplication::processEvents();
     EXPECT_GE(Client()->height(), needed.y);

@@ -39,16 +39,16 @@ TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(calc->numberMode, kDecimal);
     EXPECT_EQ(calc->precedenceMode, kAlgebraic);
     EXPECT_EQ(calc->errorBeep, 1);
-    EXPECT_EQ(calc->commandBar, 0);
+    EXPECT_EQ(calc->settings.commandBar, 0);
     EXPECT_FALSE(mainWindow->menuAttached);
-    EXPECT_EQ(calc->keypadOrientation, 0);
-    EXPECT_EQ(calc->bodyColour, 0x808040u);
+    EXPECT_EQ(calc->settings.keypadOrientation, 0);
+    EXPECT_EQ(calc->settings.bodyColour, 0x808040u);
     EXPECT_EQ(mainWindow->background, 0x808040u);
     EXPECT_EQ(mainWindow->text, "Numbrix [Dec]");
-    EXPECT_EQ(calc->powerOffSeconds, 300);
+    EXPECT_EQ(calc->settings.powerOffSeconds, 300);
     EXPECT_EQ(calc->baseN, 10);
-    EXPECT_EQ(std::string(calc->browserPath), "x-www-browser");
-    EXPECT_EQ(startPageTitle, "Mode");
+    EXPECT_EQ(std::string(calc->settings.browserPath), "x-www-browser");
+    EXPECT_EQ(calc->startPageTitle, "Mode");
     EXPECT_TRUE(mainWindow->visible);
     EXPECT_EQ(Shown(), "0.");
     // The idle timer waits for the first input.
@@ -71,7 +71,7 @@ TEST_F(CalculatorTest, VerticalLayoutStacksTheKeypadsUnderTheDisplay) {
 }
 
 TEST_F(CalculatorTest, HorizontalLayoutPutsTheKeypadsSideBySide) {
-    calc->keypadOrientation = 1;
+    calc->settings.keypadOrientation = 1;
     calc->Layout(kSizeRestored, 0, 0);
     const int h = std::max((30 + 2) * 4, (23 + 2) * 4);
     EXPECT_EQ(calc->functionKeypad->originX, 10);
@@ -108,7 +108,7 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
         SCOPED_TRACE(c.what);
         platform.desktop = c.desktop;
         mainWindow->Move(c.window.left, c.window.top, c.window.Width(), c.window.Height(), false);
-        calc->keypadOrientation = c.orientation;
+        calc->settings.keypadOrientation = c.orientation;
         calc->mainKeypad->SetGeometry(c.mainRows, c.mainColumns, c.mainWidth, c.mainHeight, 2, 2);
         calc->Layout(kSizeRestored, 0, 0);
 
@@ -152,7 +152,7 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
             EXPECT_LE(outer.bottom, c.desktop.bottom);
         }
         calc->mainKeypad->SetGeometry(4, 5, 40, 30, 2, 2);
-        calc->keypadOrientation = 0;
+        calc->settings.keypadOrientation = 0;
     }
 }
 
@@ -163,10 +163,10 @@ TEST_F(CalculatorTest, TheDisplayKeepsAtLeastFortyPixels) {
 }
 
 TEST_F(CalculatorTest, LayoutAttachesTheMenuBarWithTheCommandBarSetting) {
-    calc->commandBar = 1;
+    calc->settings.commandBar = 1;
     calc->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(mainWindow->menuAttached);
-    calc->commandBar = 0;
+    calc->settings.commandBar = 0;
     calc->Layout(kSizeRestored, 0, 0);
     EXPECT_FALSE(mainWindow->menuAttached);
 }
@@ -241,9 +241,9 @@ TEST_F(CalculatorTest, BevelColoursFollowTheBodyColour) {
         {0xF0F0F0, 0x787878, 0xFFFFFF},
         {0x0000F0, 0x000078, 0x0000FF},  // channels differ by 240: doubled, not white
     };
-    calc->bevel = 1;
+    calc->settings.bevel = 1;
     for (const Case& c : cases) {
-        calc->bodyColour = c.body;
+        calc->settings.bodyColour = c.body;
         const auto lines = Lines(PaintMain());
         ASSERT_EQ(lines.size(), 8u);
         for (int ring = 0; ring < 2; ++ring) {
@@ -256,7 +256,7 @@ TEST_F(CalculatorTest, BevelColoursFollowTheBodyColour) {
 }
 
 TEST_F(CalculatorTest, BevelIsTwoRaisedRingsInsideTheClientArea) {
-    calc->bevel = 1;
+    calc->settings.bevel = 1;
     const auto lines = Lines(PaintMain());
     ASSERT_EQ(lines.size(), 8u);
     const int r = 234 - 1;
@@ -279,14 +279,14 @@ TEST_F(CalculatorTest, BevelIsTwoRaisedRingsInsideTheClientArea) {
 }
 
 TEST_F(CalculatorTest, NoBevelLeavesTheBackgroundToTheBrush) {
-    calc->bevel = 0;
+    calc->settings.bevel = 0;
     RecordingPainter painter(mainWindow->ClientRect());
     EXPECT_FALSE(calc->Paint(painter));
     EXPECT_TRUE(painter.calls.empty());
 }
 
 TEST_F(CalculatorTest, MinimisedWindowShowsTheIconCentred) {
-    calc->bevel = 1;
+    calc->settings.bevel = 1;
     mainWindow->Show(kSwShowMinimized);
     RecordingPainter painter(mainWindow->ClientRect());
     EXPECT_TRUE(calc->Paint(painter));
@@ -300,7 +300,7 @@ TEST_F(CalculatorTest, MinimisedWindowShowsTheIconCentred) {
 // ---------------------------------------------------------------- timers and input
 
 TEST_F(CalculatorTest, IdleTimerMinimisesAfterThePeriodWhenAutoPowerOff) {
-    calc->autoPowerOff = 1;
+    calc->settings.autoPowerOff = 1;
     mainWindow->handler->OnInputActivity();
     EXPECT_EQ(calc->idleTimerId, kIdleTimer);
     platform.AdvanceTime(299999);
@@ -319,7 +319,7 @@ TEST_F(CalculatorTest, IdleTimerDoesNothingVisibleWithoutAutoPowerOff) {
 }
 
 TEST_F(CalculatorTest, IdleTimerDoesNotMinimiseWhileADialogIsOpen) {
-    calc->autoPowerOff = 1;
+    calc->settings.autoPowerOff = 1;
     calc->RestartIdleTimer();
     calc->dialogOpen = 1;
     platform.AdvanceTime(300000);
@@ -328,7 +328,7 @@ TEST_F(CalculatorTest, IdleTimerDoesNotMinimiseWhileADialogIsOpen) {
 }
 
 TEST_F(CalculatorTest, CommandsDoNotRestartTheIdleTimer) {
-    calc->autoPowerOff = 1;
+    calc->settings.autoPowerOff = 1;
     calc->RestartIdleTimer();
     platform.AdvanceTime(200000);
     Keys("12+");
@@ -337,7 +337,7 @@ TEST_F(CalculatorTest, CommandsDoNotRestartTheIdleTimer) {
 }
 
 TEST_F(CalculatorTest, InputActivityRestartsTheQuietPeriod) {
-    calc->autoPowerOff = 1;
+    calc->settings.autoPowerOff = 1;
     calc->RestartIdleTimer();
     platform.AdvanceTime(200000);
     mainWindow->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, 5, 5);
@@ -354,7 +354,7 @@ TEST_F(CalculatorTest, IdlePeriodIsNeverZeroOrOverflowing) {
     };
     const Case cases[] = {{300, 300000}, {0, 1000}, {-5, 1000}, {INT32_MAX, 2147483000u}};
     for (const Case& c : cases) {
-        calc->powerOffSeconds = c.seconds;
+        calc->settings.powerOffSeconds = c.seconds;
         calc->RestartIdleTimer();
         ASSERT_EQ(platform.timers.size(), 1u);
         EXPECT_EQ(platform.timers[0].period, c.period) << c.seconds;
@@ -375,12 +375,13 @@ TEST_F(CalculatorTest, AutomaticUpdateIsDueAfterTheInterval) {
         {1, 0, 1, true},
     };
     for (const Case& c : cases) {
-        calc->autoUpdate = c.autoUpdate;
-        calc->updateIntervalDays = c.days;
+        calc->settings.autoUpdate = c.autoUpdate;
+        calc->settings.updateIntervalDays = c.days;
         const int32_t last = static_cast<int32_t>(platform.unixSeconds - c.sinceLast);
-        calc->lastUpdateTime = last;
+        calc->settings.lastUpdateTime = last;
         calc->OnTimer(kIdleTimer);
-        EXPECT_EQ(calc->lastUpdateTime, c.due ? static_cast<int32_t>(platform.unixSeconds) : last)
+        EXPECT_EQ(calc->settings.lastUpdateTime,
+                  c.due ? static_cast<int32_t>(platform.unixSeconds) : last)
             << c.sinceLast;
     }
 }
@@ -546,9 +547,9 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
 TEST_F(CalculatorTest, SettingsSurviveARestart) {
     Key(kCmdModeHexadecimal);
     calc->memories[3] = 2.5;
-    calc->commandBar = 1;
-    calc->bevel = 1;
-    calc->bodyColour = 0x123456;
+    calc->settings.commandBar = 1;
+    calc->settings.bevel = 1;
+    calc->settings.bodyColour = 0x123456;
     mainWindow->Move(100, 120, 300, 400, false);
     Keys("A+B=");
     Restart();

@@ -31,11 +31,11 @@ protected:
 
 TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     calc->reserved0 = 11;
-    calc->autoPowerOff = 1;
-    calc->alwaysOnTop = 1;
+    calc->settings.autoPowerOff = 1;
+    calc->settings.alwaysOnTop = 1;
     calc->errorBeep = 0;
-    calc->commandBar = 1;
-    calc->powerOffSeconds = 120;
+    calc->settings.commandBar = 1;
+    calc->settings.powerOffSeconds = 120;
     calc->numberMode = kBaseN;
     calc->baseN = 7;
     calc->precedenceMode = kRpn;
@@ -52,15 +52,15 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     calc->reserved2 = 13;
     calc->reserved3 = 14;
     calc->count = 5;
-    calc->autoUpdate = 1;
-    std::strcpy(calc->updateUrl, "http://example.org/u.prp");
-    std::strcpy(calc->browserPath, "/usr/bin/firefox");
-    calc->updateIntervalDays = 9;
-    calc->lastUpdateTime = 1700000000;
-    calc->keypadOrientation = 1;
+    calc->settings.autoUpdate = 1;
+    std::strcpy(calc->settings.updateUrl, "http://example.org/u.prp");
+    std::strcpy(calc->settings.browserPath, "/usr/bin/firefox");
+    calc->settings.updateIntervalDays = 9;
+    calc->settings.lastUpdateTime = 1700000000;
+    calc->settings.keypadOrientation = 1;
     calc->SetNumberMode(kAngle, 10);  // angle: unit "deg"
-    calc->bevel = 1;
-    calc->bodyColour = 0x00A0B0C0;
+    calc->settings.bevel = 1;
+    calc->settings.bodyColour = 0x00A0B0C0;
     mainWindow->Move(61, 62, 463, 364, false);  // wide enough for the keypads side by side
 
     const auto record = Written();
@@ -99,7 +99,7 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
 TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
     calc->memories[9] = -2.75;
     calc->count = 3;
-    calc->bodyColour = 0x00405060;
+    calc->settings.bodyColour = 0x00405060;
     const auto first = Written();
     ASSERT_TRUE(calc->ReadModeRecord(first.data()));
     EXPECT_EQ(Written(), first);
@@ -117,8 +117,8 @@ TEST_F(ModeRecordTest, TextsWithoutTheirNulStayInsideTheirFields) {
     std::memset(record.data() + 464, 'u', 256);
     std::memset(record.data() + 720, 'b', 256);
     ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-    EXPECT_EQ(std::strlen(calc->updateUrl), 255u);
-    EXPECT_EQ(std::strlen(calc->browserPath), 255u);
+    EXPECT_EQ(std::strlen(calc->settings.updateUrl), 255u);
+    EXPECT_EQ(std::strlen(calc->settings.browserPath), 255u);
 }
 
 TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
@@ -138,7 +138,6 @@ TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
         {24, -1, &Calculator::numberMode, kDecimal},
         {24, 8, &Calculator::numberMode, kTime},
         {32, 3, &Calculator::precedenceMode, kAlgebraic},
-        {984, 2, &Calculator::keypadOrientation, 0},
     };
     for (const Case& c : cases) {
         auto record = Written();
@@ -146,6 +145,10 @@ TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
         ASSERT_TRUE(calc->ReadModeRecord(record.data()));
         EXPECT_EQ(calc->*c.field, c.expected) << c.offset << " " << c.stored;
     }
+    auto record = Written();
+    RecordWriter(record.data(), record.size()).PutInt32(984, 2);
+    ASSERT_TRUE(calc->ReadModeRecord(record.data()));
+    EXPECT_EQ(calc->settings.keypadOrientation, 0);
 }
 
 TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
@@ -155,35 +158,32 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
     calc->cashFlowNpv = 12.5;
     calc->ApplyModeDefaults();
     const int32_t Calculator::*ints[] = {
-        &Calculator::reserved0,
-        &Calculator::autoPowerOff,
-        &Calculator::alwaysOnTop,
-        &Calculator::errorBeep,
-        &Calculator::commandBar,
-        &Calculator::powerOffSeconds,
-        &Calculator::numberMode,
-        &Calculator::baseN,
-        &Calculator::precedenceMode,
-        &Calculator::npvPeriod,
-        &Calculator::reserved1,
-        &Calculator::reserved2,
-        &Calculator::reserved3,
+        &Calculator::reserved0, &Calculator::errorBeep,      &Calculator::numberMode,
+        &Calculator::baseN,     &Calculator::precedenceMode, &Calculator::npvPeriod,
+        &Calculator::reserved1, &Calculator::reserved2,      &Calculator::reserved3,
         &Calculator::count,
-        &Calculator::autoUpdate,
-        &Calculator::lastUpdateTime,
-        &Calculator::updateIntervalDays,
-        &Calculator::keypadOrientation,
-        &Calculator::bevel,
     };
     for (const auto field : ints) EXPECT_EQ(calc->*field, fresh.*field);
+    const int32_t ShellSettings::*shellInts[] = {
+        &ShellSettings::autoPowerOff,
+        &ShellSettings::alwaysOnTop,
+        &ShellSettings::commandBar,
+        &ShellSettings::powerOffSeconds,
+        &ShellSettings::autoUpdate,
+        &ShellSettings::lastUpdateTime,
+        &ShellSettings::updateIntervalDays,
+        &ShellSettings::keypadOrientation,
+        &ShellSettings::bevel,
+    };
+    for (const auto field : shellInts) EXPECT_EQ(calc->settings.*field, fresh.settings.*field);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->memories[i], 0.0) << i;
     EXPECT_EQ(calc->sumX, fresh.sumX);
     EXPECT_EQ(calc->sumX2, fresh.sumX2);
     EXPECT_EQ(calc->maxX, fresh.maxX);
     EXPECT_EQ(calc->minX, fresh.minX);
-    EXPECT_EQ(calc->bodyColour, fresh.bodyColour);
-    EXPECT_STREQ(calc->updateUrl, fresh.updateUrl);
-    EXPECT_STREQ(calc->browserPath, fresh.browserPath);
+    EXPECT_EQ(calc->settings.bodyColour, fresh.settings.bodyColour);
+    EXPECT_STREQ(calc->settings.updateUrl, fresh.settings.updateUrl);
+    EXPECT_STREQ(calc->settings.browserPath, fresh.settings.browserPath);
     EXPECT_EQ(calc->savedWindowRect, fresh.savedWindowRect);
     EXPECT_EQ(calc->cashFlowNpv, 0.0);
 }
@@ -248,7 +248,7 @@ TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
         Launch();
         ASSERT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 284, 378})) << size;
         ASSERT_EQ(mainWindow->text, "Numbrix [Dec]") << size;
-        ASSERT_EQ(calc->bodyColour, 0x808040u) << size;
+        ASSERT_EQ(calc->settings.bodyColour, 0x808040u) << size;
         ASSERT_EQ(calc->errorBeep, 1) << size;
         Keys("2+3=");
         ASSERT_EQ(Shown(), "5.") << size;

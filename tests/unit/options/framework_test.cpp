@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         SetPlatform(&platform);
         SetDialogPlatform(&dialogs);
-        startPageTitle = "Mode";
     }
     void TearDown() override {
         SetPlatform(nullptr);
@@ -186,6 +185,8 @@ public:
 
 TEST_F(FrameworkTest, SheetOpensOnTheLastShownPageAndApplyIsEnabledOnceAPageShows) {
     ProbePage first("First", 1), second("Second", 1), third("Third", 1);
+    std::string startPageTitle = "Mode";
+    for (ProbePage* page : {&first, &second, &third}) page->startPage = &startPageTitle;
     std::vector<SheetPage> pages{first.Descriptor(), second.Descriptor(), third.Descriptor()};
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
         EXPECT_TRUE(s.applyEnabled);

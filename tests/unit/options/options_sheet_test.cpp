@@ -345,8 +345,8 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_EQ(d.displayLogFont.FaceName(), "Chosen");
     EXPECT_EQ(d.cellTextColour, 0x0A0B0Cu);
     EXPECT_EQ(d.cellColour, 0x112233u);
-    EXPECT_EQ(calc->keypadOrientation, 1);
-    EXPECT_EQ(calc->bevel, 1);
+    EXPECT_EQ(calc->settings.keypadOrientation, 1);
+    EXPECT_EQ(calc->settings.bevel, 1);
     const KeypadWindow& k = *calc->functionKeypad;
     EXPECT_EQ(k.rows, 5);
     EXPECT_EQ(k.columns, 5);
@@ -356,11 +356,11 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_EQ(k.logFont.FaceName(), "Chosen");
     EXPECT_EQ(k.logFont.height, -15);
     EXPECT_EQ(calc->mainKeypad->logFont.FaceName(), "Arial");
-    EXPECT_EQ(calc->alwaysOnTop, 1);
+    EXPECT_EQ(calc->settings.alwaysOnTop, 1);
     EXPECT_TRUE(mainWindow->topmost);
-    EXPECT_EQ(calc->powerOffSeconds, 120);
+    EXPECT_EQ(calc->settings.powerOffSeconds, 120);
     // Only the page shown last is remembered, and only while the program runs.
-    EXPECT_EQ(startPageTitle, "Mode");
+    EXPECT_EQ(calc->startPageTitle, "Mode");
 }
 
 TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
@@ -396,10 +396,10 @@ TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
         calc->layoutPage->bodySwatch.SetColour(0x204060);
         s.Ok();
     });
-    EXPECT_EQ(calc->keypadOrientation, 1);
-    EXPECT_EQ(calc->bevel, 1);
-    EXPECT_EQ(calc->commandBar, 1);
-    EXPECT_EQ(calc->bodyColour, 0x204060u);
+    EXPECT_EQ(calc->settings.keypadOrientation, 1);
+    EXPECT_EQ(calc->settings.bevel, 1);
+    EXPECT_EQ(calc->settings.commandBar, 1);
+    EXPECT_EQ(calc->settings.bodyColour, 0x204060u);
     EXPECT_EQ(mainWindow->background, 0x204060u);
     EXPECT_TRUE(mainWindow->menuAttached);  // laid out again
     EXPECT_EQ(calc->layoutPage->bodySwatch.window(), nullptr);
@@ -432,8 +432,8 @@ TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
     EXPECT_EQ(calc->precedenceMode, kRpn);
     EXPECT_EQ(calc->errorBeep, 0);
-    EXPECT_EQ(calc->autoPowerOff, 1);
-    EXPECT_EQ(calc->powerOffSeconds, 45);
+    EXPECT_EQ(calc->settings.autoPowerOff, 1);
+    EXPECT_EQ(calc->settings.powerOffSeconds, 45);
 
     // Opening again shows what was stored.
     Options([&](HeadlessSheet& s) {
@@ -532,7 +532,7 @@ TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrece
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
     EXPECT_EQ(calc->precedenceMode, kAsEntered);
     EXPECT_EQ(calc->numberMode, kDecimal);
-    EXPECT_EQ(calc->alwaysOnTop, 0);
+    EXPECT_EQ(calc->settings.alwaysOnTop, 0);
 }
 
 TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges) {
@@ -603,18 +603,18 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
 TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
     calc->display->digits = 7;
     calc->mainKeypad->rows = 3;
-    calc->updateIntervalDays = 9;
+    calc->settings.updateIntervalDays = 9;
     Options([](HeadlessSheet& s) { s.Ok(); });  // only the Mode page was shown
     EXPECT_EQ(calc->display->digits, 7);
     EXPECT_EQ(calc->mainKeypad->rows, 3);
-    EXPECT_EQ(calc->updateIntervalDays, 9);
+    EXPECT_EQ(calc->settings.updateIntervalDays, 9);
     EXPECT_EQ(calc->display->displayPage->host(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
-    std::strcpy(calc->updateUrl, "http://example.test/u.prp");
-    calc->updateIntervalDays = 14;
-    calc->autoUpdate = 1;
+    std::strcpy(calc->settings.updateUrl, "http://example.test/u.prp");
+    calc->settings.updateIntervalDays = 14;
+    calc->settings.autoUpdate = 1;
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kDataPage);
         HeadlessDialog& page = *s.Page(kDataPage);
@@ -630,9 +630,9 @@ TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
         page.SetItemText(1165, std::string(300, 'u'));
         s.Ok();
     });
-    EXPECT_EQ(calc->autoUpdate, 1);
-    EXPECT_EQ(calc->updateIntervalDays, 14);
-    EXPECT_EQ(std::string(calc->updateUrl), std::string(255, 'u'));
+    EXPECT_EQ(calc->settings.autoUpdate, 1);
+    EXPECT_EQ(calc->settings.updateIntervalDays, 14);
+    EXPECT_EQ(std::string(calc->settings.updateUrl), std::string(255, 'u'));
 }
 
 TEST_F(OptionsSheetTest, OpeningPutsARunningStopwatchIntoLap) {
@@ -652,7 +652,7 @@ TEST_F(OptionsSheetTest, AlwaysOnTopIsAppliedWhenTheSheetCloses) {
         s.Ok();
     });
     EXPECT_FALSE(topmostWhileOpen);
-    EXPECT_EQ(calc->alwaysOnTop, 1);
+    EXPECT_EQ(calc->settings.alwaysOnTop, 1);
     EXPECT_TRUE(mainWindow->topmost);
     Options([&](HeadlessSheet& s) {
         s.Page(kModePage)->Click(1039);

@@ -1,0 +1,78 @@
+// The options sheet: the six pages in their order, opening on the page shown last. Each page
+// gets what it edits and is told nothing else of the calculator.
+#include "app/options_sheet.h"
+
+#include <string>
+#include <vector>
+
+#include "app/calculator.h"
+#include "app/main_window.h"
+#include "display/display_page.h"
+#include "display/display_window.h"
+#include "engine/value_stack.h"
+#include "keypad/keypad_page.h"
+#include "keypad/keypad_window.h"
+#include "options/option_pages.h"
+#include "platform/dialog.h"
+
+namespace nbx {
+
+namespace {
+
+void BindOptionPages(Calculator& calculator) {
+    Calculator& c = calculator;
+    // What a size message to the main window does: lay it out again.
+    const auto relayout = [&c] { c.Layout(kSizeRestored, 0, 0); };
+
+    ModePage& mode = *c.modePage;
+    mode.engine = &c;
+    mode.settings = &c.settings;
+    mode.dimensionsChanged = [&c](const int32_t* dims, int count) {
+        c.display->SetArrayDimensions(dims, count);
+        static_cast<FunctionKeypad&>(*c.functionKeypad)
+            .SetMatrixKeys(c.stack->dims, kDimensionCount);
+    };
+
+    LayoutPage& layout = *c.layoutPage;
+    layout.settings = &c.settings;
+    layout.view = &c.view;
+    layout.layoutChanged = [&c, relayout] {
+        if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.settings.bodyColour);
+        relayout();
+    };
+
+    DataPage& data = *c.dataPage;
+    data.settings = &c.settings;
+    data.stack = c.stack.get();
+    data.modePage = &mode;
+    data.mainWindow = c.mainWindow;
+
+    KeypadPageOf(*c.mainKeypad).layoutChanged = relayout;
+    KeypadPageOf(*c.functionKeypad).layoutChanged = relayout;
+}
+
+}  // namespace
+
+bool RunOptionsSheet(Calculator& calculator) {
+    BindOptionPages(calculator);
+    PropertyPage* const order[] = {
+        calculator.modePage.get(),
+        &DisplayPageOf(*calculator.display),
+        calculator.layoutPage.get(),
+        &KeypadPageOf(*calculator.mainKeypad),
+        &KeypadPageOf(*calculator.functionKeypad),
+        calculator.dataPage.get(),
+    };
+    std::vector<SheetPage> pages;
+    int start = -1;
+    for (PropertyPage* page : order) {
+        page->startPage = &calculator.startPageTitle;
+        if (start < 0 && page->title && calculator.startPageTitle == page->title)
+            start = static_cast<int>(pages.size());
+        pages.push_back(page->Descriptor());
+    }
+    return TheDialogPlatform().RunPropertySheet(calculator.mainWindow, "Options", kMainIconId,
+                                                pages, start < 0 ? 0 : start) == 1;
+}
+
+}  // namespace nbx

@@ -14,7 +14,7 @@
 
 #include "app/calculator.h"
 #include "app/main_window.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"

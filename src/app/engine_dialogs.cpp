@@ -8,12 +8,12 @@
 #include "about/about_dialog.h"
 #include "about/show_help.h"
 #include "app/calculator.h"
+#include "dialogs/ascii_dialog.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/financial_rates_dialog.h"
+#include "dialogs/properties_dialog.h"
 #include "dialogs/select_memory_dialog.h"
-#include "files/file_dialogs.h"
-#include "numtext/ascii_dialog.h"
-#include "properties/properties_dialog.h"
-#include "properties/units_convert_dialog.h"
+#include "dialogs/units_convert_dialog.h"
 
 namespace nbx {
 

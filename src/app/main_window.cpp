@@ -11,7 +11,7 @@
 #include "app/calculator.h"
 #include "app/signals.h"
 #include "engine/commands.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
 #include "properties/properties_file.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/settings_store.h"
 

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "engine/value_stack.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 
 namespace nbx {
 

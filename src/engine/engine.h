@@ -12,6 +12,7 @@
 
 #include "engine/entry_line.h"
 #include "engine/value_stack.h"
+#include "math/calendar_time.h"
 #include "math/function_types.h"
 
 namespace nbx {
@@ -94,16 +95,7 @@ public:
 };
 
 // Times the stopwatch reads, in the calendar of the clock.
-struct ClockTime {
-    int year = 1970;
-    int month = 1;
-    int dayOfWeek = 4;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int milliseconds = 0;
-};
+using ClockTime = CalendarTime;
 
 class EngineClock {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/file_dialogs.h"
+#include "dialogs/file_dialogs.h"
 #include "net/network_update.h"
 #include "options/mode_page.h"
 #include "options/shell_settings.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
-#include "platform/atomic_file.h"
 
 namespace nbx {
 

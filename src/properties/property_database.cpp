@@ -37,7 +37,7 @@ void Trace(const char* text) {
 #endif
 }
 
-SystemTime MachineClock(bool local) {
+CalendarTime MachineClock(bool local) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm parts{};
@@ -47,7 +47,7 @@ SystemTime MachineClock(bool local) {
     } else {
         gmtime_r(&seconds, &parts);
     }
-    SystemTime t;
+    CalendarTime t;
     t.year = parts.tm_year + 1900;
     t.month = parts.tm_mon + 1;
     t.dayOfWeek = parts.tm_wday;
@@ -59,12 +59,12 @@ SystemTime MachineClock(bool local) {
     return t;
 }
 
-SystemTime ReadClock(bool local) {
+CalendarTime ReadClock(bool local) {
     const ClockSource& source = CurrentClockSource();
     return source ? source(local) : MachineClock(local);
 }
 
-double SecondsSinceMidnight(const SystemTime& t) {
+double SecondsSinceMidnight(const CalendarTime& t) {
     return (t.hour * 60.0 + t.minute) * 60.0 + t.second + t.milliseconds * 0.001;
 }
 

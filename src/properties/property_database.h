@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "math/calendar_time.h"
 #include "math/scalar_functions.h"
-#include "platform/platform.h"
 
 namespace nbx {
 
@@ -189,7 +189,7 @@ std::string DisplayNameOf(const char* name);
 
 // The clocks the computed constants read. By default the machine's own clocks; the program
 // may route them through the platform and tests set them. Passing nullptr restores the default.
-using ClockSource = std::function<SystemTime(bool local)>;
+using ClockSource = std::function<CalendarTime(bool local)>;
 void SetClockSource(ClockSource source);
 
 // Look-up misses go to a diagnostic trace the user never sees: in debug builds it prints to

@@ -28,10 +28,10 @@
 #include <memory>
 #include <set>
 
+#include "dialogs/ascii_dialog.h"
 #include "dialogs/financial_rates_dialog.h"
 #include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
-#include "numtext/ascii_dialog.h"
 #include "numtext/number_format.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_dialog_support.h"
@@ -148,7 +148,6 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(&target, &press);
     }
-
 };
 
 template <typename T = QWidget>

@@ -19,7 +19,7 @@
 #include "app/main_window.h"
 #include "app/signals.h"
 #include "engine/commands.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace nbx {

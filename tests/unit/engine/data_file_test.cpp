@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/value_stack.h"
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 #include "unit/engine/stack_grid.h"
 #include "unit/platform/temp_folder.h"
 

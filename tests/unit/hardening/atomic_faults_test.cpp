@@ -7,8 +7,8 @@
 
 #include "display/display_window.h"
 #include "engine/commands.h"
+#include "files/atomic_file.h"
 #include "keypad/keypad_window.h"
-#include "platform/atomic_file.h"
 #include "properties/property_database.h"
 #include "unit/support/calculator_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 #include "temp_folder.h"
 
 namespace nbx {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
+#include "files/atomic_file.h"
 #include "properties_test_support.h"
 
 namespace nbx {

@@ -443,8 +443,8 @@ TEST(Constants, AddFindAndDelete) {
 }
 
 // A fixed moment for the computed constants: Sunday 5 March 2023.
-SystemTime Moment(bool local) {
-    SystemTime t;
+CalendarTime Moment(bool local) {
+    CalendarTime t;
     t.year = 2023;
     t.month = 3;
     t.day = 5;
@@ -488,7 +488,7 @@ TEST_F(RecallTest, ComputedNamesReadTheClock) {
 TEST_F(RecallTest, DayOfWeekRunsFromSundayOneToSaturdaySeven) {
     for (int day = 0; day < 7; ++day) {
         SetClockSource([day](bool) {
-            SystemTime t = Moment(true);
+            CalendarTime t = Moment(true);
             t.dayOfWeek = day;
             return t;
         });

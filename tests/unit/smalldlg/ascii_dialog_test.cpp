@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/calculator.h"
-#include "numtext/ascii_dialog.h"
+#include "dialogs/ascii_dialog.h"
 #include "numtext/number_format.h"
 #include "unit/support/calculator_fixture.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/calculator.h"
+#include "dialogs/file_dialogs.h"
 #include "engine/value_stack.h"
-#include "files/file_dialogs.h"
+#include "files/atomic_file.h"
 #include "options/mode_page.h"
-#include "platform/atomic_file.h"
 #include "properties/properties_file.h"
 #include "properties/property_database.h"
 #include "unit/support/calculator_fixture.h"

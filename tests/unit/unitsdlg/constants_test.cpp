@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/calculator.h"
+#include "dialogs/properties_dialog.h"
 #include "numtext/number_format.h"
-#include "properties/properties_dialog.h"
 #include "unit/unitsdlg/units_fixture.h"
 
 namespace nbx {
@@ -170,7 +170,7 @@ TEST_F(ConstantsDialog, CancelDeliversNothing) {
 
 // The computed constants show what the clock says when they are chosen, in the chosen unit.
 TEST_F(ConstantsDialog, ClockConstantsShowTheirValueAtThisMoment) {
-    SystemTime now;
+    CalendarTime now;
     now.hour = 13;
     now.minute = 30;
     SetClockSource([&](bool) { return now; });

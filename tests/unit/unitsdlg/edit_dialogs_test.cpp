@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/calculator.h"
-#include "properties/edit_constants_dialog.h"
-#include "properties/edit_name_dialog.h"
-#include "properties/edit_properties_dialog.h"
-#include "properties/edit_units_dialog.h"
+#include "dialogs/edit_constants_dialog.h"
+#include "dialogs/edit_name_dialog.h"
+#include "dialogs/edit_properties_dialog.h"
+#include "dialogs/edit_units_dialog.h"
 #include "unit/unitsdlg/units_fixture.h"
 
 namespace nbx {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/calculator.h"
-#include "properties/find_dialog.h"
+#include "dialogs/find_dialog.h"
 #include "unit/unitsdlg/units_fixture.h"
 
 namespace nbx {

@@ -1,4 +1,4 @@
-#include "properties/edit_constants_dialog.h"
+#include "dialogs/edit_constants_dialog.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "properties/properties_dialog.h"
+#include "dialogs/properties_dialog.h"
 
+#include "dialogs/edit_constants_dialog.h"
+#include "dialogs/edit_list_dialog.h"
 #include "math/scalar_functions.h"
-#include "properties/edit_constants_dialog.h"
-#include "properties/edit_list_dialog.h"
 #include "resources/templates.h"
 
 namespace nbx {

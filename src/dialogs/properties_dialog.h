@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "properties/property_picker_dialog.h"
+#include "dialogs/property_picker_dialog.h"
 
 namespace nbx {
 

@@ -1,7 +1,7 @@
-#include "properties/units_convert_dialog.h"
+#include "dialogs/units_convert_dialog.h"
 
+#include "dialogs/edit_list_dialog.h"
 #include "math/scalar_functions.h"
-#include "properties/edit_list_dialog.h"
 #include "resources/templates.h"
 
 namespace nbx {

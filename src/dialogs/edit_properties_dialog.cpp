@@ -1,4 +1,4 @@
-#include "properties/edit_properties_dialog.h"
+#include "dialogs/edit_properties_dialog.h"
 
 #include <string>
 

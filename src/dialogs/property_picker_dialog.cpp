@@ -1,9 +1,9 @@
-#include "properties/property_picker_dialog.h"
+#include "dialogs/property_picker_dialog.h"
 
-#include "files/file_dialogs.h"
-#include "properties/edit_list_dialog.h"
-#include "properties/edit_properties_dialog.h"
-#include "properties/edit_units_dialog.h"
+#include "dialogs/edit_list_dialog.h"
+#include "dialogs/edit_properties_dialog.h"
+#include "dialogs/edit_units_dialog.h"
+#include "dialogs/file_dialogs.h"
 
 namespace nbx {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "properties/edit_list_dialog.h"
+#include "dialogs/edit_list_dialog.h"
 #include "properties/property_database.h"
 
 namespace nbx {

@@ -2,8 +2,8 @@
 // units, Find and Find Next over the database, and Load and Save of the properties file.
 #pragma once
 
+#include "dialogs/find_dialog.h"
 #include "framework/dialog_base.h"
-#include "properties/find_dialog.h"
 #include "properties/property_database.h"
 #include "properties/remembered_records.h"
 

@@ -1,4 +1,4 @@
-#include "files/file_dialogs.h"
+#include "dialogs/file_dialogs.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // the database at once; the opener refreshes its lists when modified is set.
 #pragma once
 
-#include "properties/edit_list_dialog.h"
+#include "dialogs/edit_list_dialog.h"
 #include "properties/property_database.h"
 
 namespace nbx {

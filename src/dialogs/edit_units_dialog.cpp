@@ -1,4 +1,4 @@
-#include "properties/edit_units_dialog.h"
+#include "dialogs/edit_units_dialog.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "properties/find_dialog.h"
+#include "dialogs/find_dialog.h"
 
 #include "resources/templates.h"
 

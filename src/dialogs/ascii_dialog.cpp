@@ -1,4 +1,4 @@
-#include "numtext/ascii_dialog.h"
+#include "dialogs/ascii_dialog.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "properties/edit_list_dialog.h"
+#include "dialogs/edit_list_dialog.h"
 
 #include <algorithm>
 
+#include "dialogs/edit_name_dialog.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
-#include "properties/edit_name_dialog.h"
 
 namespace nbx {
 

@@ -2,8 +2,8 @@
 // current value between them when the dialog ends with OK.
 #pragma once
 
+#include "dialogs/property_picker_dialog.h"
 #include "math/scalar_functions.h"
-#include "properties/property_picker_dialog.h"
 
 namespace nbx {
 

@@ -1,4 +1,4 @@
-#include "properties/edit_name_dialog.h"
+#include "dialogs/edit_name_dialog.h"
 
 #include "resources/templates.h"
 

@@ -19,7 +19,6 @@
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
-#include "math/financial_functions.h"
 #include "net/network_update.h"
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
@@ -175,17 +174,17 @@ using C = Calculator;
 // The Mode record's fields that are not the calculator's own members: the financial rates, the
 // cash-flow value, the angle unit in the database, the names of the current property and unit
 // (written for the record's readers only) and the window's place.
-void PutBankRate(RecordWriter& w, size_t at, const C&) {
-    w.PutDouble(at, bankRate);
+void PutBankRate(RecordWriter& w, size_t at, const C& c) {
+    w.PutDouble(at, c.stack->rates.bank);
 }
-void GetBankRate(const RecordReader& r, size_t at, C&) {
-    bankRate = r.GetDouble(at);
+void GetBankRate(const RecordReader& r, size_t at, C& c) {
+    c.stack->rates.bank = r.GetDouble(at);
 }
-void PutDiscountRate(RecordWriter& w, size_t at, const C&) {
-    w.PutDouble(at, discountRate);
+void PutDiscountRate(RecordWriter& w, size_t at, const C& c) {
+    w.PutDouble(at, c.stack->rates.discount);
 }
-void GetDiscountRate(const RecordReader& r, size_t at, C&) {
-    discountRate = r.GetDouble(at);
+void GetDiscountRate(const RecordReader& r, size_t at, C& c) {
+    c.stack->rates.discount = r.GetDouble(at);
 }
 void PutCashFlowNpv(RecordWriter& w, size_t at, const C& c) {
     w.PutDouble(at, c.cashFlowNpv);

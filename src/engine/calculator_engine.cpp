@@ -16,9 +16,30 @@ namespace {
 constexpr const char* kParenthesisLimitText =
     "You have reached the limit on the number of nested parentheses";
 
-// Algebraic precedence: plus, minus and "no operator" are low, decided by identity.
+// Algebraic precedence: plus, minus and "no operator" are low, decided by identity; the
+// financial operators are high.
 bool IsLow(ScalarBinaryFn f) {
     return f == nullptr || f == &Add || f == &Subtract;
+}
+bool IsLow(RatedBinaryFn) {
+    return false;
+}
+// A level waiting on an array operator counts as low.
+bool WaitingLow(const ValueStack& s) {
+    return s.pendingRatedOp[s.depth] == nullptr && IsLow(s.pendingScalarOp[s.depth]);
+}
+
+void PushBinary(ValueStack& s, ScalarBinaryFn f) {
+    s.PushOp(f);
+}
+void PushBinary(ValueStack& s, RatedBinaryFn f) {
+    s.PushRatedOp(f);
+}
+void ReduceBinary(ValueStack& s, ScalarBinaryFn f) {
+    s.Reduce(f);
+}
+void ReduceBinary(ValueStack& s, RatedBinaryFn f) {
+    s.ReduceRated(f);
 }
 
 }  // namespace
@@ -112,6 +133,15 @@ void Engine::Equals() {
 }
 
 void Engine::DoBinary(ScalarBinaryFn f) {
+    DoBinaryOf(f);
+}
+
+void Engine::DoBinary(RatedBinaryFn f) {
+    DoBinaryOf(f);
+}
+
+template <class Fn>
+void Engine::DoBinaryOf(Fn f) {
     if (!NextLevelReady(*this)) return;
     ValueStack& s = *stack;
     switch (precedenceMode) {
@@ -119,15 +149,15 @@ void Engine::DoBinary(ScalarBinaryFn f) {
             Commit(*this);
             TakeSelection();
             s.ReduceInGroup();
-            s.PushOp(f);
+            PushBinary(s, f);
             break;
         case kRpn:
             TakeRpnOperand(*this);
-            s.Reduce(f);
+            ReduceBinary(s, f);
             s.PushOp(nullptr);
             break;
         default: {
-            const bool waitingLow = IsLow(s.pendingScalarOp[s.depth]);
+            const bool waitingLow = WaitingLow(s);
             Commit(*this);
             TakeSelection();
             if (!IsLow(f) && waitingLow) {
@@ -138,7 +168,7 @@ void Engine::DoBinary(ScalarBinaryFn f) {
             } else {
                 s.ReduceInGroup();
             }
-            s.PushOp(f);
+            PushBinary(s, f);
             break;
         }
     }
@@ -165,7 +195,7 @@ void Engine::DoArrayBinary(ArrayBinaryFn g) {
             // An array operator is always high; a level waiting on one counts as low.
             Commit(*this);
             TakeSelection();
-            if (!IsLow(s.pendingScalarOp[s.depth])) s.ReduceInGroup();
+            if (!WaitingLow(s)) s.ReduceInGroup();
             s.PushArrayOp(g);
             break;
     }

@@ -27,6 +27,7 @@ enum class RowKind : uint8_t {
     Unary,        // DoUnary(unary)
     Angle,        // DoUnary of angle in the angle unit in force
     Binary,       // DoBinary(binary)
+    Rated,        // DoBinary(rated): a financial operator
     ArrayUnary,   // DoArrayUnary(arrayUnary)
     ArrayBinary,  // DoArrayBinary(arrayBinary)
     EntryChar,    // the display's entry editor takes the character argument
@@ -43,6 +44,7 @@ struct CommandRow {
     ScalarUnaryFn unary = nullptr;
     AngleFn angle = nullptr;
     ScalarBinaryFn binary = nullptr;
+    RatedBinaryFn rated = nullptr;
     ArrayUnaryFn arrayUnary = nullptr;
     ArrayBinaryFn arrayBinary = nullptr;
 };
@@ -76,6 +78,11 @@ constexpr CommandRow Angle(int id, AngleFn f) {
 constexpr CommandRow Binary(int id, ScalarBinaryFn f) {
     CommandRow r = Row(id, RowKind::Binary);
     r.binary = f;
+    return r;
+}
+constexpr CommandRow Rated(int id, RatedBinaryFn f) {
+    CommandRow r = Row(id, RowKind::Rated);
+    r.rated = f;
     return r;
 }
 constexpr CommandRow ArrayUnary(int id, ArrayUnaryFn g) {
@@ -231,14 +238,14 @@ constexpr CommandRow kCommandTable[] = {
     Unary(kCmdSquare, Square),
     Unary(kCmdSquareRoot, SquareRoot),
     Unary(kCmdReciprocal, Reciprocal),
-    Binary(kCmdNetPresentValue, NetPresentValue),
-    Binary(kCmdMortgagePayment, MortgagePayment),
-    Binary(kCmdInvestmentValue, InvestmentValue),
+    Rated(kCmdNetPresentValue, NetPresentValue),
+    Rated(kCmdMortgagePayment, MortgagePayment),
+    Rated(kCmdInvestmentValue, InvestmentValue),
     Binary(kCmdSumOfYearsDigits, SumOfYearsDigits),
     Binary(kCmdStraightLine, StraightLine),
     Binary(kCmdDoubleDecliningBalance, DoubleDecliningBalance),
-    Binary(kCmdTerm, Term),
-    Binary(kCmdAnnuityValue, AnnuityValue),
+    Rated(kCmdTerm, Term),
+    Rated(kCmdAnnuityValue, AnnuityValue),
     Op(kCmdCashFlow, CashFlowStep),
     Op(kCmdDataCount, StatisticsCount),
     Op(kCmdPercent, Percent),
@@ -409,6 +416,9 @@ void Run(Engine& c, const CommandRow& row) {
         case RowKind::Binary:
             c.DoBinary(row.binary);
             break;
+        case RowKind::Rated:
+            c.DoBinary(row.rated);
+            break;
         case RowKind::ArrayUnary:
             c.DoArrayUnary(row.arrayUnary);
             break;
@@ -430,6 +440,7 @@ void Run(Engine& c, const CommandRow& row) {
 std::optional<KeyKind> KeyKindOf(const CommandRow& row) {
     switch (row.kind) {
         case RowKind::Binary:
+        case RowKind::Rated:
         case RowKind::ArrayBinary:
             return KeyKind::Binary;
         case RowKind::Unary:

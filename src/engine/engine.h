@@ -120,6 +120,7 @@ public:
     // --- calculation ---
     void Equals();
     void DoBinary(ScalarBinaryFn f);
+    void DoBinary(RatedBinaryFn f);
     void DoArrayBinary(ArrayBinaryFn g);
     void DoUnary(ScalarUnaryFn f);
     // A function of one cell that takes more than the cell (a unit, a constant).
@@ -205,6 +206,8 @@ public:
     int32_t errorKeyCount = 0;
 
 private:
+    template <class Fn>
+    void DoBinaryOf(Fn f);
     // The operand of a key of one argument before it acts, and the level shown after.
     void BeginUnary();
     void EndUnary();

@@ -167,7 +167,7 @@ void CashFlowStep(Engine& c) {
     const double v = TopCell0(c);
     const int k = c.npvPeriod;
     // The first cash flow is discounted by one period, the second by two, and so on.
-    const double term = v / std::pow(1 + discountRate / 100, k);
+    const double term = v / std::pow(1 + c.stack->rates.discount / 100, k);
     if (k == 1) {
         c.cashFlowNpv = term;
     } else {
@@ -179,12 +179,10 @@ void CashFlowStep(Engine& c) {
 }
 
 void SetRates(Engine& c) {
-    double bank = bankRate;
-    double discount = discountRate;
-    if (c.Dialogs()->FinancialRates(bank, discount)) {
-        bankRate = bank;
-        discountRate = discount;
-    }
+    FinancialRates& rates = c.stack->rates;
+    double bank = rates.bank;
+    double discount = rates.discount;
+    if (c.Dialogs()->FinancialRates(bank, discount)) rates = {bank, discount};
 }
 
 void AsciiCode(Engine& c) {

@@ -179,23 +179,32 @@ int ValueStack::Push() {
     });
     ++depth;
     // A level that was dropped earlier may still name its old operator.
-    pendingScalarOp[depth] = nullptr;
-    pendingArrayOp[depth] = nullptr;
+    ClearOps(depth);
     groupOpen[depth] = false;
     return depth;
+}
+
+void ValueStack::ClearOps(int level) {
+    pendingScalarOp[level] = nullptr;
+    pendingRatedOp[level] = nullptr;
+    pendingArrayOp[level] = nullptr;
 }
 
 int ValueStack::PushOp(ScalarBinaryFn f) {
     if (Push() == 0) return 0;
     pendingScalarOp[depth] = f;
-    pendingArrayOp[depth] = nullptr;
+    return depth;
+}
+
+int ValueStack::PushRatedOp(RatedBinaryFn f) {
+    if (Push() == 0) return 0;
+    pendingRatedOp[depth] = f;
     return depth;
 }
 
 int ValueStack::PushArrayOp(ArrayBinaryFn g) {
     if (Push() == 0) return 0;
     pendingArrayOp[depth] = g;
-    pendingScalarOp[depth] = nullptr;
     return depth;
 }
 
@@ -203,16 +212,22 @@ int ValueStack::PushArrayOp(ArrayBinaryFn g) {
 // array: "=" and ")" must finish a pending matrix product, not drop it.
 int ValueStack::Reduce(ScalarBinaryFn f) {
     if (f != nullptr) {
+        ClearOps(depth);
         pendingScalarOp[depth] = f;
-        pendingArrayOp[depth] = nullptr;
     }
+    return EvaluateTop();
+}
+
+int ValueStack::ReduceRated(RatedBinaryFn f) {
+    ClearOps(depth);
+    pendingRatedOp[depth] = f;
     return EvaluateTop();
 }
 
 int ValueStack::ReduceArray(ArrayBinaryFn g) {
     if (g != nullptr) {
+        ClearOps(depth);
         pendingArrayOp[depth] = g;
-        pendingScalarOp[depth] = nullptr;
     }
     return EvaluateTop();
 }
@@ -222,8 +237,8 @@ int ValueStack::EvaluateTop() {
     if (depth >= kStackLevels) return -1;
     double* left = levels[depth - 1];
     const double* right = levels[depth];
-    if (ScalarBinaryFn f = pendingScalarOp[depth]) {
-        // Only the left operand is tested: a fault on the right reaches f.
+    // Only the left operand is tested: a fault on the right reaches f.
+    const auto eachCell = [&](auto f) {
         const CellBlock block = SelectedBlock(*this);
         if (block.Count() < kSharedCells) {
             ForEachSelectedCell([&](size_t index) {
@@ -236,6 +251,12 @@ int ValueStack::EvaluateTop() {
                 return true;
             });
         }
+    };
+    if (ScalarBinaryFn f = pendingScalarOp[depth]) {
+        eachCell(f);
+    } else if (RatedBinaryFn rated = pendingRatedOp[depth]) {
+        const FinancialRates at = rates;
+        eachCell([rated, at](double l, double r) { return rated(l, r, at); });
     } else if (ArrayBinaryFn g = pendingArrayOp[depth]) {
         g(left, right, dims);
     } else {
@@ -243,8 +264,7 @@ int ValueStack::EvaluateTop() {
             std::memcpy(left + begin, right + begin, sizeof(double) * (end - begin));
         });
     }
-    pendingScalarOp[depth] = nullptr;
-    pendingArrayOp[depth] = nullptr;
+    ClearOps(depth);
     groupOpen[depth] = false;
     --depth;
     return depth;
@@ -274,8 +294,7 @@ void ValueStack::Clear() {
     double* bottom = levels[0];
     ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(bottom + begin, bottom + end, 0.0); });
-    pendingScalarOp[0] = nullptr;
-    pendingArrayOp[0] = nullptr;
+    ClearOps(0);
 }
 
 void ValueStack::Fill(double v) {
@@ -364,8 +383,7 @@ bool ValueStack::Resize(int n) {
         });
     }
     depth = 0;
-    pendingScalarOp[0] = nullptr;
-    pendingArrayOp[0] = nullptr;
+    ClearOps(0);
     if (onLevelsReplaced) onLevelsReplaced();
     return true;
 }

@@ -38,11 +38,13 @@ public:
     int Push();
     // Push, then record the operator waiting at the new top; 0 when the push failed.
     int PushOp(ScalarBinaryFn f);
+    int PushRatedOp(RatedBinaryFn f);
     int PushArrayOp(ArrayBinaryFn g);
     // Records f (when given, in place of any operator waiting there) at the top and evaluates
     // the top into the level below; without f the waiting operator, scalar or array, is
     // evaluated. Returns the new depth; 0 at depth 0, where nothing is evaluated.
     int Reduce(ScalarBinaryFn f = nullptr);
+    int ReduceRated(RatedBinaryFn f);
     int ReduceArray(ArrayBinaryFn g = nullptr);
 
     // Parenthesis groups of As Entered and Algebraic. "(" opens a plain level that the
@@ -116,8 +118,12 @@ public:
     // First column, first row, last column, last row; active when both lasts are >= 0.
     int32_t selection[4] = {1, 1, -1, -1};
     double* levels[kStackLevels] = {};
+    // The operator waiting at each level: at most one of the three.
     ScalarBinaryFn pendingScalarOp[kStackLevels] = {};
+    RatedBinaryFn pendingRatedOp[kStackLevels] = {};
     ArrayBinaryFn pendingArrayOp[kStackLevels] = {};
+    // What the financial operators compound and discount at, read when one is evaluated.
+    FinancialRates rates;
     // Levels that a "(" opened and no ")" or "=" has evaluated yet.
     bool groupOpen[kStackLevels] = {};
     std::string fileName;
@@ -127,6 +133,7 @@ public:
 
 private:
     int EvaluateTop();
+    void ClearOps(int level);
     void FreeLevels();
     // Calls cell(index) for every cell of the first two dimensions inside the selection,
     // column by column.

@@ -5,9 +5,6 @@
 
 namespace nbx {
 
-double bankRate = 10.0;
-double discountRate = 10.0;
-
 namespace {
 
 constexpr double kError = std::numeric_limits<double>::infinity();
@@ -24,25 +21,25 @@ double Fraction(double rate) {
 
 }  // namespace
 
-double MortgagePayment(double left, double right) {
-    return left * Fraction(bankRate) / (1 - std::pow(OnePlus(bankRate), -right));
+double MortgagePayment(double left, double right, const FinancialRates& rates) {
+    return left * Fraction(rates.bank) / (1 - std::pow(OnePlus(rates.bank), -right));
 }
 
-double InvestmentValue(double left, double right) {
-    return left * std::pow(OnePlus(bankRate), right);
+double InvestmentValue(double left, double right, const FinancialRates& rates) {
+    return left * std::pow(OnePlus(rates.bank), right);
 }
 
-double AnnuityValue(double left, double right) {
-    return (std::pow(OnePlus(bankRate), right) - 1) * left / Fraction(bankRate);
+double AnnuityValue(double left, double right, const FinancialRates& rates) {
+    return (std::pow(OnePlus(rates.bank), right) - 1) * left / Fraction(rates.bank);
 }
 
-double Term(double left, double right) {
+double Term(double left, double right, const FinancialRates& rates) {
     if (left <= 0) return kError;
-    return std::log(right / left) / std::log(OnePlus(bankRate));
+    return std::log(right / left) / std::log(OnePlus(rates.bank));
 }
 
-double NetPresentValue(double left, double right) {
-    return left / std::pow(OnePlus(discountRate), right);
+double NetPresentValue(double left, double right, const FinancialRates& rates) {
+    return left / std::pow(OnePlus(rates.discount), right);
 }
 
 double StraightLine(double left, double right) {

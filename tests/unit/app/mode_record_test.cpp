@@ -44,8 +44,8 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     calc->sumX2 = 33.5;
     calc->maxX = 9.75;
     calc->minX = -4.5;
-    bankRate = 6.5;
-    discountRate = 7.25;
+    calc->stack->rates.bank = 6.5;
+    calc->stack->rates.discount = 7.25;
     calc->npvPeriod = 4;
     calc->reserved1 = 12;
     calc->cashFlowNpv = 123.125;
@@ -91,8 +91,8 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     for (size_t i = 36; i < 304; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1092; i < 1156; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
-    bankRate = 10.0;
-    discountRate = 10.0;
+    calc->stack->rates.bank = 10.0;
+    calc->stack->rates.discount = 10.0;
     calc->cashFlowNpv = 0;
 }
 
@@ -287,8 +287,6 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
         Close();
         std::remove(WorkPath("default.dat").c_str());
     }
-    bankRate = 10.0;
-    discountRate = 10.0;
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(Registers, ErrorCellsMakeTheSumsErrors) {
 }
 
 TEST_F(Registers, CashFlowsAreDiscountedOnePeriodMore) {
-    discountRate = 10;
+    calc->stack->rates.discount = 10;
     Key(kCmdModeFinancial);
     TypeNumber("110");
     Key(kCmdCashFlow);

@@ -104,6 +104,12 @@ TEST_F(CommandRows, ScalarFunctionsReplaceTheTopInEveryPrecedence) {
     }
 }
 
+// A financial operator at the rates a fresh calculation has.
+template <RatedBinaryFn f>
+double AtDefaultRates(double left, double right) {
+    return f(left, right, FinancialRates{});
+}
+
 struct BinaryRow {
     int id;
     ScalarBinaryFn fn;
@@ -111,16 +117,26 @@ struct BinaryRow {
 };
 
 const BinaryRow kBinaryRows[] = {
-    {8, LogicalXnor, 12, 10},       {15, Power, 2, 10},
-    {21, NetPresentValue, 1210, 2}, {22, MortgagePayment, 1000, 12},
-    {23, InvestmentValue, 1000, 2}, {24, SumOfYearsDigits, 5, 2},
-    {25, StraightLine, 5, 2},       {26, DoubleDecliningBalance, 5, 2},
-    {27, Term, 1000, 2000},         {28, AnnuityValue, 100, 3},
-    {42, Multiply, 6, 7},           {43, Add, 6, 7},
-    {45, Subtract, 6, 7},           {47, Divide, 6, 8},
-    {76, LogicalOr, 12, 3},         {77, LogicalAnd, 12, 10},
-    {79, LogicalXor, 12, 10},       {107, Root, 27, 3},
-    {108, Combinations, 52, 5},     {119, Permutations, 5, 2},
+    {8, LogicalXnor, 12, 10},
+    {15, Power, 2, 10},
+    {21, AtDefaultRates<NetPresentValue>, 1210, 2},
+    {22, AtDefaultRates<MortgagePayment>, 1000, 12},
+    {23, AtDefaultRates<InvestmentValue>, 1000, 2},
+    {24, SumOfYearsDigits, 5, 2},
+    {25, StraightLine, 5, 2},
+    {26, DoubleDecliningBalance, 5, 2},
+    {27, AtDefaultRates<Term>, 1000, 2000},
+    {28, AtDefaultRates<AnnuityValue>, 100, 3},
+    {42, Multiply, 6, 7},
+    {43, Add, 6, 7},
+    {45, Subtract, 6, 7},
+    {47, Divide, 6, 8},
+    {76, LogicalOr, 12, 3},
+    {77, LogicalAnd, 12, 10},
+    {79, LogicalXor, 12, 10},
+    {107, Root, 27, 3},
+    {108, Combinations, 52, 5},
+    {119, Permutations, 5, 2},
 };
 
 TEST_F(CommandRows, BinaryOperatorsCombineTheEarlierAndTheLaterOperand) {
@@ -325,10 +341,10 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
 TEST_F(CommandRows, RatesAreReadWhenThePendingOperatorIsEvaluated) {
     Begin(kFinancial, 10, kAlgebraic);
     Press("1000 Inv 2");
-    bankRate = 20;
+    calc->stack->rates.bank = 20;
     Press("=");
     EXPECT_EQ(Shown(), "1440.00");
-    discountRate = 21;
+    calc->stack->rates.discount = 21;
     Press("121 NPV 1 =");
     EXPECT_EQ(Shown(), "100.00");
 }

@@ -89,14 +89,14 @@ inline const std::map<std::string, int>& KeyNames() {
 class ConformanceFixture : public CalculatorFixture {
 protected:
     void TearDown() override {
-        bankRate = discountRate = 10.0;
+        calc->stack->rates = {};
         CalculatorFixture::TearDown();
     }
 
     // A fresh calculation in the given number mode, base and precedence: All Clear, empty
     // statistics and memories, default rates.
     void Begin(int32_t numberMode, int32_t base, int32_t precedence) {
-        bankRate = discountRate = 10.0;
+        calc->stack->rates = {};
         calc->precedenceMode = precedence;
         calc->SetNumberMode(numberMode, base);
         Key(kCmdAllClear);

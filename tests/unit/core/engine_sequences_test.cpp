@@ -98,14 +98,15 @@ public:
 // Keys by name; single characters are their own command (digits, operators, "=", ".").
 const std::map<std::string, int>& KeyNames() {
     static const std::map<std::string, int> names = {
-        {"(", kCmdLeftParen},    {")", kCmdRightParen},     {"AC", kCmdAllClear},
-        {"CE", kCmdClearEntry},  {"+/-", kCmdChangeSign},   {"<", kCmdBackspace},
-        {"EXP", kCmdExponent},   {"MS", kCmdMemoryInput},   {"MR", kCmdMemoryRecall},
-        {"M+", kCmdMemoryAdd},   {"MSn", kCmdMemoryNInput}, {"MRn", kCmdMemoryNRecall},
-        {"x2", kCmdSquare},      {"sqrt", kCmdSquareRoot},  {"1/x", kCmdReciprocal},
-        {"Data", kCmdEnterData}, {"Mean", kCmdMean},        {"n", kCmdDataCount},
-        {"y^x", kCmdPower},      {"%", kCmdPercent},        {"Help", kCmdHelp},
-        {"Paste", kCmdPaste},    {"Shift", kCmdShift},      {"hyp", kCmdHyperbolic},
+        {"(", kCmdLeftParen},         {")", kCmdRightParen},     {"AC", kCmdAllClear},
+        {"CE", kCmdClearEntry},       {"+/-", kCmdChangeSign},   {"<", kCmdBackspace},
+        {"EXP", kCmdExponent},        {"MS", kCmdMemoryInput},   {"MR", kCmdMemoryRecall},
+        {"M+", kCmdMemoryAdd},        {"MSn", kCmdMemoryNInput}, {"MRn", kCmdMemoryNRecall},
+        {"x2", kCmdSquare},           {"sqrt", kCmdSquareRoot},  {"1/x", kCmdReciprocal},
+        {"Data", kCmdEnterData},      {"Mean", kCmdMean},        {"n", kCmdDataCount},
+        {"y^x", kCmdPower},           {"%", kCmdPercent},        {"Help", kCmdHelp},
+        {"Paste", kCmdPaste},         {"Shift", kCmdShift},      {"hyp", kCmdHyperbolic},
+        {"Inv", kCmdInvestmentValue},
     };
     return names;
 }
@@ -179,6 +180,12 @@ TEST_F(EngineOnly, KeySequencesShowWhatTheCalculatorShows) {
         {kAlgebraic, "Mean", "No Data", 0},
         {kAlgebraic, "2 Data 4 Data Mean", "3.", 3},
         {kAlgebraic, "2 Data 4 Data n", "2.", 2},
+        // A financial operator (10 % a period) is high: it binds before a waiting plus.
+        {kAlgebraic, "2+1000 Inv 2=", "1212.", 1212},
+        {kAlgebraic, "1000 Inv 2+2=", "1212.", 1212},
+        {kAlgebraic, "1000 Inv 2*2=", "2420.", 2420},
+        {kAsEntered, "2+998 Inv 2=", "1210.", 1210},
+        {kRpn, "1000=2 Inv", "1210.", 1210},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

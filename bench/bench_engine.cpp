@@ -88,8 +88,8 @@ std::vector<int> Sequence() {
 void BM_ExecuteCommand(benchmark::State& state) {
     Session s;
     // As the options sheet applies a precedence: the keypads learn it with the number mode.
-    s.calc->precedenceMode = static_cast<int32_t>(state.range(0));
-    s.calc->SetNumberMode(s.calc->numberMode, s.calc->baseN);
+    s.calc->engine.precedenceMode = static_cast<int32_t>(state.range(0));
+    s.calc->engine.SetNumberMode(s.calc->engine.numberMode, s.calc->engine.baseN);
     // Without its recorder the calculator writes no tape: the cost of the tape is the
     // difference.
     const bool tape = state.range(1) != 0;
@@ -117,7 +117,7 @@ void BM_PaintDisplay(benchmark::State& state) {
     const int32_t dims[2] = {side, side};
     s.calc->display->SetArrayDimensions(dims, 2);
     s.calc->display->data = level.data();
-    s.calc->Refresh();
+    s.calc->engine.Refresh();
     Window* w = s.calc->display->window();
     size_t calls = 0;
     for (auto _ : state) {
@@ -125,7 +125,7 @@ void BM_PaintDisplay(benchmark::State& state) {
         benchmark::DoNotOptimize(calls);
     }
     state.counters["draw_calls"] = static_cast<double>(calls);
-    s.calc->ShowTop();
+    s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_PaintDisplay)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -175,24 +175,24 @@ void BM_TenThousandSquare(benchmark::State& state) {
     SetWorkerCount(static_cast<int>(state.range(1)));
     const int dims[2] = {10000, 10000};
     const auto start = std::chrono::steady_clock::now();
-    if (!s.calc->stack->SetDimensions(dims, 2)) {
+    if (!s.calc->engine.stack->SetDimensions(dims, 2)) {
         state.SkipWithError("no memory for the array");
         return;
     }
     // Not part of the keys' time, but where the first level's memory is paid for.
     state.counters["resize_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    s.calc->ShowTop();
+    s.calc->engine.ShowTop();
     const char* keys = state.range(0) == 0 ? "2+1=" : "*4=";
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
-        benchmark::DoNotOptimize(s.calc->stack->levels[0][0]);
+        benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);
     }
     state.SetLabel(keys);
     SetWorkerCount(0);
     const int one[2] = {1, 1};
-    s.calc->stack->SetDimensions(one, 2);
-    s.calc->ShowTop();
+    s.calc->engine.stack->SetDimensions(one, 2);
+    s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_TenThousandSquare)
     ->ArgsProduct({{0, 1}, {1, 0}})

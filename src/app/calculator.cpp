@@ -132,7 +132,7 @@ Calculator::Calculator()
       mainKeypad(std::make_unique<MainKeypad>()),
       functionKeypad(std::make_unique<FunctionKeypad>()),
       display(std::make_unique<DisplayWindow>()),
-      displayBinding(std::make_unique<EngineDisplay>(*this, *display)),
+      displayBinding(std::make_unique<EngineDisplay>(engine, *display)),
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
       tape(std::make_unique<Tape>()),
@@ -149,13 +149,13 @@ Calculator::~Calculator() {
     networkUpdate.reset();
     if (mainWindow) {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
-        if (stopwatchTimerId) mainWindow->KillTimer(stopwatchTimerId);
+        if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
     }
     tapeRecorder.reset();
     tape.reset();
     statusLine.reset();
     dataPage.reset();
-    stack.reset();
+    engine.stack.reset();
     displayBinding.reset();
     display.reset();
     functionKeypad.reset();
@@ -175,25 +175,25 @@ using C = Calculator;
 // cash-flow value, the angle unit in the database, the names of the current property and unit
 // (written for the record's readers only) and the window's place.
 void PutBankRate(RecordWriter& w, size_t at, const C& c) {
-    w.PutDouble(at, c.stack->rates.bank);
+    w.PutDouble(at, c.engine.stack->rates.bank);
 }
 void GetBankRate(const RecordReader& r, size_t at, C& c) {
-    c.stack->rates.bank = r.GetDouble(at);
+    c.engine.stack->rates.bank = r.GetDouble(at);
 }
 void PutDiscountRate(RecordWriter& w, size_t at, const C& c) {
-    w.PutDouble(at, c.stack->rates.discount);
+    w.PutDouble(at, c.engine.stack->rates.discount);
 }
 void GetDiscountRate(const RecordReader& r, size_t at, C& c) {
-    c.stack->rates.discount = r.GetDouble(at);
+    c.engine.stack->rates.discount = r.GetDouble(at);
 }
 void PutCashFlowNpv(RecordWriter& w, size_t at, const C& c) {
-    w.PutDouble(at, c.cashFlowNpv);
+    w.PutDouble(at, c.engine.cashFlowNpv);
 }
 void GetCashFlowNpv(const RecordReader& r, size_t at, C& c) {
-    c.cashFlowNpv = r.GetDouble(at);
+    c.engine.cashFlowNpv = r.GetDouble(at);
 }
 void ClearCashFlowNpv(C& c) {
-    c.cashFlowNpv = 0;
+    c.engine.cashFlowNpv = 0;
 }
 
 void PutAngleUnit(RecordWriter& w, size_t at, const C&) {
@@ -211,10 +211,11 @@ void GetAngleUnit(const RecordReader& r, size_t at, C&) {
 }
 
 void PutPropertyName(RecordWriter& w, size_t at, const C& c) {
-    w.PutFixedString(at, c.currentProperty ? c.currentProperty->DisplayName() : "", kNameField);
+    w.PutFixedString(at, c.engine.currentProperty ? c.engine.currentProperty->DisplayName() : "",
+                     kNameField);
 }
 void PutUnitName(RecordWriter& w, size_t at, const C& c) {
-    w.PutFixedString(at, c.currentUnit ? c.currentUnit->Name() : "", kNameField);
+    w.PutFixedString(at, c.engine.currentUnit ? c.engine.currentUnit->Name() : "", kNameField);
 }
 
 // Left, top, width and height.
@@ -244,33 +245,34 @@ void DefaultWindowRect(C& c) {
 
 // The "Mode" value. Values that would crash or stall the calculator come back to their
 // defaults: the key tables and the formatter know only these modes, bases and precedences.
+using E = Engine;
 using S = ShellSettings;
 constexpr std::tuple kModeFields{
     Int32Field{0, &C::reserved0, 0, AnyValue()},
     PartField{&C::settings, Int32Field{4, &S::autoPowerOff, 0, AnyValue()}},
     PartField{&C::settings, Int32Field{8, &S::alwaysOnTop, 0, AnyValue()}},
-    Int32Field{12, &C::errorBeep, 1, AnyValue()},
+    PartField{&C::engine, Int32Field{12, &E::errorBeep, 1, AnyValue()}},
     PartField{&C::settings, Int32Field{16, &S::commandBar, 0, AnyValue()}},
     PartField{&C::settings, Int32Field{20, &S::powerOffSeconds, 300, AnyValue()}},
-    Int32Field{24, &C::numberMode, static_cast<int32_t>(kDecimal),
-               WithinElseDefault(kDecimal, kTime)},
-    Int32Field{28, &C::baseN, 10, WithinElseDefault(3, 36)},
-    Int32Field{32, &C::precedenceMode, static_cast<int32_t>(kAlgebraic),
-               WithinElseDefault(kAsEntered, kRpn)},
+    PartField{&C::engine, Int32Field{24, &E::numberMode, static_cast<int32_t>(kDecimal),
+                                     WithinElseDefault(kDecimal, kTime)}},
+    PartField{&C::engine, Int32Field{28, &E::baseN, 10, WithinElseDefault(3, 36)}},
+    PartField{&C::engine, Int32Field{32, &E::precedenceMode, static_cast<int32_t>(kAlgebraic),
+                                     WithinElseDefault(kAsEntered, kRpn)}},
     Unused{36, 268},
-    ArrayField{304, &C::memories, 0.0},
-    DoubleField{384, &C::sumX, 0.0},
-    DoubleField{392, &C::sumX2, 0.0},
-    DoubleField{400, &C::maxX, -1.7976931348623157e308},
-    DoubleField{408, &C::minX, 1.7976931348623157e308},
+    PartField{&C::engine, ArrayField{304, &E::memories, 0.0}},
+    PartField{&C::engine, DoubleField{384, &E::sumX, 0.0}},
+    PartField{&C::engine, DoubleField{392, &E::sumX2, 0.0}},
+    PartField{&C::engine, DoubleField{400, &E::maxX, -1.7976931348623157e308}},
+    PartField{&C::engine, DoubleField{408, &E::minX, 1.7976931348623157e308}},
     CustomField<C>{416, 8, PutBankRate, GetBankRate, nullptr},
     CustomField<C>{424, 8, PutDiscountRate, GetDiscountRate, nullptr},
-    Int32Field{432, &C::npvPeriod, 1, AnyValue()},
+    PartField{&C::engine, Int32Field{432, &E::npvPeriod, 1, AnyValue()}},
     Int32Field{436, &C::reserved1, 0, AnyValue()},
     CustomField<C>{440, 8, PutCashFlowNpv, GetCashFlowNpv, ClearCashFlowNpv},
     Int32Field{448, &C::reserved2, 0, AnyValue()},
     Int32Field{452, &C::reserved3, 0, AnyValue()},
-    Int32Field{456, &C::count, 0, AnyValue()},
+    PartField{&C::engine, Int32Field{456, &E::count, 0, AnyValue()}},
     PartField{&C::settings, Int32Field{460, &S::autoUpdate, 0, AnyValue()}},
     PartField{&C::settings, TextField{464, &S::updateUrl, kPathField, kDefaultUpdateUrl}},
     PartField{&C::settings, TextField{720, &S::browserPath, kPathField, kDefaultBrowser}},
@@ -311,7 +313,7 @@ bool Calculator::ReadModeRecord(const uint8_t* record) {
 void Calculator::Start(Window* window) {
     if (!window) return;
     mainWindow = window;
-    Attach(this, this, this);
+    engine.Attach(this, this, this);
 
     uint8_t record[kModeRecordSize];
     if (!ReadSettings(kModeValueName, record, kModeRecordSize) || !ReadModeRecord(record)) {
@@ -330,26 +332,26 @@ void Calculator::Start(Window* window) {
     mainWindow->Move(savedWindowRect.left, savedWindowRect.top, savedWindowRect.Width(),
                      savedWindowRect.Height(), false);
 
-    stack->SetFileName(kDefaultDataFileName);
+    engine.stack->SetFileName(kDefaultDataFileName);
 
     mainKeypad->Create(mainWindow);
     functionKeypad->Create(mainWindow);
 
-    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(stack->dims, kDimensionCount);
+    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(engine.stack->dims, kDimensionCount);
     SetTitle();
     mainKeypad->SetShift(0);
     functionKeypad->SetShift(0);
-    display->SetArrayDimensions(stack->dims, kDimensionCount);
+    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
     if (settings.alwaysOnTop) mainWindow->SetTopmost(true);
     Layout(kSizeRestored, 0, 0);
 
-    if (entry.State() == EntryState::Error) {
-        AllClear();
+    if (engine.entry.State() == EntryState::Error) {
+        engine.AllClear();
     } else {
-        ShowTop();
-        Refresh();
+        engine.ShowTop();
+        engine.Refresh();
     }
-    SetNumberMode(numberMode, baseN);
+    engine.SetNumberMode(engine.numberMode, engine.baseN);
     display->Show(kSwShow);
     UpdateView();
 }
@@ -357,12 +359,12 @@ void Calculator::Start(Window* window) {
 // ---------------------------------------------------------------- mode and title
 
 void Calculator::ModeChanged() {
-    display->numberMode = numberMode;
-    display->base = baseN;
-    mainKeypad->precedence = precedenceMode;
-    functionKeypad->precedence = precedenceMode;
-    mainKeypad->SetMode(numberMode, baseN);
-    functionKeypad->SetMode(numberMode, baseN);
+    display->numberMode = engine.numberMode;
+    display->base = engine.baseN;
+    mainKeypad->precedence = engine.precedenceMode;
+    functionKeypad->precedence = engine.precedenceMode;
+    mainKeypad->SetMode(engine.numberMode, engine.baseN);
+    functionKeypad->SetMode(engine.numberMode, engine.baseN);
     SetTitle();
     if (mainWindow) mainWindow->Invalidate(true);
 }
@@ -370,10 +372,10 @@ void Calculator::ModeChanged() {
 void Calculator::SetTitle() {
     if (!mainWindow) return;
     char title[64];
-    if (numberMode == kBaseN) {
-        std::snprintf(title, sizeof title, "%s [Base %d]", kProductName, baseN);
-    } else if (numberMode >= kDecimal && numberMode <= kTime) {
-        std::snprintf(title, sizeof title, "%s%s", kProductName, kModeSuffixes[numberMode]);
+    if (engine.numberMode == kBaseN) {
+        std::snprintf(title, sizeof title, "%s [Base %d]", kProductName, engine.baseN);
+    } else if (engine.numberMode >= kDecimal && engine.numberMode <= kTime) {
+        std::snprintf(title, sizeof title, "%s%s", kProductName, kModeSuffixes[engine.numberMode]);
     } else {
         std::snprintf(title, sizeof title, "%s", kProductName);
     }
@@ -507,7 +509,7 @@ bool Calculator::Paint(Painter& painter) {
 void Calculator::OnTimer(int id) {
     if (!mainWindow) return;
     if (id == static_cast<int>(kStopwatchTimer)) {
-        StopwatchTick();
+        engine.StopwatchTick();
         return;
     }
     if (idleTimerId) mainWindow->KillTimer(idleTimerId);
@@ -545,18 +547,18 @@ void Calculator::RestartIdleTimer() {
 void Calculator::OpenOptions() {
     if (!mainWindow) return;
     dialogOpen = 1;
-    PauseStopwatch();
-    CommitEntry();
+    engine.PauseStopwatch();
+    engine.CommitEntry();
 
     RunOptionsSheet(*this);
 
     // Re-asserting or dropping the topmost state also brings the window forward.
     mainWindow->SetTopmost(settings.alwaysOnTop != 0);
 
-    display->SetArrayDimensions(stack->dims, kDimensionCount);
-    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(stack->dims, kDimensionCount);
-    ShowTop();
-    Refresh();
+    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
+    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(engine.stack->dims, kDimensionCount);
+    engine.ShowTop();
+    engine.Refresh();
     display->LayoutChildren();
     UpdateView();
     // A larger display font chosen on the Display page may need a taller window.
@@ -568,8 +570,8 @@ void Calculator::OpenOptions() {
 // ---------------------------------------------------------------- shutdown
 
 std::vector<SaveFailure> Calculator::SaveSettings() {
-    CommitEntry();
-    while (stack->Reduce() != 0) {
+    engine.CommitEntry();
+    while (engine.stack->Reduce() != 0) {
     }
     std::vector<SaveFailure> failures;
     const std::string settingsFolder = SettingsFolder();
@@ -582,9 +584,9 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!WriteSettings(kModeValueName, record, kModeRecordSize, &error)) {
         settingFailed(kModeValueName, error);
     }
-    if (!stack->SaveDataFile(&error)) {
-        failures.push_back({"the calculation data \"" + FileNameOf(stack->fileName) + "\"",
-                            FolderOfFile(stack->fileName), error});
+    if (!engine.stack->SaveDataFile(&error)) {
+        failures.push_back({"the calculation data \"" + FileNameOf(engine.stack->fileName) + "\"",
+                            FolderOfFile(engine.stack->fileName), error});
     }
     if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
@@ -602,7 +604,7 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
 // ---------------------------------------------------------------- main window events
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {
-    return Execute(command);
+    return engine.Execute(command);
 }
 
 void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int) {

@@ -41,8 +41,8 @@ constexpr int kModeRecordSize = 1176;
 constexpr unsigned kIdleTimer = 1;
 constexpr unsigned kStopwatchTimer = 2;
 
-// The shell: the engine with the windows and dialogs it shows and asks through.
-class Calculator : public Engine, private EngineView, private EngineDialogs, private EngineClock {
+// The shell: it owns the engine, and the windows and dialogs the engine shows and asks through.
+class Calculator : private EngineView, private EngineDialogs, private EngineClock {
 public:
     Calculator();
     ~Calculator() override;
@@ -99,6 +99,8 @@ public:
     bool RecallTapeLine(int index);
 
     // --- sub-objects, in construction order ---
+    // The calculation itself; the windows below show it.
+    Engine engine;
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;
     std::unique_ptr<KeypadWindow> mainKeypad;

@@ -81,20 +81,20 @@ void Calculator::ConvertUnits() {
     DialogOpenScope scope(*this);
     using Action = UnitsConvertAnswer::Action;
     const UnitsConvertAnswer answer =
-        RunUnitsConvert(mainWindow, RememberedRecords{currentProperty, currentUnit});
+        RunUnitsConvert(mainWindow, RememberedRecords{engine.currentProperty, engine.currentUnit});
     if (answer.action == Action::ShowInfinity) {
-        ShowValue(std::numeric_limits<double>::infinity());
+        engine.ShowValue(std::numeric_limits<double>::infinity());
     } else if (answer.action == Action::Convert) {
         const UnitConversion conversion = answer.conversion;
-        DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
+        engine.DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
     }
 }
 
 void Calculator::Constants() {
     DialogOpenScope scope(*this);
     if (const auto value =
-            RunConstants(mainWindow, RememberedRecords{currentProperty, currentUnit}))
-        DoUnaryWith([v = *value](double) { return v; });
+            RunConstants(mainWindow, RememberedRecords{engine.currentProperty, engine.currentUnit}))
+        engine.DoUnaryWith([v = *value](double) { return v; });
 }
 
 void Calculator::LoadProperties() {
@@ -106,11 +106,11 @@ void Calculator::SaveProperties() {
 }
 
 bool Calculator::LoadData() {
-    return ShowLoadDataDialog(mainWindow, *stack);
+    return ShowLoadDataDialog(mainWindow, *engine.stack);
 }
 
 void Calculator::SaveData() {
-    ShowSaveDataDialog(mainWindow, *stack);
+    ShowSaveDataDialog(mainWindow, *engine.stack);
 }
 
 // ---------------------------------------------------------------- the engine's clock

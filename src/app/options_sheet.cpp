@@ -25,12 +25,12 @@ void BindOptionPages(Calculator& calculator) {
     const auto relayout = [&c] { c.Layout(kSizeRestored, 0, 0); };
 
     ModePage& mode = *c.modePage;
-    mode.engine = &c;
+    mode.engine = &c.engine;
     mode.settings = &c.settings;
     mode.dimensionsChanged = [&c](const int32_t* dims, int count) {
         c.display->SetArrayDimensions(dims, count);
         static_cast<FunctionKeypad&>(*c.functionKeypad)
-            .SetMatrixKeys(c.stack->dims, kDimensionCount);
+            .SetMatrixKeys(c.engine.stack->dims, kDimensionCount);
     };
 
     LayoutPage& layout = *c.layoutPage;
@@ -43,7 +43,7 @@ void BindOptionPages(Calculator& calculator) {
 
     DataPage& data = *c.dataPage;
     data.settings = &c.settings;
-    data.stack = c.stack.get();
+    data.stack = c.engine.stack.get();
     data.modePage = &mode;
     data.mainWindow = c.mainWindow;
 

@@ -21,26 +21,27 @@ namespace nbx {
 
 StatusState Calculator::CurrentStatus() const {
     StatusState s;
-    if (Property* p = Database().FindProperty(numberMode == kTime ? "time" : "angle", true)) {
+    if (Property* p =
+            Database().FindProperty(engine.numberMode == kTime ? "time" : "angle", true)) {
         if (p->currentUnit) s.SetUnitName(p->currentUnit->Name());
     }
-    s.precedence = precedenceMode;
-    s.numberMode = numberMode;
-    s.base = baseN;
-    s.memory =
-        std::any_of(std::begin(memories), std::end(memories), [](double m) { return m != 0; });
-    s.statisticsCount = count;
+    s.precedence = engine.precedenceMode;
+    s.numberMode = engine.numberMode;
+    s.base = engine.baseN;
+    s.memory = std::any_of(std::begin(engine.memories), std::end(engine.memories),
+                           [](double m) { return m != 0; });
+    s.statisticsCount = engine.count;
     s.shift = mainKeypad && mainKeypad->shiftState != 0;
     s.hyperbolic = functionKeypad && static_cast<FunctionKeypad*>(functionKeypad.get())->hyperbolic;
     // RPN has no groups; its extra levels are the stack, not open parentheses.
-    if (stack && precedenceMode != kRpn) {
-        const int top = std::clamp(stack->depth, 0, kStackLevels - 1);
-        s.openParentheses =
-            static_cast<int32_t>(std::count(stack->groupOpen, stack->groupOpen + top + 1, true));
+    if (engine.stack && engine.precedenceMode != kRpn) {
+        const int top = std::clamp(engine.stack->depth, 0, kStackLevels - 1);
+        s.openParentheses = static_cast<int32_t>(
+            std::count(engine.stack->groupOpen, engine.stack->groupOpen + top + 1, true));
     }
-    if (stopwatchState == kStopwatchRunning || stopwatchState == kStopwatchLap) {
+    if (engine.stopwatchState == kStopwatchRunning || engine.stopwatchState == kStopwatchLap) {
         s.stopwatch = StopwatchMark::Running;
-    } else if (stopwatchState == kStopwatchCountdown) {
+    } else if (engine.stopwatchState == kStopwatchCountdown) {
         s.stopwatch = StopwatchMark::CountingDown;
     }
     return s;
@@ -55,11 +56,11 @@ void Calculator::UpdateView() {
     // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
     double above[DisplayWindow::kMaxStackShown];
     int count = 0;
-    if (stack && precedenceMode == kRpn && stack->cellCount == 1) {
-        for (int level = std::min(stack->depth, kStackLevels) - 1;
+    if (engine.stack && engine.precedenceMode == kRpn && engine.stack->cellCount == 1) {
+        for (int level = std::min(engine.stack->depth, kStackLevels) - 1;
              level >= 0 && count < DisplayWindow::kMaxStackShown; --level) {
-            if (!stack->levels[level]) break;
-            above[count++] = stack->levels[level][0];
+            if (!engine.stack->levels[level]) break;
+            above[count++] = engine.stack->levels[level][0];
         }
     }
     display->SetStackAbove(above, count);
@@ -123,40 +124,41 @@ void ArrayText(char* out, size_t size, const ValueStack& s) {
 }  // namespace
 
 void Calculator::CaptureTapeOperands(int command) {
-    if (!tapeRecorder || !display || !stack) return;
+    if (!tapeRecorder || !display || !engine.stack) return;
     TapeOperands& o = tapeRecorder->Operands();
     // Before the key runs: an array result may take the array keys' faces away.
     CopyText(o.face, sizeof o.face, FaceOf(*this, command));
-    const bool array = stack->cellCount > 1;
+    const bool array = engine.stack->cellCount > 1;
     if (array) {
-        ArrayText(o.shown, sizeof o.shown, *stack);
+        ArrayText(o.shown, sizeof o.shown, *engine.stack);
     } else {
         CopyText(o.shown, sizeof o.shown, display->ShownTextNow());
     }
     o.left[0] = '\0';
-    if (precedenceMode == kRpn && stack->depth >= 1 && stack->levels[stack->depth - 1]) {
+    if (engine.precedenceMode == kRpn && engine.stack->depth >= 1 &&
+        engine.stack->levels[engine.stack->depth - 1]) {
         if (array) {
-            ArrayText(o.left, sizeof o.left, *stack);
+            ArrayText(o.left, sizeof o.left, *engine.stack);
         } else {
-            FormatNumber(o.left, stack->levels[stack->depth - 1][0], display->numberMode,
-                         display->digits, display->commas, display->decimalFormat, display->base,
-                         display->signedBase);
+            FormatNumber(o.left, engine.stack->levels[engine.stack->depth - 1][0],
+                         display->numberMode, display->digits, display->commas,
+                         display->decimalFormat, display->base, display->signedBase);
         }
     }
 }
 
 void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
-    if (!tapeRecorder || !display || !stack) return;
+    if (!tapeRecorder || !display || !engine.stack) return;
     // A sign typed into an exponent ("1E+5") belongs to the number, not the calculation.
-    if (entry.State() == EntryState::Editing) return;
+    if (engine.entry.State() == EntryState::Editing) return;
     TapeOperands& o = tapeRecorder->Operands();
     char result[128];
     const bool arrayResult =
-        stack->cellCount > 1 &&
+        engine.stack->cellCount > 1 &&
         std::find(std::begin(kScalarArrayResults), std::end(kScalarArrayResults), command) ==
             std::end(kScalarArrayResults);
     if (arrayResult) {
-        ArrayText(result, sizeof result, *stack);
+        ArrayText(result, sizeof result, *engine.stack);
     } else {
         CopyText(result, sizeof result, display->ShownTextNow());
     }
@@ -166,25 +168,25 @@ void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
     key.shown = o.shown;
     key.left = o.left;
     key.result = result;
-    key.rpn = precedenceMode == kRpn;
-    key.finished = stack->depth == 0;
-    const double* top = stack->levels[std::clamp(stack->depth, 0, kStackLevels - 1)];
-    key.hasValue = !arrayResult && top && entry.State() != EntryState::Error;
+    key.rpn = engine.precedenceMode == kRpn;
+    key.finished = engine.stack->depth == 0;
+    const double* top = engine.stack->levels[std::clamp(engine.stack->depth, 0, kStackLevels - 1)];
+    key.hasValue = !arrayResult && top && engine.entry.State() != EntryState::Error;
     key.value = key.hasValue ? top[0] : 0;
     tapeRecorder->Key(key);
 }
 
 bool Calculator::RecallTapeLine(int index) {
-    if (!tape || !display || !stack || index < 0 || index >= tape->Count()) return false;
+    if (!tape || !display || !engine.stack || index < 0 || index >= tape->Count()) return false;
     double value = 0;
     if (!tape->Value(index, value)) {
         // A line without its exact value (written by hand) is read in the current mode.
         const std::string text(tape->Result(index));
         if (text.empty()) return false;
-        value = ParseNumber(text.c_str(), numberMode, baseN);
+        value = ParseNumber(text.c_str(), engine.numberMode, engine.baseN);
     }
-    CommitEntry();
-    ShowValue(value);
+    engine.CommitEntry();
+    engine.ShowValue(value);
     UpdateView();
     return true;
 }

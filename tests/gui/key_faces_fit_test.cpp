@@ -80,8 +80,8 @@ protected:
     }
 
     void Mode(int32_t mode, int32_t base, int32_t precedence) {
-        theCalculator->precedenceMode = precedence;
-        theCalculator->SetNumberMode(mode, base);
+        theCalculator->engine.precedenceMode = precedence;
+        theCalculator->engine.SetNumberMode(mode, base);
     }
 
     int measured = 0;

@@ -159,7 +159,7 @@ TEST_F(QtBackEndTest, ShiftAltBSwitchesToBinary) {
     StartQt();
     Type(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(Title(), "Numbrix [Bin]");
-    EXPECT_EQ(theCalculator->numberMode, 1);
+    EXPECT_EQ(theCalculator->engine.numberMode, 1);
 }
 
 TEST_F(QtBackEndTest, TypedKeysReachTheCalculator) {

@@ -36,9 +36,9 @@ protected:
 
 TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 50 + 234, 50 + 328}));
-    EXPECT_EQ(calc->numberMode, kDecimal);
-    EXPECT_EQ(calc->precedenceMode, kAlgebraic);
-    EXPECT_EQ(calc->errorBeep, 1);
+    EXPECT_EQ(calc->engine.numberMode, kDecimal);
+    EXPECT_EQ(calc->engine.precedenceMode, kAlgebraic);
+    EXPECT_EQ(calc->engine.errorBeep, 1);
     EXPECT_EQ(calc->settings.commandBar, 0);
     EXPECT_FALSE(mainWindow->menuAttached);
     EXPECT_EQ(calc->settings.keypadOrientation, 0);
@@ -46,7 +46,7 @@ TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(mainWindow->background, 0x808040u);
     EXPECT_EQ(mainWindow->text, "Numbrix [Dec]");
     EXPECT_EQ(calc->settings.powerOffSeconds, 300);
-    EXPECT_EQ(calc->baseN, 10);
+    EXPECT_EQ(calc->engine.baseN, 10);
     EXPECT_EQ(std::string(calc->settings.browserPath), "x-www-browser");
     EXPECT_EQ(calc->startPageTitle, "Mode");
     EXPECT_TRUE(mainWindow->visible);
@@ -185,7 +185,7 @@ TEST_F(CalculatorTest, TitleFollowsTheNumberMode) {
         {kAngle, 10, "Numbrix [Angle]"},      {kTime, 10, "Numbrix [Time]"},
     };
     for (const Case& c : cases) {
-        calc->SetNumberMode(c.mode, c.base);
+        calc->engine.SetNumberMode(c.mode, c.base);
         EXPECT_EQ(mainWindow->text, c.title) << c.mode;
         EXPECT_EQ(calc->display->numberMode, c.mode);
         EXPECT_EQ(calc->mainKeypad->mode, c.mode);
@@ -194,28 +194,28 @@ TEST_F(CalculatorTest, TitleFollowsTheNumberMode) {
 }
 
 TEST_F(CalculatorTest, SetNumberModeIgnoresUnknownModesAndBases) {
-    calc->SetNumberMode(kHexadecimal, 10);
-    calc->SetNumberMode(9, 10);
-    calc->SetNumberMode(-1, 10);
-    EXPECT_EQ(calc->numberMode, kHexadecimal);
+    calc->engine.SetNumberMode(kHexadecimal, 10);
+    calc->engine.SetNumberMode(9, 10);
+    calc->engine.SetNumberMode(-1, 10);
+    EXPECT_EQ(calc->engine.numberMode, kHexadecimal);
     EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
     // A base the formatter has no digits for is never taken.
-    calc->SetNumberMode(kBaseN, 99);
-    EXPECT_EQ(calc->baseN, 10);
-    calc->SetNumberMode(kBaseN, 2);
-    EXPECT_EQ(calc->baseN, 10);
+    calc->engine.SetNumberMode(kBaseN, 99);
+    EXPECT_EQ(calc->engine.baseN, 10);
+    calc->engine.SetNumberMode(kBaseN, 2);
+    EXPECT_EQ(calc->engine.baseN, 10);
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 10]");
 }
 
 TEST_F(CalculatorTest, AngleAndTimeModesPickTheirPropertyAndUnit) {
-    calc->SetNumberMode(kAngle, 10);
-    ASSERT_NE(calc->currentProperty, nullptr);
-    EXPECT_EQ(calc->currentProperty->DisplayName(), "angle");
-    ASSERT_NE(calc->currentUnit, nullptr);
-    EXPECT_STREQ(calc->currentUnit->Name(), "deg");
-    calc->SetNumberMode(kTime, 10);
-    EXPECT_EQ(calc->currentProperty->DisplayName(), "time");
-    EXPECT_STREQ(calc->currentUnit->Name(), "hr");
+    calc->engine.SetNumberMode(kAngle, 10);
+    ASSERT_NE(calc->engine.currentProperty, nullptr);
+    EXPECT_EQ(calc->engine.currentProperty->DisplayName(), "angle");
+    ASSERT_NE(calc->engine.currentUnit, nullptr);
+    EXPECT_STREQ(calc->engine.currentUnit->Name(), "deg");
+    calc->engine.SetNumberMode(kTime, 10);
+    EXPECT_EQ(calc->engine.currentProperty->DisplayName(), "time");
+    EXPECT_STREQ(calc->engine.currentUnit->Name(), "hr");
 }
 
 TEST_F(CalculatorTest, ModeKeysSwitchModeAndTitle) {
@@ -394,10 +394,10 @@ TEST_F(CalculatorTest, RightButtonOpensOptionsAndRearmsTheIdleTimer) {
 
 TEST_F(CalculatorTest, OptionsFreezeATickingStopwatch) {
     Key(kCmdStopwatchStart);
-    ASSERT_NE(calc->stopwatchTimerId, 0u);
+    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
     calc->OpenOptions();
-    EXPECT_EQ(calc->stopwatchTimerId, 0u);
-    EXPECT_EQ(calc->stopwatchState, 3);
+    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
+    EXPECT_EQ(calc->engine.stopwatchState, 3);
     for (const auto& t : platform.timers) EXPECT_NE(t.id, kStopwatchTimer);
 }
 
@@ -534,11 +534,11 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
         SCOPED_TRACE(static_cast<int>(c.savedState));
         Key(kCmdAllClear);
         Keys("7=");
-        if (c.savedState == EntryState::Error) calc->entry.ShowMessage("Parenthesis limit");
-        calc->entry.Restore(c.savedState, calc->entry.Text());
+        if (c.savedState == EntryState::Error) calc->engine.entry.ShowMessage("Parenthesis limit");
+        calc->engine.entry.Restore(c.savedState, calc->engine.entry.Text());
         Restart();
-        EXPECT_EQ(calc->entry.State(), EntryState::Idle);
-        EXPECT_EQ(calc->entry.Message(), nullptr);
+        EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+        EXPECT_EQ(calc->engine.entry.Message(), nullptr);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_DOUBLE_EQ(Top(), c.top);
     }
@@ -546,16 +546,16 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
 
 TEST_F(CalculatorTest, SettingsSurviveARestart) {
     Key(kCmdModeHexadecimal);
-    calc->memories[3] = 2.5;
+    calc->engine.memories[3] = 2.5;
     calc->settings.commandBar = 1;
     calc->settings.bevel = 1;
     calc->settings.bodyColour = 0x123456;
     mainWindow->Move(100, 120, 300, 400, false);
     Keys("A+B=");
     Restart();
-    EXPECT_EQ(calc->numberMode, kHexadecimal);
+    EXPECT_EQ(calc->engine.numberMode, kHexadecimal);
     EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
-    EXPECT_DOUBLE_EQ(calc->memories[3], 2.5);
+    EXPECT_DOUBLE_EQ(calc->engine.memories[3], 2.5);
     EXPECT_TRUE(mainWindow->menuAttached);
     EXPECT_EQ(mainWindow->background, 0x123456u);
     EXPECT_EQ(mainWindow->WindowRect(), (Rect{100, 120, 400, 520}));

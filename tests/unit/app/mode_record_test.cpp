@@ -33,32 +33,32 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     calc->reserved0 = 11;
     calc->settings.autoPowerOff = 1;
     calc->settings.alwaysOnTop = 1;
-    calc->errorBeep = 0;
+    calc->engine.errorBeep = 0;
     calc->settings.commandBar = 1;
     calc->settings.powerOffSeconds = 120;
-    calc->numberMode = kBaseN;
-    calc->baseN = 7;
-    calc->precedenceMode = kRpn;
-    for (int i = 0; i < 10; ++i) calc->memories[i] = 1.5 + i;
-    calc->sumX = 21.25;
-    calc->sumX2 = 33.5;
-    calc->maxX = 9.75;
-    calc->minX = -4.5;
-    calc->stack->rates.bank = 6.5;
-    calc->stack->rates.discount = 7.25;
-    calc->npvPeriod = 4;
+    calc->engine.numberMode = kBaseN;
+    calc->engine.baseN = 7;
+    calc->engine.precedenceMode = kRpn;
+    for (int i = 0; i < 10; ++i) calc->engine.memories[i] = 1.5 + i;
+    calc->engine.sumX = 21.25;
+    calc->engine.sumX2 = 33.5;
+    calc->engine.maxX = 9.75;
+    calc->engine.minX = -4.5;
+    calc->engine.stack->rates.bank = 6.5;
+    calc->engine.stack->rates.discount = 7.25;
+    calc->engine.npvPeriod = 4;
     calc->reserved1 = 12;
-    calc->cashFlowNpv = 123.125;
+    calc->engine.cashFlowNpv = 123.125;
     calc->reserved2 = 13;
     calc->reserved3 = 14;
-    calc->count = 5;
+    calc->engine.count = 5;
     calc->settings.autoUpdate = 1;
     std::strcpy(calc->settings.updateUrl, "http://example.org/u.prp");
     std::strcpy(calc->settings.browserPath, "/usr/bin/firefox");
     calc->settings.updateIntervalDays = 9;
     calc->settings.lastUpdateTime = 1700000000;
     calc->settings.keypadOrientation = 1;
-    calc->SetNumberMode(kAngle, 10);  // angle: unit "deg"
+    calc->engine.SetNumberMode(kAngle, 10);  // angle: unit "deg"
     calc->settings.bevel = 1;
     calc->settings.bodyColour = 0x00A0B0C0;
     mainWindow->Move(61, 62, 463, 364, false);  // wide enough for the keypads side by side
@@ -91,14 +91,14 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     for (size_t i = 36; i < 304; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1092; i < 1156; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
-    calc->stack->rates.bank = 10.0;
-    calc->stack->rates.discount = 10.0;
-    calc->cashFlowNpv = 0;
+    calc->engine.stack->rates.bank = 10.0;
+    calc->engine.stack->rates.discount = 10.0;
+    calc->engine.cashFlowNpv = 0;
 }
 
 TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
-    calc->memories[9] = -2.75;
-    calc->count = 3;
+    calc->engine.memories[9] = -2.75;
+    calc->engine.count = 3;
     calc->settings.bodyColour = 0x00405060;
     const auto first = Written();
     ASSERT_TRUE(calc->ReadModeRecord(first.data()));
@@ -107,7 +107,7 @@ TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
 
 TEST_F(ModeRecordTest, ThirtyTwoCharacterNamesHaveNoTerminator) {
     Property* p = Database().AddProperty("abcdefghijklmnopqrstuvwxyz0123456789");
-    calc->currentProperty = p;
+    calc->engine.currentProperty = p;
     const auto record = Written();
     EXPECT_EQ(std::memcmp(record.data() + 1020, "abcdefghijklmnopqrstuvwxyz012345", 32), 0);
 }
@@ -125,25 +125,25 @@ TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
     struct Case {
         size_t offset;
         int32_t stored;
-        int32_t Calculator::*field;
+        int32_t Engine::*field;
         int32_t expected;
     };
     const Case cases[] = {
-        {28, 2, &Calculator::baseN, 10},
-        {28, 37, &Calculator::baseN, 10},
-        {28, -7, &Calculator::baseN, 10},
-        {28, 3, &Calculator::baseN, 3},
-        {28, 36, &Calculator::baseN, 36},
-        {24, 9, &Calculator::numberMode, kDecimal},
-        {24, -1, &Calculator::numberMode, kDecimal},
-        {24, 8, &Calculator::numberMode, kTime},
-        {32, 3, &Calculator::precedenceMode, kAlgebraic},
+        {28, 2, &Engine::baseN, 10},
+        {28, 37, &Engine::baseN, 10},
+        {28, -7, &Engine::baseN, 10},
+        {28, 3, &Engine::baseN, 3},
+        {28, 36, &Engine::baseN, 36},
+        {24, 9, &Engine::numberMode, kDecimal},
+        {24, -1, &Engine::numberMode, kDecimal},
+        {24, 8, &Engine::numberMode, kTime},
+        {32, 3, &Engine::precedenceMode, kAlgebraic},
     };
     for (const Case& c : cases) {
         auto record = Written();
         RecordWriter(record.data(), record.size()).PutInt32(c.offset, c.stored);
         ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-        EXPECT_EQ(calc->*c.field, c.expected) << c.offset << " " << c.stored;
+        EXPECT_EQ(calc->engine.*c.field, c.expected) << c.offset << " " << c.stored;
     }
     auto record = Written();
     RecordWriter(record.data(), record.size()).PutInt32(984, 2);
@@ -155,15 +155,20 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
     const Calculator fresh;
     std::vector<uint8_t> damaged(kModeRecordSize, 0x5A);
     ASSERT_TRUE(calc->ReadModeRecord(damaged.data()));
-    calc->cashFlowNpv = 12.5;
+    calc->engine.cashFlowNpv = 12.5;
     calc->ApplyModeDefaults();
-    const int32_t Calculator::*ints[] = {
-        &Calculator::reserved0, &Calculator::errorBeep,      &Calculator::numberMode,
-        &Calculator::baseN,     &Calculator::precedenceMode, &Calculator::npvPeriod,
-        &Calculator::reserved1, &Calculator::reserved2,      &Calculator::reserved3,
-        &Calculator::count,
+    const int32_t Engine::*ints[] = {
+        &Engine::errorBeep,      &Engine::numberMode, &Engine::baseN,
+        &Engine::precedenceMode, &Engine::npvPeriod,  &Engine::count,
     };
-    for (const auto field : ints) EXPECT_EQ(calc->*field, fresh.*field);
+    for (const auto field : ints) EXPECT_EQ(calc->engine.*field, fresh.engine.*field);
+    const int32_t Calculator::*reserved[] = {
+        &Calculator::reserved0,
+        &Calculator::reserved1,
+        &Calculator::reserved2,
+        &Calculator::reserved3,
+    };
+    for (const auto field : reserved) EXPECT_EQ(calc->*field, fresh.*field);
     const int32_t ShellSettings::*shellInts[] = {
         &ShellSettings::autoPowerOff,
         &ShellSettings::alwaysOnTop,
@@ -176,16 +181,16 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
         &ShellSettings::bevel,
     };
     for (const auto field : shellInts) EXPECT_EQ(calc->settings.*field, fresh.settings.*field);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->memories[i], 0.0) << i;
-    EXPECT_EQ(calc->sumX, fresh.sumX);
-    EXPECT_EQ(calc->sumX2, fresh.sumX2);
-    EXPECT_EQ(calc->maxX, fresh.maxX);
-    EXPECT_EQ(calc->minX, fresh.minX);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->engine.memories[i], 0.0) << i;
+    EXPECT_EQ(calc->engine.sumX, fresh.engine.sumX);
+    EXPECT_EQ(calc->engine.sumX2, fresh.engine.sumX2);
+    EXPECT_EQ(calc->engine.maxX, fresh.engine.maxX);
+    EXPECT_EQ(calc->engine.minX, fresh.engine.minX);
     EXPECT_EQ(calc->settings.bodyColour, fresh.settings.bodyColour);
     EXPECT_STREQ(calc->settings.updateUrl, fresh.settings.updateUrl);
     EXPECT_STREQ(calc->settings.browserPath, fresh.settings.browserPath);
     EXPECT_EQ(calc->savedWindowRect, fresh.savedWindowRect);
-    EXPECT_EQ(calc->cashFlowNpv, 0.0);
+    EXPECT_EQ(calc->engine.cashFlowNpv, 0.0);
 }
 
 // ---------------------------------------------------------------- starts from a stored record
@@ -249,7 +254,7 @@ TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
         ASSERT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 284, 378})) << size;
         ASSERT_EQ(mainWindow->text, "Numbrix [Dec]") << size;
         ASSERT_EQ(calc->settings.bodyColour, 0x808040u) << size;
-        ASSERT_EQ(calc->errorBeep, 1) << size;
+        ASSERT_EQ(calc->engine.errorBeep, 1) << size;
         Keys("2+3=");
         ASSERT_EQ(Shown(), "5.") << size;
         Close();
@@ -267,10 +272,10 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
         for (auto& b : record) b = static_cast<uint8_t>(random());
         StoreSettings("Mode", record);
         Launch();
-        EXPECT_GE(calc->numberMode, kDecimal);
-        EXPECT_LE(calc->numberMode, kTime);
-        EXPECT_GE(calc->baseN, 3);
-        EXPECT_LE(calc->baseN, 36);
+        EXPECT_GE(calc->engine.numberMode, kDecimal);
+        EXPECT_LE(calc->engine.numberMode, kTime);
+        EXPECT_GE(calc->engine.baseN, 3);
+        EXPECT_LE(calc->engine.baseN, 36);
         const Rect r = mainWindow->WindowRect();
         EXPECT_GT(r.Width(), 0);
         EXPECT_GT(r.Height(), 0);
@@ -280,7 +285,7 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
             << round;
         // Back to plain decimal arithmetic, whatever the record chose.
         Key(kCmdAllClear);
-        calc->precedenceMode = kAlgebraic;
+        calc->engine.precedenceMode = kAlgebraic;
         Key(kCmdModeDecimal);
         Keys("2+3=");
         EXPECT_EQ(Shown(), "5.") << round;

@@ -21,8 +21,8 @@ protected:
         CalculatorFixture::SetUp();
         if (HasFatalFailure()) return;
         mainWindow->Move(50, 50, 234, 600, false);
-        calc->precedenceMode = kRpn;
-        calc->SetNumberMode(kDecimal, 10);
+        calc->engine.precedenceMode = kRpn;
+        calc->engine.SetNumberMode(kDecimal, 10);
     }
     // The painted texts from the bottom line up, as "label value".
     std::vector<std::string> Levels() {
@@ -87,19 +87,19 @@ TEST_F(RpnLevelsTest, AsManyAsFitAndXAloneWhenOnlyOneLineFits) {
 TEST_F(RpnLevelsTest, ArraysAndOtherPrecedencesShowXAlone) {
     Keys("1=2=3");
     EXPECT_EQ(calc->display->StackAboveCount(), 2);
-    calc->precedenceMode = kAlgebraic;
-    calc->SetNumberMode(kDecimal, 10);
+    calc->engine.precedenceMode = kAlgebraic;
+    calc->engine.SetNumberMode(kDecimal, 10);
     EXPECT_EQ(calc->display->StackAboveCount(), 0);
     Key(kCmdAllClear);
     Keys("(1+2");
     EXPECT_EQ(Levels(), std::vector<std::string>{"2"});
 
-    calc->precedenceMode = kRpn;
-    calc->SetNumberMode(kDecimal, 10);
+    calc->engine.precedenceMode = kRpn;
+    calc->engine.SetNumberMode(kDecimal, 10);
     const int dims[2] = {2, 2};
-    ASSERT_TRUE(calc->stack->SetDimensions(dims, 2));
-    calc->display->SetArrayDimensions(calc->stack->dims, kDimensionCount);
-    calc->ShowTop();
+    ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
+    calc->display->SetArrayDimensions(calc->engine.stack->dims, kDimensionCount);
+    calc->engine.ShowTop();
     Keys("1=2=");
     EXPECT_EQ(calc->display->StackAboveCount(), 0);
     for (const DrawCall& c : platform.Paint(DisplayHandle())) {

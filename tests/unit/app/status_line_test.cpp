@@ -66,8 +66,8 @@ TEST_F(StatusLineTest, FollowsEveryKey) {
 }
 
 TEST_F(StatusLineTest, RpnAndBaseNAreShownAndRpnLevelsAreNotParentheses) {
-    calc->precedenceMode = kRpn;
-    calc->SetNumberMode(kBaseN, 7);
+    calc->engine.precedenceMode = kRpn;
+    calc->engine.SetNumberMode(kBaseN, 7);
     EXPECT_EQ(Status(), "RAD  RPN  BASE 7");
     Keys("2=3=4=");
     EXPECT_EQ(Status(), "RAD  RPN  BASE 7");

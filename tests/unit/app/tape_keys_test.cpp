@@ -85,8 +85,8 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Key(kCmdAllClear);
-        calc->precedenceMode = c.precedence;
-        calc->SetNumberMode(kDecimal, 10);
+        calc->engine.precedenceMode = c.precedence;
+        calc->engine.SetNumberMode(kDecimal, 10);
         DegreesForAngles();
         if (c.mode) Key(c.mode);
         for (int k : c.keys) Key(k);
@@ -105,15 +105,15 @@ TEST_F(TapeKeysTest, NoLineWithoutACalculation) {
 }
 
 TEST_F(TapeKeysTest, ArraysAreWrittenByTheirSize) {
-    calc->SetNumberMode(kDecimal, 10);
+    calc->engine.SetNumberMode(kDecimal, 10);
     const int dims[2] = {3, 3};
-    ASSERT_TRUE(calc->stack->SetDimensions(dims, 2));
-    calc->display->SetArrayDimensions(calc->stack->dims, kDimensionCount);
+    ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
+    calc->display->SetArrayDimensions(calc->engine.stack->dims, kDimensionCount);
     static_cast<FunctionKeypad*>(calc->functionKeypad.get())
-        ->SetMatrixKeys(calc->stack->dims, kDimensionCount);
-    calc->ShowTop();
+        ->SetMatrixKeys(calc->engine.stack->dims, kDimensionCount);
+    calc->engine.ShowTop();
     const double cells[9] = {2, 0, 0, 0, 3, 0, 0, 0, 3};
-    for (int i = 0; i < 9; ++i) calc->stack->levels[calc->stack->depth][i] = cells[i];
+    for (int i = 0; i < 9; ++i) calc->engine.stack->levels[calc->engine.stack->depth][i] = cells[i];
     Key(kCmdDeterminant);
     ASSERT_EQ(calc->tape->Count(), 1);
     EXPECT_EQ(Lines().back(), "[3 \xD7 3] det = 18");
@@ -128,7 +128,7 @@ TEST_F(TapeKeysTest, RecallPutsTheExactResultInTheDisplay) {
     Keys("9");
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 1.0 / 3.0);  // the value, not its rounded text
-    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
     // A recalled value takes part as any other: 1/3 × 3.
     Keys("*3=");
     EXPECT_EQ(Shown(), "1.");

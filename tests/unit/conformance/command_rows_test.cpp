@@ -17,18 +17,18 @@ namespace {
 class CommandRows : public ConformanceFixture {
 protected:
     std::vector<double> TopCells() const {
-        const ValueStack& s = *calc->stack;
+        const ValueStack& s = *calc->engine.stack;
         return {s.levels[s.depth], s.levels[s.depth] + s.cellCount};
     }
     void SetTop(const std::vector<double>& cells) {
-        ASSERT_EQ(static_cast<int>(cells.size()), calc->stack->cellCount);
-        std::memcpy(calc->stack->levels[calc->stack->depth], cells.data(),
+        ASSERT_EQ(static_cast<int>(cells.size()), calc->engine.stack->cellCount);
+        std::memcpy(calc->engine.stack->levels[calc->engine.stack->depth], cells.data(),
                     sizeof(double) * cells.size());
     }
     void Grid(int columns, int rows) {
         const int d[2] = {columns, rows};
-        ASSERT_TRUE(calc->stack->SetDimensions(d, 2));
-        calc->ShowTop();
+        ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
+        calc->engine.ShowTop();
     }
 };
 
@@ -94,12 +94,12 @@ TEST_F(CommandRows, ScalarFunctionsReplaceTheTopInEveryPrecedence) {
             SCOPED_TRACE("command " + std::to_string(row.id) + ", precedence " +
                          std::to_string(precedence));
             Begin(kDecimal, 10, precedence);
-            calc->ShowValue(row.x);
+            calc->engine.ShowValue(row.x);
             const double expected = row.fn == Random ? NextRandom() : row.fn(row.x);
             EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
             ExpectSame(Top(), expected);
             // Rpn enters the result: the top is a copy of the level below.
-            EXPECT_EQ(calc->stack->depth, precedence == kRpn ? 1 : 0);
+            EXPECT_EQ(calc->engine.stack->depth, precedence == kRpn ? 1 : 0);
         }
     }
 }
@@ -145,17 +145,17 @@ TEST_F(CommandRows, BinaryOperatorsCombineTheEarlierAndTheLaterOperand) {
             SCOPED_TRACE("command " + std::to_string(row.id) + ", precedence " +
                          std::to_string(precedence));
             Begin(kDecimal, 10, precedence);
-            calc->ShowValue(row.left);
+            calc->engine.ShowValue(row.left);
             if (precedence == kRpn) {
                 // Both operands entered, as "2 Enter 3 Enter" leaves them.
                 Key(kCmdEquals);
-                calc->ShowValue(row.right);
+                calc->engine.ShowValue(row.right);
                 Key(kCmdEquals);
                 EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
             } else {
                 EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
-                EXPECT_EQ(calc->stack->depth, 1);
-                calc->ShowValue(row.right);
+                EXPECT_EQ(calc->engine.stack->depth, 1);
+                calc->engine.ShowValue(row.right);
                 Key(kCmdEquals);
             }
             ExpectSame(Top(), row.fn(row.left, row.right));
@@ -188,7 +188,7 @@ TEST_F(CommandRows, ArrayFunctionsWorkOnTheWholeTop) {
     for (int32_t precedence : {kAsEntered, kAlgebraic, kRpn}) {
         Begin(kDecimal, 10, precedence);
         Grid(3, 3);
-        const int* dims = calc->stack->dims;
+        const int* dims = calc->engine.stack->dims;
         for (const ArrayUnaryRow& row : unary) {
             SCOPED_TRACE("command " + std::to_string(row.id) + ", precedence " +
                          std::to_string(precedence));
@@ -234,7 +234,7 @@ TEST_F(CommandRows, EntryCharacterKeysTypeTheirCharacter) {
         Begin(c == '.' ? kDecimal : kBaseN, 36, kAlgebraic);
         Key(kCmdDigit1);
         EXPECT_TRUE(calc->ExecuteCommand(id, 0));
-        EXPECT_EQ(std::string(calc->entry.Text()), std::string("1") + c);
+        EXPECT_EQ(std::string(calc->engine.entry.Text()), std::string("1") + c);
         // Nothing reaches the stack before a commit.
         EXPECT_EQ(Top(), 0);
     }
@@ -259,7 +259,7 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     // Three levels wait: the product, the group and the sum inside it.
     Press("2 * ( 3 +");
     EXPECT_EQ(FunctionLabel(20), "(2");
-    calc->stack->depth = 1;  // as if a level were gone without a command
+    calc->engine.stack->depth = 1;  // as if a level were gone without a command
     Key(kCmdShift);
     Key(kCmdHyperbolic);
     EXPECT_EQ(FunctionLabel(20), "(2");
@@ -272,8 +272,8 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
 TEST_F(CommandRows, ChangeSignInsideTheEntryOrOnTheValue) {
     Begin(kDecimal, 10, kAlgebraic);
     Press("7 +/-");
-    EXPECT_EQ(std::string(calc->entry.Text()), "-7");
-    EXPECT_EQ(calc->entry.State(), EntryState::Editing);
+    EXPECT_EQ(std::string(calc->engine.entry.Text()), "-7");
+    EXPECT_EQ(calc->engine.entry.State(), EntryState::Editing);
     EXPECT_EQ(Top(), 0);  // the sign went into the text, not the value
     Press("=");
     Press("+/-");
@@ -325,7 +325,7 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
         SCOPED_TRACE(row.keys);
         Begin(kDecimal, 10, kAlgebraic);
         Grid(3, 1);
-        calc->ShowValue(4);
+        calc->engine.ShowValue(4);
         // The first cell is selected while the first operand is typed and its operator
         // pressed; then the selection goes.
         selection[0] = selection[1] = selection[2] = selection[3] = 0;
@@ -341,10 +341,10 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
 TEST_F(CommandRows, RatesAreReadWhenThePendingOperatorIsEvaluated) {
     Begin(kFinancial, 10, kAlgebraic);
     Press("1000 Inv 2");
-    calc->stack->rates.bank = 20;
+    calc->engine.stack->rates.bank = 20;
     Press("=");
     EXPECT_EQ(Shown(), "1440.00");
-    calc->stack->rates.discount = 21;
+    calc->engine.stack->rates.discount = 21;
     Press("121 NPV 1 =");
     EXPECT_EQ(Shown(), "100.00");
 }
@@ -357,7 +357,7 @@ TEST_F(CommandRows, ParenthesisRelabellingDropsTheArrayFacesOfItsKeys) {
         SCOPED_TRACE(precedence);
         Begin(kDecimal, 10, precedence);
         Grid(3, 1);
-        Function().SetMatrixKeys(calc->stack->dims, kDimensionCount);
+        Function().SetMatrixKeys(calc->engine.stack->dims, kDimensionCount);
         Key(kCmdShift);
         EXPECT_EQ(Function().keys[21].button->Text(), "det");
         EXPECT_EQ(Function().keys[20].button->Text(), "inv");

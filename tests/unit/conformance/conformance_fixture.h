@@ -89,19 +89,19 @@ inline const std::map<std::string, int>& KeyNames() {
 class ConformanceFixture : public CalculatorFixture {
 protected:
     void TearDown() override {
-        calc->stack->rates = {};
+        calc->engine.stack->rates = {};
         CalculatorFixture::TearDown();
     }
 
     // A fresh calculation in the given number mode, base and precedence: All Clear, empty
     // statistics and memories, default rates.
     void Begin(int32_t numberMode, int32_t base, int32_t precedence) {
-        calc->stack->rates = {};
-        calc->precedenceMode = precedence;
-        calc->SetNumberMode(numberMode, base);
+        calc->engine.stack->rates = {};
+        calc->engine.precedenceMode = precedence;
+        calc->engine.SetNumberMode(numberMode, base);
         Key(kCmdAllClear);
         Key(kCmdStatisticsClear);
-        for (double& m : calc->memories) m = 0;
+        for (double& m : calc->engine.memories) m = 0;
     }
 
     void UseAngleUnit(const char* name) {

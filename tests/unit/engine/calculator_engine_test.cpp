@@ -26,18 +26,18 @@ constexpr int kAllClearKey = 111;
 
 class Engine : public testing::CalculatorFixture {
 protected:
-    void Mode(int mode) { calc->precedenceMode = mode; }
-    int Depth() const { return calc->stack->depth; }
+    void Mode(int mode) { calc->engine.precedenceMode = mode; }
+    int Depth() const { return calc->engine.stack->depth; }
     std::vector<double> TopCells() const {
-        const ValueStack& s = *calc->stack;
+        const ValueStack& s = *calc->engine.stack;
         return std::vector<double>(s.levels[s.depth], s.levels[s.depth] + s.cellCount);
     }
     // The grid the Mode page would set; showing the top gives the display the new levels and
     // their shape together.
     void Grid(int columns, int rows) {
         const int d[2] = {columns, rows};
-        ASSERT_TRUE(calc->stack->SetDimensions(d, 2));
-        calc->ShowTop();
+        ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
+        calc->engine.ShowTop();
         ASSERT_EQ(calc->display->columns, columns);
         ASSERT_EQ(calc->display->rows, rows);
     }
@@ -168,7 +168,7 @@ TEST_F(Engine, AnErrorCellStaysUntilAllClear) {
     Keys("+1=");
     EXPECT_EQ(Top(), kInf);
     // Arithmetic faults are cells, not the error state: keys still work.
-    EXPECT_NE(calc->entry.State(), EntryState::Error);
+    EXPECT_NE(calc->engine.entry.State(), EntryState::Error);
     Key(kAllClearKey);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(Depth(), 0);
@@ -186,7 +186,7 @@ TEST_F(Engine, RpnTopIsACopyOfTheResultBelow) {
     Mode(kRpn);
     Keys("2=3=4*+");
     EXPECT_EQ(Depth(), 1);
-    EXPECT_DOUBLE_EQ(calc->stack->levels[0][0], 14);
+    EXPECT_DOUBLE_EQ(calc->engine.stack->levels[0][0], 14);
     EXPECT_DOUBLE_EQ(Top(), 14);
     Key(kSquareRootKey);
     EXPECT_EQ(Depth(), 1);
@@ -197,7 +197,7 @@ TEST_F(Engine, CellByCellOnAGridAndTheSelection) {
     Grid(3, 1);
     Keys("2+1=");
     EXPECT_EQ(TopCells(), (std::vector<double>{3, 3, 3}));
-    calc->ShowValue(9);
+    calc->engine.ShowValue(9);
     // The first cell only.
     int* sel = calc->display->selection;
     sel[0] = sel[1] = sel[2] = sel[3] = 0;
@@ -240,7 +240,7 @@ TEST_F(Engine, ArrayOperatorsWaitAndAreFinishedByTheNextReduction) {
         Mode(mode);
         Key(kAllClearKey);
         const double cells[4] = {1, 2, 3, 4};
-        std::memcpy(calc->stack->levels[0], cells, sizeof cells);
+        std::memcpy(calc->engine.stack->levels[0], cells, sizeof cells);
         Key(kTransposeKey);
         EXPECT_EQ(TopCells(), (std::vector<double>{1, 3, 2, 4}));
     }
@@ -248,11 +248,11 @@ TEST_F(Engine, ArrayOperatorsWaitAndAreFinishedByTheNextReduction) {
 
 TEST_F(Engine, ShowTopGivesTheDisplayTheStacksShape) {
     const int d[2] = {2, 2};
-    ASSERT_TRUE(calc->stack->SetDimensions(d, 2));
+    ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
     Keys("7=");
     EXPECT_EQ(calc->display->columns, 2);
     EXPECT_EQ(calc->display->rows, 2);
-    EXPECT_EQ(calc->display->data, calc->stack->levels[0]);
+    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[0]);
     EXPECT_EQ(TopCells(), std::vector<double>(4, 7));
 }
 
@@ -274,24 +274,24 @@ TEST_F(Engine, ChangeSignAndClearEntry) {
 
 TEST_F(Engine, AllClearKeepsDimensionsAndMemoriesAndResetsTheCounters) {
     Grid(2, 1);
-    calc->memories[3] = 8;
-    calc->npvPeriod = 4;
-    calc->errorKeyCount = 2;
+    calc->engine.memories[3] = 8;
+    calc->engine.npvPeriod = 4;
+    calc->engine.errorKeyCount = 2;
     Keys("1+(2*");
     Key(kAllClearKey);
     EXPECT_EQ(Depth(), 0);
     EXPECT_EQ(TopCells(), (std::vector<double>{0, 0}));
-    EXPECT_EQ(calc->stack->dims[0], 2);
-    EXPECT_EQ(calc->memories[3], 8);
-    EXPECT_EQ(calc->npvPeriod, 1);
-    EXPECT_EQ(calc->errorKeyCount, 0);
-    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->display->data, calc->stack->levels[0]);
+    EXPECT_EQ(calc->engine.stack->dims[0], 2);
+    EXPECT_EQ(calc->engine.memories[3], 8);
+    EXPECT_EQ(calc->engine.npvPeriod, 1);
+    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[0]);
 }
 
 TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
-    calc->errorBeep = 1;
-    calc->entry.ShowMessage("No Data");
+    calc->engine.errorBeep = 1;
+    calc->engine.entry.ShowMessage("No Data");
     platform.beeps.clear();
     platform.boxes.clear();
     for (int k = 0; k < 5; ++k) Keys("7");
@@ -302,14 +302,14 @@ TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "Need to do an All Clear because of Error condition");
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
-    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->errorKeyCount, 0);
+    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->engine.errorKeyCount, 0);
     // An earlier All Clear leaves at once and restarts the count.
-    calc->entry.ShowMessage("No Data");
+    calc->engine.entry.ShowMessage("No Data");
     Keys("77");
     Key(kAllClearKey);
-    EXPECT_EQ(calc->entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->errorKeyCount, 0);
+    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->engine.errorKeyCount, 0);
     Keys("2+3=");
     EXPECT_DOUBLE_EQ(Top(), 5);
 }
@@ -317,7 +317,7 @@ TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
 TEST_F(Engine, SaveDataStoresLevelZeroAndClosingEvaluatesFirst) {
     Keys("2+3");
     const std::string saved = WorkPath("saved.dat");
-    ASSERT_TRUE(calc->stack->SaveData(saved.c_str()));
+    ASSERT_TRUE(calc->engine.stack->SaveData(saved.c_str()));
     const std::vector<uint8_t> bytes = ReadFile(saved);
     ASSERT_EQ(bytes.size(), 48u);
     double value;
@@ -332,9 +332,9 @@ TEST_F(Engine, SaveDataStoresLevelZeroAndClosingEvaluatesFirst) {
 
 TEST_F(Engine, DefaultDataIsReadAtStartUp) {
     Grid(2, 1);
-    calc->ShowValue(6);
+    calc->engine.ShowValue(6);
     Restart();
-    EXPECT_EQ(calc->stack->cellCount, 2);
+    EXPECT_EQ(calc->engine.stack->cellCount, 2);
     EXPECT_EQ(TopCells(), (std::vector<double>{6, 6}));
 }
 

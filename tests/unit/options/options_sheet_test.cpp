@@ -365,7 +365,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
 
 TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
     Keys("12+3");
-    calc->CommitEntry();  // opening the sheet commits it anyway
+    calc->engine.CommitEntry();  // opening the sheet commits it anyway
     const auto display = DisplayRecord();
     const auto main = KeypadRecord(*calc->mainKeypad);
     const auto function = KeypadRecord(*calc->functionKeypad);
@@ -378,7 +378,7 @@ TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
     EXPECT_EQ(KeypadRecord(*calc->mainKeypad), main);
     EXPECT_EQ(KeypadRecord(*calc->functionKeypad), function);
     EXPECT_EQ(ModeRecord(), mode);
-    EXPECT_EQ(calc->stack->depth, 1);
+    EXPECT_EQ(calc->engine.stack->depth, 1);
 }
 
 TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
@@ -426,12 +426,12 @@ TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
         s.Ok();
     });
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(calc->numberMode, kBaseN);
-    EXPECT_EQ(calc->baseN, 16);
+    EXPECT_EQ(calc->engine.numberMode, kBaseN);
+    EXPECT_EQ(calc->engine.baseN, 16);
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 16]");
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->precedenceMode, kRpn);
-    EXPECT_EQ(calc->errorBeep, 0);
+    EXPECT_EQ(calc->engine.precedenceMode, kRpn);
+    EXPECT_EQ(calc->engine.errorBeep, 0);
     EXPECT_EQ(calc->settings.autoPowerOff, 1);
     EXPECT_EQ(calc->settings.powerOffSeconds, 45);
 
@@ -485,7 +485,7 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("base '" + c.base + "'");
-        calc->SetNumberMode(kOctal, 10);
+        calc->engine.SetNumberMode(kOctal, 10);
         platform.boxes.clear();
         platform.boxAnswers = {kIdCancel};
         bool closed = false;
@@ -501,12 +501,12 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
             EXPECT_EQ(platform.boxes[0].text, "BaseN number base must be > 2 and <= 36");
             EXPECT_EQ(platform.boxes[0].caption, "Input Error");
             EXPECT_EQ(platform.boxes[0].style, kMbRetryCancel | kMbIconExclamation);
-            EXPECT_EQ(calc->numberMode, kOctal);
-            EXPECT_EQ(calc->baseN, 10);
+            EXPECT_EQ(calc->engine.numberMode, kOctal);
+            EXPECT_EQ(calc->engine.baseN, 10);
         } else {
             EXPECT_TRUE(platform.boxes.empty());
-            EXPECT_EQ(calc->numberMode, c.modeButton == 126 ? kBaseN : kDecimal);
-            EXPECT_EQ(calc->baseN, std::stoi(c.base));
+            EXPECT_EQ(calc->engine.numberMode, c.modeButton == 126 ? kBaseN : kDecimal);
+            EXPECT_EQ(calc->engine.baseN, std::stoi(c.base));
         }
     }
 }
@@ -530,23 +530,23 @@ TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrece
     });
     EXPECT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->precedenceMode, kAsEntered);
-    EXPECT_EQ(calc->numberMode, kDecimal);
+    EXPECT_EQ(calc->engine.precedenceMode, kAsEntered);
+    EXPECT_EQ(calc->engine.numberMode, kDecimal);
     EXPECT_EQ(calc->settings.alwaysOnTop, 0);
 }
 
 TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges) {
     SetDimensions("2", "3");
-    ASSERT_EQ(calc->stack->cellCount, 6);
-    for (int i = 0; i < 6; ++i) calc->stack->levels[0][i] = i + 1;
-    calc->ShowTop();
+    ASSERT_EQ(calc->engine.stack->cellCount, 6);
+    for (int i = 0; i < 6; ++i) calc->engine.stack->levels[0][i] = i + 1;
+    calc->engine.ShowTop();
 
     SetDimensions("3", "2");
-    EXPECT_EQ(calc->stack->dims[0], 3);
-    EXPECT_EQ(calc->stack->dims[1], 2);
+    EXPECT_EQ(calc->engine.stack->dims[0], 3);
+    EXPECT_EQ(calc->engine.stack->dims[1], 2);
     EXPECT_EQ(calc->display->columns, 3);
     EXPECT_EQ(calc->display->rows, 2);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->stack->levels[0][i], i + 1) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], i + 1) << i;
     // Cell (i, j) is value j x I + i: in the new shape (0, 1) holds the fourth value.
     const auto shown = [](double v) {
         char text[kNumberTextSize];
@@ -555,27 +555,27 @@ TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges)
     };
     EXPECT_EQ(calc->display->CellText(0, 1), shown(4));
     EXPECT_EQ(calc->display->CellText(2, 1), shown(6));
-    EXPECT_EQ(calc->display->data, calc->stack->levels[calc->stack->depth]);
+    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[calc->engine.stack->depth]);
 
     SetDimensions("2", "2");
-    EXPECT_EQ(calc->stack->cellCount, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->stack->levels[0][i], 0.0) << i;
+    EXPECT_EQ(calc->engine.stack->cellCount, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 0.0) << i;
     EXPECT_EQ(calc->display->columns, 2);
 }
 
 TEST_F(OptionsSheetTest, DimensionsBelowOneOrEmptyBecomeOne) {
     SetDimensions("4", "5");
     SetDimensions("0", "");
-    EXPECT_EQ(calc->stack->dims[0], 1);
-    EXPECT_EQ(calc->stack->dims[1], 1);
+    EXPECT_EQ(calc->engine.stack->dims[0], 1);
+    EXPECT_EQ(calc->engine.stack->dims[1], 1);
     EXPECT_EQ(calc->display->columns, 1);
 }
 
 TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     ValueStack::SetLevelMemoryBudgetForTesting(64u << 20);
     SetDimensions("2", "3");
-    for (int i = 0; i < 6; ++i) calc->stack->levels[0][i] = 10.5 * i;
-    calc->ShowTop();
+    for (int i = 0; i < 6; ++i) calc->engine.stack->levels[0][i] = 10.5 * i;
+    calc->engine.ShowTop();
     platform.boxes.clear();
     std::string fieldsAfter;
     Options([&](HeadlessSheet& s) {
@@ -591,13 +591,13 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     EXPECT_EQ(platform.boxes[0].caption, "Sorry");
     EXPECT_NE(platform.boxes[0].text.find("10000 x 10000"), std::string::npos);
     EXPECT_EQ(fieldsAfter, "2x3");  // the page shows what the stack kept
-    EXPECT_EQ(calc->stack->dims[0], 2);
-    EXPECT_EQ(calc->stack->dims[1], 3);
-    EXPECT_EQ(calc->stack->cellCount, 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->stack->levels[0][i], 10.5 * i) << i;
+    EXPECT_EQ(calc->engine.stack->dims[0], 2);
+    EXPECT_EQ(calc->engine.stack->dims[1], 3);
+    EXPECT_EQ(calc->engine.stack->cellCount, 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 10.5 * i) << i;
     EXPECT_EQ(calc->display->columns, 2);
     EXPECT_EQ(calc->display->rows, 3);
-    EXPECT_EQ(calc->display->data, calc->stack->levels[calc->stack->depth]);
+    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[calc->engine.stack->depth]);
 }
 
 TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
@@ -636,11 +636,11 @@ TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
 }
 
 TEST_F(OptionsSheetTest, OpeningPutsARunningStopwatchIntoLap) {
-    calc->StopwatchStart();
-    ASSERT_NE(calc->stopwatchTimerId, 0u);
+    calc->engine.StopwatchStart();
+    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
     Options([](HeadlessSheet& s) { s.Cancel(); });
-    EXPECT_EQ(calc->stopwatchTimerId, 0u);
-    EXPECT_EQ(calc->stopwatchState, 3);
+    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
+    EXPECT_EQ(calc->engine.stopwatchState, 3);
 }
 
 TEST_F(OptionsSheetTest, AlwaysOnTopIsAppliedWhenTheSheetCloses) {

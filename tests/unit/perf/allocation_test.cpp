@@ -93,8 +93,8 @@ TEST_F(AllocationTest, EverydayKeysAllocateNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calc->precedenceMode = c.precedence;
-        calc->SetNumberMode(calc->numberMode, calc->baseN);
+        calc->engine.precedenceMode = c.precedence;
+        calc->engine.SetNumberMode(calc->engine.numberMode, calc->engine.baseN);
         EXPECT_EQ(AllocationsOf(c.keys), 0);
         Key(kCmdAllClear);
     }

@@ -69,8 +69,8 @@ TEST_F(UnitsConvert, ToUnitBecomesCurrentAndTheNextDialogRemembers) {
         d.Click(kIdOk);
     });
     EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "F"));
-    EXPECT_EQ(calc->currentProperty, Prop("temperature"));
-    EXPECT_EQ(calc->currentUnit, UnitOf("temperature", "C"));
+    EXPECT_EQ(calc->engine.currentProperty, Prop("temperature"));
+    EXPECT_EQ(calc->engine.currentUnit, UnitOf("temperature", "C"));
     Units([](HeadlessDialog& d) {
         EXPECT_EQ(d.ItemText(kPropertyCombo), "temperature");
         EXPECT_EQ(d.ItemText(kFromCombo), "C");
@@ -85,7 +85,7 @@ TEST_F(UnitsConvert, CancelChangesNothing) {
         d.ChooseText(kToCombo, "F");
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(calc->currentProperty, PlaceholderProperty());
+    EXPECT_EQ(calc->engine.currentProperty, PlaceholderProperty());
     EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "K"));
     Key('=');
     EXPECT_EQ(Top(), 5.0);
@@ -166,7 +166,7 @@ TEST_F(UnitsConvert, FindReachesAPropertyThroughItsSecondAlias) {
     ASSERT_EQ(dialogs.opened.size(), 2u);
     EXPECT_EQ(dialogs.opened[1].templateId, 147);
     EXPECT_EQ(dialogs.opened[1].title, "Find Property or Units");
-    EXPECT_EQ(calc->currentProperty, Prop("velocity"));
+    EXPECT_EQ(calc->engine.currentProperty, Prop("velocity"));
 }
 
 TEST_F(UnitsConvert, FindOfAUnitSelectsItAsFromAndTo) {
@@ -177,7 +177,7 @@ TEST_F(UnitsConvert, FindOfAUnitSelectsItAsFromAndTo) {
         EXPECT_EQ(d.ItemText(kToCombo), "knots");
         d.Click(kIdOk);
     });
-    EXPECT_EQ(calc->currentUnit, UnitOf("velocity", "knots"));
+    EXPECT_EQ(calc->engine.currentUnit, UnitOf("velocity", "knots"));
 }
 
 TEST_F(UnitsConvert, ConstantNamesAreNeverReported) {
@@ -252,12 +252,12 @@ TEST_F(UnitsConvert, EmptyDatabaseDisablesEverythingAndForgetsTheProperty) {
         EXPECT_FALSE(d.IsEnabled(1167));
         d.Click(kIdOk);
     });
-    EXPECT_EQ(calc->currentProperty, nullptr);
+    EXPECT_EQ(calc->engine.currentProperty, nullptr);
     Key('=');
     EXPECT_EQ(Top(), 3.0);
     // The next opening starts again from the placeholder.
     Units([](HeadlessDialog&) {});
-    EXPECT_EQ(calc->currentProperty, PlaceholderProperty());
+    EXPECT_EQ(calc->engine.currentProperty, PlaceholderProperty());
 }
 
 }  // namespace

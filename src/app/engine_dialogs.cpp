@@ -80,8 +80,7 @@ int Calculator::Ascii(int32_t mode, int32_t base) {
 void Calculator::ConvertUnits() {
     DialogOpenScope scope(*this);
     using Action = UnitsConvertAnswer::Action;
-    const UnitsConvertAnswer answer =
-        RunUnitsConvert(mainWindow, RememberedRecords{engine.currentProperty, engine.currentUnit});
+    const UnitsConvertAnswer answer = RunUnitsConvert(mainWindow, engine.Remembered());
     if (answer.action == Action::ShowInfinity) {
         engine.ShowValue(std::numeric_limits<double>::infinity());
     } else if (answer.action == Action::Convert) {
@@ -92,8 +91,7 @@ void Calculator::ConvertUnits() {
 
 void Calculator::Constants() {
     DialogOpenScope scope(*this);
-    if (const auto value =
-            RunConstants(mainWindow, RememberedRecords{engine.currentProperty, engine.currentUnit}))
+    if (const auto value = RunConstants(mainWindow, engine.Remembered()))
         engine.DoUnaryWith([v = *value](double) { return v; });
 }
 

@@ -14,6 +14,7 @@
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
 #include "math/function_types.h"
+#include "properties/remembered_records.h"
 
 namespace nbx {
 
@@ -150,6 +151,11 @@ public:
     // the mode; otherwise nothing changes, the refusal beeps and the answer is false.
     bool Paste(const std::optional<std::string>& text);
     void SetNumberMode(int32_t mode, int32_t base);
+    // Takes effect with the next key; the keypads learn it with the next mode change.
+    void SetPrecedence(PrecedenceMode mode) { precedenceMode = mode; }
+    void SetErrorBeep(bool on) { errorBeep = on ? 1 : 0; }
+    // The property and unit the unit and constant dialogs open on and update.
+    RememberedRecords Remembered() { return {currentProperty, currentUnit}; }
 
     // --- stopwatch, countdown and clock (times in hours) ---
     void StopwatchStart();

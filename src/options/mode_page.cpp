@@ -103,9 +103,9 @@ int ModePage::OnApply() {
     }
 
     // 2. The precedence (the keypads learn it with the number mode below).
-    c.precedenceMode = page.IsChecked(kAsEnteredButton) ? kAsEntered
-                       : page.IsChecked(kRpnButton)     ? kRpn
-                                                        : kAlgebraic;
+    c.SetPrecedence(page.IsChecked(kAsEnteredButton) ? kAsEntered
+                    : page.IsChecked(kRpnButton)     ? kRpn
+                                                     : kAlgebraic);
 
     // 3., 4. Number mode and base; a bad base is refused whatever the mode.
     int32_t mode = kDecimal;
@@ -123,7 +123,7 @@ int ModePage::OnApply() {
     // 5.
     settings.autoPowerOff = page.IsChecked(kAuto) ? 1 : 0;
     settings.alwaysOnTop = page.IsChecked(kAlwaysOnTop) ? 1 : 0;
-    c.errorBeep = page.IsChecked(kErrorBeep) ? 1 : 0;
+    c.SetErrorBeep(page.IsChecked(kErrorBeep));
     settings.powerOffSeconds = ItemUnsigned(kPowerOffField);
 
     // 6. Dimensions, at least 1 each. The stack refuses a size it cannot hold and then keeps

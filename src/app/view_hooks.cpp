@@ -9,6 +9,7 @@
 #include "display/display_window.h"
 #include "display/status_line.h"
 #include "display/tape.h"
+#include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
@@ -51,6 +52,11 @@ void Calculator::UpdateView() {
     statusLine->SetLook(display->displayLogFont, display->backgroundColour,
                         display->axisTextColour);
     statusLine->SetState(CurrentStatus());
+    if (view.tapeShown && tapePanel && tapePanel->hwnd) {
+        tapePanel->SetLook(display->displayLogFont, display->backgroundColour,
+                           display->axisTextColour);
+        tapePanel->Sync();
+    }
 
     // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
     double above[DisplayWindow::kMaxStackShown];
@@ -176,12 +182,15 @@ void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
 
 bool Calculator::RecallTapeLine(int index) {
     if (!tape || !display || !stack || index < 0 || index >= tape->Count()) return false;
+    // In the error state only All Clear is taken, as for any key.
+    if (entry.State() == EntryState::Error) return false;
     double value = 0;
     if (!tape->Value(index, value)) {
-        // A line without its exact value (written by hand) is read in the current mode.
-        const std::string text(tape->Result(index));
-        if (text.empty()) return false;
-        value = ParseNumber(text.c_str(), numberMode, baseN);
+        // A line without its exact value (written by hand, or an array's size) is read in the
+        // current mode, when it is one whole number of it.
+        std::string number;
+        if (!ReadWholeNumber(tape->Result(index), numberMode, baseN, number)) return false;
+        value = ParseNumber(number.c_str(), numberMode, baseN);
     }
     CommitEntry();
     ShowValue(value);

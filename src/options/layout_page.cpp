@@ -14,6 +14,7 @@ enum : int {
     kCommandBar = 1032,
     kBodyColour = 1134,
     kStatusLine = 1041,
+    kHistoryTape = 1042,
 };
 
 }  // namespace
@@ -28,6 +29,7 @@ void LayoutPage::Attach(DialogHost& page) {
     page.CheckItem(kBevel, c.bevel != 0);
     page.CheckItem(kCommandBar, c.commandBar != 0);
     page.CheckItem(kStatusLine, c.view.statusLine != 0);
+    page.CheckItem(kHistoryTape, c.view.tapeShown != 0);
     bodySwatch.colour = c.bodyColour;
     bodySwatch.CreateOverItem(kBodyColour, page);
 }
@@ -43,6 +45,8 @@ int LayoutPage::OnApply() {
     c.commandBar = page.IsChecked(kCommandBar) ? 1 : 0;
     c.bevel = page.IsChecked(kBevel) ? 1 : 0;
     c.view.statusLine = page.IsChecked(kStatusLine) ? 1 : 0;
+    // The window grows by the panel's strip, or gives it back.
+    c.ShowTape(page.IsChecked(kHistoryTape));
     c.bodyColour = bodySwatch.GetColour();
     if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.bodyColour);
     // What a size message to the main window does: lay it out again.

@@ -114,6 +114,35 @@ void HeadlessWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
     systemMenu.insert(close, items.begin(), items.end());
 }
 
+void HeadlessWindow::SetFocus() {
+    HeadlessWindow* before = platform.focus;
+    if (before == this) return;
+    platform.focus = this;
+    if (before && before->handler) before->handler->OnFocus(false);
+    if (platform.focus == this && handler) handler->OnFocus(true);
+}
+
+bool HeadlessWindow::HasFocus() const {
+    return platform.focus == this;
+}
+
+namespace {
+
+void CheckItems(std::vector<MenuItem>& items, int command, bool checked) {
+    for (MenuItem& item : items) {
+        if (item.command == command && item.checkable) item.checked = checked;
+        CheckItems(item.children, command, checked);
+    }
+}
+
+}  // namespace
+
+void HeadlessWindow::CheckMenuItem(int command, bool checked) {
+    if (kind != WindowKind::Main) return;
+    CheckItems(menuBar, command, checked);
+    CheckItems(systemMenu, command, checked);
+}
+
 void HeadlessTooltip::AddTool(Window* button, const std::string& text) {
     tips[button] = text;
     if (auto* w = dynamic_cast<HeadlessWindow*>(button)) w->tooltip = text;
@@ -156,6 +185,7 @@ void HeadlessPlatform::Forget(HeadlessWindow* window) {
                                  [&](const Posted& p) { return p.window == window; }),
                   posted_.end());
     if (keyWindow == window) keyWindow = nullptr;
+    if (focus == window) focus = nullptr;
     for (auto& t : tooltips_) t->tips.erase(window);
     windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
                                   [&](const std::unique_ptr<HeadlessWindow>& p) {
@@ -327,12 +357,47 @@ bool HeadlessPlatform::Click(Window* button) {
 }
 
 bool HeadlessPlatform::PressKey(const KeyStroke& key) {
-    if (ModalActive() || !translator || !keyWindow) return false;
+    if (ModalActive()) return false;
+    if (focus && (focus->style & kStyleInput) && focus->visible && focus->handler &&
+        focus->handler->OnKey(key)) {
+        return true;
+    }
+    if (!translator || !keyWindow) return false;
     const int command = translator(key);
     if (command == 0) return false;
     auto* w = static_cast<HeadlessWindow*>(keyWindow);
     if (w->handler) w->handler->OnCommand(command, 0);
     return true;
+}
+
+void HeadlessPlatform::ClickAt(Window* window, MouseButton button, int x, int y) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    const unsigned keys = button == MouseButton::Left ? kMkLeft : kMkRight;
+    if (w->handler) w->handler->OnMouseButton(button, true, keys, x, y);
+    if (FindWindow(w) && w->handler) w->handler->OnMouseButton(button, false, 0, x, y);
+}
+
+void HeadlessPlatform::DoubleClickAt(Window* window, int x, int y) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    ClickAt(w, MouseButton::Left, x, y);
+    if (!FindWindow(w) || !w->handler) return;
+    w->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, x, y);
+    if (FindWindow(w) && w->handler) w->handler->OnDoubleClick(kMkLeft, x, y);
+    if (FindWindow(w) && w->handler) w->handler->OnMouseButton(MouseButton::Left, false, 0, x, y);
+}
+
+void HeadlessPlatform::Wheel(Window* window, int lines) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    if (!(w->style & kStyleInput)) return;
+    for (int i = 0; i < (lines < 0 ? -lines : lines) && FindWindow(w) && w->handler; ++i) {
+        w->handler->OnScroll(true, lines > 0 ? kSbLineUp : kSbLineDown, 0, nullptr);
+    }
+}
+
+bool HeadlessPlatform::FindWindow(const HeadlessWindow* window) const {
+    for (const auto& w : windows_)
+        if (w.get() == window) return true;
+    return false;
 }
 
 void HeadlessPlatform::AdvanceTime(unsigned milliseconds) {

@@ -458,12 +458,18 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
 TEST_F(CalculatorTest, WindowMenuGainsItsItemsAboveClose) {
     const std::vector<MenuItem>& menu = mainWindow->systemMenu;
     const std::vector<std::pair<std::string, int>> expected = {
-        {"&Copy", 38},    {"&Paste", 39},       {"", 0}, {"&Help", 2},
-        {"&About...", 1}, {"&Options...", 116}, {"", 0}, {"&Close", 0xF060}};
+        {"&Copy", 38},       {"&Paste", 39},
+        {"", 0},             {"&Help", 2},
+        {"&About...", 1},    {"&Options...", 116},
+        {"History &Tape", 400}, {"", 0},
+        {"&Close", 0xF060}};
     ASSERT_EQ(menu.size(), expected.size());
     for (size_t i = 0; i < menu.size(); ++i) {
         EXPECT_EQ(menu[i].text, expected[i].first);
         EXPECT_EQ(menu[i].command, expected[i].second);
+        // Only the tape's switch carries a check mark; the panel is off at first.
+        EXPECT_EQ(menu[i].checkable, expected[i].second == 400) << menu[i].text;
+        EXPECT_FALSE(menu[i].checked) << menu[i].text;
     }
 }
 

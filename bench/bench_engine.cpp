@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "display/tape.h"
+#include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "math/scalar_functions.h"
@@ -90,10 +91,17 @@ void BM_ExecuteCommand(benchmark::State& state) {
     // As the options sheet applies a precedence: the keypads learn it with the number mode.
     s.calc->precedenceMode = static_cast<int32_t>(state.range(0));
     s.calc->SetNumberMode(s.calc->numberMode, s.calc->baseN);
-    // Without its recorder the calculator writes no tape: the cost of the tape is the
-    // difference.
-    const bool tape = state.range(1) != 0;
-    if (!tape) s.calc->tapeRecorder.reset();
+    // What the view adds to every key, step by step: 0 nothing (the status line switched off,
+    // and without its recorder the calculator writes no tape), 1 the status line, 2 and the
+    // tape (the program as it starts), 3 and the tape's panel shown. The costs are the
+    // differences.
+    const int64_t view = state.range(1);
+    if (view == 0) {
+        s.calc->view.statusLine = 0;
+        s.calc->Layout(kSizeRestored, 0, 0);
+    }
+    if (view < 2) s.calc->tapeRecorder.reset();
+    if (view == 3) s.calc->ShowTape(true);
     const std::vector<int> seq = Sequence();
     size_t commands = 0;
     for (auto _ : state) {
@@ -104,9 +112,11 @@ void BM_ExecuteCommand(benchmark::State& state) {
     const char* precedence = state.range(0) == 0   ? "As Entered"
                              : state.range(0) == 1 ? "Algebraic"
                                                    : "RPN";
-    state.SetLabel(std::string(precedence) + (tape ? ", tape" : ", no tape"));
+    const char* views[] = {", bare", ", status line", ", status line and tape",
+                           ", status line, tape and panel"};
+    state.SetLabel(std::string(precedence) + views[view]);
 }
-BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
 
 void BM_PaintDisplay(benchmark::State& state) {
     Session s;
@@ -128,6 +138,25 @@ void BM_PaintDisplay(benchmark::State& state) {
     s.calc->ShowTop();
 }
 BENCHMARK(BM_PaintDisplay)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One paint of the tape's panel holding 10 or a full tape's lines: only the lines in view are
+// drawn, so the time must not grow with the tape.
+void BM_PaintTapePanel(benchmark::State& state) {
+    Session s;
+    s.calc->ShowTape(true);
+    for (int i = 0; i < state.range(0); ++i) {
+        s.calc->tape->Add("2 + 3 \xD7 4 = " + std::to_string(i));
+    }
+    s.calc->UpdateView();
+    Window* w = s.calc->tapePanel->hwnd;
+    size_t calls = 0;
+    for (auto _ : state) {
+        calls = s.platform.Paint(w).size();
+        benchmark::DoNotOptimize(calls);
+    }
+    state.counters["draw_calls"] = static_cast<double>(calls);
+}
+BENCHMARK(BM_PaintTapePanel)->Arg(10)->Arg(kTapeLines)->Unit(benchmark::kMicrosecond);
 
 // A cell-by-cell loop of the stack on one square level of side x side cells, on one thread
 // (threads 1) or one per core (0): 0 is a push and "+" (the copy, then the add), 1 a unary key

@@ -2,6 +2,7 @@
 // whether it shows) and of the RPN levels the display shows above X.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -49,9 +50,12 @@ StatusState Calculator::CurrentStatus() const {
 
 void Calculator::UpdateView() {
     if (!statusLine || !display) return;
-    statusLine->SetLook(display->displayLogFont, display->backgroundColour,
-                        display->axisTextColour);
-    statusLine->SetState(CurrentStatus());
+    // A hidden line costs no key anything: it is brought up to date when it is shown again.
+    if (view.statusLine) {
+        statusLine->SetLook(display->displayLogFont, display->backgroundColour,
+                            display->axisTextColour);
+        statusLine->SetState(CurrentStatus());
+    }
     if (view.tapeShown && tapePanel && tapePanel->hwnd) {
         tapePanel->SetLook(display->displayLogFont, display->backgroundColour,
                            display->axisTextColour);
@@ -81,6 +85,11 @@ void Calculator::PlaceStatusLine(const Rect& area) {
         statusLine->hwnd->Show(kSwHide);
         return;
     }
+    if (display) {
+        statusLine->SetLook(display->displayLogFont, display->backgroundColour,
+                            display->axisTextColour);
+    }
+    statusLine->SetState(CurrentStatus());
     statusLine->hwnd->Move(area.left, area.top, area.Width(), area.Height(), true);
     statusLine->hwnd->Show(kSwShow);
 }
@@ -117,8 +126,13 @@ const char* FaceOf(const Calculator& c, int command) {
     return "?";
 }
 
+// Cut to the field, as snprintf would, without its formatting machinery: it runs three times a
+// key.
 void CopyText(char* out, size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text ? text : "");
+    if (size == 0) return;
+    const size_t n = text ? strnlen(text, size - 1) : 0;
+    if (n) std::memcpy(out, text, n);
+    out[n] = '\0';
 }
 
 // An array operand as the tape writes it: its size.

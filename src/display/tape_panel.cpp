@@ -13,6 +13,7 @@ namespace {
 
 // The classic virtual-key codes of the keys the panel takes.
 enum : unsigned {
+    kKeyTab = 0x09,
     kKeyReturn = 0x0D,
     kKeyEscape = 0x1B,
     kKeyPageUp = 0x21,
@@ -258,17 +259,24 @@ bool TapePanel::RecallSelected() {
 }
 
 bool TapePanel::OnKey(const KeyStroke& key) {
-    if (key.alt || key.control) return false;
-    if (key.virtualKey == kKeyApps || (key.virtualKey == kKeyF10 && key.shift)) {
+    if (key.virtualKey == kKeyApps || (key.virtualKey == kKeyF10 && key.shift && !key.control &&
+                                       !key.alt)) {
         const Rect r = selected_ >= 0 ? LineRect(selected_) : Rect{};
         ShowContextMenu(r.left + kTextInset, r.Height() > 0 ? r.bottom : 0);
         return true;
     }
-    if (key.shift) return false;
+    if (!key.alt && !key.control && !key.shift && TakeKey(key.virtualKey)) return true;
+    // Any other key is the calculator's, and so are the keys after it: the next Enter is
+    // equals again. A modifier alone (no key code) and Tab, which moves the focus, are not.
+    if (key.virtualKey != 0 && key.virtualKey != kKeyTab) ReturnFocus();
+    return false;
+}
+
+bool TapePanel::TakeKey(unsigned virtualKey) {
     const int count = Count();
     // With nothing selected the keys start from the newest line.
     const int from = selected_ >= 0 ? selected_ : count;
-    switch (key.virtualKey) {
+    switch (virtualKey) {
         case kKeyUp:
             if (count > 0) Select(std::max(0, from - 1));
             return true;

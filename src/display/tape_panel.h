@@ -79,6 +79,8 @@ private:
     void ScrollTo(int first);
     void UpdateScrollBar();
     void ShowContextMenu(int x, int y);
+    // The list's own keys (arrows, pages, Home, End, Enter, Esc); false for any other.
+    bool TakeKey(unsigned virtualKey);
     // Gives the keys back to the calculator.
     void ReturnFocus();
     // Tells screen readers the selected line, or the newest.

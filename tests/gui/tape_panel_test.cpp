@@ -171,6 +171,14 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     // The calculator's keys work on the recalled value.
     Type("+8=");
     EXPECT_EQ(theCalculator->display->ShownText(), "50.");
+
+    // A calculator key typed on the panel is the calculator's, and takes the keys back.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, LinePoint(0));
+    ASSERT_TRUE(panel->hasFocus());
+    QTest::keyClick(panel, '5');
+    QApplication::processEvents();
+    EXPECT_FALSE(panel->hasFocus());
+    EXPECT_EQ(theCalculator->display->ShownText(), "5");
 }
 
 TEST_F(TapePanelQtTest, TheWheelScrollsTheLines) {

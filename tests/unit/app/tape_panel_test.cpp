@@ -240,6 +240,20 @@ TEST_F(TapePanelTest, SelectAndRecallByMouseAndKeys) {
     Keys("+8=");
     EXPECT_EQ(Shown(), "50.");
     EXPECT_TRUE(platform.beeps.empty());
+
+    // A calculator key typed while the panel has the keys is the calculator's, and so are the
+    // keys after it; Tab and a modifier alone leave them where they are.
+    ClickLine(0);
+    platform.PressKey(Stroke(0x09));
+    platform.PressKey(Stroke(0));
+    EXPECT_TRUE(Panel()->HasFocus());
+    KeyStroke seven = Stroke('7');
+    seven.character = '7';
+    EXPECT_TRUE(platform.PressKey(seven));
+    EXPECT_FALSE(Panel()->HasFocus());
+    EXPECT_EQ(Shown(), "7");
+    platform.PressKey(Stroke(kReturn));
+    EXPECT_EQ(Shown(), "7.");
 }
 
 TEST_F(TapePanelTest, LinesWithoutAResultBeepAndLeaveTheDisplay) {

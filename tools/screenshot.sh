@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # screenshot.sh NUMBRIX SCALE OUTPUT.png [KEYS]
-# Starts numbrix with fresh settings and an empty history tape under a virtual X server at the given Qt scale factor,
-# types KEYS (default: 1.5*4=), and saves a picture of its main window.
+# Starts numbrix with fresh settings and an empty history tape under a virtual X server at the
+# given Qt scale factor, types KEYS (default: 1.5*4=), and saves a picture of its main window.
 # The pictures in docs/ were made with
 #   tools/screenshot.sh build/src/numbrix 1 docs/main-window-scale1.png
 #   tools/screenshot.sh build/src/numbrix 2 docs/main-window-scale2.png

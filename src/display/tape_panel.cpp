@@ -50,11 +50,11 @@ void TapePanel::SetLook(const LogFont& displayFont, Colour background, Colour te
     font_ = font;
     background_ = background;
     textColour_ = text;
-    if (!Handle()) return;
-    Handle()->SetBackgroundColour(background_);
+    if (!PanelWindow()) return;
+    PanelWindow()->SetBackgroundColour(background_);
     // Another line height fits another number of lines.
     ScrollTo(atEnd_ ? LastFirst() : first_);
-    Handle()->Invalidate(true);
+    PanelWindow()->Invalidate(true);
 }
 
 int TapePanel::Count() const {
@@ -66,8 +66,8 @@ int TapePanel::LineHeight() const {
 }
 
 int TapePanel::LinesInView() const {
-    if (!Handle()) return 1;
-    return std::max(1, Handle()->ClientRect().Height() / LineHeight());
+    if (!PanelWindow()) return 1;
+    return std::max(1, PanelWindow()->ClientRect().Height() / LineHeight());
 }
 
 int TapePanel::LastFirst() const {
@@ -82,12 +82,12 @@ void TapePanel::Sync() {
     // A full tape drops its oldest line with each new one: an old selection would name
     // another line.
     selected_ = -1;
-    if (!Handle()) {
+    if (!PanelWindow()) {
         first_ = 0;
         return;
     }
     ScrollTo(LastFirst());
-    Handle()->Invalidate(true);
+    PanelWindow()->Invalidate(true);
     Publish();
 }
 
@@ -113,23 +113,23 @@ void TapePanel::Select(int index) {
             ScrollTo(index - LinesInView() + 1);
         }
     }
-    if (Handle()) Handle()->Invalidate(true);
+    if (PanelWindow()) PanelWindow()->Invalidate(true);
     Publish();
 }
 
 // The lines stand on the panel's bottom edge: the newest is where the keypads are, and a
 // short tape fills the panel from below, as paper would.
 Rect TapePanel::LineRect(int index) const {
-    if (!Handle() || index < first_) return {};
+    if (!PanelWindow() || index < first_) return {};
     const int shown = std::min(LinesInView(), Count() - first_);
     if (index >= first_ + shown) return {};
-    const Rect client = Handle()->ClientRect();
+    const Rect client = PanelWindow()->ClientRect();
     const int top = client.bottom - (shown - (index - first_)) * LineHeight();
     return {client.left, top, client.right - kScrollBarWidth, top + LineHeight()};
 }
 
 int TapePanel::LineAt(int x, int y) const {
-    if (!Handle()) return -1;
+    if (!PanelWindow()) return -1;
     const int shown = std::min(LinesInView(), Count() - first_);
     for (int i = first_; i < first_ + shown; ++i) {
         if (LineRect(i).Contains(x, y)) return i;
@@ -138,10 +138,10 @@ int TapePanel::LineAt(int x, int y) const {
 }
 
 void TapePanel::OnCreate() {
-    Handle()->SetBackgroundColour(background_);
-    const Rect client = Handle()->ClientRect();
+    PanelWindow()->SetBackgroundColour(background_);
+    const Rect client = PanelWindow()->ClientRect();
     scrollBar_ =
-        ThePlatform().CreateWindow(WindowKind::ScrollBar, Handle(), kTapeScrollId,
+        ThePlatform().CreateWindow(WindowKind::ScrollBar, PanelWindow(), kTapeScrollId,
                                    {client.right - kScrollBarWidth, 0, client.right, client.bottom},
                                    kStyleVisible | kStyleVertical, "");
     synced_ = false;
@@ -162,12 +162,12 @@ void TapePanel::OnSize(int, int width, int height) {
     }
     // The newest stays in view when the panel changes size.
     ScrollTo(atEnd_ ? LastFirst() : first_);
-    if (Handle()) Handle()->Invalidate(true);
+    if (PanelWindow()) PanelWindow()->Invalidate(true);
 }
 
 void TapePanel::OnPaint(Painter& painter) {
-    if (!Handle()) return;
-    const Rect client = Handle()->ClientRect();
+    if (!PanelWindow()) return;
+    const Rect client = PanelWindow()->ClientRect();
     painter.FillRect(client, background_);
     painter.SetFont(font_);
     painter.SetTransparentText(true);
@@ -198,8 +198,8 @@ void TapePanel::OnPaint(Painter& painter) {
 }
 
 void TapePanel::OnLButtonDown(unsigned, int x, int y) {
-    if (!Handle()) return;
-    Handle()->SetFocus();
+    if (!PanelWindow()) return;
+    PanelWindow()->SetFocus();
     const int line = LineAt(x, y);
     if (line >= 0) Select(line);
 }
@@ -212,7 +212,7 @@ void TapePanel::OnDoubleClick(unsigned, int x, int y) {
 }
 
 void TapePanel::OnRButtonDown(unsigned, int x, int y) {
-    if (!Handle()) return;
+    if (!PanelWindow()) return;
     const int line = LineAt(x, y);
     if (line >= 0) Select(line);
     ShowContextMenu(x, y);
@@ -227,7 +227,7 @@ void TapePanel::ShowContextMenu(int x, int y) {
         {"", 0, true, {}},
         {"C&lear Tape", kTapeClear, Count() > 0, {}},
     };
-    const int command = ThePlatform().TrackPopupMenu(Handle(), items, x, y);
+    const int command = ThePlatform().TrackPopupMenu(PanelWindow(), items, x, y);
     if (command != 0) OnCommand(command, 0);
 }
 
@@ -259,8 +259,8 @@ bool TapePanel::RecallSelected() {
 }
 
 bool TapePanel::OnKey(const KeyStroke& key) {
-    if (key.virtualKey == kKeyApps || (key.virtualKey == kKeyF10 && key.shift && !key.control &&
-                                       !key.alt)) {
+    if (key.virtualKey == kKeyApps ||
+        (key.virtualKey == kKeyF10 && key.shift && !key.control && !key.alt)) {
         const Rect r = selected_ >= 0 ? LineRect(selected_) : Rect{};
         ShowContextMenu(r.left + kTextInset, r.Height() > 0 ? r.bottom : 0);
         return true;
@@ -308,11 +308,11 @@ bool TapePanel::TakeKey(unsigned virtualKey) {
 
 void TapePanel::OnFocus(bool gained) {
     focused_ = gained;
-    if (Handle()) Handle()->Invalidate(false);
+    if (PanelWindow()) PanelWindow()->Invalidate(false);
 }
 
 void TapePanel::ReturnFocus() {
-    if (Handle() && Handle()->Parent()) Handle()->Parent()->SetFocus();
+    if (PanelWindow() && PanelWindow()->Parent()) PanelWindow()->Parent()->SetFocus();
 }
 
 void TapePanel::OnVScroll(int code, int position, Window*) {
@@ -343,19 +343,19 @@ void TapePanel::OnVScroll(int code, int position, Window*) {
         default:
             return;
     }
-    if (Handle()) Handle()->Invalidate(false);
+    if (PanelWindow()) PanelWindow()->Invalidate(false);
 }
 
 void TapePanel::Publish() {
-    if (!Handle()) return;
+    if (!PanelWindow()) return;
     const int count = Count();
     const int line = selected_ >= 0 && selected_ < count ? selected_ : count - 1;
     const std::string_view text = line >= 0 ? tape_->Line(line) : std::string_view();
     // Unchanged: screen readers need not hear it again.
-    if (toldTo_ == Handle() && text == told_) return;
-    toldTo_ = Handle();
+    if (toldTo_ == PanelWindow() && text == told_) return;
+    toldTo_ = PanelWindow();
     told_.assign(text.data(), text.size());
-    Handle()->SetAccessibleText(told_);
+    PanelWindow()->SetAccessibleText(told_);
 }
 
 }  // namespace nbx

@@ -73,7 +73,7 @@ public:
     void OnFocus(bool gained) override;
 
 private:
-    Window* Handle() const { return hwnd; }
+    Window* PanelWindow() const { return hwnd; }
     int Count() const;
     int LastFirst() const;
     void ScrollTo(int first);

@@ -273,9 +273,17 @@ TEST_F(TapePanelTest, LinesWithoutAResultBeepAndLeaveTheDisplay) {
         // Keys stay with the panel: nothing was recalled.
         EXPECT_TRUE(Panel()->HasFocus());
     }
-    // Escape gives the keys back without recalling.
+    // While it has the keys the panel says so with a frame; Escape gives them back without
+    // recalling.
+    auto frameLines = [&] {
+        int lines = 0;
+        for (const DrawCall& c : platform.Paint(Panel())) lines += c.kind == DrawCall::Line;
+        return lines;
+    };
+    EXPECT_EQ(frameLines(), 4);
     platform.PressKey(Stroke(kEscape));
     EXPECT_FALSE(Panel()->HasFocus());
+    EXPECT_EQ(frameLines(), 0);
     // Up and Down without a focused panel are not the panel's.
     const int selected = P().Selected();
     platform.PressKey(Stroke(kUp));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -157,6 +158,25 @@ void BM_PaintTapePanel(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(calls);
 }
 BENCHMARK(BM_PaintTapePanel)->Arg(10)->Arg(kTapeLines)->Unit(benchmark::kMicrosecond);
+
+// What the start spends on a full tape file: 1,000 lines, each with its exact value, as Save
+// writes them (the file is read whether or not the panel shows).
+void BM_LoadFullTape(benchmark::State& state) {
+    std::string text;
+    char line[96];
+    for (int i = 1; i <= kTapeLines; ++i) {
+        std::snprintf(line, sizeof line, "%d + 3 \xC3\x97 4 = %d\t%a\n", i, i + 12,
+                      static_cast<double>(i + 12));
+        text += line;
+    }
+    Tape tape;
+    for (auto _ : state) {
+        tape.LoadText(text);
+        benchmark::DoNotOptimize(tape.Count());
+    }
+    state.counters["lines"] = tape.Count();
+}
+BENCHMARK(BM_LoadFullTape)->Unit(benchmark::kMicrosecond);
 
 // A cell-by-cell loop of the stack on one square level of side x side cells, on one thread
 // (threads 1) or one per core (0): 0 is a push and "+" (the copy, then the add), 1 a unary key

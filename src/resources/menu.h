@@ -9,11 +9,12 @@ namespace nbx {
 
 constexpr int kMainMenuId = 103;
 
-// The window menu's switch of the history tape panel: a command of the shell's own, beyond the
-// engine's range, so the engine never sees it.
+// The switch of the history tape panel in the View menu and the window menu: a command of the
+// shell's own, beyond the engine's range, so the engine never sees it.
 constexpr int kCmdHistoryTape = 400;
 
-// The menu bar: File, Edit, View and Help with their items and commands.
+// The menu bar: File, Edit, View and Help with their items and commands; View's History Tape
+// carries a check mark while the panel shows.
 const std::vector<MenuItem>& MainMenu();
 
 // Copy, Paste, a separator, Help, About..., Options..., History Tape (checked while the panel

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -193,6 +195,32 @@ TEST_F(TapePanelQtTest, TheWheelScrollsTheLines) {
     QApplication::sendEvent(Panel(), &up);
     EXPECT_EQ(p.FirstShown(), last - 2);
     EXPECT_EQ(static_cast<QtWindow*>(p.ScrollBar())->ScrollPos(), last - 2);
+}
+
+TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
+    // Switched on before the menu bar is first made, and after.
+    theCalculator->ExecuteCommand(kCmdHistoryTape, 0);
+    theCalculator->commandBar = 1;
+    theCalculator->Layout(kSizeRestored, 0, 0);
+    QMenuBar* bar = window->MenuBarWidget();
+    ASSERT_NE(bar, nullptr);
+    QMenu* view = bar->actions()[2]->menu();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->actions().size(), 2);
+    QAction* item = view->actions()[1];
+    EXPECT_EQ(item->text(), QStringLiteral("History &Tape"));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    theCalculator->ExecuteCommand(kCmdHistoryTape, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_TRUE(Panel()->isHidden());
+    // Chosen from the menu, it switches the panel.
+    item->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_EQ(theCalculator->view.tapeShown, 1);
 }
 
 TEST_F(TapePanelQtTest, TheWindowMenuItemIsCheckedWhileThePanelShows) {

@@ -76,6 +76,13 @@ protected:
             if (m.command == command) return &m;
         return nullptr;
     }
+    // The menu bar's View menu item.
+    const MenuItem* ViewMenuItem(int command) const {
+        for (const MenuItem& popup : mainWindow->menuBar)
+            for (const MenuItem& m : popup.children)
+                if (m.command == command) return &m;
+        return nullptr;
+    }
     void Options(SheetScript script) {
         dialogs.sheetScripts.push_back(std::move(script));
         Key(kCmdOptions);
@@ -495,6 +502,8 @@ TEST_F(TapePanelTest, TheLayoutPageAndTheWindowMenuSwitchItAndTheViewRecordKeeps
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->visible);
     EXPECT_TRUE(WindowMenuItem(kCmdHistoryTape)->checked);
+    ASSERT_NE(ViewMenuItem(kCmdHistoryTape), nullptr);
+    EXPECT_TRUE(ViewMenuItem(kCmdHistoryTape)->checked);
     const Rect withTape = mainWindow->WindowRect();
     EXPECT_GT(withTape.Width(), classic.Width());
 
@@ -513,6 +522,7 @@ TEST_F(TapePanelTest, TheLayoutPageAndTheWindowMenuSwitchItAndTheViewRecordKeeps
     EXPECT_EQ(calc->view.tapeShown, 0);
     EXPECT_FALSE(Panel()->visible);
     EXPECT_FALSE(WindowMenuItem(kCmdHistoryTape)->checked);
+    EXPECT_FALSE(ViewMenuItem(kCmdHistoryTape)->checked);
     EXPECT_EQ(mainWindow->WindowRect(), classic);
     Options([](HeadlessSheet& s) {
         s.ShowPage(2);

@@ -1,6 +1,7 @@
 #include "display/tape_panel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -243,10 +244,20 @@ bool TapePanel::OnCommand(int id, intptr_t) {
             }
             return true;
         }
-        case kTapeClear:
-            if (tape_) tape_->Clear();
+        case kTapeClear: {
+            if (!tape_ || Count() == 0) return true;
+            // A slip of the mouse must not lose a thousand lines: they cannot be had back.
+            char text[96];
+            std::snprintf(text, sizeof text, "Clear the history tape? Its %d line%s will be lost.",
+                          Count(), Count() == 1 ? "" : "s");
+            if (ThePlatform().MessageBox(PanelWindow(), text, "Warning",
+                                         kMbYesNo | kMbIconExclamation) != kIdYes) {
+                return true;
+            }
+            tape_->Clear();
             Sync();
             return true;
+        }
         default:
             return false;
     }

@@ -361,7 +361,17 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     platform.PressKey(Stroke(kApps));
     ASSERT_EQ(platform.popups.size(), 1u);
 
+    // Clearing asks first; No keeps every line.
     platform.popupAnswers = {kTapeClear};
+    platform.boxAnswers = {kIdNo};
+    platform.ClickAt(Panel(), MouseButton::Right, 5, 5);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].caption, "Warning");
+    EXPECT_EQ(platform.boxes[0].text, "Clear the history tape? Its 2 lines will be lost.");
+    EXPECT_EQ(platform.boxes[0].style, static_cast<unsigned>(kMbYesNo | kMbIconExclamation));
+    EXPECT_EQ(calc->tape->Count(), 2);
+    platform.popupAnswers = {kTapeClear};
+    platform.boxAnswers = {kIdYes};
     platform.ClickAt(Panel(), MouseButton::Right, 5, 5);
     EXPECT_EQ(calc->tape->Count(), 0);
     EXPECT_TRUE(PaintedLines().empty());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "display/tape.h"
+#include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "math/scalar_functions.h"
@@ -90,10 +92,17 @@ void BM_ExecuteCommand(benchmark::State& state) {
     // As the options sheet applies a precedence: the keypads learn it with the number mode.
     s.calc->engine.precedenceMode = static_cast<int32_t>(state.range(0));
     s.calc->engine.SetNumberMode(s.calc->engine.numberMode, s.calc->engine.baseN);
-    // Without its recorder the calculator writes no tape: the cost of the tape is the
-    // difference.
-    const bool tape = state.range(1) != 0;
-    if (!tape) s.calc->tapeRecorder.reset();
+    // What the view adds to every key, step by step: 0 nothing (the status line switched off,
+    // and without its recorder the calculator writes no tape), 1 the status line, 2 and the
+    // tape (the program as it starts), 3 and the tape's panel shown. The costs are the
+    // differences.
+    const int64_t view = state.range(1);
+    if (view == 0) {
+        s.calc->view.statusLine = 0;
+        s.calc->Layout(kSizeRestored, 0, 0);
+    }
+    if (view < 2) s.calc->tapeRecorder.reset();
+    if (view == 3) s.calc->ShowTape(true);
     const std::vector<int> seq = Sequence();
     size_t commands = 0;
     for (auto _ : state) {
@@ -104,9 +113,11 @@ void BM_ExecuteCommand(benchmark::State& state) {
     const char* precedence = state.range(0) == 0   ? "As Entered"
                              : state.range(0) == 1 ? "Algebraic"
                                                    : "RPN";
-    state.SetLabel(std::string(precedence) + (tape ? ", tape" : ", no tape"));
+    const char* views[] = {", bare", ", status line", ", status line and tape",
+                           ", status line, tape and panel"};
+    state.SetLabel(std::string(precedence) + views[view]);
 }
-BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
 
 void BM_PaintDisplay(benchmark::State& state) {
     Session s;
@@ -128,6 +139,44 @@ void BM_PaintDisplay(benchmark::State& state) {
     s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_PaintDisplay)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One paint of the tape's panel holding 10 or a full tape's lines: only the lines in view are
+// drawn, so the time must not grow with the tape.
+void BM_PaintTapePanel(benchmark::State& state) {
+    Session s;
+    s.calc->ShowTape(true);
+    for (int i = 0; i < state.range(0); ++i) {
+        s.calc->tape->Add("2 + 3 \xD7 4 = " + std::to_string(i));
+    }
+    s.calc->UpdateView();
+    Window* w = s.calc->tapePanel->window();
+    size_t calls = 0;
+    for (auto _ : state) {
+        calls = s.platform.Paint(w).size();
+        benchmark::DoNotOptimize(calls);
+    }
+    state.counters["draw_calls"] = static_cast<double>(calls);
+}
+BENCHMARK(BM_PaintTapePanel)->Arg(10)->Arg(kTapeLines)->Unit(benchmark::kMicrosecond);
+
+// What the start spends on a full tape file: 1,000 lines, each with its exact value, as Save
+// writes them (the file is read whether or not the panel shows).
+void BM_LoadFullTape(benchmark::State& state) {
+    std::string text;
+    char line[96];
+    for (int i = 1; i <= kTapeLines; ++i) {
+        std::snprintf(line, sizeof line, "%d + 3 \xC3\x97 4 = %d\t%a\n", i, i + 12,
+                      static_cast<double>(i + 12));
+        text += line;
+    }
+    Tape tape;
+    for (auto _ : state) {
+        tape.LoadText(text);
+        benchmark::DoNotOptimize(tape.Count());
+    }
+    state.counters["lines"] = tape.Count();
+}
+BENCHMARK(BM_LoadFullTape)->Unit(benchmark::kMicrosecond);
 
 // A cell-by-cell loop of the stack on one square level of side x side cells, on one thread
 // (threads 1) or one per core (0): 0 is a push and "+" (the copy, then the add), 1 a unary key

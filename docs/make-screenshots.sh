@@ -56,11 +56,17 @@ shoot() {
   echo "wrote $out/$2 ($(xwininfo -id "$1" | awk '/Width:/{w=$2}/Height:/{h=$2}END{print w"x"h}'))"
 }
 
-# Starts the calculator on fresh settings in work folder $1; sets $pid and $main.
+# Starts the calculator on fresh settings and an empty history tape in work folder $1; $2, when
+# given, is the "View" record to start with as four 32-bit numbers (status line, tape panel,
+# panel size, 0). Sets $pid and $main.
 start() {
-  rm -rf "$root/config"
-  mkdir -p "$root/config" "$1"
-  (cd "$1" && exec env XDG_CONFIG_HOME="$root/config" "$numbrix" 2>"$root/stderr.txt") &
+  rm -rf "$root/config" "$root/data"
+  mkdir -p "$root/config/Ondrel/Numbrix" "$root/data" "$1"
+  if [ $# -ge 2 ]; then
+    perl -e "print pack('l<4', $2)" >"$root/config/Ondrel/Numbrix/View"
+  fi
+  (cd "$1" && exec env XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" "$numbrix" \
+     2>"$root/stderr.txt") &
   pid=$!
   main=$(find_window 'Numbrix \[Dec\]') || fail "the main window did not appear"
   xdotool windowfocus --sync "$main"
@@ -158,4 +164,20 @@ xdotool mousemove --window "$main" 300 70
 sleep 0.2
 xdotool mouseup 1
 shoot "$main" array-3x3-selection.png
+stop
+
+# ------------------------------------------------------------------ status line and tape
+# The history tape panel switched on in the View record, a few calculations on it, and the
+# second newest line selected with a click (the panel stands beside the keypads, 160 pixels
+# wide, its lines standing on its bottom edge 5 pixels above the window's).
+start "$root/tape" "1, 1, 160, 0"
+xdotool type --delay 60 "2+3*4="
+xdotool type --delay 60 "(1.5+2.5)/8="
+xdotool type --delay 60 "30s"
+xdotool type --delay 60 "144q="
+xdotool type --delay 60 "7*6="
+width=$(xwininfo -id "$main" | awk '/Width:/{print $2}')
+height=$(xwininfo -id "$main" | awk '/Height:/{print $2}')
+click "$main" $((width - 90)) $((height - 5 - 16 - 8))
+shoot "$main" main-window-tape.png
 stop

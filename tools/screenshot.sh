@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # screenshot.sh NUMBRIX SCALE OUTPUT.png [KEYS]
-# Starts numbrix with fresh settings under a virtual X server at the given Qt scale factor,
-# types KEYS (default: 1.5*4=), and saves a picture of its main window.
+# Starts numbrix with fresh settings and an empty history tape under a virtual X server at the
+# given Qt scale factor, types KEYS (default: 1.5*4=), and saves a picture of its main window.
 # The pictures in docs/ were made with
 #   tools/screenshot.sh build/src/numbrix 1 docs/main-window-scale1.png
 #   tools/screenshot.sh build/src/numbrix 2 docs/main-window-scale2.png
@@ -15,7 +15,7 @@ for tool in xvfb-run xdotool import; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config"
+mkdir -p "$work/config" "$work/data"
 cat >"$work/shoot.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
@@ -37,6 +37,7 @@ import -window "$window" "$OUTPUT"
 INNER
 chmod +x "$work/shoot.sh"
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" XDG_CONFIG_HOME="$work/config" \
+  XDG_DATA_HOME="$work/data" \
   WORK="$work" NUMBRIX="$numbrix" OUTPUT="$output" KEYS="$keys" \
   xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" "$work/shoot.sh"
 echo "$output"

@@ -15,6 +15,7 @@
 #include "display/engine_display.h"
 #include "display/status_line.h"
 #include "display/tape.h"
+#include "display/tape_panel.h"
 #include "engine/data_file.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
@@ -26,6 +27,7 @@
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"
 #include "properties/property_database.h"
+#include "resources/menu.h"
 
 namespace nbx {
 
@@ -136,7 +138,8 @@ Calculator::Calculator()
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
       tape(std::make_unique<Tape>()),
-      tapeRecorder(std::make_unique<TapeRecorder>(*tape)) {
+      tapeRecorder(std::make_unique<TapeRecorder>(*tape)),
+      tapePanel(std::make_unique<TapePanel>()) {
     startPageTitle = modePage->title;
     CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
@@ -151,6 +154,7 @@ Calculator::~Calculator() {
         if (idleTimerId) mainWindow->KillTimer(idleTimerId);
         if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
     }
+    tapePanel.reset();
     tapeRecorder.reset();
     tape.reset();
     statusLine.reset();
@@ -324,6 +328,8 @@ void Calculator::Start(Window* window) {
     view = LoadViewSettings();
     tape->Load(TapePath());
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
+    tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
+    mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
     UpdateView();
 
     mainWindow->SetBackgroundColour(settings.bodyColour);
@@ -384,7 +390,7 @@ void Calculator::SetTitle() {
 
 // ---------------------------------------------------------------- layout and painting
 
-Point Calculator::NeededClientSize() const {
+Point Calculator::KeypadsClientSize() const {
     const int hMain = KeypadHeight(*mainKeypad);
     const int hFunction = KeypadHeight(*functionKeypad);
     const int wMain = KeypadWidth(*mainKeypad);
@@ -395,6 +401,13 @@ Point Calculator::NeededClientSize() const {
         return {wFunction + 15 + wMain + 10, std::max(hMain, hFunction) + 26 + line};
     }
     return {std::max(wMain, wFunction) + 18, hMain + hFunction + 28 + line};
+}
+
+Point Calculator::NeededClientSize() const {
+    const Point calculator = KeypadsClientSize();
+    const int tape = TapeExtent(calculator);
+    return settings.keypadOrientation == 1 ? Point{calculator.x, calculator.y + tape}
+                                           : Point{calculator.x + tape, calculator.y};
 }
 
 void Calculator::FitWindowToKeypads() {
@@ -436,6 +449,7 @@ void Calculator::Layout(int, int, int) {
     FitWindowToKeypads();
 
     Rect r = mainWindow->ClientRect();
+    const Rect tapeArea = TakeTapeArea(r);
     const int hMain = KeypadHeight(*mainKeypad);
     const int hFunction = KeypadHeight(*functionKeypad);
     int displayBottom;
@@ -472,6 +486,7 @@ void Calculator::Layout(int, int, int) {
                          inside.bottom});
         display->window()->Invalidate(true);
     }
+    PlaceTapePanel(tapeArea);
     mainWindow->Invalidate(true);
     mainWindow->Show(kSwShow);
 }
@@ -604,6 +619,10 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
 // ---------------------------------------------------------------- main window events
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {
+    if (command == kCmdHistoryTape) {
+        ShowTape(view.tapeShown == 0);
+        return true;
+    }
     return engine.Execute(command);
 }
 

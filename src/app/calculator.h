@@ -19,6 +19,7 @@ class EngineDisplay;
 class StatusLine;
 class Tape;
 class TapeRecorder;
+class TapePanel;
 enum class TapeKeyKind : int32_t;
 class KeypadWindow;
 class ModePage;
@@ -53,8 +54,11 @@ public:
     void Start(Window* mainWindow);
     void SetTitle();
     void Layout(int sizeType, int width, int height);
-    // The client size that shows both keypads and one line of the display.
+    // The client size that shows both keypads and one line of the display, and the history
+    // tape's panel while it shows.
     Point NeededClientSize() const;
+    // The same without the panel.
+    Point KeypadsClientSize() const;
     // Grows the main window (within the screen) when the keypads would not fit, and keeps the
     // user from making it smaller than that.
     void FitWindowToKeypads();
@@ -98,6 +102,18 @@ public:
     // Puts a line's result into the display as a recalled value; false when it has none.
     bool RecallTapeLine(int index);
 
+    // --- history tape panel (tape_hooks.cpp) ---
+    // Shows or hides the panel at once: the window grows by the panel's strip, or gives it
+    // back, so that the keypads keep their room; the window menu's item follows.
+    void ShowTape(bool shown);
+    // The strip the panel takes beside (vertical keypads) or below (horizontal) the keypads,
+    // with its gap; 0 while it is hidden. calculatorSize is what the rest needs.
+    int TapeExtent(Point calculatorSize) const;
+    // Takes the panel's strip off the client rectangle and returns where the panel goes
+    // (empty while it is hidden).
+    Rect TakeTapeArea(Rect& client) const;
+    void PlaceTapePanel(const Rect& area);
+
     // --- sub-objects, in construction order ---
     // The calculation itself; the windows below show it.
     Engine engine;
@@ -111,6 +127,8 @@ public:
     std::unique_ptr<StatusLine> statusLine;
     std::unique_ptr<Tape> tape;
     std::unique_ptr<TapeRecorder> tapeRecorder;
+    // Made when it is first shown.
+    std::unique_ptr<TapePanel> tapePanel;
     // The "View" record: status line and tape.
     ViewSettings view;
     // The idle timer's network update, made when first due; it runs on a worker and reports

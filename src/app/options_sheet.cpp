@@ -36,6 +36,7 @@ void BindOptionPages(Calculator& calculator) {
     LayoutPage& layout = *c.layoutPage;
     layout.settings = &c.settings;
     layout.view = &c.view;
+    layout.tapeSwitched = [&c](bool shown) { c.ShowTape(shown); };
     layout.layoutChanged = [&c, relayout] {
         if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.settings.bodyColour);
         relayout();

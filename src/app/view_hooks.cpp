@@ -2,6 +2,7 @@
 // whether it shows) and of the RPN levels the display shows above X.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "display/display_window.h"
 #include "display/status_line.h"
 #include "display/tape.h"
+#include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
@@ -49,9 +51,17 @@ StatusState Calculator::CurrentStatus() const {
 
 void Calculator::UpdateView() {
     if (!statusLine || !display) return;
-    statusLine->SetLook(display->displayLogFont, display->backgroundColour,
-                        display->axisTextColour);
-    statusLine->SetState(CurrentStatus());
+    // A hidden line costs no key anything: it is brought up to date when it is shown again.
+    if (view.statusLine) {
+        statusLine->SetLook(display->displayLogFont, display->backgroundColour,
+                            display->axisTextColour);
+        statusLine->SetState(CurrentStatus());
+    }
+    if (view.tapeShown && tapePanel && tapePanel->window()) {
+        tapePanel->SetLook(display->displayLogFont, display->backgroundColour,
+                           display->axisTextColour);
+        tapePanel->Sync();
+    }
 
     // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
     double above[DisplayWindow::kMaxStackShown];
@@ -76,6 +86,11 @@ void Calculator::PlaceStatusLine(const Rect& area) {
         statusLine->window()->Show(kSwHide);
         return;
     }
+    if (display) {
+        statusLine->SetLook(display->displayLogFont, display->backgroundColour,
+                            display->axisTextColour);
+    }
+    statusLine->SetState(CurrentStatus());
     statusLine->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
     statusLine->window()->Show(kSwShow);
 }
@@ -112,8 +127,13 @@ const char* FaceOf(const Calculator& c, int command) {
     return "?";
 }
 
+// Cut to the field, as snprintf would, without its formatting machinery: it runs three times a
+// key.
 void CopyText(char* out, size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text ? text : "");
+    if (size == 0) return;
+    const size_t n = text ? strnlen(text, size - 1) : 0;
+    if (n) std::memcpy(out, text, n);
+    out[n] = '\0';
 }
 
 // An array operand as the tape writes it: its size.
@@ -178,12 +198,16 @@ void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
 
 bool Calculator::RecallTapeLine(int index) {
     if (!tape || !display || !engine.stack || index < 0 || index >= tape->Count()) return false;
+    // In the error state only All Clear is taken, as for any key.
+    if (engine.entry.State() == EntryState::Error) return false;
     double value = 0;
     if (!tape->Value(index, value)) {
-        // A line without its exact value (written by hand) is read in the current mode.
-        const std::string text(tape->Result(index));
-        if (text.empty()) return false;
-        value = ParseNumber(text.c_str(), engine.numberMode, engine.baseN);
+        // A line without its exact value (written by hand, or an array's size) is read in the
+        // current mode, when it is one whole number of it.
+        std::string number;
+        if (!ReadWholeNumber(tape->Result(index), engine.numberMode, engine.baseN, number))
+            return false;
+        value = ParseNumber(number.c_str(), engine.numberMode, engine.baseN);
     }
     engine.CommitEntry();
     engine.ShowValue(value);

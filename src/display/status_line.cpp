@@ -12,6 +12,15 @@ constexpr int32_t kDefaultDisplayPixels = 19;
 
 }  // namespace
 
+LogFont SmallDisplayFont(const LogFont& displayFont) {
+    const int32_t h = displayFont.height < 0 ? -displayFont.height : displayFont.height;
+    const int32_t pixels = std::max(kMinStatusPixels, (h > 0 ? h : kDefaultDisplayPixels) * 2 / 3);
+    LogFont font = LogFont::Make(-pixels, 400, "");
+    std::memcpy(font.faceName, displayFont.faceName, sizeof font.faceName);
+    font.faceName[sizeof font.faceName - 1] = '\0';
+    return font;
+}
+
 void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour text) {
     // Asked after every key: the inputs are compared before a font is made from them.
     if (haveLook_ && displayFont.height == lookHeight_ && background == background_ &&
@@ -22,11 +31,7 @@ void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour t
     haveLook_ = true;
     lookHeight_ = displayFont.height;
     std::memcpy(lookFace_, displayFont.faceName, sizeof lookFace_);
-    const int32_t h = displayFont.height < 0 ? -displayFont.height : displayFont.height;
-    const int32_t pixels = std::max(kMinStatusPixels, (h > 0 ? h : kDefaultDisplayPixels) * 2 / 3);
-    LogFont font = LogFont::Make(-pixels, 400, "");
-    std::memcpy(font.faceName, displayFont.faceName, sizeof font.faceName);
-    font.faceName[sizeof font.faceName - 1] = '\0';
+    const LogFont font = SmallDisplayFont(displayFont);
     if (font == font_ && background == background_ && text == textColour_) return;
     font_ = font;
     background_ = background;

@@ -14,6 +14,10 @@ namespace nbx {
 
 constexpr int kStatusLineWindowId = 263;
 
+// The display's font family at two thirds of its size, never too small to read: the status
+// line's and the history tape's.
+LogFont SmallDisplayFont(const LogFont& displayFont);
+
 class StatusLine : public GenericWindow {
 public:
     // Takes the display's font family, scaled down, and its colours.

@@ -67,6 +67,7 @@ void Tape::Add(std::string_view line, const double* value) {
     slot->length = static_cast<uint16_t>(line.size());
     slot->hasValue = value != nullptr;
     slot->value = value ? *value : 0;
+    ++changes_;
 }
 
 void Tape::LoadText(std::string_view bytes) {

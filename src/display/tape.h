@@ -29,7 +29,13 @@ public:
     bool Value(int index, double& value) const;
     // The oldest line goes when the tape is full.
     void Add(std::string_view line, const double* value = nullptr);
-    void Clear() { first_ = count_ = 0; }
+    void Clear() {
+        first_ = count_ = 0;
+        ++changes_;
+    }
+    // Counts the changes (a line added, the tape cleared or loaded), so that a view can tell
+    // whether the lines moved without comparing them: a full tape keeps its count.
+    uint64_t Changes() const { return changes_; }
 
     // Reads a tape file as far as it makes sense: lines of "... = result", each cut to
     // kTapeLineMax, control bytes and text that is not UTF-8 made harmless, the last kTapeLines
@@ -53,6 +59,7 @@ private:
     std::unique_ptr<Slot[]> slots_;
     int first_ = 0;
     int count_ = 0;
+    uint64_t changes_ = 0;
 };
 
 // The tape file: $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt, $XDG_DATA_HOME taken only when it is

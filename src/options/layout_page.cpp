@@ -15,6 +15,7 @@ enum : int {
     kCommandBar = 1032,
     kBodyColour = 1134,
     kStatusLine = 1041,
+    kHistoryTape = 1042,
 };
 
 }  // namespace
@@ -29,6 +30,7 @@ void LayoutPage::Attach(DialogHost& page) {
     page.CheckItem(kBevel, c.bevel != 0);
     page.CheckItem(kCommandBar, c.commandBar != 0);
     page.CheckItem(kStatusLine, view->statusLine != 0);
+    page.CheckItem(kHistoryTape, view->tapeShown != 0);
     bodySwatch.colour = c.bodyColour;
     bodySwatch.CreateOverItem(kBodyColour, page);
 }
@@ -44,6 +46,7 @@ int LayoutPage::OnApply() {
     c.commandBar = page.IsChecked(kCommandBar) ? 1 : 0;
     c.bevel = page.IsChecked(kBevel) ? 1 : 0;
     view->statusLine = page.IsChecked(kStatusLine) ? 1 : 0;
+    if (tapeSwitched) tapeSwitched(page.IsChecked(kHistoryTape));
     c.bodyColour = bodySwatch.GetColour();
     if (layoutChanged) layoutChanged();
     return 1;

@@ -23,6 +23,9 @@ public:
     // What this page edits; bound when the sheet opens.
     ShellSettings* settings = nullptr;
     ViewSettings* view = nullptr;
+    // The history tape's panel is switched on or off (the window grows by its strip, or gives
+    // it back); the View record keeps the choice.
+    std::function<void(bool shown)> tapeSwitched;
     // The new layout and body colour are applied to the window.
     std::function<void()> layoutChanged;
     ColourSwatch bodySwatch;

@@ -111,6 +111,7 @@ enum : int { kSwHide = 0, kSwShowNormal = 1, kSwShowMinimized = 2, kSwShow = 5 }
 enum : int { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };
 
 class Window;
+struct KeyStroke;
 
 // Receives a window's events. A window delivers nothing before a handler is bound: events
 // that arrive while it is being created get the window system's default handling.
@@ -121,6 +122,13 @@ public:
     virtual void OnSize(int /*sizeType*/, int /*width*/, int /*height*/) {}
     virtual void OnMouseButton(MouseButton, bool /*down*/, unsigned /*keys*/, int /*x*/,
                                int /*y*/) {}
+    // A second left click in quick succession; its press has been delivered before it.
+    virtual void OnDoubleClick(unsigned /*keys*/, int /*x*/, int /*y*/) {}
+    // kStyleInput windows: a key pressed while the window has the focus, before the key table
+    // sees it; true when the window took it.
+    virtual bool OnKey(const KeyStroke& /*key*/) { return false; }
+    // kStyleInput windows: the keyboard focus came or went.
+    virtual void OnFocus(bool /*gained*/) {}
     virtual void OnScroll(bool /*vertical*/, int /*code*/, int /*position*/, Window* /*bar*/) {}
     // A command from a child button, a menu item or a system-menu item; true when handled.
     virtual bool OnCommand(int /*id*/, intptr_t /*argument*/) { return false; }
@@ -137,13 +145,17 @@ public:
 
 enum class WindowKind { Main, Generic, Button, ScrollBar, CornerBox };
 
-enum : unsigned { kStyleVisible = 0x1, kStyleVertical = 0x2 };
+// kStyleInput: a Generic window that takes the keyboard focus (clicked, or by Tab), hears keys
+// while it has it (OnKey), and hears the mouse wheel as line scrolls (OnScroll, no bar).
+enum : unsigned { kStyleVisible = 0x1, kStyleVertical = 0x2, kStyleInput = 0x4 };
 
 struct MenuItem {
     std::string text;  // "&File"; empty text with command 0 is a separator
     int command = 0;
     bool enabled = true;
     std::vector<MenuItem> children;  // a popup when non-empty
+    bool checkable = false;          // shows a check mark when checked
+    bool checked = false;
 };
 
 class Window {
@@ -176,6 +188,9 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
     // Accessible description (buttons: the tooltip; the display: the text it shows).
     virtual void SetAccessibleText(const std::string& text) = 0;
+    // kStyleInput windows: the keyboard focus; HasFocus is true while keys go to it.
+    virtual void SetFocus() = 0;
+    virtual bool HasFocus() const = 0;
 
     // Scroll bars.
     virtual void SetScrollRange(int minimum, int maximum, bool redraw) = 0;
@@ -191,6 +206,9 @@ public:
     virtual void SetMenuBar(const std::vector<MenuItem>& menu) = 0;
     virtual void AttachMenuBar(bool attached) = 0;
     virtual void AddSystemMenuItems(const std::vector<MenuItem>& items) = 0;
+    // Top-level only: checks or unchecks the checkable items with this command in the menu bar
+    // and the window menu.
+    virtual void CheckMenuItem(int command, bool checked) = 0;
     virtual void SetIcon(int iconId) = 0;
     // Top-level only: the user cannot make the client area smaller than this.
     virtual void SetMinimumClientSize(int width, int height) = 0;

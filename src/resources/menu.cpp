@@ -7,6 +7,7 @@ namespace nbx {
 
 namespace {
 const MenuItem kSeparator{"", 0, true, {}};
+static_assert(kCmdHistoryTape > kCmdLast, "the shell's commands lie beyond the engine's");
 }  // namespace
 
 const std::vector<MenuItem>& MainMenu() {
@@ -30,7 +31,13 @@ const std::vector<MenuItem>& MainMenu() {
              {"&Copy\tCtrl+Shift+C", kCmdCopy, true, {}},
              {"&Paste\tCtrl+Shift+V", kCmdPaste, true, {}},
          }},
-        {"&View", 0, true, {{"&Options...", kCmdOptions, true, {}}}},
+        {"&View",
+         0,
+         true,
+         {
+             {"&Options...", kCmdOptions, true, {}},
+             {"History &Tape", kCmdHistoryTape, true, {}, true, false},
+         }},
         {"&Help",
          0,
          true,
@@ -51,6 +58,7 @@ const std::vector<MenuItem>& SystemMenuItems() {
         {"&Help", kCmdHelp, true, {}},
         {"&About...", kCmdAbout, true, {}},
         {"&Options...", kCmdOptions, true, {}},
+        {"History &Tape", kCmdHistoryTape, true, {}, true, false},
         kSeparator,
     };
     return items;

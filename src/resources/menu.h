@@ -9,11 +9,16 @@ namespace nbx {
 
 constexpr int kMainMenuId = 103;
 
-// The menu bar: File, Edit, View and Help with their items and commands.
+// The switch of the history tape panel in the View menu and the window menu: a command of the
+// shell's own, beyond the engine's range, so the engine never sees it.
+constexpr int kCmdHistoryTape = 400;
+
+// The menu bar: File, Edit, View and Help with their items and commands; View's History Tape
+// carries a check mark while the panel shows.
 const std::vector<MenuItem>& MainMenu();
 
-// Copy, Paste, a separator, Help, About..., Options..., a separator: what goes above the
-// window menu's Close item.
+// Copy, Paste, a separator, Help, About..., Options..., History Tape (checked while the panel
+// shows), a separator: what goes above the window menu's Close item.
 const std::vector<MenuItem>& SystemMenuItems();
 
 }  // namespace nbx

@@ -127,6 +127,7 @@ const DialogTemplate kTemplate150{
         {K::Label, -1, "Body Colour", 0, 3},
         {K::Placeholder, 1134, "", 0, 3, 0, 0, 0, kSwatchWidth, kSwatchHeight},
         {K::CheckBox, 1041, "Status Line", 0, 4},
+        {K::CheckBox, 1042, "History Tape", 0, 5},
     }};
 
 const DialogTemplate kTemplate151{

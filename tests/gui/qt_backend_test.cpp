@@ -219,7 +219,7 @@ TEST_F(QtBackEndTest, WindowMenuOffersTheAdditionsThenClose) {
     std::vector<std::string> texts;
     for (const MenuItem& m : window->SystemMenu()) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"&Copy", "&Paste", "", "&Help", "&About...",
-                                               "&Options...", "", "&Close"}));
+                                               "&Options...", "History &Tape", "", "&Close"}));
 }
 
 TEST_F(QtBackEndTest, ClipboardCarriesWindows1252AsUnicode) {

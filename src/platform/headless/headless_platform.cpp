@@ -39,8 +39,8 @@ void AddMilliseconds(SystemTime& t, uint64_t ms) {
 
 // ---------------------------------------------------------------- windows
 
-HeadlessWindow::HeadlessWindow(HeadlessPlatform& p, WindowKind k, HeadlessWindow* par,
-                               int windowId, const Rect& r, unsigned s, std::string title)
+HeadlessWindow::HeadlessWindow(HeadlessPlatform& p, WindowKind k, HeadlessWindow* par, int windowId,
+                               const Rect& r, unsigned s, std::string title)
     : platform(p),
       kind(k),
       parent(par),
@@ -80,7 +80,9 @@ void HeadlessWindow::Invalidate(bool) {
     ++invalidations;
 }
 
-void HeadlessWindow::InvalidateRect(const Rect&, bool erase) { Invalidate(erase); }
+void HeadlessWindow::InvalidateRect(const Rect&, bool erase) {
+    Invalidate(erase);
+}
 
 void HeadlessWindow::SetScrollRange(int minimum, int maximum, bool) {
     scrollMin = minimum;
@@ -114,6 +116,35 @@ void HeadlessWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
     systemMenu.insert(close, items.begin(), items.end());
 }
 
+void HeadlessWindow::SetFocus() {
+    HeadlessWindow* before = platform.focus;
+    if (before == this) return;
+    platform.focus = this;
+    if (before && before->handler) before->handler->OnFocus(false);
+    if (platform.focus == this && handler) handler->OnFocus(true);
+}
+
+bool HeadlessWindow::HasFocus() const {
+    return platform.focus == this;
+}
+
+namespace {
+
+void CheckItems(std::vector<MenuItem>& items, int command, bool checked) {
+    for (MenuItem& item : items) {
+        if (item.command == command && item.checkable) item.checked = checked;
+        CheckItems(item.children, command, checked);
+    }
+}
+
+}  // namespace
+
+void HeadlessWindow::CheckMenuItem(int command, bool checked) {
+    if (kind != WindowKind::Main) return;
+    CheckItems(menuBar, command, checked);
+    CheckItems(systemMenu, command, checked);
+}
+
 void HeadlessTooltip::AddTool(Window* button, const std::string& text) {
     tips[button] = text;
     if (auto* w = dynamic_cast<HeadlessWindow*>(button)) w->tooltip = text;
@@ -136,8 +167,7 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 Window* HeadlessPlatform::CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect,
                                        unsigned style, const std::string& title) {
     auto* par = static_cast<HeadlessWindow*>(parent);
-    windows_.push_back(
-        std::make_unique<HeadlessWindow>(*this, kind, par, id, rect, style, title));
+    windows_.push_back(std::make_unique<HeadlessWindow>(*this, kind, par, id, rect, style, title));
     HeadlessWindow* w = windows_.back().get();
     if (par) par->children.push_back(w);
     return w;
@@ -156,16 +186,16 @@ void HeadlessPlatform::Forget(HeadlessWindow* window) {
                                  [&](const Posted& p) { return p.window == window; }),
                   posted_.end());
     if (keyWindow == window) keyWindow = nullptr;
+    if (focus == window) focus = nullptr;
     for (auto& t : tooltips_) t->tips.erase(window);
-    windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
-                                  [&](const std::unique_ptr<HeadlessWindow>& p) {
-                                      return p.get() == window;
-                                  }),
-                   windows_.end());
+    windows_.erase(
+        std::remove_if(windows_.begin(), windows_.end(),
+                       [&](const std::unique_ptr<HeadlessWindow>& p) { return p.get() == window; }),
+        windows_.end());
 }
 
-int HeadlessPlatform::MessageBox(Window* owner, const std::string& text,
-                                 const std::string& caption, unsigned style) {
+int HeadlessPlatform::MessageBox(Window* owner, const std::string& text, const std::string& caption,
+                                 unsigned style) {
     boxes.push_back({text, caption, style, owner});
     if (whileBoxOpen) {
         const BoxRecord box = boxes.back();  // the hook may open boxes of its own
@@ -263,9 +293,13 @@ void HeadlessPlatform::Quit(int code) {
     quitCode = code;
 }
 
-void HeadlessPlatform::PostCommand(Window* window, int id) { posted_.push_back({window, id}); }
+void HeadlessPlatform::PostCommand(Window* window, int id) {
+    posted_.push_back({window, id});
+}
 
-void HeadlessPlatform::PostClose(Window* window) { posted_.push_back({window, 0}); }
+void HeadlessPlatform::PostClose(Window* window) {
+    posted_.push_back({window, 0});
+}
 
 void HeadlessPlatform::PostTask(std::function<void()> task) {
     {
@@ -327,7 +361,12 @@ bool HeadlessPlatform::Click(Window* button) {
 }
 
 bool HeadlessPlatform::PressKey(const KeyStroke& key) {
-    if (ModalActive() || !translator || !keyWindow) return false;
+    if (ModalActive()) return false;
+    if (focus && (focus->style & kStyleInput) && focus->visible && focus->handler &&
+        focus->handler->OnKey(key)) {
+        return true;
+    }
+    if (!translator || !keyWindow) return false;
     const int command = translator(key);
     if (command == 0) return false;
     auto* w = static_cast<HeadlessWindow*>(keyWindow);
@@ -335,13 +374,42 @@ bool HeadlessPlatform::PressKey(const KeyStroke& key) {
     return true;
 }
 
+void HeadlessPlatform::ClickAt(Window* window, MouseButton button, int x, int y) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    const unsigned keys = button == MouseButton::Left ? kMkLeft : kMkRight;
+    if (w->handler) w->handler->OnMouseButton(button, true, keys, x, y);
+    if (FindWindow(w) && w->handler) w->handler->OnMouseButton(button, false, 0, x, y);
+}
+
+void HeadlessPlatform::DoubleClickAt(Window* window, int x, int y) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    ClickAt(w, MouseButton::Left, x, y);
+    if (!FindWindow(w) || !w->handler) return;
+    w->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, x, y);
+    if (FindWindow(w) && w->handler) w->handler->OnDoubleClick(kMkLeft, x, y);
+    if (FindWindow(w) && w->handler) w->handler->OnMouseButton(MouseButton::Left, false, 0, x, y);
+}
+
+void HeadlessPlatform::Wheel(Window* window, int lines) {
+    auto* w = static_cast<HeadlessWindow*>(window);
+    if (!(w->style & kStyleInput)) return;
+    for (int i = 0; i < (lines < 0 ? -lines : lines) && FindWindow(w) && w->handler; ++i) {
+        w->handler->OnScroll(true, lines > 0 ? kSbLineUp : kSbLineDown, 0, nullptr);
+    }
+}
+
+bool HeadlessPlatform::FindWindow(const HeadlessWindow* window) const {
+    for (const auto& w : windows_)
+        if (w.get() == window) return true;
+    return false;
+}
+
 void HeadlessPlatform::AdvanceTime(unsigned milliseconds) {
     const uint64_t end = nowMs + milliseconds;
     for (;;) {
-        auto next = std::min_element(timers.begin(), timers.end(),
-                                     [](const TimerEntry& a, const TimerEntry& b) {
-                                         return a.due < b.due;
-                                     });
+        auto next = std::min_element(
+            timers.begin(), timers.end(),
+            [](const TimerEntry& a, const TimerEntry& b) { return a.due < b.due; });
         if (next == timers.end() || next->due > end) break;
         MoveClocks(next->due);
         next->due += std::max(1u, next->period);

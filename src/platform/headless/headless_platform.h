@@ -18,8 +18,8 @@ namespace nbx {
 
 struct DrawCall {
     enum Kind { Fill, Line, Text, Icon, Bitmap } kind = Fill;
-    Rect rect;        // Fill, Text (the layout rectangle), Icon/Bitmap (destination)
-    Point from, to;   // Line
+    Rect rect;          // Fill, Text (the layout rectangle), Icon/Bitmap (destination)
+    Point from, to;     // Line
     Colour colour = 0;  // fill, pen or text colour
     int penWidth = 1;
     std::string text;
@@ -58,6 +58,8 @@ public:
     void SetBackgroundColour(Colour c) override { background = c; }
     void SetTopmost(bool t) override { topmost = t; }
     void SetAccessibleText(const std::string& t) override { accessibleText = t; }
+    void SetFocus() override;
+    bool HasFocus() const override;
     void SetScrollRange(int minimum, int maximum, bool) override;
     void SetScrollPos(int position, bool) override;
     int ScrollPos() const override { return scrollPos; }
@@ -67,6 +69,7 @@ public:
     void SetMenuBar(const std::vector<MenuItem>& m) override { menuBar = m; }
     void AttachMenuBar(bool attached) override { menuAttached = attached; }
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
+    void CheckMenuItem(int command, bool checked) override;
     void SetIcon(int iconId) override { icon = iconId; }
     void SetMinimumClientSize(int width, int height) override { minimumClient = {width, height}; }
 
@@ -114,8 +117,8 @@ public:
     HeadlessPlatform();
     ~HeadlessPlatform() override;
 
-    Window* CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect,
-                         unsigned style, const std::string& title) override;
+    Window* CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect, unsigned style,
+                         const std::string& title) override;
     Tooltip* CreateTooltip(Window* owner) override;
     int MessageBox(Window* owner, const std::string& text, const std::string& caption,
                    unsigned style) override;
@@ -125,8 +128,7 @@ public:
     SystemTime LocalTime() override { return localTime; }
     SystemTime UtcTime() override { return utcTime; }
     int64_t UnixSeconds() override { return unixSeconds; }
-    int TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x,
-                       int y) override;
+    int TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x, int y) override;
     bool OpenFileDialog(Window* owner, const FileDialogOptions& options,
                         std::string& path) override;
     bool SaveFileDialog(Window* owner, const FileDialogOptions& options,
@@ -154,8 +156,16 @@ public:
     std::vector<DrawCall> Paint(Window* window);
     // Presses a button: its parent's handler receives the button's current id.
     bool Click(Window* button);
-    // A key press in the main window: translated like the real back-end does.
+    // A key press in the main window: offered to the focused kStyleInput window first, then
+    // translated like the real back-end does.
     bool PressKey(const KeyStroke& key);
+    // A left or right click at (x, y) in the window's client area: the press and the release.
+    void ClickAt(Window* window, MouseButton button, int x, int y);
+    // A left double click as the Qt back-end delivers it: press, release, the second press,
+    // the double click and the second release.
+    void DoubleClickAt(Window* window, int x, int y);
+    // The mouse wheel over the window, lines > 0 away from the user (up), as line scrolls.
+    void Wheel(Window* window, int lines);
     // Moves the clock on and fires the timers that fall due, in order. localTime and utcTime
     // move with it.
     void AdvanceTime(unsigned milliseconds);
@@ -191,7 +201,7 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;  // nullopt or empty queue: cancelled
     std::vector<FileDialogOptions> fileDialogs;
     std::function<bool(LogFont&, Colour*)> fontAnswer;  // unset: cancelled
-    std::function<bool(Colour&)> colourAnswer;           // unset: cancelled
+    std::function<bool(Colour&)> colourAnswer;          // unset: cancelled
     int fontDialogs = 0;
     int colourDialogs = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> launches;
@@ -207,6 +217,8 @@ public:
     int quitCode = 0;
     Window* keyWindow = nullptr;
     KeyTranslator translator = nullptr;
+    // The window SetFocus last gave the keyboard focus; null when it went away.
+    HeadlessWindow* focus = nullptr;
 
     struct TimerEntry {
         HeadlessWindow* window;
@@ -220,6 +232,8 @@ private:
     friend class HeadlessWindow;
     void MoveClocks(uint64_t toMs);
     void Forget(HeadlessWindow* window);
+    // Whether the window still exists (an event may have destroyed it).
+    bool FindWindow(const HeadlessWindow* window) const;
     std::vector<std::unique_ptr<HeadlessWindow>> windows_;
     std::vector<std::unique_ptr<HeadlessTooltip>> tooltips_;
     struct Posted {

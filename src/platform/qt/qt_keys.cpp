@@ -35,6 +35,7 @@ enum : unsigned {
     kDown = 0x28,
     kInsert = 0x2D,
     kDelete = 0x2E,
+    kApps = 0x5D,  // the menu key
     kNumpad0 = 0x60,
     kMultiply = 0x6A,
     kAdd = 0x6B,
@@ -263,6 +264,8 @@ unsigned FixedKey(int key) {
             return kInsert;
         case Qt::Key_Delete:
             return kDelete;
+        case Qt::Key_Menu:
+            return kApps;
         default:
             return 0;
     }

@@ -69,6 +69,8 @@ void FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
             QAction* action = menu->addAction(ToQString(item.text));
             action->setEnabled(item.enabled);
             action->setData(item.command);
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checked);
         }
     }
 }
@@ -123,7 +125,14 @@ bool QtPlatform::FilterKey(QObject* target, QEvent* event) {
     if (ModalActive() || QApplication::activePopupWidget()) return false;
 
     auto* key = static_cast<QKeyEvent*>(event);
-    const int command = translator_(KeyStrokeFromEvent(*key));
+    const KeyStroke stroke = KeyStrokeFromEvent(*key);
+    // A focused window that takes keys hears them before the key table.
+    if (type == QEvent::KeyPress) {
+        if (QtWindow* input = InputWindowOf(widget)) {
+            if (WindowHandler* h = input->Handler(); h && h->OnKey(stroke)) return true;
+        }
+    }
+    const int command = translator_(stroke);
     if (type == QEvent::ShortcutOverride) {
         // A key the table takes must not trigger a menu mnemonic first.
         if (command == 0) return false;

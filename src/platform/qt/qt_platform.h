@@ -112,6 +112,8 @@ public:
     void SetBackgroundColour(Colour colour) override;
     void SetTopmost(bool topmost) override;
     void SetAccessibleText(const std::string& text) override;
+    void SetFocus() override;
+    bool HasFocus() const override;
     void SetScrollRange(int minimum, int maximum, bool redraw) override;
     void SetScrollPos(int position, bool redraw) override;
     int ScrollPos() const override;
@@ -122,6 +124,7 @@ public:
     void AttachMenuBar(bool attached) override;
     void SetMinimumClientSize(int width, int height) override;
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
+    void CheckMenuItem(int command, bool checked) override;
     void SetIcon(int iconId) override;
 
     // --- for the back-end ---
@@ -148,6 +151,10 @@ public:
     // The menu bar, made now if it was not yet needed.
     QMenuBar* MenuBarWidget();
     bool MenuBarAttached() const { return menuAttached_; }
+    // A kStyleInput window: takes the focus and hears keys.
+    bool TakesInput() const { return takesInput_; }
+    uint64_t Serial() const;
+    bool AliveAs(uint64_t serial) const;
 
 private:
     QtPlatform& platform_;
@@ -172,8 +179,12 @@ private:
     QSize deliveredSize_{-1, -1};
     bool destroying_ = false;
     bool wrapped_ = false;
+    bool takesInput_ = false;
     friend class QtPlatform;
 };
+
+// The kStyleInput window whose client area is this widget, else null.
+QtWindow* InputWindowOf(QWidget* widget);
 
 // Tooltips with their own delay: Qt's tooltip event is swallowed and the tip shown when the
 // pointer has rested on a tool for the delay.

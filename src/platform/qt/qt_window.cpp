@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -51,6 +52,9 @@ void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items,
         } else {
             QAction* action = menu->addAction(ToQString(item.text));
             action->setEnabled(item.enabled);
+            action->setData(item.command);
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checked);
             const int command = item.command;
             QObject::connect(action, &QAction::triggered, menu,
                              [chosen, command] { chosen(command); });
@@ -138,6 +142,43 @@ protected:
         if (owner_ && owner_->Handler()) owner_->Handler()->OnInputActivity();
         QWidget::keyPressEvent(event);
     }
+    // Qt's default turns the second press of a double click into a press; it stays one, and
+    // the double click follows it.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        Button(event, true);
+        if (event->button() != Qt::LeftButton || !owner_ || !owner_->Handler()) return;
+        const QPoint pos = event->position().toPoint();
+        owner_->Handler()->OnDoubleClick(MouseKeys(event->buttons(), event->modifiers()), pos.x(),
+                                         pos.y());
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        if (!InputOwner() || !owner_->Handler()) {
+            QWidget::wheelEvent(event);
+            return;
+        }
+        event->accept();
+        // One line for each notch (120 eighths of a degree); touchpads add up to notches.
+        wheelRest_ += event->angleDelta().y();
+        const uint64_t serial = owner_->Serial();
+        while ((wheelRest_ >= 120 || wheelRest_ <= -120) && owner_->AliveAs(serial) &&
+               owner_->Handler()) {
+            const bool up = wheelRest_ > 0;
+            wheelRest_ += up ? -120 : 120;
+            owner_->Handler()->OnScroll(true, up ? kSbLineUp : kSbLineDown, 0, nullptr);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        if (InputOwner() && owner_->Handler()) owner_->Handler()->OnFocus(true);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        if (InputOwner() && owner_->Handler()) owner_->Handler()->OnFocus(false);
+    }
+
+public:
+    // The window when it takes keys (kStyleInput), else null.
+    QtWindow* InputOwner() const { return owner_ && owner_->TakesInput() ? owner_ : nullptr; }
 
 private:
     void Button(QMouseEvent* event, bool down) {
@@ -159,7 +200,13 @@ private:
     QtWindow* owner_;
     QColor background_{Qt::white};
     bool painted_ = false;
+    int wheelRest_ = 0;
 };
+
+QtWindow* InputWindowOf(QWidget* widget) {
+    auto* client = dynamic_cast<ClientWidget*>(widget);
+    return client ? client->InputOwner() : nullptr;
+}
 
 // The top-level frame: the menu bar on top, the client area below.
 class FrameWidget : public QWidget {
@@ -287,6 +334,10 @@ QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int 
             widget_ = client;
             client_ = client;
             SetBackgroundColour(kLightGrey);
+            if (style & kStyleInput) {
+                takesInput_ = true;
+                client->setFocusPolicy(Qt::StrongFocus);
+            }
             break;
         }
         case WindowKind::Button:
@@ -492,7 +543,27 @@ void QtWindow::UpdateAccessibleText() {
         return;
     }
     widget_->setAccessibleDescription(ToQString(accessibleText_));
-    if (kind_ == WindowKind::Generic) widget_->setAccessibleName(ToQString(accessibleText_));
+    // A window with a title is named by it and described by its text (the tape panel and its
+    // selected line); the display and the status line are named by what they show.
+    if (kind_ == WindowKind::Generic) {
+        widget_->setAccessibleName(ToQString(text_.empty() ? accessibleText_ : text_));
+    }
+}
+
+void QtWindow::SetFocus() {
+    if (client_) client_->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtWindow::HasFocus() const {
+    return client_ && client_->hasFocus();
+}
+
+uint64_t QtWindow::Serial() const {
+    return platform_.SerialOf(this);
+}
+
+bool QtWindow::AliveAs(uint64_t serial) const {
+    return platform_.Alive(this, serial);
 }
 
 void QtWindow::SetScrollRange(int minimum, int maximum, bool) {
@@ -615,6 +686,29 @@ void QtWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
     auto close = std::find_if(systemMenu_.begin(), systemMenu_.end(),
                               [](const MenuItem& m) { return m.command == 0xF060; });
     systemMenu_.insert(close, items.begin(), items.end());
+}
+
+namespace {
+
+void CheckItems(std::vector<MenuItem>& items, int command, bool checked) {
+    for (MenuItem& item : items) {
+        if (item.command == command && item.checkable) item.checked = checked;
+        CheckItems(item.children, command, checked);
+    }
+}
+
+}  // namespace
+
+// The window menu is made from systemMenu_ each time it opens; the menu bar's actions, once
+// made, are checked where they are.
+void QtWindow::CheckMenuItem(int command, bool checked) {
+    if (kind_ != WindowKind::Main) return;
+    CheckItems(pendingMenu_, command, checked);
+    CheckItems(systemMenu_, command, checked);
+    if (!menuBar_) return;
+    for (QAction* action : menuBar_->findChildren<QAction*>()) {
+        if (action->isCheckable() && action->data().toInt() == command) action->setChecked(checked);
+    }
 }
 
 void QtWindow::SetIcon(int) {

@@ -129,6 +129,19 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
     EXPECT_EQ(calc->display->cellArea.bottom, cellsBottom);
 }
 
+TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
+    calc->view.statusLine = 0;
+    calc->Layout(kSizeRestored, 0, 0);
+    Commands({kCmdModeHexadecimal, kCmdMemoryInput, kCmdShift});
+    calc->display->SetBackgroundColour(Rgb(1, 2, 3));
+    calc->view.statusLine = 1;
+    calc->Layout(kSizeRestored, 0, 0);
+    EXPECT_TRUE(StatusHandle()->visible);
+    EXPECT_EQ(Status(), "RAD  ALG  HEX  SHIFT");
+    EXPECT_EQ(StatusHandle()->accessibleText, "RAD  ALG  HEX  SHIFT");
+    EXPECT_EQ(StatusHandle()->background, Rgb(1, 2, 3));
+}
+
 TEST_F(StatusLineTest, AWindowAtItsSmallestKeepsTheValueLineFirst) {
     mainWindow->Move(0, 0, 234, 100, false);
     EXPECT_FALSE(StatusHandle()->visible);

@@ -1,0 +1,113 @@
+// The calculator's side of the history tape's panel: whether it shows, where it sits beside or
+// below the keypads, and the window growing by its strip and giving it back.
+#include <algorithm>
+
+#include "app/calculator.h"
+#include "display/display_window.h"
+#include "display/tape.h"
+#include "display/tape_panel.h"
+#include "resources/menu.h"
+
+namespace nbx {
+namespace {
+
+// Between the panel and the keypads, and the margins around it, as Layout leaves them.
+constexpr int kTapeGap = 8;
+constexpr int kTapeMarginTop = 8;
+constexpr int kTapeMarginSide = 8;
+constexpr int kTapeMarginBottom = 5;
+// Narrower than this the panel shows nothing useful.
+constexpr int kSmallestTape = 60;
+
+}  // namespace
+
+int Calculator::TapeExtent(Point calculatorSize) const {
+    if (!view.tapeShown) return 0;
+    int size = view.tapeSize;
+    // A size the screen cannot hold beside the calculator would push the keypads off it.
+    const Rect desk = ThePlatform().DesktopRect();
+    if (desk.Width() > 0 && desk.Height() > 0) {
+        int frame = 0;
+        if (mainWindow) {
+            const Rect outer = mainWindow->WindowRect();
+            const Rect client = mainWindow->ClientRect();
+            frame = settings.keypadOrientation == 1 ? outer.Height() - client.Height()
+                                                    : outer.Width() - client.Width();
+        }
+        const int room = (settings.keypadOrientation == 1 ? desk.Height() - calculatorSize.y
+                                                          : desk.Width() - calculatorSize.x) -
+                         std::max(0, frame) - kTapeGap;
+        size = std::min(size, room);
+    }
+    return size < kSmallestTape ? 0 : size + kTapeGap;
+}
+
+Rect Calculator::TakeTapeArea(Rect& client) const {
+    const int extent = TapeExtent(KeypadsClientSize());
+    if (extent == 0) return {};
+    const int size = extent - kTapeGap;
+    Rect area;
+    if (settings.keypadOrientation == 1) {
+        area = {client.left + kTapeMarginSide, client.bottom - kTapeMarginBottom - size,
+                client.right - kTapeMarginSide, client.bottom - kTapeMarginBottom};
+        client.bottom -= extent;
+    } else {
+        area = {client.right - kTapeMarginSide - size, client.top + kTapeMarginTop,
+                client.right - kTapeMarginSide, client.bottom - kTapeMarginBottom};
+        client.right -= extent;
+    }
+    return area;
+}
+
+void Calculator::PlaceTapePanel(const Rect& area) {
+    if (!tapePanel || !mainWindow) return;
+    if (!view.tapeShown || area.Width() <= 0 || area.Height() <= 0) {
+        if (tapePanel->window()) tapePanel->window()->Show(kSwHide);
+        return;
+    }
+    if (!tapePanel->window()) {
+        tapePanel->Create(kTapePanelName, kStyleInput, area.left, area.top, area.Width(),
+                          area.Height(), mainWindow, kTapePanelWindowId);
+        if (!tapePanel->window()) return;
+    }
+    if (display) {
+        tapePanel->SetLook(display->displayLogFont, display->backgroundColour,
+                           display->axisTextColour);
+    }
+    tapePanel->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
+    tapePanel->Sync();
+    tapePanel->window()->Show(kSwShow);
+}
+
+void Calculator::ShowTape(bool shown) {
+    const bool was = view.tapeShown != 0;
+    view.tapeShown = 1;
+    const int extent = TapeExtent(KeypadsClientSize());
+    view.tapeShown = shown ? 1 : 0;
+    if (!mainWindow) return;
+    mainWindow->CheckMenuItem(kCmdHistoryTape, shown);
+    if (was != shown && extent > 0 && !mainWindow->IsMinimised()) {
+        // Hiding: the smaller minimum first, or the window could not give the strip back.
+        if (!shown) FitWindowToKeypads();
+        Rect next = mainWindow->WindowRect();
+        const int delta = shown ? extent : -extent;
+        if (settings.keypadOrientation == 1) {
+            next.bottom += delta;
+        } else {
+            next.right += delta;
+        }
+        // Grown past the screen's edge, the window moves back onto it.
+        const Rect desk = ThePlatform().DesktopRect();
+        if (desk.Width() > 0 && desk.Height() > 0) {
+            next.right = next.left + std::min(next.Width(), desk.Width());
+            next.bottom = next.top + std::min(next.Height(), desk.Height());
+            const int dx = std::max(std::min(0, desk.right - next.right), desk.left - next.left);
+            const int dy = std::max(std::min(0, desk.bottom - next.bottom), desk.top - next.top);
+            next = {next.left + dx, next.top + dy, next.right + dx, next.bottom + dy};
+        }
+        mainWindow->Move(next.left, next.top, next.Width(), next.Height(), true);
+    }
+    Layout(kSizeRestored, 0, 0);
+}
+
+}  // namespace nbx

@@ -4,6 +4,8 @@
 //
 //   numbrix_manual TEMPLATE OUTPUT         writes the manual to OUTPUT
 //   numbrix_manual --check TEMPLATE FILE   fails when FILE is not what TEMPLATE gives today
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -239,7 +241,6 @@ constexpr Description kDescriptions[] = {
     {kCmdUnbound303, kReserved, "nothing"},
 };
 
-
 // One key as the manual writes it, named as the tooltips name it: a key of the keyboard with
 // its modifiers, or a typed character (class "typed").
 std::string KeyHtml(const Accelerator& a) {
@@ -401,11 +402,67 @@ bool ReadFile(const char* path, std::string& text) {
     return true;
 }
 
+std::string Base64(const std::string& bytes) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = 0;
+        for (size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+uint32_t BigEndian32(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+}
+
+// <!--@IMAGE file|text@-->: the PNG file (relative to the template's folder) written into the
+// manual itself, so that the installed help file still needs nothing beside it.
+bool EmbedImages(std::string& manual, const std::string& folder) {
+    const std::string open = "<!--@IMAGE ", close = "@-->";
+    for (size_t at = manual.find(open); at != std::string::npos; at = manual.find(open, at)) {
+        const size_t end = manual.find(close, at);
+        const size_t bar = manual.find('|', at);
+        if (end == std::string::npos || bar == std::string::npos || bar > end) {
+            std::fprintf(stderr, "numbrix_manual: an IMAGE marker needs file|text\n");
+            return false;
+        }
+        const std::string file = manual.substr(at + open.size(), bar - at - open.size());
+        const std::string text = manual.substr(bar + 1, end - bar - 1);
+        std::string png;
+        static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+        if (!ReadFile((folder + file).c_str(), png) || png.size() < 24 ||
+            png.compare(0, 8, kSignature, 8) != 0) {
+            std::fprintf(stderr, "numbrix_manual: %s%s is not a PNG file\n", folder.c_str(),
+                         file.c_str());
+            return false;
+        }
+        const std::string tag = "<img alt=\"" + text + "\" width=\"" +
+                                std::to_string(BigEndian32(png, 16)) + "\" height=\"" +
+                                std::to_string(BigEndian32(png, 20)) +
+                                "\" src=\"data:image/png;base64," + Base64(png) + "\">";
+        manual.replace(at, end + close.size() - at, tag);
+        at += tag.size();
+    }
+    return true;
+}
+
 bool MakeManual(const char* templatePath, std::string& manual) {
     if (!ReadFile(templatePath, manual)) {
         std::fprintf(stderr, "numbrix_manual: cannot read %s\n", templatePath);
         return false;
     }
+    const std::string path(templatePath);
+    const size_t slash = path.rfind('/');
+    if (!EmbedImages(manual, slash == std::string::npos ? "" : path.substr(0, slash + 1)))
+        return false;
     std::string keyboard;
     bool ok = KeyboardSection(keyboard);
     ok = Replace(manual, "<!--@KEYBOARD@-->", keyboard) && ok;

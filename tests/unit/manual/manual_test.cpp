@@ -153,9 +153,23 @@ TEST_F(ManualTest, EveryKeypadFaceIsPictured) {
 }
 
 TEST_F(ManualTest, StandsAlone) {
+    // Pictures are written into the page itself; nothing else may be fetched.
+    const std::string inside = "<img alt=\"";
+    const std::string picture = "src=\"data:image/png;base64,iVBORw0KGgo";
+    std::string page = manual;
+    int pictures = 0;
+    for (size_t at = page.find(inside); at != std::string::npos; at = page.find(inside, at)) {
+        const size_t end = page.find('>', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string tag = page.substr(at, end - at);
+        EXPECT_NE(tag.find(picture), std::string::npos) << tag.substr(0, 80);
+        page.erase(at, end + 1 - at);
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 1);
     for (const char* banned :
          {"<script", "<link", "<iframe", "<img", "src=", "http:", "https:", "@import", "url("}) {
-        EXPECT_EQ(manual.find(banned), std::string::npos) << banned;
+        EXPECT_EQ(page.find(banned), std::string::npos) << banned;
     }
     EXPECT_NE(manual.find("<meta charset=\"utf-8\">"), std::string::npos);
     // Every template marker was filled in.

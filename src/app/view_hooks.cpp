@@ -23,8 +23,8 @@ namespace nbx {
 
 StatusState Calculator::CurrentStatus() const {
     StatusState s;
-    if (Property* p =
-            Database().FindProperty(engine.numberMode == kTime ? "time" : "angle", true)) {
+    const PropertyDatabase& db = Database();
+    if (const Property* p = engine.numberMode == kTime ? db.TimeProperty() : db.AngleProperty()) {
         if (p->currentUnit) s.SetUnitName(p->currentUnit->Name());
     }
     s.precedence = engine.precedenceMode;

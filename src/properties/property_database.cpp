@@ -223,7 +223,7 @@ Property::Property(const char* name) : currentUnit(PlaceholderUnit()), name_(OrE
 
 void Property::SetName(const char* text) {
     name_ = OrEmpty(text);
-    if (owner_) owner_->index_.stale = true;
+    if (owner_) owner_->NamesChanged();
 }
 
 std::string Property::DisplayName() const {
@@ -346,6 +346,7 @@ Property* PropertyDatabase::AppendProperty(const char* name) {
     Property* property = properties_.back().get();
     property->owner_ = this;
     Appended(index_, property);
+    ++generation_;
     return property;
 }
 
@@ -354,11 +355,27 @@ void PropertyDatabase::DeleteProperty(Property* property) {
     if (index < 0) return;
     Removing(index_, properties_, property);
     properties_.erase(properties_.begin() + index);
+    ++generation_;
 }
 
 void PropertyDatabase::Clear() {
     properties_.clear();
     index_ = {};
+    ++generation_;
+}
+
+void PropertyDatabase::NamesChanged() {
+    index_.stale = true;
+    ++generation_;
+}
+
+Property* PropertyDatabase::Known(KnownProperty which) const {
+    static constexpr const char* kNames[kKnownCount] = {"angle", "time"};
+    if (knownGeneration_[which] != generation_) {
+        known_[which] = FindProperty(kNames[which], true);
+        knownGeneration_[which] = generation_;
+    }
+    return known_[which];
 }
 
 Property* PropertyDatabase::At(int index) const {
@@ -392,7 +409,7 @@ Property* PlaceholderProperty() {
 
 AngleScale CurrentAngleScale() {
     AngleScale scale;
-    if (const Property* angle = Database().FindProperty("angle", true)) {
+    if (const Property* angle = Database().AngleProperty()) {
         if (const Unit* unit = angle->currentUnit) {
             scale.factor = unit->factor;
             scale.offset = unit->offset;

@@ -2,6 +2,7 @@
 // unit conversion and constant recall. One database lives for the whole process.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,6 +151,10 @@ public:
     // first backslash, case matters). Null for a null name or an empty database; a miss is
     // traced unless quiet.
     Property* FindProperty(const char* name, bool quiet = false) const;
+    // FindProperty("angle") and FindProperty("time"), quiet, which every key press may read:
+    // looked up again only after the list or a name changed.
+    Property* AngleProperty() const { return Known(kKnownAngle); }
+    Property* TimeProperty() const { return Known(kKnownTime); }
     // Returns the property found by display name unchanged, else appends a new one.
     Property* AddProperty(const char* name);
     // Appends a new property without looking for one of the same name (the built-in contents).
@@ -165,9 +170,18 @@ public:
 private:
     friend class Property;
 
+    enum KnownProperty { kKnownAngle, kKnownTime, kKnownCount };
+    Property* Known(KnownProperty which) const;
+    // The list or a property's name changed: the index and the known properties are stale.
+    void NamesChanged();
+
     std::vector<std::unique_ptr<Property>> properties_;
     // Keyed by display name.
     mutable detail::NameIndex<Property> index_;
+    // The known properties as last looked up, valid while their generation is the list's.
+    uint64_t generation_ = 1;
+    mutable uint64_t knownGeneration_[kKnownCount] = {};
+    mutable Property* known_[kKnownCount] = {};
 };
 
 // The process-wide database.

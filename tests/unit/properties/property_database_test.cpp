@@ -215,6 +215,28 @@ TEST(NameIndexes, AgreeWithAScanAfterAppendsRenamesAndDeletions) {
     EXPECT_EQ(db.FindProperty("a\\alias", true), added);
 }
 
+TEST(KnownProperties, FollowEveryChangeOfTheListAndOfNames) {
+    PropertyDatabase db;
+    EXPECT_EQ(db.AngleProperty(), nullptr);
+    db.AppendProperty("length");
+    Property* angle = db.AppendProperty("angle\\plane");
+    EXPECT_EQ(db.AngleProperty(), angle);
+    EXPECT_EQ(db.TimeProperty(), nullptr);
+    Property* time = db.AppendProperty("time");
+    EXPECT_EQ(db.TimeProperty(), time);
+    angle->SetName("bearing");
+    EXPECT_EQ(db.AngleProperty(), nullptr);
+    db.At(0)->SetName("angle");
+    EXPECT_EQ(db.AngleProperty(), db.At(0));
+    db.DeleteProperty(db.At(0));
+    EXPECT_EQ(db.AngleProperty(), nullptr);
+    EXPECT_EQ(db.TimeProperty(), time);
+    db.Clear();
+    EXPECT_EQ(db.TimeProperty(), nullptr);
+    Property* again = db.AppendProperty("time");
+    EXPECT_EQ(db.TimeProperty(), again);
+}
+
 TEST(PropertyNames, DisplayNameRules) {
     const std::string alias64(64, 'a');
     const std::string alias63(63, 'a');

@@ -21,23 +21,26 @@ LogFont SmallDisplayFont(const LogFont& displayFont) {
     return font;
 }
 
-void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour text) {
-    // Asked after every key: the inputs are compared before a font is made from them.
-    if (haveLook_ && displayFont.height == lookHeight_ && background == background_ &&
-        text == textColour_ &&
-        std::memcmp(displayFont.faceName, lookFace_, sizeof lookFace_) == 0) {
-        return;
+bool SmallDisplayLook::Follow(const LogFont& displayFont, Colour background, Colour text) {
+    if (have_ && displayFont.height == height_ && background == background_ && text == text_ &&
+        std::memcmp(displayFont.faceName, face_, sizeof face_) == 0) {
+        return false;
     }
-    haveLook_ = true;
-    lookHeight_ = displayFont.height;
-    std::memcpy(lookFace_, displayFont.faceName, sizeof lookFace_);
+    have_ = true;
+    height_ = displayFont.height;
+    std::memcpy(face_, displayFont.faceName, sizeof face_);
     const LogFont font = SmallDisplayFont(displayFont);
-    if (font == font_ && background == background_ && text == textColour_) return;
+    if (font == font_ && background == background_ && text == text_) return false;
     font_ = font;
     background_ = background;
-    textColour_ = text;
+    text_ = text;
+    return true;
+}
+
+void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour text) {
+    if (!look_.Follow(displayFont, background, text)) return;
     if (window()) {
-        window()->SetBackgroundColour(background_);
+        window()->SetBackgroundColour(look_.Background());
         window()->Invalidate(true);
     }
 }
@@ -55,11 +58,11 @@ void StatusLine::SetState(const StatusState& state) {
 }
 
 int StatusLine::LineHeight() const {
-    return (font_.height < 0 ? -font_.height : font_.height) + 6;
+    return (look_.Font().height < 0 ? -look_.Font().height : look_.Font().height) + 6;
 }
 
 void StatusLine::OnCreate() {
-    window()->SetBackgroundColour(background_);
+    window()->SetBackgroundColour(look_.Background());
     Publish();
 }
 
@@ -73,9 +76,9 @@ void StatusLine::Publish() {
 void StatusLine::OnPaint(Painter& painter) {
     if (!window()) return;
     Rect client = window()->ClientRect();
-    painter.FillRect(client, background_);
-    painter.SetFont(font_);
-    painter.SetTextColour(textColour_);
+    painter.FillRect(client, look_.Background());
+    painter.SetFont(look_.Font());
+    painter.SetTextColour(look_.Text());
     painter.SetTransparentText(true);
     Rect r{client.left + 4, client.top, client.right - 4, client.bottom};
     painter.DrawText(text_.c_str(), static_cast<int>(text_.size()), r,

@@ -18,6 +18,27 @@ constexpr int kStatusLineWindowId = 263;
 // line's and the history tape's.
 LogFont SmallDisplayFont(const LogFont& displayFont);
 
+// The look of the small windows under and beside the display: the display's font family,
+// scaled down, and its colours. Asked after every key, so what it is given is compared before a
+// font is made from it.
+class SmallDisplayLook {
+public:
+    // True when the font or a colour changed.
+    bool Follow(const LogFont& displayFont, Colour background, Colour text);
+    const LogFont& Font() const { return font_; }
+    Colour Background() const { return background_; }
+    Colour Text() const { return text_; }
+
+private:
+    // The display's font as last given.
+    bool have_ = false;
+    int32_t height_ = 0;
+    char face_[LogFont::kFaceSize] = {};
+    LogFont font_ = LogFont::Make(-12, 400, "Arial");
+    Colour background_ = Rgb(64, 128, 128);
+    Colour text_ = Rgb(0, 0, 0);
+};
+
 class StatusLine : public GenericWindow {
 public:
     // Takes the display's font family, scaled down, and its colours.
@@ -25,7 +46,7 @@ public:
     // Repaints and tells screen readers only when the state changed.
     void SetState(const StatusState& state);
     const std::string& Text() const { return text_; }
-    const LogFont& Font() const { return font_; }
+    const LogFont& Font() const { return look_.Font(); }
     // The height the line needs for its font.
     int LineHeight() const;
 
@@ -37,15 +58,9 @@ private:
 
     StatusState state_;
     bool haveState_ = false;
-    // The display's font and colours as last given.
-    bool haveLook_ = false;
-    int32_t lookHeight_ = 0;
-    char lookFace_[LogFont::kFaceSize] = {};
     // Kept, so that a new text reuses its room: the line changes with many keys.
     std::string text_;
-    LogFont font_ = LogFont::Make(-12, 400, "Arial");
-    Colour background_ = Rgb(64, 128, 128);
-    Colour textColour_ = Rgb(0, 0, 0);
+    SmallDisplayLook look_;
 };
 
 }  // namespace nbx

@@ -37,22 +37,9 @@ void TapePanel::Bind(Tape* tape, std::function<bool(int index)> recall) {
 }
 
 void TapePanel::SetLook(const LogFont& displayFont, Colour background, Colour text) {
-    // Asked after every key: the inputs are compared before a font is made from them.
-    if (haveLook_ && displayFont.height == lookHeight_ && background == background_ &&
-        text == textColour_ &&
-        std::memcmp(displayFont.faceName, lookFace_, sizeof lookFace_) == 0) {
-        return;
-    }
-    haveLook_ = true;
-    lookHeight_ = displayFont.height;
-    std::memcpy(lookFace_, displayFont.faceName, sizeof lookFace_);
-    const LogFont font = SmallDisplayFont(displayFont);
-    if (font == font_ && background == background_ && text == textColour_) return;
-    font_ = font;
-    background_ = background;
-    textColour_ = text;
+    if (!look_.Follow(displayFont, background, text)) return;
     if (!window()) return;
-    window()->SetBackgroundColour(background_);
+    window()->SetBackgroundColour(look_.Background());
     // Another line height fits another number of lines.
     ScrollTo(atEnd_ ? LastFirst() : first_);
     window()->Invalidate(true);
@@ -63,7 +50,7 @@ int TapePanel::Count() const {
 }
 
 int TapePanel::LineHeight() const {
-    return (font_.height < 0 ? -font_.height : font_.height) + 4;
+    return (look_.Font().height < 0 ? -look_.Font().height : look_.Font().height) + 4;
 }
 
 int TapePanel::LinesInView() const {
@@ -139,7 +126,7 @@ int TapePanel::LineAt(int x, int y) const {
 }
 
 void TapePanel::OnCreate() {
-    window()->SetBackgroundColour(background_);
+    window()->SetBackgroundColour(look_.Background());
     const Rect client = window()->ClientRect();
     scrollBar_ =
         ThePlatform().CreateWindow(WindowKind::ScrollBar, window(), kTapeScrollId,
@@ -169,16 +156,16 @@ void TapePanel::OnSize(int, int width, int height) {
 void TapePanel::OnPaint(Painter& painter) {
     if (!window()) return;
     const Rect client = window()->ClientRect();
-    painter.FillRect(client, background_);
-    painter.SetFont(font_);
+    painter.FillRect(client, look_.Background());
+    painter.SetFont(look_.Font());
     painter.SetTransparentText(true);
     const int shown = std::min(LinesInView(), Count() - first_);
     for (int i = first_; i < first_ + shown; ++i) {
         const Rect line = LineRect(i);
         const std::string_view text = tape_->Line(i);
         const bool selected = i == selected_;
-        if (selected) painter.FillRect(line, textColour_);
-        painter.SetTextColour(selected ? background_ : textColour_);
+        if (selected) painter.FillRect(line, look_.Text());
+        painter.SetTextColour(selected ? look_.Background() : look_.Text());
         Rect r{line.left + kTextInset, line.top, line.right - kTextInset, line.bottom};
         const int length = static_cast<int>(text.size());
         // A line too long for the panel shows its end, where the result is.
@@ -189,7 +176,7 @@ void TapePanel::OnPaint(Painter& painter) {
     if (focused_) {
         // Where the keys go: a frame inside the lines' edge.
         const Rect area{client.left, client.top, client.right - kScrollBarWidth, client.bottom};
-        painter.SetPen(textColour_, 1);
+        painter.SetPen(look_.Text(), 1);
         painter.MoveTo(area.left, area.top);
         painter.LineTo(area.right - 1, area.top);
         painter.LineTo(area.right - 1, area.bottom - 1);

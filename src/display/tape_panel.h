@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "display/status_line.h"
 #include "framework/generic_window.h"
 #include "platform/log_font.h"
 #include "platform/platform.h"
@@ -55,7 +56,7 @@ public:
     Rect LineRect(int index) const;
     // Recalls the selected line; beeps when there is none or it has no result.
     bool RecallSelected();
-    const LogFont& Font() const { return font_; }
+    const LogFont& Font() const { return look_.Font(); }
     const std::string& Told() const { return told_; }
     Window* ScrollBar() const { return scrollBar_; }
 
@@ -95,13 +96,7 @@ private:
     bool atEnd_ = true;
     int selected_ = -1;
     bool focused_ = false;
-    // The display's font and colours as last given.
-    bool haveLook_ = false;
-    int32_t lookHeight_ = 0;
-    char lookFace_[LogFont::kFaceSize] = {};
-    LogFont font_ = LogFont::Make(-12, 400, "Arial");
-    Colour background_ = Rgb(64, 128, 128);
-    Colour textColour_ = Rgb(0, 0, 0);
+    SmallDisplayLook look_;
     // What screen readers were last told, and by which window; kept, so that telling a new
     // line reuses its room.
     std::string told_;

@@ -9,12 +9,27 @@ Platform* current = nullptr;
 DialogPlatform* currentDialogs = nullptr;
 }  // namespace
 
-Platform& ThePlatform() { return *current; }
+Platform& ThePlatform() {
+    return *current;
+}
 
-void SetPlatform(Platform* platform) { current = platform; }
+void SetPlatform(Platform* platform) {
+    current = platform;
+}
 
-DialogPlatform& TheDialogPlatform() { return *currentDialogs; }
+DialogPlatform& TheDialogPlatform() {
+    return *currentDialogs;
+}
 
-void SetDialogPlatform(DialogPlatform* platform) { currentDialogs = platform; }
+void SetDialogPlatform(DialogPlatform* platform) {
+    currentDialogs = platform;
+}
+
+void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked) {
+    for (MenuItem& item : items) {
+        if (item.command == command && item.checkable) item.checked = checked;
+        CheckMenuItems(item.children, command, checked);
+    }
+}
 
 }  // namespace nbx

@@ -158,6 +158,9 @@ struct MenuItem {
     bool checked = false;
 };
 
+// Sets the check mark of every checkable item of command, in the popups too.
+void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked);
+
 class Window {
 public:
     virtual ~Window() = default;

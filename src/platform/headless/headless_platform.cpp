@@ -128,21 +128,10 @@ bool HeadlessWindow::HasFocus() const {
     return platform.focus == this;
 }
 
-namespace {
-
-void CheckItems(std::vector<MenuItem>& items, int command, bool checked) {
-    for (MenuItem& item : items) {
-        if (item.command == command && item.checkable) item.checked = checked;
-        CheckItems(item.children, command, checked);
-    }
-}
-
-}  // namespace
-
 void HeadlessWindow::CheckMenuItem(int command, bool checked) {
     if (kind != WindowKind::Main) return;
-    CheckItems(menuBar, command, checked);
-    CheckItems(systemMenu, command, checked);
+    CheckMenuItems(menuBar, command, checked);
+    CheckMenuItems(systemMenu, command, checked);
 }
 
 void HeadlessTooltip::AddTool(Window* button, const std::string& text) {

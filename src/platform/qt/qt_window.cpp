@@ -688,23 +688,12 @@ void QtWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
     systemMenu_.insert(close, items.begin(), items.end());
 }
 
-namespace {
-
-void CheckItems(std::vector<MenuItem>& items, int command, bool checked) {
-    for (MenuItem& item : items) {
-        if (item.command == command && item.checkable) item.checked = checked;
-        CheckItems(item.children, command, checked);
-    }
-}
-
-}  // namespace
-
 // The window menu is made from systemMenu_ each time it opens; the menu bar's actions, once
 // made, are checked where they are.
 void QtWindow::CheckMenuItem(int command, bool checked) {
     if (kind_ != WindowKind::Main) return;
-    CheckItems(pendingMenu_, command, checked);
-    CheckItems(systemMenu_, command, checked);
+    CheckMenuItems(pendingMenu_, command, checked);
+    CheckMenuItems(systemMenu_, command, checked);
     if (!menuBar_) return;
     for (QAction* action : menuBar_->findChildren<QAction*>()) {
         if (action->isCheckable() && action->data().toInt() == command) action->setChecked(checked);

@@ -146,9 +146,12 @@ void BM_Determinant(benchmark::State& state) {
 #pragma GCC target("avx512f")
 __attribute__((noinline)) double LimitAvx512(long rounds) {
     __m512d acc[12], x[12];
-    const __m512d m = _mm512_set1_pd(1.0 - 1e-12);
+    __m512d m = _mm512_set1_pd(1.0 - 1e-12);
     for (int i = 0; i < 12; ++i) acc[i] = x[i] = _mm512_set1_pd(1.0 + i * 1e-3);
     for (long r = 0; r < rounds; ++r) {
+        // Without this the compiler takes the loop-invariant products out of the loop and only
+        // the adds are left to measure.
+        __asm__("" : "+v"(m));
 #pragma GCC unroll 12
         for (int i = 0; i < 12; ++i) acc[i] = _mm512_add_pd(acc[i], _mm512_mul_pd(x[i], m));
     }
@@ -163,9 +166,10 @@ __attribute__((noinline)) double LimitAvx512(long rounds) {
 #pragma GCC target("avx")
 __attribute__((noinline)) double LimitAvx(long rounds) {
     __m256d acc[12], x[12];
-    const __m256d m = _mm256_set1_pd(1.0 - 1e-12);
+    __m256d m = _mm256_set1_pd(1.0 - 1e-12);
     for (int i = 0; i < 12; ++i) acc[i] = x[i] = _mm256_set1_pd(1.0 + i * 1e-3);
     for (long r = 0; r < rounds; ++r) {
+        __asm__("" : "+x"(m));
 #pragma GCC unroll 12
         for (int i = 0; i < 12; ++i) acc[i] = _mm256_add_pd(acc[i], _mm256_mul_pd(x[i], m));
     }

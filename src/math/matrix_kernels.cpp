@@ -1,6 +1,7 @@
 #include "math/matrix_kernels.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace nbx {
 
@@ -8,6 +9,27 @@ namespace {
 
 void SubtractScaled(double* y, const double* x, double alpha, int count) {
     for (int j = 0; j < count; ++j) y[j] = y[j] - alpha * x[j];
+}
+
+void SubtractTimes(double* y, const double* x, double alpha, int count) {
+    for (int j = 0; j < count; ++j) y[j] = y[j] - x[j] * alpha;
+}
+
+void Divide(double* y, double d, int count) {
+    for (int j = 0; j < count; ++j) y[j] = y[j] / d;
+}
+
+int FindPivot(const double* scale, const double* x, int count) {
+    double big = 0.0;
+    int best = -1;
+    for (int j = 0; j < count; ++j) {
+        const double v = scale[j] * std::fabs(x[j]);
+        if (v >= big) {
+            big = v;
+            best = j;
+        }
+    }
+    return best;
 }
 
 void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
@@ -55,8 +77,8 @@ void BackwardSweep(const double* lu, long ld, int n, double* t) {
     }
 }
 
-const MatrixKernels portable = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep,
-                                "portable"};
+const MatrixKernels portable = {SubtractScaled, SubtractTimes, Divide,        FindPivot,
+                                MultiplyAdd,    ForwardSweep,  BackwardSweep, "portable"};
 
 std::atomic<const MatrixKernels*> chosen{nullptr};
 

@@ -16,6 +16,15 @@ constexpr int kSweepWidth = 32;
 struct MatrixKernels {
     // y[j] = y[j] − alpha × x[j] for j < count.
     void (*subtractScaled)(double* y, const double* x, double alpha, int count);
+    // y[j] = y[j] − x[j] × alpha: the same with the factors the other way round, which
+    // decides which of two NaNs the product keeps.
+    void (*subtractTimes)(double* y, const double* x, double alpha, int count);
+    // y[j] = y[j] ÷ d for j < count.
+    void (*divide)(double* y, double d, int count);
+    // The pivot search: the last j < count where scale[j] × |x[j]| is at least every value
+    // before it, starting from 0 (so the last of the largest; NaN never counts), or −1 when
+    // every value is NaN.
+    int (*findPivot)(const double* scale, const double* x, int count);
     // For i < rows, j < cols and then k = 0 … depth − 1 in turn:
     //   c[i·ldc + j] = c[i·ldc + j] ± a[i·lda + k] × B(k, j)
     // where B is packed by PackTiles: tiles of kPackWidth columns, each depth × kPackWidth.

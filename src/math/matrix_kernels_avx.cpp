@@ -8,24 +8,39 @@
 #include <immintrin.h>
 #endif
 
-namespace nbx {
-
 #ifdef NBX_HAVE_AVX_KERNELS
 
 #pragma GCC push_options
 #pragma GCC target("avx")
 
+#include "math/matrix_kernels_simd.h"
+
+namespace nbx {
+
 namespace {
 
-void SubtractScaled(double* y, const double* x, double alpha, int count) {
-    const __m256d a = _mm256_set1_pd(alpha);
-    int j = 0;
-    for (; j + 4 <= count; j += 4) {
-        const __m256d p = _mm256_mul_pd(a, _mm256_loadu_pd(x + j));
-        _mm256_storeu_pd(y + j, _mm256_sub_pd(_mm256_loadu_pd(y + j), p));
+struct Avx {
+    using Reg = __m256d;
+    static constexpr int kLanes = 4;
+    static Reg Set1(double v) { return _mm256_set1_pd(v); }
+    static Reg Load(const double* p) { return _mm256_loadu_pd(p); }
+    static void Store(double* p, Reg v) { _mm256_storeu_pd(p, v); }
+    // The first count lanes (count ≤ 4): a window into four all-ones words and four zeros.
+    static __m256i Lanes(int count) {
+        static const long long kWindow[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kWindow + 4 - count));
     }
-    for (; j < count; ++j) y[j] = y[j] - alpha * x[j];
-}
+    static Reg LoadPart(const double* p, int count) { return _mm256_maskload_pd(p, Lanes(count)); }
+    static void StorePart(double* p, Reg v, int count) { _mm256_maskstore_pd(p, Lanes(count), v); }
+    static Reg Mul(Reg a, Reg b) { return _mm256_mul_pd(a, b); }
+    static Reg Sub(Reg a, Reg b) { return _mm256_sub_pd(a, b); }
+    static Reg Div(Reg a, Reg b) { return _mm256_div_pd(a, b); }
+    static Reg Max(Reg a, Reg b) { return _mm256_max_pd(a, b); }
+    static Reg Abs(Reg a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+    static unsigned Equal(Reg a, Reg b) {
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_EQ_OQ)));
+    }
+};
 
 // R rows by kPackWidth columns of c held in registers for the whole depth.
 template <int R, bool Subtract>
@@ -161,33 +176,19 @@ void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first)
     }
 }
 
-void BackwardSweep(const double* lu, long ld, int n, double* t) {
-    for (int p = n - 1; p >= 0; --p) {
-        const double* u = lu + p * ld;
-        double* row = t + static_cast<long>(p) * kSweepWidth;
-        __m256d acc[kGroups];
-        for (int g = 0; g < kGroups; ++g) acc[g] = _mm256_loadu_pd(row + 4 * g);
-        for (int k = p + 1; k < n; ++k) {
-            const __m256d av = _mm256_broadcast_sd(u + k);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-            for (int g = 0; g < kGroups; ++g) {
-                acc[g] = _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
-            }
-        }
-        const __m256d pivot = _mm256_set1_pd(u[p]);
-        for (int g = 0; g < kGroups; ++g) {
-            _mm256_storeu_pd(row + 4 * g, _mm256_div_pd(acc[g], pivot));
-        }
-    }
-}
-
 }  // namespace
+
+}  // namespace nbx
 
 #pragma GCC pop_options
 
+namespace nbx {
+
 namespace {
 
-const MatrixKernels avx = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep, "AVX"};
+const MatrixKernels avx = {SubtractScaledAs<Avx>, SubtractTimesAs<Avx>, DivideAs<Avx>,
+                           FindPivotAs<Avx>,      MultiplyAdd,          ForwardSweep,
+                           BackwardSweepAs<Avx>,  "AVX"};
 
 }  // namespace
 
@@ -196,12 +197,16 @@ const MatrixKernels* AvxKernels() {
     return __builtin_cpu_supports("avx") ? &avx : nullptr;
 }
 
+}  // namespace nbx
+
 #else
+
+namespace nbx {
 
 const MatrixKernels* AvxKernels() {
     return nullptr;
 }
 
-#endif
-
 }  // namespace nbx
+
+#endif

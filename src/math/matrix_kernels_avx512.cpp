@@ -8,31 +8,41 @@
 #include <immintrin.h>
 #endif
 
-namespace nbx {
-
 #ifdef NBX_HAVE_AVX512_KERNELS
 
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+
+#include "math/matrix_kernels_simd.h"
+
+namespace nbx {
 
 namespace {
 
 static_assert(kPackWidth == 8, "a packed tile is one register wide");
 static_assert(kSweepWidth == 32, "a sweep tile is four registers wide");
 
-void SubtractScaled(double* y, const double* x, double alpha, int count) {
-    const __m512d a = _mm512_set1_pd(alpha);
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
-        const __m512d p = _mm512_mul_pd(a, _mm512_loadu_pd(x + j));
-        _mm512_storeu_pd(y + j, _mm512_sub_pd(_mm512_loadu_pd(y + j), p));
+struct Avx512 {
+    using Reg = __m512d;
+    static constexpr int kLanes = 8;
+    static Reg Set1(double v) { return _mm512_set1_pd(v); }
+    static Reg Load(const double* p) { return _mm512_loadu_pd(p); }
+    static void Store(double* p, Reg v) { _mm512_storeu_pd(p, v); }
+    static __mmask8 Lanes(int count) { return static_cast<__mmask8>((1u << count) - 1); }
+    static Reg LoadPart(const double* p, int count) {
+        return _mm512_maskz_loadu_pd(Lanes(count), p);
     }
-    if (j < count) {
-        const __mmask8 m = static_cast<__mmask8>((1u << (count - j)) - 1);
-        const __m512d p = _mm512_mul_pd(a, _mm512_maskz_loadu_pd(m, x + j));
-        _mm512_mask_storeu_pd(y + j, m, _mm512_sub_pd(_mm512_maskz_loadu_pd(m, y + j), p));
+    static void StorePart(double* p, Reg v, int count) {
+        _mm512_mask_storeu_pd(p, Lanes(count), v);
     }
-}
+    static Reg Mul(Reg a, Reg b) { return _mm512_mul_pd(a, b); }
+    static Reg Sub(Reg a, Reg b) { return _mm512_sub_pd(a, b); }
+    static Reg Div(Reg a, Reg b) { return _mm512_div_pd(a, b); }
+    // The masked form: the plain one trips a false "uninitialized" warning in GCC 12.
+    static Reg Max(Reg a, Reg b) { return _mm512_maskz_max_pd(0xff, a, b); }
+    static Reg Abs(Reg a) { return _mm512_abs_pd(a); }
+    static unsigned Equal(Reg a, Reg b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+};
 
 // R rows by T tiles (8 columns each) of c held in registers for the whole depth; mask covers
 // the columns of the last tile. The rows of a come packed: a(r, k) at ap[k·R + r].
@@ -302,34 +312,19 @@ void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first)
     }
 }
 
-void BackwardSweep(const double* lu, long ld, int n, double* t) {
-    for (int p = n - 1; p >= 0; --p) {
-        const double* u = lu + p * ld;
-        double* row = t + static_cast<long>(p) * kSweepWidth;
-        __m512d acc[kGroups];
-        for (int g = 0; g < kGroups; ++g) acc[g] = _mm512_loadu_pd(row + 8 * g);
-        for (int k = p + 1; k < n; ++k) {
-            const __m512d av = _mm512_set1_pd(u[k]);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-#pragma GCC unroll 8
-            for (int g = 0; g < kGroups; ++g) {
-                acc[g] = _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-            }
-        }
-        const __m512d pivot = _mm512_set1_pd(u[p]);
-        for (int g = 0; g < kGroups; ++g) {
-            _mm512_storeu_pd(row + 8 * g, _mm512_div_pd(acc[g], pivot));
-        }
-    }
-}
-
 }  // namespace
+
+}  // namespace nbx
 
 #pragma GCC pop_options
 
+namespace nbx {
+
 namespace {
 
-const MatrixKernels avx512 = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep, "AVX-512"};
+const MatrixKernels avx512 = {SubtractScaledAs<Avx512>, SubtractTimesAs<Avx512>, DivideAs<Avx512>,
+                              FindPivotAs<Avx512>,      MultiplyAdd,             ForwardSweep,
+                              BackwardSweepAs<Avx512>,  "AVX-512"};
 
 }  // namespace
 
@@ -338,12 +333,16 @@ const MatrixKernels* Avx512Kernels() {
     return __builtin_cpu_supports("avx512f") ? &avx512 : nullptr;
 }
 
+}  // namespace nbx
+
 #else
+
+namespace nbx {
 
 const MatrixKernels* Avx512Kernels() {
     return nullptr;
 }
 
-#endif
-
 }  // namespace nbx
+
+#endif

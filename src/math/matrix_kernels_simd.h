@@ -1,0 +1,100 @@
+// The kernels the AVX and AVX-512 forms share, written once over the vector width. Included
+// only by those two files, after their target pragma and inside nothing else; V is a traits
+// type of the including file (a register of Lanes doubles, with whole and partial loads and
+// stores). Every result takes the same roundings in the same order as the portable form.
+#pragma once
+
+namespace nbx {
+namespace {
+
+// y[j] = y[j] − alpha × x[j] for j < count, or with the factors as x[j] × alpha: IEEE
+// multiplication gives the same number either way, but of two NaNs it keeps the first.
+template <class V, bool AlphaFirst>
+void SubtractProducts(double* y, const double* x, double alpha, int count) {
+    const typename V::Reg a = V::Set1(alpha);
+    const auto product = [&](typename V::Reg xv) {
+        return AlphaFirst ? V::Mul(a, xv) : V::Mul(xv, a);
+    };
+    int j = 0;
+    for (; j + 2 * V::kLanes <= count; j += 2 * V::kLanes) {
+        const typename V::Reg p0 = product(V::Load(x + j));
+        const typename V::Reg p1 = product(V::Load(x + j + V::kLanes));
+        V::Store(y + j, V::Sub(V::Load(y + j), p0));
+        V::Store(y + j + V::kLanes, V::Sub(V::Load(y + j + V::kLanes), p1));
+    }
+    for (; j < count; j += V::kLanes) {
+        const int left = count - j < V::kLanes ? count - j : V::kLanes;
+        const typename V::Reg p = product(V::LoadPart(x + j, left));
+        V::StorePart(y + j, V::Sub(V::LoadPart(y + j, left), p), left);
+    }
+}
+
+template <class V>
+void SubtractScaledAs(double* y, const double* x, double alpha, int count) {
+    SubtractProducts<V, true>(y, x, alpha, count);
+}
+
+template <class V>
+void SubtractTimesAs(double* y, const double* x, double alpha, int count) {
+    SubtractProducts<V, false>(y, x, alpha, count);
+}
+
+template <class V>
+void DivideAs(double* y, double d, int count) {
+    const typename V::Reg dv = V::Set1(d);
+    for (int j = 0; j < count; j += V::kLanes) {
+        const int left = count - j < V::kLanes ? count - j : V::kLanes;
+        V::StorePart(y + j, V::Div(V::LoadPart(y + j, left), dv), left);
+    }
+}
+
+// The last j with scale[j] × |x[j]| largest, NaN never counting: the largest value first,
+// then the last place it occurs; −1 when every value is NaN.
+template <class V>
+int FindPivotAs(const double* scale, const double* x, int count) {
+    const auto value = [&](int j, int left) {
+        return V::Mul(V::LoadPart(scale + j, left), V::Abs(V::LoadPart(x + j, left)));
+    };
+    // max(v, best) keeps best where v is NaN; lanes past the end are 0, which cannot win.
+    typename V::Reg best = V::Set1(0.0);
+    for (int j = 0; j < count; j += V::kLanes)
+        best = V::Max(value(j, count - j < V::kLanes ? count - j : V::kLanes), best);
+    double lanes[V::kLanes];
+    V::Store(lanes, best);
+    double largest = 0.0;
+    for (double v : lanes) {
+        if (v > largest) largest = v;
+    }
+    const typename V::Reg target = V::Set1(largest);
+    for (int j = (count - 1) / V::kLanes * V::kLanes; j >= 0; j -= V::kLanes) {
+        const int left = count - j < V::kLanes ? count - j : V::kLanes;
+        const unsigned equal = V::Equal(value(j, left), target) & ((1u << left) - 1);
+        if (equal != 0) return j + 31 - __builtin_clz(equal);
+    }
+    return -1;
+}
+
+// The backward sweep of one tile of kSweepWidth right-hand sides: for p = n − 1 down to 0,
+// t(p, c) = (t(p, c) − Σ(k = p + 1 … n − 1, ascending) lu(p, k) × t(k, c)) ÷ lu(p, p).
+template <class V>
+void BackwardSweepAs(const double* lu, long ld, int n, double* t) {
+    constexpr int kGroups = kSweepWidth / V::kLanes;
+    for (int p = n - 1; p >= 0; --p) {
+        const double* u = lu + p * ld;
+        double* row = t + static_cast<long>(p) * kSweepWidth;
+        typename V::Reg acc[kGroups];
+        for (int g = 0; g < kGroups; ++g) acc[g] = V::Load(row + V::kLanes * g);
+        for (int k = p + 1; k < n; ++k) {
+            const typename V::Reg av = V::Set1(u[k]);
+            const double* tk = t + static_cast<long>(k) * kSweepWidth;
+#pragma GCC unroll 8
+            for (int g = 0; g < kGroups; ++g)
+                acc[g] = V::Sub(acc[g], V::Mul(av, V::Load(tk + V::kLanes * g)));
+        }
+        const typename V::Reg pivot = V::Set1(u[p]);
+        for (int g = 0; g < kGroups; ++g) V::Store(row + V::kLanes * g, V::Div(acc[g], pivot));
+    }
+}
+
+}  // namespace
+}  // namespace nbx

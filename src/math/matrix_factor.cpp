@@ -42,20 +42,18 @@ void ExchangeLines(double* t, long n, const int* pivots, int q0, int q1, long c0
     }
 }
 
-// Lines [begin, end) of columns [q0, q0 + width) to and from panel, one column after another.
-// Spread over the pool when they are many: each line is a separate stretch of memory.
+// Lines q0 … n − 1 of columns [q0, q0 + width) to and from panel, one column after another.
+// On the calling thread: the columns then stay in its caches for the factoring.
 void CopyColumns(double* t, long n, int q0, int width, double* panel, bool back) {
     const long m = n - q0;
-    ForRanges(m, kParallelWork / 256, 8, [&](long begin, long end) {
-        for (long r = begin; r < end; ++r) {
-            double* line = t + (q0 + r) * n + q0;
-            if (back) {
-                for (int c = 0; c < width; ++c) line[c] = panel[c * m + r];
-            } else {
-                for (int c = 0; c < width; ++c) panel[c * m + r] = line[c];
-            }
+    for (long r = 0; r < m; ++r) {
+        double* line = t + (q0 + r) * n + q0;
+        if (back) {
+            for (int c = 0; c < width; ++c) line[c] = panel[c * m + r];
+        } else {
+            for (int c = 0; c < width; ++c) panel[c * m + r] = line[c];
         }
-    });
+    }
 }
 
 // Factors columns [q0, q0 + width) of lines q0 … n − 1, which already have every term before
@@ -115,6 +113,59 @@ void SolveLines(double* t, long n, int top, int bottom, long c0, long c1,
     }
 }
 
+// What the factoring of the next columns needs to know about the block.
+struct Factoring {
+    double* t;
+    long n;
+    int* pivots;
+    double* sign;
+    double* scale;
+    double* panel;
+    const MatrixKernels& kernels;
+};
+
+// Lines first … n − 1 of columns [first, end) take the terms of the depth columns before
+// first (a[p][k] at column first − depth + k, b packed from column first). Columns
+// [first, first + width) are done first and factored at once by the same task, while the
+// pool brings the other columns up to date: the factoring on one thread is then hidden
+// behind the product instead of holding every other thread up.
+void UpdateAndFactorNext(const Factoring& f, int first, int width, int end, int depth,
+                         const double* packed) {
+    const long n = f.n;
+    const int rows = static_cast<int>(n - first);
+    double* c = f.t + first * n + first;
+    const double* a = c - depth;
+    const auto next = [&] {
+        f.kernels.multiplyAdd(c, n, a, n, packed, rows, width, depth, true);
+        FactorColumns(f.t, n, first, width, f.pivots, f.sign, f.scale, f.panel, f.kernels);
+    };
+    const int restCols = end - first - width;
+    const auto rest = [&](int r0, int r1, int c0, int c1) {
+        const int j0 = width + c0;
+        f.kernels.multiplyAdd(c + r0 * n + j0, n, a + r0 * n, n, packed + static_cast<long>(j0) * depth,
+                              r1 - r0, c1 - c0, depth, true);
+    };
+    const long work = static_cast<long>(rows) * (end - first) * depth;
+    if (WorkerCount() <= 1 || work < kParallelWork || restCols <= 0) {
+        next();
+        if (restCols > 0) rest(0, rows, 0, restCols);
+        return;
+    }
+    const int across = (restCols + kBlockColumns - 1) / kBlockColumns;
+    const int down = (rows + kBlockRows - 1) / kBlockRows;
+    RunTasks(1 + across * down, [&](int task) {
+        if (task == 0) {
+            next();
+            return;
+        }
+        const int block = task - 1;
+        const int r0 = block % down * kBlockRows;
+        const int c0 = block / down * kBlockColumns;
+        rest(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
+             restCols - c0 < kBlockColumns ? restCols : c0 + kBlockColumns);
+    });
+}
+
 }  // namespace
 
 long FactorScratchSize(int n) {
@@ -145,24 +196,31 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch) {
         }
     });
     if (zeroLine.load()) return false;
+    const Factoring f{t, ln, pivots, sign, scale, panel, kernels};
+    // The first kInner columns of the block at hand, factored ahead while the block before
+    // was brought up to date.
+    bool ready = false;
     for (int outer0 = 0; outer0 < n; outer0 += kOuter) {
         const int outer1 = n - outer0 < kOuter ? n : outer0 + kOuter;
         // The outer block's columns, kInner at a time; after each, the block's columns to the
-        // right are brought up to date with it.
+        // right are brought up to date with it, the next kInner first and factored at once.
         for (int q0 = outer0; q0 < outer1; q0 += kInner) {
             const int q1 = outer1 - q0 < kInner ? outer1 : q0 + kInner;
-            FactorColumns(t, ln, q0, q1 - q0, pivots, sign, scale, panel, kernels);
+            if (!ready) FactorColumns(t, ln, q0, q1 - q0, pivots, sign, scale, panel, kernels);
+            ready = false;
             ExchangeLines(t, ln, pivots, q0, q1, outer0, q0);
             ExchangeLines(t, ln, pivots, q0, q1, q1, outer1);
             if (q1 == outer1) break;
             SolveLines(t, ln, q0, q1, q1, outer1, kernels);
             PackTiles(t + q0 * ln + q1, ln, q1 - q0, outer1 - q1, pack);
-            MultiplyAddOnPool(kernels, t + q1 * ln + q1, ln, t + q1 * ln + q0, ln, pack, n - q1,
-                              outer1 - q1, q1 - q0, true);
+            const int width = outer1 - q1 < kInner ? outer1 - q1 : kInner;
+            UpdateAndFactorNext(f, q1, width, outer1, q1 - q0, pack);
+            ready = true;
         }
         // The block's exchanges for the columns to the right of it; then its lines to the
-        // right of it, and everything below and to the right. Columns are independent of
-        // each other, and below the block so are lines: both go to the pool.
+        // right of it, and everything below and to the right, the next block's first columns
+        // first. Columns are independent of each other, and below the block so are lines:
+        // both go to the pool.
         if (outer1 == n) break;
         const int depth = outer1 - outer0;
         const int rest = n - outer1;
@@ -173,8 +231,8 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch) {
                       PackTiles(t + outer0 * ln + outer1 + begin, ln, depth,
                                 static_cast<int>(end - begin), pack + begin * depth);
                   });
-        MultiplyAddOnPool(kernels, t + outer1 * ln + outer1, ln, t + outer1 * ln + outer0, ln,
-                          pack, rest, rest, depth, true);
+        UpdateAndFactorNext(f, outer1, rest < kInner ? rest : kInner, n, depth, pack);
+        ready = true;
     }
     // The exchanges of later blocks for the columns of the earlier ones, all at the end:
     // column by column they are independent.

@@ -105,6 +105,18 @@ void FillCells(double* cells, const Shape& shape, double value) {
     });
 }
 
+// Every cell but the leading block's, which the caller writes whole itself.
+void FillOutsideBlock(double* cells, const Shape& shape, double value) {
+    const long n = shape.n;
+    if (shape.columns > n) {
+        for (long q = 0; q < n; ++q) {
+            for (long p = n; p < shape.columns; ++p) cells[q * shape.columns + p] = value;
+        }
+    }
+    const Shape below = {shape.columns, shape.rows - n, shape.n};
+    FillCells(cells + n * shape.columns, below, value);
+}
+
 // t[p·n + q] = a[p][q] = cells[q·I + p]: each line of the first index becomes contiguous, so
 // the pivot exchanges and the updates run along memory.
 // to[p·toStride + q] = from[q·fromStride + p] for p, q < n, in blocks that stay in cache.
@@ -136,19 +148,40 @@ void CopyFromLines(const double* t, int n, long columns, double* cells) {
 // The back-substitution with a[p][k] at a[p·lineStride + k·indexStride].
 void BackSubstitute(const double* a, long lineStride, long indexStride, int n, const int* pivots,
                     double* b) {
+    // The exchanges first: step p only ever reads b[p] and b[pivots[p]] ≥ p, which no step
+    // before it has written.
     int first = -1;
     for (int p = 0; p < n; ++p) {
-        const int r = pivots[p];
-        double sum = b[r];
-        b[r] = b[p];
-        if (first >= 0) {
-            const double* line = a + p * lineStride;
-            for (int k = first; k < p; ++k) sum = sum - line[k * indexStride] * b[k];
-        } else if (sum != 0) {
-            first = p;
+        std::swap(b[p], b[pivots[p]]);
+        if (first < 0 && b[p] != 0) first = p;
+    }
+    // Forward, from the first value that is not 0: each sum on its own chain in ascending k,
+    // eight lines side by side over the values already final, then the eight among themselves.
+    constexpr int kLines = 8;
+    int p0 = first < 0 ? n : first + 1;
+    for (; p0 + kLines <= n; p0 += kLines) {
+        double sum[kLines];
+        const double* line[kLines];
+        for (int i = 0; i < kLines; ++i) {
+            sum[i] = b[p0 + i];
+            line[i] = a + (p0 + i) * lineStride;
         }
+        for (int k = first; k < p0; ++k) {
+            const double bk = b[k];
+            for (int i = 0; i < kLines; ++i) sum[i] = sum[i] - line[i][k * indexStride] * bk;
+        }
+        for (int i = 0; i < kLines; ++i) {
+            for (int k = p0; k < p0 + i; ++k) sum[i] = sum[i] - line[i][k * indexStride] * b[k];
+            b[p0 + i] = sum[i];
+        }
+    }
+    for (int p = p0; p < n; ++p) {
+        const double* line = a + p * lineStride;
+        double sum = b[p];
+        for (int k = first; k < p; ++k) sum = sum - line[k * indexStride] * b[k];
         b[p] = sum;
     }
+    // Backward: each sum takes the nearest term first, so one waits for the next.
     for (int p = n - 1; p >= 0; --p) {
         const double* line = a + p * lineStride;
         double sum = b[p];
@@ -264,7 +297,7 @@ void Invert(double* cells, const int* dims) {
         FillCells(cells, shape, kInfinity);
         return;
     }
-    FillCells(cells, shape, 0.0);
+    FillOutsideBlock(cells, shape, 0.0);
     if (!f.regular) {
         for (long j = 0; j < n; ++j) {
             for (long i = 0; i < n; ++i) cells[j * shape.columns + i] = kInfinity;
@@ -400,7 +433,7 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
                                 c1 - c0, depth, false);
         }
     });
-    FillCells(dest, shape, 0.0);
+    FillOutsideBlock(dest, shape, 0.0);
     ForRanges(n, static_cast<long>(n) * kParallelWork / kParallelCells, 1, [&](long b, long e) {
         for (long q = b; q < e; ++q) {
             for (long p = 0; p < n; ++p) dest[q * shape.columns + p] = product[q * n + p];

@@ -674,6 +674,23 @@ TEST_P(KernelForms, FactorisationAcrossBlockEdges) {
             EXPECT_EQ(fastPivots, refPivots) << what;
             EXPECT_EQ(fastSign, refSign) << what;
             ExpectCells(fast, expected, "factors " + what);
+            if (fastOk && fill != Fill::WithErrors) {
+                // Right-hand sides that are 0 up to some line, wherever the exchanges put the
+                // first value, and one that is not: the forward substitution starts at the
+                // first value that is not 0 and takes eight lines at a time.
+                for (int k : {0, n / 2, n - 9, n - 1, -1}) {
+                    std::vector<double> b(n, 0.0);
+                    if (k >= 0) {
+                        b[k] = 1.0;
+                    } else {
+                        b = RandomCells(rng, n, Fill::Uniform);
+                    }
+                    std::vector<double> bRef = b;
+                    LuBackSubstitute(fast.data(), dims.data(), fastPivots.data(), b.data());
+                    RefOf(expected, dims).BackSubstitute(refPivots.data(), bRef.data());
+                    ExpectCells(b, bRef, "back-substitution " + std::to_string(k) + " " + what);
+                }
+            }
             if (n < 300 && (fill == Fill::Uniform || fill == Fill::WithErrors)) {
                 using Ref = void (*)(std::vector<double>&, const std::vector<int>&);
                 const std::pair<ArrayUnaryFn, Ref> functions[] = {{Solve, RefSolve},

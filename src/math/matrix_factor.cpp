@@ -100,7 +100,7 @@ void SolveLines(double* t, long n, int top, int bottom, long c0, long c1,
             if (b0 > top) {
                 PackTiles(t + top * n + j0, n, b0 - top, cols, packed);
                 kernels.multiplyAdd(t + b0 * n + j0, n, t + b0 * n + top, n, packed, b1 - b0, cols,
-                                    b0 - top, true);
+                                    b0 - top, Into::Subtract);
             }
             for (int k = b0; k < b1; ++k) {
                 const double* lineK = t + k * n + j0;
@@ -136,14 +136,15 @@ void UpdateAndFactorNext(const Factoring& f, int first, int width, int end, int 
     double* c = f.t + first * n + first;
     const double* a = c - depth;
     const auto next = [&] {
-        f.kernels.multiplyAdd(c, n, a, n, packed, rows, width, depth, true);
+        f.kernels.multiplyAdd(c, n, a, n, packed, rows, width, depth, Into::Subtract);
         FactorColumns(f.t, n, first, width, f.pivots, f.sign, f.scale, f.panel, f.kernels);
     };
     const int restCols = end - first - width;
     const auto rest = [&](int r0, int r1, int c0, int c1) {
         const int j0 = width + c0;
-        f.kernels.multiplyAdd(c + r0 * n + j0, n, a + r0 * n, n, packed + static_cast<long>(j0) * depth,
-                              r1 - r0, c1 - c0, depth, true);
+        f.kernels.multiplyAdd(c + r0 * n + j0, n, a + r0 * n, n,
+                              packed + static_cast<long>(j0) * depth, r1 - r0, c1 - c0, depth,
+                              Into::Subtract);
     };
     const long work = static_cast<long>(rows) * (end - first) * depth;
     if (WorkerCount() <= 1 || work < kParallelWork || restCols <= 0) {

@@ -422,15 +422,12 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
     const MatrixKernels& kernels = ActiveKernels();
     // Each block of the product takes every pass in turn while it is still in cache.
     ForBlocks(n, n, n, [&](int r0, int r1, int c0, int c1) {
-        for (long q = r0; q < r1; ++q) {
-            for (long p = c0; p < c1; ++p) product[q * n + p] = 0.0;
-        }
         for (long pass = 0; pass < passes; ++pass) {
             const int depth = depthOf(pass);
             kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
                                 dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
                                 pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
-                                c1 - c0, depth, false);
+                                c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
         }
     });
     FillOutsideBlock(dest, shape, 0.0);

@@ -33,13 +33,17 @@ int FindPivot(const double* scale, const double* x, int count) {
 }
 
 void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                 int cols, int depth, bool subtract) {
+                 int cols, int depth, Into into) {
+    const bool subtract = into == Into::Subtract;
     for (int j0 = 0; j0 < cols; j0 += kPackWidth) {
         const double* tile = packed + static_cast<long>(j0 / kPackWidth) * depth * kPackWidth;
         const int width = cols - j0 < kPackWidth ? cols - j0 : kPackWidth;
         for (int i = 0; i < rows; ++i) {
             double* ci = c + i * ldc + j0;
             const double* ai = a + i * lda;
+            if (into == Into::Zero) {
+                for (int j = 0; j < width; ++j) ci[j] = 0.0;
+            }
             for (int k = 0; k < depth; ++k) {
                 const double aik = ai[k];
                 const double* bk = tile + k * kPackWidth;

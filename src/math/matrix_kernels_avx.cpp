@@ -45,9 +45,11 @@ struct Avx {
 // R rows by kPackWidth columns of c held in registers for the whole depth.
 template <int R, bool Subtract>
 void Block(int depth, const double* a, long lda, const double* tile, double* c, long ldc,
-           int width) {
+           int width, bool zero) {
     __m256d acc[R][2];
-    if (width == kPackWidth) {
+    if (zero) {
+        for (int r = 0; r < R; ++r) acc[r][0] = acc[r][1] = _mm256_setzero_pd();
+    } else if (width == kPackWidth) {
 #pragma GCC unroll 4
         for (int r = 0; r < R; ++r) {
             acc[r][0] = _mm256_loadu_pd(c + r * ldc);
@@ -94,7 +96,7 @@ void Block(int depth, const double* a, long lda, const double* tile, double* c, 
 
 template <bool Subtract>
 void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                   int cols, int depth) {
+                   int cols, int depth, bool zero) {
     // Rows in groups that keep their part of a in the first-level cache while every tile of
     // the packed operand passes by.
     constexpr int kRowGroup = 64;
@@ -107,17 +109,17 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
             const double* tile = packed + static_cast<long>(t) * depth * kPackWidth;
             int i = r0;
             for (; i + 4 <= r1; i += 4) {
-                Block<4, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                Block<4, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
             }
             switch (r1 - i) {
                 case 3:
-                    Block<3, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    Block<3, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
                     break;
                 case 2:
-                    Block<2, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    Block<2, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
                     break;
                 case 1:
-                    Block<1, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    Block<1, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
                     break;
                 default:
                     break;
@@ -127,11 +129,11 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
 }
 
 void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                 int cols, int depth, bool subtract) {
-    if (subtract) {
-        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth);
+                 int cols, int depth, Into into) {
+    if (into == Into::Subtract) {
+        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth, false);
     } else {
-        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth);
+        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth, into == Into::Zero);
     }
 }
 

@@ -48,13 +48,13 @@ struct Avx512 {
 // the columns of the last tile. The rows of a come packed: a(r, k) at ap[k·R + r].
 template <int R, int T, bool Subtract>
 void Block(int depth, const double* ap, const double* tile, long tileStride, double* c, long ldc,
-           __mmask8 lastMask) {
+           __mmask8 lastMask, bool zero) {
     __m512d acc[R][T];
 #pragma GCC unroll 8
     for (int r = 0; r < R; ++r) {
 #pragma GCC unroll 2
         for (int t = 0; t < T; ++t) {
-            const __mmask8 m = t == T - 1 ? lastMask : 0xff;
+            const __mmask8 m = zero ? 0 : t == T - 1 ? lastMask : 0xff;
             acc[r][t] = _mm512_maskz_loadu_pd(m, c + r * ldc + 8 * t);
         }
     }
@@ -99,29 +99,29 @@ constexpr int kRows = 6;
 // block by block as PackRows leaves them.
 template <int T, bool Subtract>
 void Rows(int rows, int depth, const double* ap, const double* tile, long tileStride, double* c,
-          long ldc, __mmask8 lastMask) {
+          long ldc, __mmask8 lastMask, bool zero) {
     int i = 0;
     for (; i + kRows <= rows; i += kRows) {
         Block<kRows, T, Subtract>(depth, ap + static_cast<long>(i) * depth, tile, tileStride,
-                                  c + i * ldc, ldc, lastMask);
+                                  c + i * ldc, ldc, lastMask, zero);
     }
     const double* ai = ap + static_cast<long>(i) * depth;
     double* ci = c + i * ldc;
     switch (rows - i) {
         case 5:
-            Block<5, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<5, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 4:
-            Block<4, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<4, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 3:
-            Block<3, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<3, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 2:
-            Block<2, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<2, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 1:
-            Block<1, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<1, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         default:
             break;
@@ -148,12 +148,13 @@ constexpr int kDepthPass = 256;
 
 template <bool Subtract>
 void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                   int cols, int depth) {
+                   int cols, int depth, bool zero) {
     alignas(64) double ap[kRowGroup * kDepthPass];
     const int tiles = (cols + kPackWidth - 1) / kPackWidth;
     const long tileStride = static_cast<long>(depth) * kPackWidth;
     for (int d0 = 0; d0 < depth; d0 += kDepthPass) {
         const int pass = depth - d0 < kDepthPass ? depth - d0 : kDepthPass;
+        const bool fresh = zero && d0 == 0;
         for (int r0 = 0; r0 < rows; r0 += kRowGroup) {
             const int height = rows - r0 < kRowGroup ? rows - r0 : kRowGroup;
             PackRows(a + r0 * lda + d0, lda, height, pass, ap);
@@ -166,11 +167,11 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
                     const int last = left - kPackWidth;
                     const __mmask8 m = last >= 8 ? static_cast<__mmask8>(0xff)
                                                  : static_cast<__mmask8>((1u << last) - 1);
-                    Rows<2, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m);
+                    Rows<2, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh);
                 } else {
                     const __mmask8 m = left >= 8 ? static_cast<__mmask8>(0xff)
                                                  : static_cast<__mmask8>((1u << left) - 1);
-                    Rows<1, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m);
+                    Rows<1, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh);
                 }
             }
         }
@@ -178,11 +179,11 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
 }
 
 void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                 int cols, int depth, bool subtract) {
-    if (subtract) {
-        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth);
+                 int cols, int depth, Into into) {
+    if (into == Into::Subtract) {
+        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth, false);
     } else {
-        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth);
+        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth, into == Into::Zero);
     }
 }
 

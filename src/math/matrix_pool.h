@@ -58,25 +58,4 @@ inline void ForBlocks(int rows, int cols, long costPerCell, Body body) {
     });
 }
 
-// c(rows × cols, row stride ldc) ∓= a(rows × depth) · B, B packed by PackTiles, in blocks
-// spread over the pool; each result is computed whole by one thread.
-inline void MultiplyAddOnPool(const MatrixKernels& kernels, double* c, long ldc, const double* a, long lda,
-                       const double* packed, int rows, int cols, int depth, bool subtract) {
-    ForBlocks(rows, cols, depth, [&](int r0, int r1, int c0, int c1) {
-        kernels.multiplyAdd(c + r0 * ldc + c0, ldc, a + r0 * lda, lda,
-                            packed + static_cast<long>(c0) * depth, r1 - r0, c1 - c0, depth,
-                            subtract);
-    });
-}
-
-// PackTiles with the tiles spread over the pool.
-inline void PackTilesOnPool(const double* b, long ldb, int rows, int cols, double* out) {
-    const long tiles = (cols + kPackWidth - 1) / kPackWidth;
-    ForRanges(tiles, static_cast<long>(rows) * kPackWidth / 8, 1, [&](long begin, long end) {
-        const int j0 = static_cast<int>(begin) * kPackWidth;
-        const int j1 = end * kPackWidth < cols ? static_cast<int>(end) * kPackWidth : cols;
-        PackTiles(b + j0, ldb, rows, j1 - j0, out + begin * rows * kPackWidth);
-    });
-}
-
 }  // namespace nbx

@@ -62,6 +62,14 @@ double Seconds(F f) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// OpenBLAS's threads spin for 2^28 clock ticks (about 0.1 s here) after each call before
+// they sleep, and ours spin briefly too: on every core, a call timed right after the other
+// side's would share the cores with its spinning threads. Each side waits, untimed, until the
+// other's threads are asleep.
+void LetOtherThreadsSleep(benchmark::State& state, std::chrono::milliseconds wait) {
+    if (state.range(1) != 1) std::this_thread::sleep_for(wait);
+}
+
 // Alternates ours and theirs; prepare() restores the inputs outside the timed part.
 template <class Prepare, class Ours, class Theirs>
 void Compare(benchmark::State& state, double flops, Prepare prepare, Ours ours, Theirs theirs) {
@@ -69,8 +77,10 @@ void Compare(benchmark::State& state, double flops, Prepare prepare, Ours ours, 
     double oursTotal = 0, theirsTotal = 0;
     for (auto _ : state) {
         prepare();
+        LetOtherThreadsSleep(state, std::chrono::milliseconds(150));
         const double a = Seconds(ours);
         prepare();
+        LetOtherThreadsSleep(state, std::chrono::milliseconds(10));
         const double b = Seconds(theirs);
         oursTotal += a;
         theirsTotal += b;

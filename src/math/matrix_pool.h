@@ -50,9 +50,11 @@ inline void ForBlocks(int rows, int cols, long costPerCell, Body body) {
     }
     const int across = (cols + kBlockColumns - 1) / kBlockColumns;
     const int down = (rows + kBlockRows - 1) / kBlockRows;
+    // Blocks taken column by column: the threads working at the same time then share one
+    // stretch of the packed right operand, which stays in the shared cache.
     RunTasks(across * down, [&](int task) {
-        const int r0 = task / across * kBlockRows;
-        const int c0 = task % across * kBlockColumns;
+        const int r0 = task % down * kBlockRows;
+        const int c0 = task / down * kBlockColumns;
         body(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
              cols - c0 < kBlockColumns ? cols : c0 + kBlockColumns);
     });

@@ -173,7 +173,7 @@ long FactorScratchSize(int n) {
     return RoundUp(n) + RoundUp(PackSize(n)) + static_cast<long>(n) * kInner;
 }
 
-bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch) {
+bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, Lower lower) {
     const MatrixKernels& kernels = ActiveKernels();
     double* scale = scratch;
     double* pack = scale + RoundUp(n);
@@ -181,14 +181,9 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch) {
     const long ln = n;
     *sign = 1.0;
     std::atomic<bool> zeroLine{false};
-    ForRanges(n, n, 1, [&](long begin, long end) {
+    ForRanges(n, 4L * n, 1, [&](long begin, long end) {
         for (long p = begin; p < end; ++p) {
-            const double* line = t + p * ln;
-            double big = 0.0;
-            for (int q = 0; q < n; ++q) {
-                const double v = std::fabs(line[q]);
-                if (v > big) big = v;
-            }
+            const double big = kernels.largestMagnitude(t + p * ln, n);
             if (big == 0.0) {
                 zeroLine.store(true, std::memory_order_relaxed);
             } else {
@@ -235,6 +230,7 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch) {
         UpdateAndFactorNext(f, outer1, rest < kInner ? rest : kInner, n, depth, pack);
         ready = true;
     }
+    if (lower == Lower::Unused) return true;
     // The exchanges of later blocks for the columns of the earlier ones, all at the end:
     // column by column they are independent.
     const int last = (n - 1) / kOuter * kOuter;

@@ -9,8 +9,15 @@ namespace nbx {
 // Doubles of scratch FactorLines needs for an n × n block.
 long FactorScratchSize(int n);
 
+// What FactorLines leaves below the diagonal.
+enum class Lower {
+    Exchanged,  // the multipliers with every later exchange applied, as the substitutions need
+    Unused,     // the multipliers of earlier blocks without the later exchanges: for the
+                // determinant, which reads only the diagonal and the sign
+};
+
 // Factors t in place (see LuDecompose for the pivots, the sign and an all-zero line, which
 // makes it return false before anything changes).
-bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch);
+bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, Lower lower);
 
 }  // namespace nbx

@@ -199,7 +199,8 @@ struct Factored {
     bool regular = false;
 };
 
-Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices) {
+Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices,
+                     Lower lower = Lower::Exchanged) {
     Factored f;
     const int n = shape.n;
     f.lines = factorBuffer.Get(static_cast<long>(n) * n);
@@ -209,7 +210,7 @@ Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices) 
     f.allocated = true;
     CopyToLines(cells, shape.columns, n, f.lines);
     for (int p = 0; p < n; ++p) f.pivots[p] = 0;
-    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch);
+    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
     return f;
 }
 
@@ -225,7 +226,7 @@ bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
     *sign = 1.0;
     if (!lines || !scratch) return false;
     CopyToLines(cells, shape.columns, n, lines);
-    if (!FactorLines(lines, n, pivots, sign, scratch)) return false;
+    if (!FactorLines(lines, n, pivots, sign, scratch, Lower::Exchanged)) return false;
     CopyFromLines(lines, n, shape.columns, cells);
     return true;
 }
@@ -273,7 +274,7 @@ void Determinant(double* cells, const int* dims) {
     const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
-    const Factored f = FactorBlock(cells, shape, 0);
+    const Factored f = FactorBlock(cells, shape, 0, Lower::Unused);
     if (!f.allocated) {
         FillCells(cells, shape, kInfinity);
         return;

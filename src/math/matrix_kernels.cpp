@@ -15,6 +15,15 @@ void SubtractTimes(double* y, const double* x, double alpha, int count) {
     for (int j = 0; j < count; ++j) y[j] = y[j] - x[j] * alpha;
 }
 
+double LargestMagnitude(const double* x, int count) {
+    double big = 0.0;
+    for (int j = 0; j < count; ++j) {
+        const double v = std::fabs(x[j]);
+        if (v > big) big = v;
+    }
+    return big;
+}
+
 void Divide(double* y, double d, int count) {
     for (int j = 0; j < count; ++j) y[j] = y[j] / d;
 }
@@ -81,8 +90,9 @@ void BackwardSweep(const double* lu, long ld, int n, double* t) {
     }
 }
 
-const MatrixKernels portable = {SubtractScaled, SubtractTimes, Divide,        FindPivot,
-                                MultiplyAdd,    ForwardSweep,  BackwardSweep, "portable"};
+const MatrixKernels portable = {SubtractScaled, SubtractTimes, LargestMagnitude,
+                                Divide,         FindPivot,     MultiplyAdd,
+                                ForwardSweep,   BackwardSweep, "portable"};
 
 std::atomic<const MatrixKernels*> chosen{nullptr};
 

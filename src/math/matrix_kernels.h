@@ -23,6 +23,8 @@ struct MatrixKernels {
     // y[j] = y[j] − x[j] × alpha: the same with the factors the other way round, which
     // decides which of two NaNs the product keeps.
     void (*subtractTimes)(double* y, const double* x, double alpha, int count);
+    // The largest |x[j]| for j < count, from 0 (NaN never counts).
+    double (*largestMagnitude)(const double* x, int count);
     // y[j] = y[j] ÷ d for j < count.
     void (*divide)(double* y, double d, int count);
     // The pivot search: the last j < count where scale[j] × |x[j]| is at least every value

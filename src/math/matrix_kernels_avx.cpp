@@ -44,8 +44,8 @@ struct Avx {
 
 // R rows by kPackWidth columns of c held in registers for the whole depth.
 template <int R, bool Subtract>
-void Block(int depth, const double* a, long lda, const double* tile, double* c, long ldc,
-           int width, bool zero) {
+void Block(int depth, const double* a, long lda, const double* tile, double* c, long ldc, int width,
+           bool zero) {
     __m256d acc[R][2];
     if (zero) {
         for (int r = 0; r < R; ++r) acc[r][0] = acc[r][1] = _mm256_setzero_pd();
@@ -109,17 +109,21 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
             const double* tile = packed + static_cast<long>(t) * depth * kPackWidth;
             int i = r0;
             for (; i + 4 <= r1; i += 4) {
-                Block<4, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
+                Block<4, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                   zero);
             }
             switch (r1 - i) {
                 case 3:
-                    Block<3, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
+                    Block<3, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                       zero);
                     break;
                 case 2:
-                    Block<2, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
+                    Block<2, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                       zero);
                     break;
                 case 1:
-                    Block<1, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width, zero);
+                    Block<1, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                       zero);
                     break;
                 default:
                     break;
@@ -188,9 +192,9 @@ namespace nbx {
 
 namespace {
 
-const MatrixKernels avx = {SubtractScaledAs<Avx>, SubtractTimesAs<Avx>, DivideAs<Avx>,
-                           FindPivotAs<Avx>,      MultiplyAdd,          ForwardSweep,
-                           BackwardSweepAs<Avx>,  "AVX"};
+const MatrixKernels avx = {SubtractScaledAs<Avx>, SubtractTimesAs<Avx>, LargestMagnitudeAs<Avx>,
+                           DivideAs<Avx>,         FindPivotAs<Avx>,     MultiplyAdd,
+                           ForwardSweep,          BackwardSweepAs<Avx>, "AVX"};
 
 }  // namespace
 

@@ -323,9 +323,15 @@ namespace nbx {
 
 namespace {
 
-const MatrixKernels avx512 = {SubtractScaledAs<Avx512>, SubtractTimesAs<Avx512>, DivideAs<Avx512>,
-                              FindPivotAs<Avx512>,      MultiplyAdd,             ForwardSweep,
-                              BackwardSweepAs<Avx512>,  "AVX-512"};
+const MatrixKernels avx512 = {SubtractScaledAs<Avx512>,
+                              SubtractTimesAs<Avx512>,
+                              LargestMagnitudeAs<Avx512>,
+                              DivideAs<Avx512>,
+                              FindPivotAs<Avx512>,
+                              MultiplyAdd,
+                              ForwardSweep,
+                              BackwardSweepAs<Avx512>,
+                              "AVX-512"};
 
 }  // namespace
 

@@ -39,6 +39,29 @@ void SubtractTimesAs(double* y, const double* x, double alpha, int count) {
     SubtractProducts<V, false>(y, x, alpha, count);
 }
 
+// The largest of the lanes of v, none of them NaN, from 0.
+template <class V>
+double LargestLane(typename V::Reg v) {
+    double lanes[V::kLanes];
+    V::Store(lanes, v);
+    double largest = 0.0;
+    for (double lane : lanes) {
+        if (lane > largest) largest = lane;
+    }
+    return largest;
+}
+
+// max(v, best) keeps best where v is NaN; lanes past the end are 0, which cannot win.
+template <class V>
+double LargestMagnitudeAs(const double* x, int count) {
+    typename V::Reg best = V::Set1(0.0);
+    for (int j = 0; j < count; j += V::kLanes) {
+        const int left = count - j < V::kLanes ? count - j : V::kLanes;
+        best = V::Max(V::Abs(V::LoadPart(x + j, left)), best);
+    }
+    return LargestLane<V>(best);
+}
+
 template <class V>
 void DivideAs(double* y, double d, int count) {
     const typename V::Reg dv = V::Set1(d);
@@ -55,17 +78,10 @@ int FindPivotAs(const double* scale, const double* x, int count) {
     const auto value = [&](int j, int left) {
         return V::Mul(V::LoadPart(scale + j, left), V::Abs(V::LoadPart(x + j, left)));
     };
-    // max(v, best) keeps best where v is NaN; lanes past the end are 0, which cannot win.
     typename V::Reg best = V::Set1(0.0);
     for (int j = 0; j < count; j += V::kLanes)
         best = V::Max(value(j, count - j < V::kLanes ? count - j : V::kLanes), best);
-    double lanes[V::kLanes];
-    V::Store(lanes, best);
-    double largest = 0.0;
-    for (double v : lanes) {
-        if (v > largest) largest = v;
-    }
-    const typename V::Reg target = V::Set1(largest);
+    const typename V::Reg target = V::Set1(LargestLane<V>(best));
     for (int j = (count - 1) / V::kLanes * V::kLanes; j >= 0; j -= V::kLanes) {
         const int left = count - j < V::kLanes ? count - j : V::kLanes;
         const unsigned equal = V::Equal(value(j, left), target) & ((1u << left) - 1);

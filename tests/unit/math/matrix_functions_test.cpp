@@ -383,7 +383,15 @@ TEST(MatrixFunctions, ErrorCellsTakePart) {
 
 // ---- The fast forms against the reference, bit for bit. ----
 
-enum class Fill { Uniform, SmallIntegers, Singular, WithZeroLine, Wide, IllConditioned, WithErrors };
+enum class Fill {
+    Uniform,
+    SmallIntegers,
+    Singular,
+    WithZeroLine,
+    Wide,
+    IllConditioned,
+    WithErrors
+};
 
 std::vector<double> RandomCells(std::mt19937_64& rng, long count, Fill fill) {
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
@@ -694,7 +702,7 @@ TEST_P(KernelForms, FactorisationAcrossBlockEdges) {
             if (n < 300 && (fill == Fill::Uniform || fill == Fill::WithErrors)) {
                 using Ref = void (*)(std::vector<double>&, const std::vector<int>&);
                 const std::pair<ArrayUnaryFn, Ref> functions[] = {{Solve, RefSolve},
-                                                                   {Invert, RefInvert}};
+                                                                  {Invert, RefInvert}};
                 for (auto [fastFn, refFn] : functions) {
                     std::vector<double> cells = start;
                     std::vector<double> reference = start;
@@ -726,12 +734,9 @@ TEST(MatrixKernels, PivotSearchTakesTheLastOfTheLargest) {
         int expected;
     };
     const Case cases[] = {
-        {{1, 1, 1, 1}, {1, -3, 3, 2}, 2},
-        {{1, 1, 1}, {0, 0, 0}, 2},
-        {{1, 1, 1}, {nan, nan, nan}, -1},
-        {{1, 1, 1}, {nan, 0, nan}, 1},
-        {{2, 1, 0.5}, {1, 2, 4}, 2},
-        {{1, 1}, {-kInf, 5}, 0},
+        {{1, 1, 1, 1}, {1, -3, 3, 2}, 2}, {{1, 1, 1}, {0, 0, 0}, 2},
+        {{1, 1, 1}, {nan, nan, nan}, -1}, {{1, 1, 1}, {nan, 0, nan}, 1},
+        {{2, 1, 0.5}, {1, 2, 4}, 2},      {{1, 1}, {-kInf, 5}, 0},
     };
     std::vector<const MatrixKernels*> forms = {&PortableKernels()};
     if (AvxKernels()) forms.push_back(AvxKernels());
@@ -742,6 +747,11 @@ TEST(MatrixKernels, PivotSearchTakesTheLastOfTheLargest) {
                       c.expected)
                 << k->name;
         }
+        // The line scales: NaN never counts, and a line of zeros (or NaN) gives 0.
+        const std::vector<double> line = {nan, -7, 3, nan, 6.5, -0.0};
+        EXPECT_EQ(k->largestMagnitude(line.data(), 6), 7.0) << k->name;
+        EXPECT_EQ(k->largestMagnitude(line.data() + 3, 1), 0.0) << k->name;
+        EXPECT_EQ(k->largestMagnitude(line.data() + 5, 1), 0.0) << k->name;
     }
 }
 
@@ -784,6 +794,9 @@ TEST(MatrixKernels, VectorFormsMatchThePortableForm) {
                 const std::string what = std::string(k->name) + " length " + std::to_string(count);
                 EXPECT_EQ(k->findPivot(scale.data(), x.data(), count),
                           portable.findPivot(scale.data(), x.data(), count))
+                    << what;
+                EXPECT_TRUE(Same(k->largestMagnitude(x.data(), count),
+                                 portable.largestMagnitude(x.data(), count)))
                     << what;
                 const double alpha = value();
                 std::vector<double> fast = y, expected = y;

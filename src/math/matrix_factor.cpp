@@ -59,6 +59,9 @@ void CopyColumns(double* t, long n, int q0, int width, double* panel, bool back)
 // Factors columns [q0, q0 + width) of lines q0 … n − 1, which already have every term before
 // q0. The columns are copied into panel one after another, so that the pivot search, the
 // division and the updates run along memory; lines are exchanged within these columns only.
+// Column by column, each first takes its terms from the columns before it (its part above the
+// diagonal line by line, the rest as one combination of those columns), so that the columns
+// to its right are not rewritten at every step.
 void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* sign, double* scale,
                    double* panel, const MatrixKernels& kernels) {
     const long m = n - q0;
@@ -66,6 +69,14 @@ void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* si
     for (int c = 0; c < width; ++c) {
         const int q = q0 + c;
         double* column = panel + c * m;
+        for (int r = 1; r < c; ++r) {
+            double sum = column[r];
+            for (int k = 0; k < r; ++k) sum = sum - panel[k * m + r] * column[k];
+            column[r] = sum;
+        }
+        // a[p][q] −= a[p][k] × a[k][q] for k < q, in that order and with the factors in the
+        // order of the column-by-column method.
+        kernels.subtractColumns(column + c, panel + c, m, column, c, static_cast<int>(m - c));
         const int found = kernels.findPivot(scale + q, column + c, static_cast<int>(m - c));
         const long best = found < 0 ? c : c + found;  // kept when no candidate compares
         if (best != c) {
@@ -76,12 +87,6 @@ void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* si
         pivots[q] = q0 + static_cast<int>(best);
         if (column[c] == 0.0) column[c] = -kInfinity;
         kernels.divide(column + c + 1, column[c], static_cast<int>(m - c - 1));
-        // a[p][j] −= a[p][q] × a[q][j]: the factors in the order of the column-by-column
-        // method.
-        for (int j = c + 1; j < width; ++j) {
-            kernels.subtractTimes(panel + j * m + c + 1, column + c + 1, panel[j * m + c],
-                                  static_cast<int>(m - c - 1));
-        }
     }
     CopyColumns(t, n, q0, width, panel, true);
 }

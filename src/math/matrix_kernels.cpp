@@ -11,8 +11,13 @@ void SubtractScaled(double* y, const double* x, double alpha, int count) {
     for (int j = 0; j < count; ++j) y[j] = y[j] - alpha * x[j];
 }
 
-void SubtractTimes(double* y, const double* x, double alpha, int count) {
-    for (int j = 0; j < count; ++j) y[j] = y[j] - x[j] * alpha;
+void SubtractColumns(double* y, const double* x, long stride, const double* alpha, int k,
+                     int count) {
+    for (int r = 0; r < count; ++r) {
+        double sum = y[r];
+        for (int j = 0; j < k; ++j) sum = sum - x[j * stride + r] * alpha[j];
+        y[r] = sum;
+    }
 }
 
 double LargestMagnitude(const double* x, int count) {
@@ -90,9 +95,9 @@ void BackwardSweep(const double* lu, long ld, int n, double* t) {
     }
 }
 
-const MatrixKernels portable = {SubtractScaled, SubtractTimes, LargestMagnitude,
-                                Divide,         FindPivot,     MultiplyAdd,
-                                ForwardSweep,   BackwardSweep, "portable"};
+const MatrixKernels portable = {SubtractScaled, SubtractColumns, LargestMagnitude,
+                                Divide,         FindPivot,       MultiplyAdd,
+                                ForwardSweep,   BackwardSweep,   "portable"};
 
 std::atomic<const MatrixKernels*> chosen{nullptr};
 

@@ -20,9 +20,10 @@ enum class Into { Add, Subtract, Zero };
 struct MatrixKernels {
     // y[j] = y[j] − alpha × x[j] for j < count.
     void (*subtractScaled)(double* y, const double* x, double alpha, int count);
-    // y[j] = y[j] − x[j] × alpha: the same with the factors the other way round, which
-    // decides which of two NaNs the product keeps.
-    void (*subtractTimes)(double* y, const double* x, double alpha, int count);
+    // y[r] = y[r] − Σ(j < k, ascending) x[j·stride + r] × alpha[j] for r < count: one column
+    // minus a combination of k others, each sum in order.
+    void (*subtractColumns)(double* y, const double* x, long stride, const double* alpha, int k,
+                            int count);
     // The largest |x[j]| for j < count, from 0 (NaN never counts).
     double (*largestMagnitude)(const double* x, int count);
     // y[j] = y[j] ÷ d for j < count.

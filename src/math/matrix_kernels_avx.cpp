@@ -192,9 +192,9 @@ namespace nbx {
 
 namespace {
 
-const MatrixKernels avx = {SubtractScaledAs<Avx>, SubtractTimesAs<Avx>, LargestMagnitudeAs<Avx>,
-                           DivideAs<Avx>,         FindPivotAs<Avx>,     MultiplyAdd,
-                           ForwardSweep,          BackwardSweepAs<Avx>, "AVX"};
+const MatrixKernels avx = {SubtractScaledAs<Avx>, SubtractColumnsAs<Avx>, LargestMagnitudeAs<Avx>,
+                           DivideAs<Avx>,         FindPivotAs<Avx>,       MultiplyAdd,
+                           ForwardSweep,          BackwardSweepAs<Avx>,   "AVX"};
 
 }  // namespace
 

@@ -324,7 +324,7 @@ namespace nbx {
 namespace {
 
 const MatrixKernels avx512 = {SubtractScaledAs<Avx512>,
-                              SubtractTimesAs<Avx512>,
+                              SubtractColumnsAs<Avx512>,
                               LargestMagnitudeAs<Avx512>,
                               DivideAs<Avx512>,
                               FindPivotAs<Avx512>,

@@ -7,36 +7,49 @@
 namespace nbx {
 namespace {
 
-// y[j] = y[j] − alpha × x[j] for j < count, or with the factors as x[j] × alpha: IEEE
-// multiplication gives the same number either way, but of two NaNs it keeps the first.
-template <class V, bool AlphaFirst>
-void SubtractProducts(double* y, const double* x, double alpha, int count) {
+// y[j] = y[j] − alpha × x[j] for j < count.
+template <class V>
+void SubtractScaledAs(double* y, const double* x, double alpha, int count) {
     const typename V::Reg a = V::Set1(alpha);
-    const auto product = [&](typename V::Reg xv) {
-        return AlphaFirst ? V::Mul(a, xv) : V::Mul(xv, a);
-    };
     int j = 0;
     for (; j + 2 * V::kLanes <= count; j += 2 * V::kLanes) {
-        const typename V::Reg p0 = product(V::Load(x + j));
-        const typename V::Reg p1 = product(V::Load(x + j + V::kLanes));
+        const typename V::Reg p0 = V::Mul(a, V::Load(x + j));
+        const typename V::Reg p1 = V::Mul(a, V::Load(x + j + V::kLanes));
         V::Store(y + j, V::Sub(V::Load(y + j), p0));
         V::Store(y + j + V::kLanes, V::Sub(V::Load(y + j + V::kLanes), p1));
     }
     for (; j < count; j += V::kLanes) {
         const int left = count - j < V::kLanes ? count - j : V::kLanes;
-        const typename V::Reg p = product(V::LoadPart(x + j, left));
+        const typename V::Reg p = V::Mul(a, V::LoadPart(x + j, left));
         V::StorePart(y + j, V::Sub(V::LoadPart(y + j, left), p), left);
     }
 }
 
+// Four registers of y at a time held while the k columns pass by, each sum in order.
 template <class V>
-void SubtractScaledAs(double* y, const double* x, double alpha, int count) {
-    SubtractProducts<V, true>(y, x, alpha, count);
-}
-
-template <class V>
-void SubtractTimesAs(double* y, const double* x, double alpha, int count) {
-    SubtractProducts<V, false>(y, x, alpha, count);
+void SubtractColumnsAs(double* y, const double* x, long stride, const double* alpha, int k,
+                       int count) {
+    using Reg = typename V::Reg;
+    constexpr int L = V::kLanes;
+    int r = 0;
+    for (; r + 4 * L <= count; r += 4 * L) {
+        Reg acc[4];
+        for (int i = 0; i < 4; ++i) acc[i] = V::Load(y + r + i * L);
+        for (int j = 0; j < k; ++j) {
+            const double* xj = x + j * stride + r;
+            const Reg a = V::Set1(alpha[j]);
+#pragma GCC unroll 4
+            for (int i = 0; i < 4; ++i) acc[i] = V::Sub(acc[i], V::Mul(V::Load(xj + i * L), a));
+        }
+        for (int i = 0; i < 4; ++i) V::Store(y + r + i * L, acc[i]);
+    }
+    for (; r < count; r += L) {
+        const int left = count - r < L ? count - r : L;
+        Reg acc = V::LoadPart(y + r, left);
+        for (int j = 0; j < k; ++j)
+            acc = V::Sub(acc, V::Mul(V::LoadPart(x + j * stride + r, left), V::Set1(alpha[j])));
+        V::StorePart(y + r, acc, left);
+    }
 }
 
 // The largest of the lanes of v, none of them NaN, from 0.

@@ -756,8 +756,9 @@ TEST(MatrixKernels, PivotSearchTakesTheLastOfTheLargest) {
 }
 
 TEST(MatrixKernels, VectorFormsMatchThePortableForm) {
-    // Every length up to a few registers, so that whole registers, the partial last one and
-    // the pivot search's backward scan all take part; ties, zeros and error values included.
+    // Every length up to a few registers, so that whole registers (four at a time in the
+    // combination of columns), the partial last one and the pivot search's backward scan all
+    // take part; ties, zeros and error values included.
     std::mt19937_64 rng(606);
     std::uniform_int_distribution<int> pick(0, 9);
     std::uniform_real_distribution<double> uniform(-2.0, 2.0);
@@ -799,10 +800,22 @@ TEST(MatrixKernels, VectorFormsMatchThePortableForm) {
                                  portable.largestMagnitude(x.data(), count)))
                     << what;
                 const double alpha = value();
+                // Three columns of count values, count + 3 apart, taken from y, x and scale.
+                const long stride = count + 3;
+                std::vector<double> columns(3 * stride, 0.5), weights = {value(), alpha, 0.25};
+                for (int j = 0; j < count; ++j) {
+                    columns[j] = x[j];
+                    columns[stride + j] = y[j];
+                    columns[2 * stride + j] = scale[j];
+                }
                 std::vector<double> fast = y, expected = y;
-                k->subtractTimes(fast.data(), x.data(), alpha, count);
-                portable.subtractTimes(expected.data(), x.data(), alpha, count);
-                ExpectCells(fast, expected, "subtractTimes " + what);
+                for (int k2 = 0; k2 <= 3; ++k2) {
+                    k->subtractColumns(fast.data(), columns.data(), stride, weights.data(), k2,
+                                       count);
+                    portable.subtractColumns(expected.data(), columns.data(), stride,
+                                             weights.data(), k2, count);
+                }
+                ExpectCells(fast, expected, "subtractColumns " + what);
                 fast = y;
                 expected = y;
                 k->subtractScaled(fast.data(), x.data(), alpha, count);

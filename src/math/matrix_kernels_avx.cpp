@@ -36,6 +36,11 @@ struct Avx {
     static Reg Sub(Reg a, Reg b) { return _mm256_sub_pd(a, b); }
     static Reg Div(Reg a, Reg b) { return _mm256_div_pd(a, b); }
     static Reg Max(Reg a, Reg b) { return _mm256_max_pd(a, b); }
+    // Lanes where k ≥ first, and a choice between two registers by them.
+    static Reg NotBefore(Reg k, const double* first) {
+        return _mm256_cmp_pd(k, _mm256_loadu_pd(first), _CMP_GE_OQ);
+    }
+    static Reg Select(Reg lanes, Reg yes, Reg no) { return _mm256_blendv_pd(no, yes, lanes); }
     static Reg Abs(Reg a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
     static unsigned Equal(Reg a, Reg b) {
         return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_EQ_OQ)));
@@ -141,45 +146,9 @@ void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* p
     }
 }
 
-constexpr int kGroups = kSweepWidth / 4;
-
 void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first) {
-    int minFirst = n;
-    int maxFirst = 0;
-    double firstAsDouble[kSweepWidth];
-    for (int c = 0; c < kSweepWidth; ++c) {
-        if (first[c] < minFirst) minFirst = first[c];
-        if (first[c] > maxFirst) maxFirst = first[c];
-        firstAsDouble[c] = first[c];
-    }
-    for (int p = minFirst + 1; p < n; ++p) {
-        const double* l = lu + p * ld;
-        double* row = t + static_cast<long>(p) * kSweepWidth;
-        __m256d acc[kGroups];
-        for (int g = 0; g < kGroups; ++g) acc[g] = _mm256_loadu_pd(row + 4 * g);
-        // Where some right-hand sides have not yet begun, their lanes keep their value.
-        const int maskedEnd = p < maxFirst ? p : maxFirst;
-        for (int k = minFirst; k < maskedEnd; ++k) {
-            const __m256d av = _mm256_broadcast_sd(l + k);
-            const __m256d kv = _mm256_set1_pd(k);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-            for (int g = 0; g < kGroups; ++g) {
-                const __m256d started =
-                    _mm256_cmp_pd(kv, _mm256_loadu_pd(firstAsDouble + 4 * g), _CMP_GE_OQ);
-                const __m256d next =
-                    _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
-                acc[g] = _mm256_blendv_pd(acc[g], next, started);
-            }
-        }
-        for (int k = maxFirst; k < p; ++k) {
-            const __m256d av = _mm256_broadcast_sd(l + k);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-            for (int g = 0; g < kGroups; ++g) {
-                acc[g] = _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
-            }
-        }
-        for (int g = 0; g < kGroups; ++g) _mm256_storeu_pd(row + 4 * g, acc[g]);
-    }
+    const SweepStarts starts = StartsOf(first, n);
+    for (int p = starts.least + 1; p < n; ++p) ForwardRowAs<Avx>(lu, ld, t, starts, p);
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ struct Avx512 {
     // The masked form: the plain one trips a false "uninitialized" warning in GCC 12.
     static Reg Max(Reg a, Reg b) { return _mm512_maskz_max_pd(0xff, a, b); }
     static Reg Abs(Reg a) { return _mm512_abs_pd(a); }
+    // Lanes where k ≥ first, and a choice between two registers by them.
+    static __mmask8 NotBefore(Reg k, const double* first) {
+        return _mm512_cmp_pd_mask(k, _mm512_loadu_pd(first), _CMP_GE_OQ);
+    }
+    static Reg Select(__mmask8 lanes, Reg yes, Reg no) {
+        return _mm512_mask_blend_pd(lanes, no, yes);
+    }
     static unsigned Equal(Reg a, Reg b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
 };
 
@@ -189,46 +196,15 @@ void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* p
 
 constexpr int kGroups = kSweepWidth / 8;
 
-// One row p of the forward sweep, whole: for each right-hand side c, k = first[c] … p − 1.
-void ForwardRow(const double* lu, long ld, double* t, const int* first, int p, int minFirst,
-                int maxFirst) {
-    const double* l = lu + p * ld;
-    double* row = t + static_cast<long>(p) * kSweepWidth;
-    __m512d acc[kGroups];
-    for (int g = 0; g < kGroups; ++g) acc[g] = _mm512_loadu_pd(row + 8 * g);
-    // Where some right-hand sides have not yet begun, their lanes keep their value.
-    const int maskedEnd = p < maxFirst ? p : maxFirst;
-    for (int k = minFirst; k < maskedEnd; ++k) {
-        const __m512d av = _mm512_set1_pd(l[k]);
-        const double* tk = t + static_cast<long>(k) * kSweepWidth;
-        for (int g = 0; g < kGroups; ++g) {
-            __mmask8 started = 0;
-            for (int lane = 0; lane < 8; ++lane)
-                started |= static_cast<__mmask8>((k >= first[8 * g + lane]) << lane);
-            const __m512d next =
-                _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-            acc[g] = _mm512_mask_blend_pd(started, acc[g], next);
-        }
-    }
-    for (int k = maxFirst; k < p; ++k) {
-        const __m512d av = _mm512_set1_pd(l[k]);
-        const double* tk = t + static_cast<long>(k) * kSweepWidth;
-#pragma GCC unroll 8
-        for (int g = 0; g < kGroups; ++g) {
-            acc[g] = _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-        }
-    }
-    for (int g = 0; g < kGroups; ++g) _mm512_storeu_pd(row + 8 * g, acc[g]);
-}
-
 constexpr int kSweepRows = 6;
 
 // Rows p0 … p0 + 5 together, p0 ≥ maxFirst. Each row's terms still come in ascending k: first
 // those before maxFirst (where some lanes have not begun), then the rows before the block,
 // taken by all six rows at once so that each row of t is loaded once for six, then the
 // rows of the block itself.
-void ForwardBlock(const double* lu, long ld, double* t, const int* first, int p0, int minFirst,
-                  int maxFirst) {
+void ForwardBlock(const double* lu, long ld, double* t, const SweepStarts& starts, int p0) {
+    const int minFirst = starts.least;
+    const int maxFirst = starts.most;
     // Before maxFirst: row by row, with the lanes that have not begun held.
     for (int r = 0; r < kSweepRows; ++r) {
         const double* l = lu + (p0 + r) * ld;
@@ -236,14 +212,13 @@ void ForwardBlock(const double* lu, long ld, double* t, const int* first, int p0
         for (int k = minFirst; k < maxFirst; ++k) {
             const __m512d av = _mm512_set1_pd(l[k]);
             const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            const __m512d kv = _mm512_set1_pd(k);
             for (int g = 0; g < kGroups; ++g) {
-                __mmask8 started = 0;
-                for (int lane = 0; lane < 8; ++lane)
-                    started |= static_cast<__mmask8>((k >= first[8 * g + lane]) << lane);
+                const __mmask8 started = Avx512::NotBefore(kv, starts.asDouble + 8 * g);
                 const __m512d v = _mm512_loadu_pd(row + 8 * g);
                 const __m512d next =
                     _mm512_sub_pd(v, _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-                _mm512_storeu_pd(row + 8 * g, _mm512_mask_blend_pd(started, v, next));
+                _mm512_storeu_pd(row + 8 * g, Avx512::Select(started, next, v));
             }
         }
     }
@@ -295,19 +270,14 @@ void ForwardBlock(const double* lu, long ld, double* t, const int* first, int p0
 }
 
 void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first) {
-    int minFirst = n;
-    int maxFirst = 0;
-    for (int c = 0; c < kSweepWidth; ++c) {
-        if (first[c] < minFirst) minFirst = first[c];
-        if (first[c] > maxFirst) maxFirst = first[c];
-    }
-    int p = minFirst + 1;
+    const SweepStarts starts = StartsOf(first, n);
+    int p = starts.least + 1;
     while (p < n) {
-        if (p >= maxFirst && p + kSweepRows <= n) {
-            ForwardBlock(lu, ld, t, first, p, minFirst, maxFirst);
+        if (p >= starts.most && p + kSweepRows <= n) {
+            ForwardBlock(lu, ld, t, starts, p);
             p += kSweepRows;
         } else {
-            ForwardRow(lu, ld, t, first, p, minFirst, maxFirst);
+            ForwardRowAs<Avx512>(lu, ld, t, starts, p);
             ++p;
         }
     }

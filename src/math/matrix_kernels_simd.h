@@ -103,6 +103,53 @@ int FindPivotAs(const double* scale, const double* x, int count) {
     return -1;
 }
 
+// The right-hand sides' first rows of the forward sweep, as doubles for lane-wise compares.
+struct SweepStarts {
+    int least;
+    int most;
+    double asDouble[kSweepWidth];
+};
+
+inline SweepStarts StartsOf(const int* first, int n) {
+    SweepStarts s{n, 0, {}};
+    for (int c = 0; c < kSweepWidth; ++c) {
+        if (first[c] < s.least) s.least = first[c];
+        if (first[c] > s.most) s.most = first[c];
+        s.asDouble[c] = first[c];
+    }
+    return s;
+}
+
+// One row p of the forward sweep, whole: for each right-hand side c, k = first[c] … p − 1.
+template <class V>
+void ForwardRowAs(const double* lu, long ld, double* t, const SweepStarts& starts, int p) {
+    constexpr int kGroups = kSweepWidth / V::kLanes;
+    const double* l = lu + p * ld;
+    double* row = t + static_cast<long>(p) * kSweepWidth;
+    typename V::Reg acc[kGroups];
+    for (int g = 0; g < kGroups; ++g) acc[g] = V::Load(row + V::kLanes * g);
+    // Where some right-hand sides have not yet begun, their lanes keep their value.
+    const int maskedEnd = p < starts.most ? p : starts.most;
+    for (int k = starts.least; k < maskedEnd; ++k) {
+        const typename V::Reg av = V::Set1(l[k]);
+        const typename V::Reg kv = V::Set1(k);
+        const double* tk = t + static_cast<long>(k) * kSweepWidth;
+        for (int g = 0; g < kGroups; ++g) {
+            const auto started = V::NotBefore(kv, starts.asDouble + V::kLanes * g);
+            const typename V::Reg next = V::Sub(acc[g], V::Mul(av, V::Load(tk + V::kLanes * g)));
+            acc[g] = V::Select(started, next, acc[g]);
+        }
+    }
+    for (int k = starts.most; k < p; ++k) {
+        const typename V::Reg av = V::Set1(l[k]);
+        const double* tk = t + static_cast<long>(k) * kSweepWidth;
+#pragma GCC unroll 8
+        for (int g = 0; g < kGroups; ++g)
+            acc[g] = V::Sub(acc[g], V::Mul(av, V::Load(tk + V::kLanes * g)));
+    }
+    for (int g = 0; g < kGroups; ++g) V::Store(row + V::kLanes * g, acc[g]);
+}
+
 // The backward sweep of one tile of kSweepWidth right-hand sides: for p = n − 1 down to 0,
 // t(p, c) = (t(p, c) − Σ(k = p + 1 … n − 1, ascending) lu(p, k) × t(k, c)) ÷ lu(p, p).
 template <class V>

@@ -1,7 +1,6 @@
 #include "math/matrix_factor.h"
 
 #include <atomic>
-#include <cmath>
 #include <limits>
 #include <utility>
 

@@ -62,21 +62,93 @@ double Seconds(F f) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Alternates ours and theirs; prepare() restores the inputs outside the timed part.
+// The machine's limit for separate multiplies and adds: independent chains that keep every
+// multiplier and adder busy, as wide as the processor goes.
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+__attribute__((noinline)) double LimitAvx512(long rounds) {
+    __m512d acc[12], x[12];
+    __m512d m = _mm512_set1_pd(1.0 - 1e-12);
+    for (int i = 0; i < 12; ++i) acc[i] = x[i] = _mm512_set1_pd(1.0 + (i + 1) * 1e-3);
+    for (long r = 0; r < rounds; ++r) {
+        // Without this the compiler takes the loop-invariant products out of the loop and only
+        // the adds are left to measure.
+        __asm__("" : "+v"(m));
+#pragma GCC unroll 12
+        for (int i = 0; i < 12; ++i) acc[i] = _mm512_add_pd(acc[i], _mm512_mul_pd(x[i], m));
+    }
+    __m512d sum = acc[0];
+    for (int i = 1; i < 12; ++i) sum = _mm512_add_pd(sum, acc[i]);
+    double lanes[8];
+    _mm512_storeu_pd(lanes, sum);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+}
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx")
+__attribute__((noinline)) double LimitAvx(long rounds) {
+    __m256d acc[12], x[12];
+    __m256d m = _mm256_set1_pd(1.0 - 1e-12);
+    for (int i = 0; i < 12; ++i) acc[i] = x[i] = _mm256_set1_pd(1.0 + (i + 1) * 1e-3);
+    for (long r = 0; r < rounds; ++r) {
+        __asm__("" : "+x"(m));
+#pragma GCC unroll 12
+        for (int i = 0; i < 12; ++i) acc[i] = _mm256_add_pd(acc[i], _mm256_mul_pd(x[i], m));
+    }
+    __m256d sum = acc[0];
+    for (int i = 1; i < 12; ++i) sum = _mm256_add_pd(sum, acc[i]);
+    double lanes[4];
+    _mm256_storeu_pd(lanes, sum);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+#pragma GCC pop_options
+
+// One core's limit, with the widest vectors the processor has, in GFLOP/s over rounds.
+double LimitSeconds(long rounds, bool wide) {
+    return Seconds(
+        [&] { benchmark::DoNotOptimize(wide ? LimitAvx512(rounds) : LimitAvx(rounds)); });
+}
+constexpr double kLimitFlopsPerRound = 12.0 * 2;  // times the lanes
+
+// OpenBLAS's threads spin for 2^28 clock ticks (about 0.1 s here) after each call before
+// they sleep, and ours spin briefly too: on every core, a call timed right after the other
+// side's would share the cores with its spinning threads. Each side waits, untimed, until the
+// other's threads are asleep.
+void LetOtherThreadsSleep(benchmark::State& state, std::chrono::milliseconds wait) {
+    if (state.range(1) != 1) std::this_thread::sleep_for(wait);
+}
+
+// Alternates ours and theirs; prepare() restores the inputs outside the timed part. On one
+// core, with withLimit, a short run of the limit loop follows each pair, so that the share of
+// the limit (of_limit) compares rates taken moments apart: this machine's speed drifts by a
+// third within seconds.
 template <class Prepare, class Ours, class Theirs>
-void Compare(benchmark::State& state, double flops, Prepare prepare, Ours ours, Theirs theirs) {
+void Compare(benchmark::State& state, double flops, Prepare prepare, Ours ours, Theirs theirs,
+             bool withLimit = false) {
     UseThreads(state);
-    double oursTotal = 0, theirsTotal = 0;
+    const bool wide = __builtin_cpu_supports("avx512f");
+    const bool limit = withLimit && state.range(1) == 1;
+    constexpr long kLimitRounds = 1L << 20;
+    double oursTotal = 0, theirsTotal = 0, limitTotal = 0;
     for (auto _ : state) {
         prepare();
+        LetOtherThreadsSleep(state, std::chrono::milliseconds(150));
         const double a = Seconds(ours);
         prepare();
+        LetOtherThreadsSleep(state, std::chrono::milliseconds(10));
         const double b = Seconds(theirs);
         oursTotal += a;
         theirsTotal += b;
+        if (limit) limitTotal += LimitSeconds(kLimitRounds, wide);
         state.SetIterationTime(a);
     }
     const double runs = static_cast<double>(state.iterations());
+    if (limit) {
+        const double limitRate =
+            kLimitFlopsPerRound * (wide ? 8 : 4) * kLimitRounds * runs / limitTotal;
+        state.counters["limit_GFLOPs"] = limitRate * 1e-9;
+        state.counters["of_limit"] = flops * runs / oursTotal / limitRate;
+    }
     state.counters["ours_GFLOPs"] = flops * runs / oursTotal * 1e-9;
     state.counters["blas_GFLOPs"] = flops * runs / theirsTotal * 1e-9;
     state.counters["ratio"] = oursTotal / theirsTotal;
@@ -96,7 +168,8 @@ void BM_MatrixProduct(benchmark::State& state) {
         [&] {
             cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, right.data(), n,
                         left.data(), n, 0.0, c.data(), n);
-        });
+        },
+        true);
 }
 
 // An array function of ours against a LAPACK routine on a copy of the same cells.
@@ -139,43 +212,6 @@ void BM_Determinant(benchmark::State& state) {
                      LAPACKE_dgetrf(LAPACK_COL_MAJOR, m, m, a, m, ipiv);
                  });
 }
-
-// The machine's limit for separate multiplies and adds: independent chains that keep every
-// multiplier and adder busy, as wide as the processor goes.
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-__attribute__((noinline)) double LimitAvx512(long rounds) {
-    __m512d acc[12], x[12];
-    const __m512d m = _mm512_set1_pd(1.0 - 1e-12);
-    for (int i = 0; i < 12; ++i) acc[i] = x[i] = _mm512_set1_pd(1.0 + i * 1e-3);
-    for (long r = 0; r < rounds; ++r) {
-#pragma GCC unroll 12
-        for (int i = 0; i < 12; ++i) acc[i] = _mm512_add_pd(acc[i], _mm512_mul_pd(x[i], m));
-    }
-    __m512d sum = acc[0];
-    for (int i = 1; i < 12; ++i) sum = _mm512_add_pd(sum, acc[i]);
-    double lanes[8];
-    _mm512_storeu_pd(lanes, sum);
-    return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
-}
-#pragma GCC pop_options
-#pragma GCC push_options
-#pragma GCC target("avx")
-__attribute__((noinline)) double LimitAvx(long rounds) {
-    __m256d acc[12], x[12];
-    const __m256d m = _mm256_set1_pd(1.0 - 1e-12);
-    for (int i = 0; i < 12; ++i) acc[i] = x[i] = _mm256_set1_pd(1.0 + i * 1e-3);
-    for (long r = 0; r < rounds; ++r) {
-#pragma GCC unroll 12
-        for (int i = 0; i < 12; ++i) acc[i] = _mm256_add_pd(acc[i], _mm256_mul_pd(x[i], m));
-    }
-    __m256d sum = acc[0];
-    for (int i = 1; i < 12; ++i) sum = _mm256_add_pd(sum, acc[i]);
-    double lanes[4];
-    _mm256_storeu_pd(lanes, sum);
-    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
-}
-#pragma GCC pop_options
 
 // range(0): vector width in bits; range(1): 1 = one core, 0 = every core at once.
 void BM_Limit(benchmark::State& state) {

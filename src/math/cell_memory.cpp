@@ -34,6 +34,10 @@ double* AllocateCells(size_t count) {
     return p == MAP_FAILED ? nullptr : static_cast<double*>(p);
 }
 
+void PreferLargePages(double* cells, size_t count) {
+    if (cells != nullptr && Mapped(count)) madvise(cells, count * sizeof(double), MADV_HUGEPAGE);
+}
+
 void FreeCells(double* cells, size_t count) {
     if (cells == nullptr) return;
     if (Mapped(count)) {

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "math/cell_memory.h"
+#include "math/matrix_factor.h"
 #include "math/matrix_kernels.h"
+#include "math/matrix_pool.h"
 #include "math/worker_pool.h"
 
 namespace nbx {
@@ -16,39 +18,9 @@ namespace nbx {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// Columns factored together before the rest of the block is brought up to date.
-constexpr int kPanel = 64;
 // Terms per pass of the matrix product; each result is stored and taken up again between
 // passes, which keeps its sum in order.
 constexpr int kProductDepth = 256;
-
-// Work smaller than this many multiply-adds stays on the calling thread: handing it out
-// would cost more than it saves.
-constexpr long kParallelWork = 1L << 21;
-// Cells per piece of the cell-by-cell loops on the pool.
-constexpr long kParallelCells = 1L << 18;
-
-// Calls body(begin, end) on pieces of [0, count) that together cover it once, over the pool
-// when the work (count × costPerItem) is large enough; each piece starts at a multiple of
-// align. Every item is handled by one call, so results do not depend on the split.
-template <class Body>
-void ForRanges(long count, long costPerItem, long align, Body body) {
-    if (count <= 0) return;
-    const long threads = WorkerCount();
-    if (threads <= 1 || count * costPerItem < kParallelWork) {
-        body(0L, count);
-        return;
-    }
-    long pieces = threads * 4;
-    long step = (count + pieces - 1) / pieces;
-    step = (step + align - 1) / align * align;
-    pieces = (count + step - 1) / step;
-    RunTasks(static_cast<int>(pieces), [&](int piece) {
-        const long begin = piece * step;
-        const long end = begin + step < count ? begin + step : count;
-        body(begin, end);
-    });
-}
 
 // Scratch buffers up to this size are kept between calls; larger ones go back to the system
 // when the call ends (their n³ work dwarfs mapping them again).
@@ -63,6 +35,7 @@ public:
             Release();
             data_ = AllocateCells(static_cast<size_t>(count));
             capacity_ = data_ ? count : 0;
+            PreferLargePages(data_, static_cast<size_t>(capacity_));
         }
         return data_;
     }
@@ -97,8 +70,7 @@ private:
 
 Scratch factorBuffer;      // the block being factored, or the product
 Scratch workBuffer;        // right-hand sides, or the packed operand of the product
-Scratch packBuffer;        // the packed panel rows of the factorisation
-Scratch vectorBuffer;      // scale factors and one right-hand side
+Scratch packBuffer;        // the factorisation's scale factors, packed rows and columns
 IndexScratch indexBuffer;  // pivots and the order of the inverse's columns
 
 // Held by every function that takes scratch: large buffers are handed back when it returns.
@@ -110,7 +82,6 @@ struct ScratchScope {
         factorBuffer.ReleaseIfLarge();
         workBuffer.ReleaseIfLarge();
         packBuffer.ReleaseIfLarge();
-        vectorBuffer.ReleaseIfLarge();
     }
 };
 
@@ -132,6 +103,18 @@ void FillCells(double* cells, const Shape& shape, double value) {
     ForRanges(shape.columns * shape.rows, kParallelWork / kParallelCells, 1, [&](long b, long e) {
         for (long c = b; c < e; ++c) cells[c] = value;
     });
+}
+
+// Every cell but the leading block's, which the caller writes whole itself.
+void FillOutsideBlock(double* cells, const Shape& shape, double value) {
+    const long n = shape.n;
+    if (shape.columns > n) {
+        for (long q = 0; q < n; ++q) {
+            for (long p = n; p < shape.columns; ++p) cells[q * shape.columns + p] = value;
+        }
+    }
+    const Shape below = {shape.columns, shape.rows - n, shape.n};
+    FillCells(cells + n * shape.columns, below, value);
 }
 
 // t[p·n + q] = a[p][q] = cells[q·I + p]: each line of the first index becomes contiguous, so
@@ -162,134 +145,43 @@ void CopyFromLines(const double* t, int n, long columns, double* cells) {
     TransposeInto(t, n, n, cells, columns);
 }
 
-// Blocks of the result handed to the pool: tall enough to use each packed tile of the right
-// operand many times, narrow enough that there are blocks for every thread.
-constexpr int kBlockRows = 96;
-constexpr int kBlockColumns = 32 * kPackWidth;
-
-// Calls body(r0, r1, c0, c1) on blocks that cover rows × cols once (c0 a multiple of
-// kPackWidth), over the pool when rows × cols × costPerCell is large enough.
-template <class Body>
-void ForBlocks(int rows, int cols, long costPerCell, Body body) {
-    if (WorkerCount() <= 1 || static_cast<long>(rows) * cols * costPerCell < kParallelWork) {
-        body(0, rows, 0, cols);
-        return;
-    }
-    const int across = (cols + kBlockColumns - 1) / kBlockColumns;
-    const int down = (rows + kBlockRows - 1) / kBlockRows;
-    RunTasks(across * down, [&](int task) {
-        const int r0 = task / across * kBlockRows;
-        const int c0 = task % across * kBlockColumns;
-        body(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
-             cols - c0 < kBlockColumns ? cols : c0 + kBlockColumns);
-    });
-}
-
-// c(rows × cols, row stride ldc) ∓= a(rows × depth) · B, B packed by PackTiles, in blocks
-// spread over the pool; each result is computed whole by one thread.
-void MultiplyAddOnPool(const MatrixKernels& kernels, double* c, long ldc, const double* a, long lda,
-                       const double* packed, int rows, int cols, int depth, bool subtract) {
-    ForBlocks(rows, cols, depth, [&](int r0, int r1, int c0, int c1) {
-        kernels.multiplyAdd(c + r0 * ldc + c0, ldc, a + r0 * lda, lda,
-                            packed + static_cast<long>(c0) * depth, r1 - r0, c1 - c0, depth,
-                            subtract);
-    });
-}
-
-// PackTiles with the tiles spread over the pool.
-void PackTilesOnPool(const double* b, long ldb, int rows, int cols, double* out) {
-    const long tiles = (cols + kPackWidth - 1) / kPackWidth;
-    ForRanges(tiles, static_cast<long>(rows) * kPackWidth / 8, 1, [&](long begin, long end) {
-        const int j0 = static_cast<int>(begin) * kPackWidth;
-        const int j1 = end * kPackWidth < cols ? static_cast<int>(end) * kPackWidth : cols;
-        PackTiles(b + j0, ldb, rows, j1 - j0, out + begin * rows * kPackWidth);
-    });
-}
-
-// The factorisation on lines (a[p][q] at t[p·n + q]). The work is reordered into panels, but
-// every value still receives its terms a[p][k] × a[k][q] one at a time in ascending k, after
-// the same pivot choices, so the result is the one of the column-by-column method.
-bool FactorLines(double* t, int n, int* pivots, double* sign, double* scale, double* pack) {
-    const MatrixKernels& kernels = ActiveKernels();
-    *sign = 1.0;
-    for (int p = 0; p < n; ++p) {
-        const double* line = t + static_cast<long>(p) * n;
-        double big = 0.0;
-        for (int q = 0; q < n; ++q) {
-            const double v = std::fabs(line[q]);
-            if (v > big) big = v;
-        }
-        if (big == 0.0) return false;
-        scale[p] = 1.0 / big;
-    }
-    for (int q0 = 0; q0 < n; q0 += kPanel) {
-        const int q1 = n - q0 < kPanel ? n : q0 + kPanel;
-        for (int q = q0; q < q1; ++q) {
-            double big = 0.0;
-            int pmax = q;  // kept when no candidate compares (all NaN)
-            for (int p = q; p < n; ++p) {
-                const double v = scale[p] * std::fabs(t[static_cast<long>(p) * n + q]);
-                if (v >= big) {
-                    big = v;
-                    pmax = p;
-                }
-            }
-            double* lineQ = t + static_cast<long>(q) * n;
-            if (pmax != q) {
-                double* lineMax = t + static_cast<long>(pmax) * n;
-                for (int k = 0; k < n; ++k) std::swap(lineMax[k], lineQ[k]);
-                *sign = -*sign;
-                scale[pmax] = scale[q];
-            }
-            pivots[q] = pmax;
-            if (lineQ[q] == 0.0) lineQ[q] = -kInfinity;
-            const double pivot = lineQ[q];
-            for (int p = q + 1; p < n; ++p) {
-                double* line = t + static_cast<long>(p) * n;
-                line[q] = line[q] / pivot;
-                if (q + 1 < q1)
-                    kernels.subtractScaled(line + q + 1, lineQ + q + 1, line[q], q1 - q - 1);
-            }
-        }
-        if (q1 == n) break;
-        // The panel's own lines to the right of it, then everything below and to the right.
-        // Columns, and below the panel lines, are independent of each other: they are spread
-        // over the pool, each still taking its terms in ascending k.
-        const int rest = n - q1;
-        const int width = q1 - q0;
-        ForRanges(rest, static_cast<long>(width) * width / 2, 8, [&](long begin, long end) {
-            for (int k = q0; k < q1; ++k) {
-                const double* lineK = t + static_cast<long>(k) * n + q1 + begin;
-                for (int p = k + 1; p < q1; ++p) {
-                    double* line = t + static_cast<long>(p) * n;
-                    kernels.subtractScaled(line + q1 + begin, lineK, line[k],
-                                           static_cast<int>(end - begin));
-                }
-            }
-        });
-        PackTilesOnPool(t + static_cast<long>(q0) * n + q1, n, width, rest, pack);
-        MultiplyAddOnPool(kernels, t + static_cast<long>(q1) * n + q1, n,
-                          t + static_cast<long>(q1) * n + q0, n, pack, rest, rest, width, true);
-    }
-    return true;
-}
-
 // The back-substitution with a[p][k] at a[p·lineStride + k·indexStride].
 void BackSubstitute(const double* a, long lineStride, long indexStride, int n, const int* pivots,
                     double* b) {
+    // The exchanges first: step p only ever reads b[p] and b[pivots[p]] ≥ p, which no step
+    // before it has written.
     int first = -1;
     for (int p = 0; p < n; ++p) {
-        const int r = pivots[p];
-        double sum = b[r];
-        b[r] = b[p];
-        if (first >= 0) {
-            const double* line = a + p * lineStride;
-            for (int k = first; k < p; ++k) sum = sum - line[k * indexStride] * b[k];
-        } else if (sum != 0) {
-            first = p;
+        std::swap(b[p], b[pivots[p]]);
+        if (first < 0 && b[p] != 0) first = p;
+    }
+    // Forward, from the first value that is not 0: each sum on its own chain in ascending k,
+    // eight lines side by side over the values already final, then the eight among themselves.
+    constexpr int kLines = 8;
+    int p0 = first < 0 ? n : first + 1;
+    for (; p0 + kLines <= n; p0 += kLines) {
+        double sum[kLines];
+        const double* line[kLines];
+        for (int i = 0; i < kLines; ++i) {
+            sum[i] = b[p0 + i];
+            line[i] = a + (p0 + i) * lineStride;
         }
+        for (int k = first; k < p0; ++k) {
+            const double bk = b[k];
+            for (int i = 0; i < kLines; ++i) sum[i] = sum[i] - line[i][k * indexStride] * bk;
+        }
+        for (int i = 0; i < kLines; ++i) {
+            for (int k = p0; k < p0 + i; ++k) sum[i] = sum[i] - line[i][k * indexStride] * b[k];
+            b[p0 + i] = sum[i];
+        }
+    }
+    for (int p = p0; p < n; ++p) {
+        const double* line = a + p * lineStride;
+        double sum = b[p];
+        for (int k = first; k < p; ++k) sum = sum - line[k * indexStride] * b[k];
         b[p] = sum;
     }
+    // Backward: each sum takes the nearest term first, so one waits for the next.
     for (int p = n - 1; p >= 0; --p) {
         const double* line = a + p * lineStride;
         double sum = b[p];
@@ -307,18 +199,18 @@ struct Factored {
     bool regular = false;
 };
 
-Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices) {
+Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices,
+                     Lower lower = Lower::Exchanged) {
     Factored f;
     const int n = shape.n;
     f.lines = factorBuffer.Get(static_cast<long>(n) * n);
-    double* scale = vectorBuffer.Get(n);
-    double* pack = packBuffer.Get(PackedSize(kPanel, n));
+    double* scratch = packBuffer.Get(FactorScratchSize(n));
     f.pivots = indexBuffer.Get(static_cast<long>(n) * (1 + extraIndices));
-    if (!f.lines || !scale || !pack || !f.pivots) return f;
+    if (!f.lines || !scratch || !f.pivots) return f;
     f.allocated = true;
     CopyToLines(cells, shape.columns, n, f.lines);
     for (int p = 0; p < n; ++p) f.pivots[p] = 0;
-    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scale, pack);
+    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
     return f;
 }
 
@@ -330,12 +222,11 @@ bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
     if (!ShapeOf(cells, dims, shape) || !pivots || !sign) return false;
     const int n = shape.n;
     double* lines = factorBuffer.Get(static_cast<long>(n) * n);
-    double* scale = vectorBuffer.Get(n);
-    double* pack = packBuffer.Get(PackedSize(kPanel, n));
+    double* scratch = packBuffer.Get(FactorScratchSize(n));
     *sign = 1.0;
-    if (!lines || !scale || !pack) return false;
+    if (!lines || !scratch) return false;
     CopyToLines(cells, shape.columns, n, lines);
-    if (!FactorLines(lines, n, pivots, sign, scale, pack)) return false;
+    if (!FactorLines(lines, n, pivots, sign, scratch, Lower::Exchanged)) return false;
     CopyFromLines(lines, n, shape.columns, cells);
     return true;
 }
@@ -383,7 +274,7 @@ void Determinant(double* cells, const int* dims) {
     const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
-    const Factored f = FactorBlock(cells, shape, 0);
+    const Factored f = FactorBlock(cells, shape, 0, Lower::Unused);
     if (!f.allocated) {
         FillCells(cells, shape, kInfinity);
         return;
@@ -407,7 +298,7 @@ void Invert(double* cells, const int* dims) {
         FillCells(cells, shape, kInfinity);
         return;
     }
-    FillCells(cells, shape, 0.0);
+    FillOutsideBlock(cells, shape, 0.0);
     if (!f.regular) {
         for (long j = 0; j < n; ++j) {
             for (long i = 0; i < n; ++i) cells[j * shape.columns + i] = kInfinity;
@@ -532,18 +423,15 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
     const MatrixKernels& kernels = ActiveKernels();
     // Each block of the product takes every pass in turn while it is still in cache.
     ForBlocks(n, n, n, [&](int r0, int r1, int c0, int c1) {
-        for (long q = r0; q < r1; ++q) {
-            for (long p = c0; p < c1; ++p) product[q * n + p] = 0.0;
-        }
         for (long pass = 0; pass < passes; ++pass) {
             const int depth = depthOf(pass);
             kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
                                 dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
                                 pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
-                                c1 - c0, depth, false);
+                                c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
         }
     });
-    FillCells(dest, shape, 0.0);
+    FillOutsideBlock(dest, shape, 0.0);
     ForRanges(n, static_cast<long>(n) * kParallelWork / kParallelCells, 1, [&](long b, long e) {
         for (long q = b; q < e; ++q) {
             for (long p = 0; p < n; ++p) dest[q * shape.columns + p] = product[q * n + p];

@@ -1,6 +1,7 @@
 #include "math/matrix_kernels.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace nbx {
 
@@ -10,14 +11,53 @@ void SubtractScaled(double* y, const double* x, double alpha, int count) {
     for (int j = 0; j < count; ++j) y[j] = y[j] - alpha * x[j];
 }
 
+void SubtractColumns(double* y, const double* x, long stride, const double* alpha, int k,
+                     int count) {
+    for (int r = 0; r < count; ++r) {
+        double sum = y[r];
+        for (int j = 0; j < k; ++j) sum = sum - x[j * stride + r] * alpha[j];
+        y[r] = sum;
+    }
+}
+
+double LargestMagnitude(const double* x, int count) {
+    double big = 0.0;
+    for (int j = 0; j < count; ++j) {
+        const double v = std::fabs(x[j]);
+        if (v > big) big = v;
+    }
+    return big;
+}
+
+void Divide(double* y, double d, int count) {
+    for (int j = 0; j < count; ++j) y[j] = y[j] / d;
+}
+
+int FindPivot(const double* scale, const double* x, int count) {
+    double big = 0.0;
+    int best = -1;
+    for (int j = 0; j < count; ++j) {
+        const double v = scale[j] * std::fabs(x[j]);
+        if (v >= big) {
+            big = v;
+            best = j;
+        }
+    }
+    return best;
+}
+
 void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                 int cols, int depth, bool subtract) {
+                 int cols, int depth, Into into) {
+    const bool subtract = into == Into::Subtract;
     for (int j0 = 0; j0 < cols; j0 += kPackWidth) {
         const double* tile = packed + static_cast<long>(j0 / kPackWidth) * depth * kPackWidth;
         const int width = cols - j0 < kPackWidth ? cols - j0 : kPackWidth;
         for (int i = 0; i < rows; ++i) {
             double* ci = c + i * ldc + j0;
             const double* ai = a + i * lda;
+            if (into == Into::Zero) {
+                for (int j = 0; j < width; ++j) ci[j] = 0.0;
+            }
             for (int k = 0; k < depth; ++k) {
                 const double aik = ai[k];
                 const double* bk = tile + k * kPackWidth;
@@ -55,8 +95,9 @@ void BackwardSweep(const double* lu, long ld, int n, double* t) {
     }
 }
 
-const MatrixKernels portable = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep,
-                                "portable"};
+const MatrixKernels portable = {SubtractScaled, SubtractColumns, LargestMagnitude,
+                                Divide,         FindPivot,       MultiplyAdd,
+                                ForwardSweep,   BackwardSweep,   "portable"};
 
 std::atomic<const MatrixKernels*> chosen{nullptr};
 

@@ -13,14 +13,30 @@ constexpr int kPackWidth = 8;
 // Right-hand sides per tile of the forward and backward sweeps.
 constexpr int kSweepWidth = 32;
 
+// How multiplyAdd treats what c holds: adds to it, subtracts from it, or (Zero) starts every
+// result at 0 and adds, without reading c: the same roundings as adding to cells set to 0.
+enum class Into { Add, Subtract, Zero };
+
 struct MatrixKernels {
     // y[j] = y[j] − alpha × x[j] for j < count.
     void (*subtractScaled)(double* y, const double* x, double alpha, int count);
+    // y[r] = y[r] − Σ(j < k, ascending) x[j·stride + r] × alpha[j] for r < count: one column
+    // minus a combination of k others, each sum in order.
+    void (*subtractColumns)(double* y, const double* x, long stride, const double* alpha, int k,
+                            int count);
+    // The largest |x[j]| for j < count, from 0 (NaN never counts).
+    double (*largestMagnitude)(const double* x, int count);
+    // y[j] = y[j] ÷ d for j < count.
+    void (*divide)(double* y, double d, int count);
+    // The pivot search: the last j < count where scale[j] × |x[j]| is at least every value
+    // before it, starting from 0 (so the last of the largest; NaN never counts), or −1 when
+    // every value is NaN.
+    int (*findPivot)(const double* scale, const double* x, int count);
     // For i < rows, j < cols and then k = 0 … depth − 1 in turn:
-    //   c[i·ldc + j] = c[i·ldc + j] ± a[i·lda + k] × B(k, j)
+    //   c[i·ldc + j] = c[i·ldc + j] ± a[i·lda + k] × B(k, j)   (c taken as 0 with Into::Zero)
     // where B is packed by PackTiles: tiles of kPackWidth columns, each depth × kPackWidth.
     void (*multiplyAdd)(double* c, long ldc, const double* a, long lda, const double* packed,
-                        int rows, int cols, int depth, bool subtract);
+                        int rows, int cols, int depth, Into into);
     // One tile of kSweepWidth right-hand sides, row p at t + p·kSweepWidth, against the unit
     // lower triangle of lu (row stride ld): for p = 0 … n − 1, for k = first[c] … p − 1:
     //   t(p, c) = t(p, c) − lu(p, k) × t(k, c).

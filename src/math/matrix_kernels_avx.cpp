@@ -8,31 +8,53 @@
 #include <immintrin.h>
 #endif
 
-namespace nbx {
-
 #ifdef NBX_HAVE_AVX_KERNELS
 
 #pragma GCC push_options
 #pragma GCC target("avx")
 
+#include "math/matrix_kernels_simd.h"
+
+namespace nbx {
+
 namespace {
 
-void SubtractScaled(double* y, const double* x, double alpha, int count) {
-    const __m256d a = _mm256_set1_pd(alpha);
-    int j = 0;
-    for (; j + 4 <= count; j += 4) {
-        const __m256d p = _mm256_mul_pd(a, _mm256_loadu_pd(x + j));
-        _mm256_storeu_pd(y + j, _mm256_sub_pd(_mm256_loadu_pd(y + j), p));
+struct Avx {
+    using Reg = __m256d;
+    static constexpr int kLanes = 4;
+    static Reg Set1(double v) { return _mm256_set1_pd(v); }
+    static Reg Load(const double* p) { return _mm256_loadu_pd(p); }
+    static void Store(double* p, Reg v) { _mm256_storeu_pd(p, v); }
+    // The first count lanes (count ≤ 4): a window into four all-ones words and four zeros.
+    static __m256i Lanes(int count) {
+        static const long long kWindow[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kWindow + 4 - count));
     }
-    for (; j < count; ++j) y[j] = y[j] - alpha * x[j];
-}
+    static Reg LoadPart(const double* p, int count) { return _mm256_maskload_pd(p, Lanes(count)); }
+    static void StorePart(double* p, Reg v, int count) { _mm256_maskstore_pd(p, Lanes(count), v); }
+    static Reg Mul(Reg a, Reg b) { return _mm256_mul_pd(a, b); }
+    static Reg Sub(Reg a, Reg b) { return _mm256_sub_pd(a, b); }
+    static Reg Div(Reg a, Reg b) { return _mm256_div_pd(a, b); }
+    static Reg Max(Reg a, Reg b) { return _mm256_max_pd(a, b); }
+    // Lanes where k ≥ first, and a choice between two registers by them.
+    static Reg NotBefore(Reg k, const double* first) {
+        return _mm256_cmp_pd(k, _mm256_loadu_pd(first), _CMP_GE_OQ);
+    }
+    static Reg Select(Reg lanes, Reg yes, Reg no) { return _mm256_blendv_pd(no, yes, lanes); }
+    static Reg Abs(Reg a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+    static unsigned Equal(Reg a, Reg b) {
+        return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_EQ_OQ)));
+    }
+};
 
 // R rows by kPackWidth columns of c held in registers for the whole depth.
 template <int R, bool Subtract>
-void Block(int depth, const double* a, long lda, const double* tile, double* c, long ldc,
-           int width) {
+void Block(int depth, const double* a, long lda, const double* tile, double* c, long ldc, int width,
+           bool zero) {
     __m256d acc[R][2];
-    if (width == kPackWidth) {
+    if (zero) {
+        for (int r = 0; r < R; ++r) acc[r][0] = acc[r][1] = _mm256_setzero_pd();
+    } else if (width == kPackWidth) {
 #pragma GCC unroll 4
         for (int r = 0; r < R; ++r) {
             acc[r][0] = _mm256_loadu_pd(c + r * ldc);
@@ -79,7 +101,7 @@ void Block(int depth, const double* a, long lda, const double* tile, double* c, 
 
 template <bool Subtract>
 void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                   int cols, int depth) {
+                   int cols, int depth, bool zero) {
     // Rows in groups that keep their part of a in the first-level cache while every tile of
     // the packed operand passes by.
     constexpr int kRowGroup = 64;
@@ -92,17 +114,21 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
             const double* tile = packed + static_cast<long>(t) * depth * kPackWidth;
             int i = r0;
             for (; i + 4 <= r1; i += 4) {
-                Block<4, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                Block<4, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                   zero);
             }
             switch (r1 - i) {
                 case 3:
-                    Block<3, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    Block<3, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                       zero);
                     break;
                 case 2:
-                    Block<2, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    Block<2, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                       zero);
                     break;
                 case 1:
-                    Block<1, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width);
+                    Block<1, Subtract>(depth, a + i * lda, lda, tile, c + i * ldc + j0, ldc, width,
+                                       zero);
                     break;
                 default:
                     break;
@@ -112,82 +138,32 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
 }
 
 void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                 int cols, int depth, bool subtract) {
-    if (subtract) {
-        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth);
+                 int cols, int depth, Into into) {
+    if (into == Into::Subtract) {
+        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth, false);
     } else {
-        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth);
+        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth, into == Into::Zero);
     }
 }
-
-constexpr int kGroups = kSweepWidth / 4;
 
 void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first) {
-    int minFirst = n;
-    int maxFirst = 0;
-    double firstAsDouble[kSweepWidth];
-    for (int c = 0; c < kSweepWidth; ++c) {
-        if (first[c] < minFirst) minFirst = first[c];
-        if (first[c] > maxFirst) maxFirst = first[c];
-        firstAsDouble[c] = first[c];
-    }
-    for (int p = minFirst + 1; p < n; ++p) {
-        const double* l = lu + p * ld;
-        double* row = t + static_cast<long>(p) * kSweepWidth;
-        __m256d acc[kGroups];
-        for (int g = 0; g < kGroups; ++g) acc[g] = _mm256_loadu_pd(row + 4 * g);
-        // Where some right-hand sides have not yet begun, their lanes keep their value.
-        const int maskedEnd = p < maxFirst ? p : maxFirst;
-        for (int k = minFirst; k < maskedEnd; ++k) {
-            const __m256d av = _mm256_broadcast_sd(l + k);
-            const __m256d kv = _mm256_set1_pd(k);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-            for (int g = 0; g < kGroups; ++g) {
-                const __m256d started =
-                    _mm256_cmp_pd(kv, _mm256_loadu_pd(firstAsDouble + 4 * g), _CMP_GE_OQ);
-                const __m256d next =
-                    _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
-                acc[g] = _mm256_blendv_pd(acc[g], next, started);
-            }
-        }
-        for (int k = maxFirst; k < p; ++k) {
-            const __m256d av = _mm256_broadcast_sd(l + k);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-            for (int g = 0; g < kGroups; ++g) {
-                acc[g] = _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
-            }
-        }
-        for (int g = 0; g < kGroups; ++g) _mm256_storeu_pd(row + 4 * g, acc[g]);
-    }
-}
-
-void BackwardSweep(const double* lu, long ld, int n, double* t) {
-    for (int p = n - 1; p >= 0; --p) {
-        const double* u = lu + p * ld;
-        double* row = t + static_cast<long>(p) * kSweepWidth;
-        __m256d acc[kGroups];
-        for (int g = 0; g < kGroups; ++g) acc[g] = _mm256_loadu_pd(row + 4 * g);
-        for (int k = p + 1; k < n; ++k) {
-            const __m256d av = _mm256_broadcast_sd(u + k);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-            for (int g = 0; g < kGroups; ++g) {
-                acc[g] = _mm256_sub_pd(acc[g], _mm256_mul_pd(av, _mm256_loadu_pd(tk + 4 * g)));
-            }
-        }
-        const __m256d pivot = _mm256_set1_pd(u[p]);
-        for (int g = 0; g < kGroups; ++g) {
-            _mm256_storeu_pd(row + 4 * g, _mm256_div_pd(acc[g], pivot));
-        }
-    }
+    const SweepStarts starts = StartsOf(first, n);
+    for (int p = starts.least + 1; p < n; ++p) ForwardRowAs<Avx>(lu, ld, t, starts, p);
 }
 
 }  // namespace
 
+}  // namespace nbx
+
 #pragma GCC pop_options
+
+namespace nbx {
 
 namespace {
 
-const MatrixKernels avx = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep, "AVX"};
+const MatrixKernels avx = {SubtractScaledAs<Avx>, SubtractColumnsAs<Avx>, LargestMagnitudeAs<Avx>,
+                           DivideAs<Avx>,         FindPivotAs<Avx>,       MultiplyAdd,
+                           ForwardSweep,          BackwardSweepAs<Avx>,   "AVX"};
 
 }  // namespace
 
@@ -196,12 +172,16 @@ const MatrixKernels* AvxKernels() {
     return __builtin_cpu_supports("avx") ? &avx : nullptr;
 }
 
+}  // namespace nbx
+
 #else
+
+namespace nbx {
 
 const MatrixKernels* AvxKernels() {
     return nullptr;
 }
 
-#endif
-
 }  // namespace nbx
+
+#endif

@@ -8,43 +8,60 @@
 #include <immintrin.h>
 #endif
 
-namespace nbx {
-
 #ifdef NBX_HAVE_AVX512_KERNELS
 
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+
+#include "math/matrix_kernels_simd.h"
+
+namespace nbx {
 
 namespace {
 
 static_assert(kPackWidth == 8, "a packed tile is one register wide");
 static_assert(kSweepWidth == 32, "a sweep tile is four registers wide");
 
-void SubtractScaled(double* y, const double* x, double alpha, int count) {
-    const __m512d a = _mm512_set1_pd(alpha);
-    int j = 0;
-    for (; j + 8 <= count; j += 8) {
-        const __m512d p = _mm512_mul_pd(a, _mm512_loadu_pd(x + j));
-        _mm512_storeu_pd(y + j, _mm512_sub_pd(_mm512_loadu_pd(y + j), p));
+struct Avx512 {
+    using Reg = __m512d;
+    static constexpr int kLanes = 8;
+    static Reg Set1(double v) { return _mm512_set1_pd(v); }
+    static Reg Load(const double* p) { return _mm512_loadu_pd(p); }
+    static void Store(double* p, Reg v) { _mm512_storeu_pd(p, v); }
+    static __mmask8 Lanes(int count) { return static_cast<__mmask8>((1u << count) - 1); }
+    static Reg LoadPart(const double* p, int count) {
+        return _mm512_maskz_loadu_pd(Lanes(count), p);
     }
-    if (j < count) {
-        const __mmask8 m = static_cast<__mmask8>((1u << (count - j)) - 1);
-        const __m512d p = _mm512_mul_pd(a, _mm512_maskz_loadu_pd(m, x + j));
-        _mm512_mask_storeu_pd(y + j, m, _mm512_sub_pd(_mm512_maskz_loadu_pd(m, y + j), p));
+    static void StorePart(double* p, Reg v, int count) {
+        _mm512_mask_storeu_pd(p, Lanes(count), v);
     }
-}
+    static Reg Mul(Reg a, Reg b) { return _mm512_mul_pd(a, b); }
+    static Reg Sub(Reg a, Reg b) { return _mm512_sub_pd(a, b); }
+    static Reg Div(Reg a, Reg b) { return _mm512_div_pd(a, b); }
+    // The masked form: the plain one trips a false "uninitialized" warning in GCC 12.
+    static Reg Max(Reg a, Reg b) { return _mm512_maskz_max_pd(0xff, a, b); }
+    static Reg Abs(Reg a) { return _mm512_abs_pd(a); }
+    // Lanes where k ≥ first, and a choice between two registers by them.
+    static __mmask8 NotBefore(Reg k, const double* first) {
+        return _mm512_cmp_pd_mask(k, _mm512_loadu_pd(first), _CMP_GE_OQ);
+    }
+    static Reg Select(__mmask8 lanes, Reg yes, Reg no) {
+        return _mm512_mask_blend_pd(lanes, no, yes);
+    }
+    static unsigned Equal(Reg a, Reg b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+};
 
 // R rows by T tiles (8 columns each) of c held in registers for the whole depth; mask covers
 // the columns of the last tile. The rows of a come packed: a(r, k) at ap[k·R + r].
 template <int R, int T, bool Subtract>
 void Block(int depth, const double* ap, const double* tile, long tileStride, double* c, long ldc,
-           __mmask8 lastMask) {
+           __mmask8 lastMask, bool zero) {
     __m512d acc[R][T];
 #pragma GCC unroll 8
     for (int r = 0; r < R; ++r) {
 #pragma GCC unroll 2
         for (int t = 0; t < T; ++t) {
-            const __mmask8 m = t == T - 1 ? lastMask : 0xff;
+            const __mmask8 m = zero ? 0 : t == T - 1 ? lastMask : 0xff;
             acc[r][t] = _mm512_maskz_loadu_pd(m, c + r * ldc + 8 * t);
         }
     }
@@ -89,29 +106,29 @@ constexpr int kRows = 6;
 // block by block as PackRows leaves them.
 template <int T, bool Subtract>
 void Rows(int rows, int depth, const double* ap, const double* tile, long tileStride, double* c,
-          long ldc, __mmask8 lastMask) {
+          long ldc, __mmask8 lastMask, bool zero) {
     int i = 0;
     for (; i + kRows <= rows; i += kRows) {
         Block<kRows, T, Subtract>(depth, ap + static_cast<long>(i) * depth, tile, tileStride,
-                                  c + i * ldc, ldc, lastMask);
+                                  c + i * ldc, ldc, lastMask, zero);
     }
     const double* ai = ap + static_cast<long>(i) * depth;
     double* ci = c + i * ldc;
     switch (rows - i) {
         case 5:
-            Block<5, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<5, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 4:
-            Block<4, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<4, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 3:
-            Block<3, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<3, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 2:
-            Block<2, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<2, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         case 1:
-            Block<1, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask);
+            Block<1, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
             break;
         default:
             break;
@@ -138,12 +155,13 @@ constexpr int kDepthPass = 256;
 
 template <bool Subtract>
 void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                   int cols, int depth) {
+                   int cols, int depth, bool zero) {
     alignas(64) double ap[kRowGroup * kDepthPass];
     const int tiles = (cols + kPackWidth - 1) / kPackWidth;
     const long tileStride = static_cast<long>(depth) * kPackWidth;
     for (int d0 = 0; d0 < depth; d0 += kDepthPass) {
         const int pass = depth - d0 < kDepthPass ? depth - d0 : kDepthPass;
+        const bool fresh = zero && d0 == 0;
         for (int r0 = 0; r0 < rows; r0 += kRowGroup) {
             const int height = rows - r0 < kRowGroup ? rows - r0 : kRowGroup;
             PackRows(a + r0 * lda + d0, lda, height, pass, ap);
@@ -156,11 +174,11 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
                     const int last = left - kPackWidth;
                     const __mmask8 m = last >= 8 ? static_cast<__mmask8>(0xff)
                                                  : static_cast<__mmask8>((1u << last) - 1);
-                    Rows<2, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m);
+                    Rows<2, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh);
                 } else {
                     const __mmask8 m = left >= 8 ? static_cast<__mmask8>(0xff)
                                                  : static_cast<__mmask8>((1u << left) - 1);
-                    Rows<1, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m);
+                    Rows<1, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh);
                 }
             }
         }
@@ -168,47 +186,15 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
 }
 
 void MultiplyAdd(double* c, long ldc, const double* a, long lda, const double* packed, int rows,
-                 int cols, int depth, bool subtract) {
-    if (subtract) {
-        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth);
+                 int cols, int depth, Into into) {
+    if (into == Into::Subtract) {
+        MultiplyAddAs<true>(c, ldc, a, lda, packed, rows, cols, depth, false);
     } else {
-        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth);
+        MultiplyAddAs<false>(c, ldc, a, lda, packed, rows, cols, depth, into == Into::Zero);
     }
 }
 
 constexpr int kGroups = kSweepWidth / 8;
-
-// One row p of the forward sweep, whole: for each right-hand side c, k = first[c] … p − 1.
-void ForwardRow(const double* lu, long ld, double* t, const int* first, int p, int minFirst,
-                int maxFirst) {
-    const double* l = lu + p * ld;
-    double* row = t + static_cast<long>(p) * kSweepWidth;
-    __m512d acc[kGroups];
-    for (int g = 0; g < kGroups; ++g) acc[g] = _mm512_loadu_pd(row + 8 * g);
-    // Where some right-hand sides have not yet begun, their lanes keep their value.
-    const int maskedEnd = p < maxFirst ? p : maxFirst;
-    for (int k = minFirst; k < maskedEnd; ++k) {
-        const __m512d av = _mm512_set1_pd(l[k]);
-        const double* tk = t + static_cast<long>(k) * kSweepWidth;
-        for (int g = 0; g < kGroups; ++g) {
-            __mmask8 started = 0;
-            for (int lane = 0; lane < 8; ++lane)
-                started |= static_cast<__mmask8>((k >= first[8 * g + lane]) << lane);
-            const __m512d next =
-                _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-            acc[g] = _mm512_mask_blend_pd(started, acc[g], next);
-        }
-    }
-    for (int k = maxFirst; k < p; ++k) {
-        const __m512d av = _mm512_set1_pd(l[k]);
-        const double* tk = t + static_cast<long>(k) * kSweepWidth;
-#pragma GCC unroll 8
-        for (int g = 0; g < kGroups; ++g) {
-            acc[g] = _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-        }
-    }
-    for (int g = 0; g < kGroups; ++g) _mm512_storeu_pd(row + 8 * g, acc[g]);
-}
 
 constexpr int kSweepRows = 6;
 
@@ -216,8 +202,9 @@ constexpr int kSweepRows = 6;
 // those before maxFirst (where some lanes have not begun), then the rows before the block,
 // taken by all six rows at once so that each row of t is loaded once for six, then the
 // rows of the block itself.
-void ForwardBlock(const double* lu, long ld, double* t, const int* first, int p0, int minFirst,
-                  int maxFirst) {
+void ForwardBlock(const double* lu, long ld, double* t, const SweepStarts& starts, int p0) {
+    const int minFirst = starts.least;
+    const int maxFirst = starts.most;
     // Before maxFirst: row by row, with the lanes that have not begun held.
     for (int r = 0; r < kSweepRows; ++r) {
         const double* l = lu + (p0 + r) * ld;
@@ -225,14 +212,13 @@ void ForwardBlock(const double* lu, long ld, double* t, const int* first, int p0
         for (int k = minFirst; k < maxFirst; ++k) {
             const __m512d av = _mm512_set1_pd(l[k]);
             const double* tk = t + static_cast<long>(k) * kSweepWidth;
+            const __m512d kv = _mm512_set1_pd(k);
             for (int g = 0; g < kGroups; ++g) {
-                __mmask8 started = 0;
-                for (int lane = 0; lane < 8; ++lane)
-                    started |= static_cast<__mmask8>((k >= first[8 * g + lane]) << lane);
+                const __mmask8 started = Avx512::NotBefore(kv, starts.asDouble + 8 * g);
                 const __m512d v = _mm512_loadu_pd(row + 8 * g);
                 const __m512d next =
                     _mm512_sub_pd(v, _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-                _mm512_storeu_pd(row + 8 * g, _mm512_mask_blend_pd(started, v, next));
+                _mm512_storeu_pd(row + 8 * g, Avx512::Select(started, next, v));
             }
         }
     }
@@ -284,52 +270,38 @@ void ForwardBlock(const double* lu, long ld, double* t, const int* first, int p0
 }
 
 void ForwardSweep(const double* lu, long ld, int n, double* t, const int* first) {
-    int minFirst = n;
-    int maxFirst = 0;
-    for (int c = 0; c < kSweepWidth; ++c) {
-        if (first[c] < minFirst) minFirst = first[c];
-        if (first[c] > maxFirst) maxFirst = first[c];
-    }
-    int p = minFirst + 1;
+    const SweepStarts starts = StartsOf(first, n);
+    int p = starts.least + 1;
     while (p < n) {
-        if (p >= maxFirst && p + kSweepRows <= n) {
-            ForwardBlock(lu, ld, t, first, p, minFirst, maxFirst);
+        if (p >= starts.most && p + kSweepRows <= n) {
+            ForwardBlock(lu, ld, t, starts, p);
             p += kSweepRows;
         } else {
-            ForwardRow(lu, ld, t, first, p, minFirst, maxFirst);
+            ForwardRowAs<Avx512>(lu, ld, t, starts, p);
             ++p;
-        }
-    }
-}
-
-void BackwardSweep(const double* lu, long ld, int n, double* t) {
-    for (int p = n - 1; p >= 0; --p) {
-        const double* u = lu + p * ld;
-        double* row = t + static_cast<long>(p) * kSweepWidth;
-        __m512d acc[kGroups];
-        for (int g = 0; g < kGroups; ++g) acc[g] = _mm512_loadu_pd(row + 8 * g);
-        for (int k = p + 1; k < n; ++k) {
-            const __m512d av = _mm512_set1_pd(u[k]);
-            const double* tk = t + static_cast<long>(k) * kSweepWidth;
-#pragma GCC unroll 8
-            for (int g = 0; g < kGroups; ++g) {
-                acc[g] = _mm512_sub_pd(acc[g], _mm512_mul_pd(av, _mm512_loadu_pd(tk + 8 * g)));
-            }
-        }
-        const __m512d pivot = _mm512_set1_pd(u[p]);
-        for (int g = 0; g < kGroups; ++g) {
-            _mm512_storeu_pd(row + 8 * g, _mm512_div_pd(acc[g], pivot));
         }
     }
 }
 
 }  // namespace
 
+}  // namespace nbx
+
 #pragma GCC pop_options
+
+namespace nbx {
 
 namespace {
 
-const MatrixKernels avx512 = {SubtractScaled, MultiplyAdd, ForwardSweep, BackwardSweep, "AVX-512"};
+const MatrixKernels avx512 = {SubtractScaledAs<Avx512>,
+                              SubtractColumnsAs<Avx512>,
+                              LargestMagnitudeAs<Avx512>,
+                              DivideAs<Avx512>,
+                              FindPivotAs<Avx512>,
+                              MultiplyAdd,
+                              ForwardSweep,
+                              BackwardSweepAs<Avx512>,
+                              "AVX-512"};
 
 }  // namespace
 
@@ -338,12 +310,16 @@ const MatrixKernels* Avx512Kernels() {
     return __builtin_cpu_supports("avx512f") ? &avx512 : nullptr;
 }
 
+}  // namespace nbx
+
 #else
+
+namespace nbx {
 
 const MatrixKernels* Avx512Kernels() {
     return nullptr;
 }
 
-#endif
-
 }  // namespace nbx
+
+#endif

@@ -383,7 +383,15 @@ TEST(MatrixFunctions, ErrorCellsTakePart) {
 
 // ---- The fast forms against the reference, bit for bit. ----
 
-enum class Fill { Uniform, SmallIntegers, Singular, WithZeroLine, Wide, IllConditioned };
+enum class Fill {
+    Uniform,
+    SmallIntegers,
+    Singular,
+    WithZeroLine,
+    Wide,
+    IllConditioned,
+    WithErrors
+};
 
 std::vector<double> RandomCells(std::mt19937_64& rng, long count, Fill fill) {
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
@@ -402,6 +410,7 @@ std::vector<double> RandomCells(std::mt19937_64& rng, long count, Fill fill) {
                 break;
             case Fill::Uniform:
             case Fill::IllConditioned:
+            case Fill::WithErrors:
                 v = uniform(rng);
                 break;
         }
@@ -418,6 +427,15 @@ void MakeSingular(std::vector<double>& cells, const std::vector<int>& dims, Fill
         for (int q = 0; q < n; ++q) cells[q * columns + 1] = 2 * cells[q * columns];
     } else if (fill == Fill::WithZeroLine) {
         for (int q = 0; q < n; ++q) cells[q * columns + n / 2] = 0;
+    } else if (fill == Fill::WithErrors) {
+        // Error cells scattered through the block, so that NaN and infinity reach the pivot
+        // searches, the divisions and the updates of every blocked stage.
+        const double errors[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf};
+        for (int e = 0; e < 6; ++e) {
+            const long p = (e * 7919L + 13) % n;
+            const long q = (e * 104729L + 5) % n;
+            cells[q * columns + p] = errors[e % 3];
+        }
     } else if (fill == Fill::IllConditioned) {
         // Hilbert's matrix, slightly disturbed so that no two lines are alike: its condition
         // number passes 1e17 long before n = 20, so every pivot choice is close.
@@ -637,6 +655,67 @@ TEST_P(KernelForms, LargeTransposeAndVectorProduct) {
     }
 }
 
+TEST_P(KernelForms, FactorisationAcrossBlockEdges) {
+    // The factorisation takes 32 columns at a time within blocks of 256: sizes on either side
+    // of those edges, and past two blocks, with ties for the pivot (small integers) and
+    // error cells reaching every stage.
+    std::mt19937_64 rng(31337);
+    const Shape shapes[] = {{255, 255}, {256, 256}, {257, 257}, {289, 290}, {290, 289}, {530, 530}};
+    for (const Shape& shape : shapes) {
+        for (Fill fill : {Fill::Uniform, Fill::SmallIntegers, Fill::IllConditioned, Fill::Singular,
+                          Fill::WithErrors}) {
+            const std::vector<int> dims = Dims(shape.columns, shape.rows);
+            std::vector<double> fast =
+                RandomCells(rng, static_cast<long>(shape.columns) * shape.rows, fill);
+            MakeSingular(fast, dims, fill);
+            const std::vector<double> start = fast;
+            std::vector<double> expected = fast;
+            const int n = std::min(shape.columns, shape.rows);
+            std::vector<int> fastPivots(n, 0), refPivots(n, 0);
+            double fastSign = 0, refSign = 0;
+            const std::string what = std::to_string(shape.columns) + "x" +
+                                     std::to_string(shape.rows) + " fill " +
+                                     std::to_string(static_cast<int>(fill));
+            const bool fastOk = LuDecompose(fast.data(), dims.data(), fastPivots.data(), &fastSign);
+            const bool refOk = RefOf(expected, dims).Decompose(refPivots.data(), &refSign);
+            ASSERT_EQ(fastOk, refOk) << what;
+            EXPECT_EQ(fastPivots, refPivots) << what;
+            EXPECT_EQ(fastSign, refSign) << what;
+            ExpectCells(fast, expected, "factors " + what);
+            if (fastOk && fill != Fill::WithErrors) {
+                // Right-hand sides that are 0 up to some line, wherever the exchanges put the
+                // first value, and one that is not: the forward substitution starts at the
+                // first value that is not 0 and takes eight lines at a time.
+                for (int k : {0, n / 2, n - 9, n - 1, -1}) {
+                    std::vector<double> b(n, 0.0);
+                    if (k >= 0) {
+                        b[k] = 1.0;
+                    } else {
+                        b = RandomCells(rng, n, Fill::Uniform);
+                    }
+                    std::vector<double> bRef = b;
+                    LuBackSubstitute(fast.data(), dims.data(), fastPivots.data(), b.data());
+                    RefOf(expected, dims).BackSubstitute(refPivots.data(), bRef.data());
+                    ExpectCells(b, bRef, "back-substitution " + std::to_string(k) + " " + what);
+                }
+            }
+            if (n < 300 && (fill == Fill::Uniform || fill == Fill::WithErrors)) {
+                using Ref = void (*)(std::vector<double>&, const std::vector<int>&);
+                const std::pair<ArrayUnaryFn, Ref> functions[] = {{Solve, RefSolve},
+                                                                  {Invert, RefInvert}};
+                for (auto [fastFn, refFn] : functions) {
+                    std::vector<double> cells = start;
+                    std::vector<double> reference = start;
+                    fastFn(cells.data(), dims.data());
+                    refFn(reference, dims);
+                    ExpectCells(cells, reference, "solve or inverse " + what);
+                }
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
 std::string FormName(const ::testing::TestParamInfo<Form>& info) {
     static const char* const names[] = {"Portable", "Avx", "Avx512"};
     std::string name = names[info.param.kernels];
@@ -645,6 +724,113 @@ std::string FormName(const ::testing::TestParamInfo<Form>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, KernelForms, ::testing::ValuesIn(Forms()), FormName);
+
+TEST(MatrixKernels, PivotSearchTakesTheLastOfTheLargest) {
+    // Starting from 0 with "at least": the last of equal largest values, zeros can win, NaN
+    // never does, and with nothing but NaN there is no pivot.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> scale, x;
+        int expected;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 1}, {1, -3, 3, 2}, 2}, {{1, 1, 1}, {0, 0, 0}, 2},
+        {{1, 1, 1}, {nan, nan, nan}, -1}, {{1, 1, 1}, {nan, 0, nan}, 1},
+        {{2, 1, 0.5}, {1, 2, 4}, 2},      {{1, 1}, {-kInf, 5}, 0},
+    };
+    std::vector<const MatrixKernels*> forms = {&PortableKernels()};
+    if (AvxKernels()) forms.push_back(AvxKernels());
+    if (Avx512Kernels()) forms.push_back(Avx512Kernels());
+    for (const MatrixKernels* k : forms) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(k->findPivot(c.scale.data(), c.x.data(), static_cast<int>(c.x.size())),
+                      c.expected)
+                << k->name;
+        }
+        // The line scales: NaN never counts, and a line of zeros (or NaN) gives 0.
+        const std::vector<double> line = {nan, -7, 3, nan, 6.5, -0.0};
+        EXPECT_EQ(k->largestMagnitude(line.data(), 6), 7.0) << k->name;
+        EXPECT_EQ(k->largestMagnitude(line.data() + 3, 1), 0.0) << k->name;
+        EXPECT_EQ(k->largestMagnitude(line.data() + 5, 1), 0.0) << k->name;
+    }
+}
+
+TEST(MatrixKernels, VectorFormsMatchThePortableForm) {
+    // Every length up to a few registers, so that whole registers (four at a time in the
+    // combination of columns), the partial last one and the pivot search's backward scan all
+    // take part; ties, zeros and error values included.
+    std::mt19937_64 rng(606);
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::uniform_real_distribution<double> uniform(-2.0, 2.0);
+    const auto value = [&] {
+        switch (pick(rng)) {
+            case 0:
+                return 0.0;
+            case 1:
+                return 1.5;  // ties
+            case 2:
+                return -1.5;
+            case 3:
+                return std::numeric_limits<double>::quiet_NaN();
+            case 4:
+                return kInf;
+            default:
+                return uniform(rng);
+        }
+    };
+    const MatrixKernels& portable = PortableKernels();
+    std::vector<const MatrixKernels*> forms;
+    if (AvxKernels()) forms.push_back(AvxKernels());
+    if (Avx512Kernels()) forms.push_back(Avx512Kernels());
+    ASSERT_FALSE(forms.empty()) << "this processor has no AVX";
+    for (const MatrixKernels* k : forms) {
+        for (int count = 1; count <= 40; ++count) {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<double> scale(count), x(count), y(count);
+                for (int j = 0; j < count; ++j) {
+                    scale[j] = std::fabs(uniform(rng)) + (round % 2 ? 0.0 : 1.0);
+                    x[j] = value();
+                    y[j] = value();
+                }
+                const std::string what = std::string(k->name) + " length " + std::to_string(count);
+                EXPECT_EQ(k->findPivot(scale.data(), x.data(), count),
+                          portable.findPivot(scale.data(), x.data(), count))
+                    << what;
+                EXPECT_TRUE(Same(k->largestMagnitude(x.data(), count),
+                                 portable.largestMagnitude(x.data(), count)))
+                    << what;
+                const double alpha = value();
+                // Three columns of count values, count + 3 apart, taken from y, x and scale.
+                const long stride = count + 3;
+                std::vector<double> columns(3 * stride, 0.5), weights = {value(), alpha, 0.25};
+                for (int j = 0; j < count; ++j) {
+                    columns[j] = x[j];
+                    columns[stride + j] = y[j];
+                    columns[2 * stride + j] = scale[j];
+                }
+                std::vector<double> fast = y, expected = y;
+                for (int k2 = 0; k2 <= 3; ++k2) {
+                    k->subtractColumns(fast.data(), columns.data(), stride, weights.data(), k2,
+                                       count);
+                    portable.subtractColumns(expected.data(), columns.data(), stride,
+                                             weights.data(), k2, count);
+                }
+                ExpectCells(fast, expected, "subtractColumns " + what);
+                fast = y;
+                expected = y;
+                k->subtractScaled(fast.data(), x.data(), alpha, count);
+                portable.subtractScaled(expected.data(), x.data(), alpha, count);
+                ExpectCells(fast, expected, "subtractScaled " + what);
+                fast = y;
+                expected = y;
+                k->divide(fast.data(), alpha, count);
+                portable.divide(expected.data(), alpha, count);
+                ExpectCells(fast, expected, "divide " + what);
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
 
 TEST(MatrixFunctions, RepeatedUseGivesTheSameResult) {
     // The scratch buffers are reused; a smaller call after a larger one must not see stale data.

@@ -30,20 +30,8 @@ std::string AccessibleText(QWidget* widget, QAccessible::Text which) {
     return face ? FromQString(face->text(which)) : std::string("(no interface)");
 }
 
-class AccessibilityTest : public QtCalculatorTest {
+class AccessibilityTest : public StartedQtCalculatorTest {
 protected:
-    void SetUp() override {
-        QtCalculatorTest::SetUp();
-        if (HasFatalFailure()) return;
-        StartQt();
-        if (HasFatalFailure()) return;
-        ASSERT_NE(theCalculator, nullptr);
-    }
-
-    static QWidget* WidgetOf(Window* w) {
-        return w ? static_cast<QtWindow*>(w)->Widget() : nullptr;
-    }
-
     // Every button of both keypads against the face its key shows.
     void ExpectButtonsNamedByTheirFaces(const char* when) {
         for (KeypadWindow* keypad :
@@ -53,7 +41,7 @@ protected:
             ASSERT_GT(positions, 0);
             for (int i = 0; i < positions; ++i) {
                 const KeyDef& key = keypad->keys[i];
-                QWidget* button = WidgetOf(key.button);
+                QWidget* button = Widget(key.button);
                 ASSERT_NE(button, nullptr) << keypad->sectionName << " key " << i;
                 const bool shifted = key.shifted && key.HasShiftedFace();
                 const std::string label = shifted ? key.shiftedLabel : key.label;
@@ -70,7 +58,7 @@ protected:
         }
     }
 
-    QWidget* Display() const { return WidgetOf(theCalculator->display->window()); }
+    QWidget* Display() const { return Widget(theCalculator->display->window()); }
     void Key(char c) {
         QTest::keyClick(window->Client(), c);
         QApplication::processEvents();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/calculator.h"
 #include "app/main_window.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
@@ -65,6 +66,19 @@ protected:
 
 private:
     std::string savedCwd_;
+};
+
+// A calculator started on Qt before each test.
+class StartedQtCalculatorTest : public QtCalculatorTest {
+protected:
+    void SetUp() override {
+        QtCalculatorTest::SetUp();
+        if (HasFatalFailure()) return;
+        StartQt();
+        if (HasFatalFailure()) return;
+        ASSERT_NE(theCalculator, nullptr);
+    }
+    static QWidget* Widget(Window* w) { return w ? static_cast<QtWindow*>(w)->Widget() : nullptr; }
 };
 
 }  // namespace nbx

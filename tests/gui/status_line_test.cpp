@@ -19,20 +19,16 @@
 namespace nbx {
 namespace {
 
-class StatusLineQtTest : public QtCalculatorTest {
+class StatusLineQtTest : public StartedQtCalculatorTest {
 protected:
     void SetUp() override {
-        QtCalculatorTest::SetUp();
+        StartedQtCalculatorTest::SetUp();
         if (HasFatalFailure()) return;
-        StartQt();
-        if (HasFatalFailure()) return;
-        ASSERT_NE(theCalculator, nullptr);
         status = Widget(theCalculator->statusLine->window());
         display = Widget(theCalculator->display->window());
         ASSERT_NE(status, nullptr);
         ASSERT_NE(display, nullptr);
     }
-    static QWidget* Widget(Window* w) { return w ? static_cast<QtWindow*>(w)->Widget() : nullptr; }
     static std::string Read(QWidget* w, QAccessible::Text which) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
         return face ? FromQString(face->text(which)) : std::string("(no interface)");

@@ -27,16 +27,8 @@
 namespace nbx {
 namespace {
 
-class TapePanelQtTest : public QtCalculatorTest {
+class TapePanelQtTest : public StartedQtCalculatorTest {
 protected:
-    void SetUp() override {
-        QtCalculatorTest::SetUp();
-        if (HasFatalFailure()) return;
-        StartQt();
-        if (HasFatalFailure()) return;
-        ASSERT_NE(theCalculator, nullptr);
-    }
-    static QWidget* Widget(Window* w) { return w ? static_cast<QtWindow*>(w)->Widget() : nullptr; }
     QWidget* Panel() const { return Widget(theCalculator->tapePanel->window()); }
     static std::string Read(QWidget* w, QAccessible::Text which) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);

@@ -414,12 +414,21 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
         const long k0 = pass * kProductDepth;
         return static_cast<int>(n - k0 < kProductDepth ? n - k0 : kProductDepth);
     };
-    ForRanges(passes, static_cast<long>(kProductDepth) * n / 8, 1, [&](long begin, long end) {
-        for (long pass = begin; pass < end; ++pass) {
-            PackTiles(src + pass * kProductDepth * shape.columns, shape.columns, depthOf(pass), n,
-                      pack + pass * passSize);
-        }
-    });
+    // Packed over the pool in pieces of whole tiles, each costed as the copy of its cells.
+    constexpr int kPackColumns = 32 * kPackWidth;
+    const long pieces = (n + kPackColumns - 1) / kPackColumns;
+    ForRanges(passes * pieces,
+              static_cast<long>(kProductDepth) * kPackColumns * kParallelWork / kParallelCells, 1,
+              [&](long begin, long end) {
+                  for (long t = begin; t < end; ++t) {
+                      const long pass = t / pieces;
+                      const int c0 = static_cast<int>(t % pieces) * kPackColumns;
+                      const int depth = depthOf(pass);
+                      PackTiles(src + pass * kProductDepth * shape.columns + c0, shape.columns,
+                                depth, n - c0 < kPackColumns ? n - c0 : kPackColumns,
+                                pack + pass * passSize + static_cast<long>(c0) * depth);
+                  }
+              });
     const MatrixKernels& kernels = ActiveKernels();
     // Each block of the product takes every pass in turn while it is still in cache.
     ForBlocks(n, n, n, [&](int r0, int r1, int c0, int c1) {

@@ -57,24 +57,6 @@ SystemTime Now(bool local) {
     return FromTm(tm, static_cast<int>(ms.count() % 1000));
 }
 
-void FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
-    for (const MenuItem& item : items) {
-        if (item.text.empty() && item.command == 0 && item.children.empty()) {
-            menu->addSeparator();
-        } else if (!item.children.empty()) {
-            QMenu* sub = menu->addMenu(ToQString(item.text));
-            sub->setEnabled(item.enabled);
-            FillMenu(sub, item.children);
-        } else {
-            QAction* action = menu->addAction(ToQString(item.text));
-            action->setEnabled(item.enabled);
-            action->setData(item.command);
-            action->setCheckable(item.checkable);
-            action->setChecked(item.checked);
-        }
-    }
-}
-
 // "Data (*.dat)|*.dat|All (*.*)|*.*" as Qt's name filters. "*.*" means every file, as it
 // does where the filters come from.
 QStringList NameFilters(const std::string& filter) {
@@ -382,7 +364,7 @@ int QtPlatform::TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items
     auto* window = static_cast<QtWindow*>(owner);
     if (!window || windows_.find(window) == windows_.end() || !window->Client()) return 0;
     QMenu menu(window->Client());
-    FillMenu(&menu, items);
+    AddMenuItems(&menu, items);
     QAction* chosen = menu.exec(window->Client()->mapToGlobal(QPoint(x, y)));
     return chosen ? chosen->data().toInt() : 0;
 }

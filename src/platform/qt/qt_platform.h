@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,10 @@ void GiveProgramIcon(QWidget* window);
 // The same for the windows of the start: they get the icon once the main window is on the
 // screen.
 void GiveProgramIconWhenShown(QWidget* window);
+// The items into menu, popups and separators included, each action carrying its command;
+// chosen (when given) hears the command of the action triggered.
+void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items,
+                  const std::function<void(int)>& chosen = {});
 // After the main window's first paint (at the latest half a second into the event loop), once:
 // deletes the windows of the start that went, looks for the desktop theme's own program icon,
 // gives the icon to the windows waiting for it and makes it the application's.

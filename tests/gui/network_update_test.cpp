@@ -42,6 +42,41 @@ protected:
                theCalculator->networkUpdate->Running();
     }
     std::string Shown() const { return theCalculator->display->ShownText(); }
+
+    // Switches the automatic update on, due at once, for url, and lets the idle timer start it.
+    void StartAutomaticUpdate(const char* url) {
+        theCalculator->settings.autoUpdate = 1;
+        theCalculator->settings.updateIntervalDays = 0;
+        theCalculator->settings.lastUpdateTime = 0;
+        std::strcpy(theCalculator->settings.updateUrl, url);
+        theCalculator->OnTimer(kIdleTimer);
+    }
+
+    struct Box {
+        std::string text, title;
+        QSize size;
+    };
+    // The next message box, accepted as soon as it shows; the loop runs until it has been, at
+    // most ten seconds (then the title is empty).
+    static Box AnswerNextBox() {
+        Box seen;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            seen = {box->text().toStdString(), box->windowTitle().toStdString(),
+                    box->frameGeometry().size()};
+            box->accept();
+        });
+        answer.start(20);
+        QElapsedTimer waited;
+        waited.start();
+        while (seen.title.empty() && waited.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        answer.stop();
+        return seen;
+    }
 };
 
 TEST_F(QtNetworkUpdateTest, KeysWorkWhileTheFetchRunsAndTheReplyComesAsABox) {
@@ -50,39 +85,18 @@ TEST_F(QtNetworkUpdateTest, KeysWorkWhileTheFetchRunsAndTheReplyComesAsABox) {
     // The server waits before it answers, so the keys below are typed during the fetch.
     LoopbackServer server(LoopbackServer::Mode::Reply, "P:from the loopback", 400);
     SetNetworkPortForTesting(server.port);
-    theCalculator->settings.autoUpdate = 1;
-    theCalculator->settings.updateIntervalDays = 0;
-    theCalculator->settings.lastUpdateTime = 0;
-    std::strcpy(theCalculator->settings.updateUrl, "http://127.0.0.1/gui.prp");
-
-    theCalculator->OnTimer(kIdleTimer);
+    StartAutomaticUpdate("http://127.0.0.1/gui.prp");
     ASSERT_TRUE(Fetching());
     QTest::keyClicks(window->Client(), "12+34=");
     QApplication::processEvents();
     EXPECT_EQ(Shown(), "46.");
     EXPECT_TRUE(Fetching());
 
-    // The box is answered as soon as it is up; the loop runs until it has been.
-    std::string boxText, boxTitle;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        boxText = box->text().toStdString();
-        boxTitle = box->windowTitle().toStdString();
-        box->accept();
-    });
-    answer.start(20);
-    QElapsedTimer waited;
-    waited.start();
-    while (boxTitle.empty() && waited.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    answer.stop();
+    const Box box = AnswerNextBox();
     server.Join();
     EXPECT_EQ(server.Request(), "GET /gui.prp\n");
-    EXPECT_EQ(boxTitle, "Received data from host");
-    EXPECT_EQ(boxText, "P:from the loopback");
+    EXPECT_EQ(box.title, "Received data from host");
+    EXPECT_EQ(box.text, "P:from the loopback");
     EXPECT_FALSE(Fetching());
 
     QTest::keyClicks(window->Client(), "*2=");
@@ -96,36 +110,16 @@ TEST_F(QtNetworkUpdateTest, HugeReplyGivesABoxThatFitsTheScreen) {
     SetNetworkTimeout(3000);
     LoopbackServer server(LoopbackServer::Mode::Flood);
     SetNetworkPortForTesting(server.port);
-    theCalculator->settings.autoUpdate = 1;
-    theCalculator->settings.updateIntervalDays = 0;
-    theCalculator->settings.lastUpdateTime = 0;
-    std::strcpy(theCalculator->settings.updateUrl, "127.0.0.1");
-    theCalculator->OnTimer(kIdleTimer);
+    StartAutomaticUpdate("127.0.0.1");
     ASSERT_TRUE(Fetching());
 
-    QSize boxSize;
-    std::string boxTitle;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        boxSize = box->frameGeometry().size();
-        boxTitle = box->windowTitle().toStdString();
-        box->accept();
-    });
-    answer.start(20);
-    QElapsedTimer waited;
-    waited.start();
-    while (boxTitle.empty() && waited.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    answer.stop();
+    const Box box = AnswerNextBox();
     server.Join();
-    EXPECT_EQ(boxTitle, "Received data from host");
+    EXPECT_EQ(box.title, "Received data from host");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_GT(boxSize.width(), 0);
-    EXPECT_LE(boxSize.width(), screen.width());
-    EXPECT_LE(boxSize.height(), screen.height());
+    EXPECT_GT(box.size.width(), 0);
+    EXPECT_LE(box.size.width(), screen.width());
+    EXPECT_LE(box.size.height(), screen.height());
 }
 
 // Closing the window while a fetch waits on a silent host ends it at once.
@@ -133,11 +127,7 @@ TEST_F(QtNetworkUpdateTest, ClosingDuringAFetchDoesNotWaitForIt) {
     StartQt();
     LoopbackServer server(LoopbackServer::Mode::Silent);
     SetNetworkPortForTesting(server.port);
-    theCalculator->settings.autoUpdate = 1;
-    theCalculator->settings.updateIntervalDays = 0;
-    theCalculator->settings.lastUpdateTime = 0;
-    std::strcpy(theCalculator->settings.updateUrl, "127.0.0.1");
-    theCalculator->OnTimer(kIdleTimer);
+    StartAutomaticUpdate("127.0.0.1");
     ASSERT_TRUE(Fetching());
     // Closed while it waits for the answer, not while it is still connecting.
     ASSERT_TRUE(server.WaitForRequest());

@@ -494,27 +494,29 @@ protected:
     }
 };
 
+// The whole-array functions of one array and their plain forms.
+struct Named {
+    const char* name;
+    ArrayUnaryFn fast;
+    void (*reference)(std::vector<double>&, const std::vector<int>&);
+};
+const Named kUnaryFunctions[] = {
+    {"Determinant", Determinant, RefDeterminant},
+    {"Invert", Invert, RefInvert},
+    {"Solve", Solve, RefSolve},
+};
+
 TEST_P(KernelForms, UnaryFunctionsMatchTheReference) {
     std::mt19937_64 rng(12345);
     const Fill fills[] = {Fill::Uniform,      Fill::SmallIntegers, Fill::Singular,
                           Fill::WithZeroLine, Fill::Wide,          Fill::IllConditioned};
-    struct Named {
-        const char* name;
-        ArrayUnaryFn fast;
-        void (*reference)(std::vector<double>&, const std::vector<int>&);
-    };
-    const Named functions[] = {
-        {"Determinant", Determinant, RefDeterminant},
-        {"Invert", Invert, RefInvert},
-        {"Solve", Solve, RefSolve},
-    };
     for (const Shape& shape : kShapes) {
         for (Fill fill : fills) {
             const std::vector<int> dims = Dims(shape.columns, shape.rows);
             std::vector<double> start =
                 RandomCells(rng, static_cast<long>(shape.columns) * shape.rows, fill);
             MakeSingular(start, dims, fill);
-            for (const Named& f : functions) {
+            for (const Named& f : kUnaryFunctions) {
                 std::vector<double> fast = start;
                 std::vector<double> expected = start;
                 f.fast(fast.data(), dims.data());
@@ -593,23 +595,13 @@ TEST_P(KernelForms, LargeArraysMatchTheReference) {
     // Large enough that the work is spread over the threads: the factorisation's updates, the
     // inverse's columns, the product's rows and the copies all go to the pool.
     std::mt19937_64 rng(2024);
-    struct Named {
-        const char* name;
-        ArrayUnaryFn fast;
-        void (*reference)(std::vector<double>&, const std::vector<int>&);
-    };
-    const Named functions[] = {
-        {"Determinant", Determinant, RefDeterminant},
-        {"Invert", Invert, RefInvert},
-        {"Solve", Solve, RefSolve},
-    };
     for (const Shape& shape : {Shape{300, 300}, Shape{517, 520}}) {
         const std::vector<int> dims = Dims(shape.columns, shape.rows);
         const long count = static_cast<long>(shape.columns) * shape.rows;
         for (Fill fill : {Fill::Uniform, Fill::IllConditioned, Fill::Singular}) {
             std::vector<double> start = RandomCells(rng, count, fill);
             MakeSingular(start, dims, fill);
-            for (const Named& f : functions) {
+            for (const Named& f : kUnaryFunctions) {
                 std::vector<double> fast = start;
                 std::vector<double> expected = start;
                 f.fast(fast.data(), dims.data());

@@ -13,11 +13,12 @@
 #include "engine/commands.h"
 #include "engine/engine.h"
 #include "numtext/number_format.h"
+#include "unit/support/idle_engine_shell.h"
 
 namespace nbx {
 namespace {
 
-class RecordingView : public EngineView {
+class RecordingView : public testing::IdleEngineView {
 public:
     explicit RecordingView(const Engine& engine) : engine_(engine) {}
 
@@ -33,16 +34,9 @@ public:
 
     void ShowLevel(const double* level, const int32_t*) override { cells = level; }
     void ShownChanged() override { ++repaints; }
-    void ArrayShapeChanged(const int32_t*) override {}
-    void ModeChanged() override {}
     void ShiftChanged(int32_t state) override { shift = state; }
     void HyperbolicChanged(int32_t on) override { hyperbolic = on; }
-    void UnitStepChanged(int32_t) override {}
-    void CashFlowNumberChanged(int) override {}
     void ParenthesesChanged(int open, int) override { openParentheses = open; }
-    void StateShown() override {}
-    void OperationStarting(KeyKind, int) override {}
-    void OperationDone(KeyKind, int) override {}
     void OneShotKeysEnded(bool, int pending) override {
         shift = 0;
         hyperbolic = 0;
@@ -50,12 +44,9 @@ public:
     }
     void Beep() override { ++beeps; }
     void MessageBox(const char* text, const char*, bool) override { boxes.push_back(text); }
-    CellSelection Selection() const override { return {1, 1, -1, -1}; }
-    int32_t DecimalFormat() const override { return kNormal; }
     std::optional<std::string> ClipboardText() override { return clipboard; }
     void CopyShown() override { clipboard = Shown(); }
     unsigned StartTicks() override { return 7; }
-    void StopTicks() override {}
 
     const double* cells = nullptr;
     int repaints = 0;
@@ -71,21 +62,10 @@ private:
 };
 
 // Every dialog answers as a user who picks memory 3 and cancels everything else.
-class ScriptedDialogs : public EngineDialogs {
+class ScriptedDialogs : public testing::CancelledEngineDialogs {
 public:
-    void About() override {}
     void Help() override { ++helps; }
-    void Options() override {}
-    void Close() override {}
     int SelectMemory(const char*, const double*) override { return 3; }
-    bool FinancialRates(double&, double&) override { return false; }
-    int Ascii(int32_t, int32_t) override { return -1; }
-    void ConvertUnits() override {}
-    void Constants() override {}
-    void LoadProperties() override {}
-    void SaveProperties() override {}
-    bool LoadData() override { return false; }
-    void SaveData() override {}
     int helps = 0;
 };
 

@@ -18,12 +18,13 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"
 #include "unit/platform/temp_folder.h"
+#include "unit/support/idle_engine_shell.h"
 
 namespace nbx::testing {
 
 // The display's share of an engine's view, as the shell gives it; the keypads' share is not
 // part of these tests and goes nowhere.
-class DisplayOnlyView : public EngineView {
+class DisplayOnlyView : public IdleEngineView {
 public:
     EngineDisplay* binding = nullptr;
     std::function<void()> onBeep;
@@ -34,21 +35,9 @@ public:
     void ShownChanged() override {
         if (binding) binding->ShownChanged();
     }
-    void ArrayShapeChanged(const int32_t*) override {}
-    void ModeChanged() override {}
-    void ShiftChanged(int32_t) override {}
-    void HyperbolicChanged(int32_t) override {}
-    void UnitStepChanged(int32_t) override {}
-    void CashFlowNumberChanged(int) override {}
-    void ParenthesesChanged(int, int) override {}
-    void OneShotKeysEnded(bool, int) override {}
-    void StateShown() override {}
-    void OperationStarting(KeyKind, int) override {}
-    void OperationDone(KeyKind, int) override {}
     void Beep() override {
         if (onBeep) onBeep();
     }
-    void MessageBox(const char*, const char*, bool) override {}
     CellSelection Selection() const override {
         return binding ? binding->Selection() : CellSelection{1, 1, -1, -1};
     }
@@ -59,8 +48,6 @@ public:
     void CopyShown() override {
         if (binding) binding->CopyShown();
     }
-    unsigned StartTicks() override { return 0; }
-    void StopTicks() override {}
 };
 
 class DisplayTest : public ::testing::Test {

@@ -19,11 +19,12 @@
 #include "numtext/number_format.h"
 #include "properties/factory_database.h"
 #include "properties/property_database.h"
+#include "unit/support/idle_engine_shell.h"
 
 namespace nbx::hardening {
 
 // A display's share of the view, kept as plain state; the key faces and boxes are counted.
-class HarnessView : public EngineView {
+class HarnessView : public testing::IdleEngineView {
 public:
     void ShowLevel(const double* level, const int32_t* dims) override {
         cells = level;
@@ -33,20 +34,9 @@ public:
     void ArrayShapeChanged(const int32_t* dims) override {
         std::memcpy(shownDims, dims, sizeof shownDims);
     }
-    void ModeChanged() override {}
-    void ShiftChanged(int32_t) override {}
-    void HyperbolicChanged(int32_t) override {}
-    void UnitStepChanged(int32_t) override {}
-    void CashFlowNumberChanged(int) override {}
-    void ParenthesesChanged(int, int) override {}
-    void OneShotKeysEnded(bool, int) override {}
-    void StateShown() override {}
-    void OperationStarting(KeyKind, int) override {}
-    void OperationDone(KeyKind, int) override {}
     void Beep() override { ++beeps; }
     void MessageBox(const char*, const char*, bool) override { ++boxes; }
     CellSelection Selection() const override { return selection; }
-    int32_t DecimalFormat() const override { return kNormal; }
     std::optional<std::string> ClipboardText() override { return clipboard; }
     void CopyShown() override { clipboard = shown; }
     unsigned StartTicks() override {
@@ -68,21 +58,9 @@ public:
 };
 
 // Every dialog is cancelled; Close asks the harness for a new engine.
-class HarnessDialogs : public EngineDialogs {
+class HarnessDialogs : public testing::CancelledEngineDialogs {
 public:
-    void About() override {}
-    void Help() override {}
-    void Options() override {}
     void Close() override { closeRequested = true; }
-    int SelectMemory(const char*, const double*) override { return -1; }
-    bool FinancialRates(double&, double&) override { return false; }
-    int Ascii(int32_t, int32_t) override { return -1; }
-    void ConvertUnits() override {}
-    void Constants() override {}
-    void LoadProperties() override {}
-    void SaveProperties() override {}
-    bool LoadData() override { return false; }
-    void SaveData() override {}
     bool closeRequested = false;
 };
 

@@ -119,6 +119,16 @@ void BM_ExecuteCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
 
+// Paints the window once an iteration and counts the draw calls of a paint.
+void PaintRepeatedly(benchmark::State& state, HeadlessPlatform& platform, Window* w) {
+    size_t calls = 0;
+    for (auto _ : state) {
+        calls = platform.Paint(w).size();
+        benchmark::DoNotOptimize(calls);
+    }
+    state.counters["draw_calls"] = static_cast<double>(calls);
+}
+
 void BM_PaintDisplay(benchmark::State& state) {
     Session s;
     // The display is given one level of its own: 16 levels of 10000 x 10000 would not fit
@@ -129,13 +139,7 @@ void BM_PaintDisplay(benchmark::State& state) {
     s.calc->display->SetArrayDimensions(dims, 2);
     s.calc->display->data = level.data();
     s.calc->engine.Refresh();
-    Window* w = s.calc->display->window();
-    size_t calls = 0;
-    for (auto _ : state) {
-        calls = s.platform.Paint(w).size();
-        benchmark::DoNotOptimize(calls);
-    }
-    state.counters["draw_calls"] = static_cast<double>(calls);
+    PaintRepeatedly(state, s.platform, s.calc->display->window());
     s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_PaintDisplay)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -149,13 +153,7 @@ void BM_PaintTapePanel(benchmark::State& state) {
         s.calc->tape->Add("2 + 3 \xD7 4 = " + std::to_string(i));
     }
     s.calc->UpdateView();
-    Window* w = s.calc->tapePanel->window();
-    size_t calls = 0;
-    for (auto _ : state) {
-        calls = s.platform.Paint(w).size();
-        benchmark::DoNotOptimize(calls);
-    }
-    state.counters["draw_calls"] = static_cast<double>(calls);
+    PaintRepeatedly(state, s.platform, s.calc->tapePanel->window());
 }
 BENCHMARK(BM_PaintTapePanel)->Arg(10)->Arg(kTapeLines)->Unit(benchmark::kMicrosecond);
 

@@ -109,6 +109,8 @@ public:
     // The strip the panel takes beside (vertical keypads) or below (horizontal) the keypads,
     // with its gap; 0 while it is hidden. calculatorSize is what the rest needs.
     int TapeExtent(Point calculatorSize) const;
+    // The same whether or not the panel shows.
+    int TapeStrip(Point calculatorSize) const;
     // Takes the panel's strip off the client rectangle and returns where the panel goes
     // (empty while it is hidden).
     Rect TakeTapeArea(Rect& client) const;

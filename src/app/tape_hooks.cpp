@@ -22,7 +22,10 @@ constexpr int kSmallestTape = 60;
 }  // namespace
 
 int Calculator::TapeExtent(Point calculatorSize) const {
-    if (!view.tapeShown) return 0;
+    return view.tapeShown ? TapeStrip(calculatorSize) : 0;
+}
+
+int Calculator::TapeStrip(Point calculatorSize) const {
     int size = view.tapeSize;
     // A size the screen cannot hold beside the calculator would push the keypads off it.
     const Rect desk = ThePlatform().DesktopRect();
@@ -81,8 +84,7 @@ void Calculator::PlaceTapePanel(const Rect& area) {
 
 void Calculator::ShowTape(bool shown) {
     const bool was = view.tapeShown != 0;
-    view.tapeShown = 1;
-    const int extent = TapeExtent(KeypadsClientSize());
+    const int extent = TapeStrip(KeypadsClientSize());
     view.tapeShown = shown ? 1 : 0;
     if (!mainWindow) return;
     mainWindow->CheckMenuItem(kCmdHistoryTape, shown);

@@ -51,11 +51,21 @@ struct Avx512 {
     static unsigned Equal(Reg a, Reg b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
 };
 
+// Lines of the next two tiles that a block asks for while it runs, one of each every eight
+// steps: the blocks of a row group share the next pair out between them, so that it is in
+// the first-level cache when its turn comes instead of arriving from the shared cache then.
+struct Ahead {
+    const double* first;
+    const double* second;
+    int lines;
+};
+
 // R rows by T tiles (8 columns each) of c held in registers for the whole depth; mask covers
 // the columns of the last tile. The rows of a come packed: a(r, k) at ap[k·R + r].
+
 template <int R, int T, bool Subtract>
 void Block(int depth, const double* ap, const double* tile, long tileStride, double* c, long ldc,
-           __mmask8 lastMask, bool zero) {
+           __mmask8 lastMask, bool zero, Ahead ahead) {
     __m512d acc[R][T];
 #pragma GCC unroll 8
     for (int r = 0; r < R; ++r) {
@@ -74,6 +84,10 @@ void Block(int depth, const double* ap, const double* tile, long tileStride, dou
             _mm_prefetch(reinterpret_cast<const char*>(c + (R + r) * ldc + 8 * t), _MM_HINT_T0);
     }
     for (int k = 0; k < depth; ++k) {
+        if ((k & 7) == 0 && (k >> 3) < ahead.lines) {
+            _mm_prefetch(reinterpret_cast<const char*>(ahead.first + k), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead.second + k), _MM_HINT_T0);
+        }
         __m512d b[T];
 #pragma GCC unroll 2
         for (int t = 0; t < T; ++t) b[t] = _mm512_loadu_pd(tile + t * tileStride + k * kPackWidth);
@@ -106,29 +120,37 @@ constexpr int kRows = 6;
 // block by block as PackRows leaves them.
 template <int T, bool Subtract>
 void Rows(int rows, int depth, const double* ap, const double* tile, long tileStride, double* c,
-          long ldc, __mmask8 lastMask, bool zero) {
+          long ldc, __mmask8 lastMask, bool zero, const double* next0, const double* next1) {
+    const int blocks = (rows + kRows - 1) / kRows;
+    const int share = (depth + blocks - 1) / blocks;  // of each next tile's lines, per block
+    const auto ahead = [&](int b) {
+        const int first = b * share;
+        const int lines = depth - first < share ? depth - first : share;
+        return Ahead{next0 + first * kPackWidth, next1 + first * kPackWidth, lines > 0 ? lines : 0};
+    };
     int i = 0;
     for (; i + kRows <= rows; i += kRows) {
         Block<kRows, T, Subtract>(depth, ap + static_cast<long>(i) * depth, tile, tileStride,
-                                  c + i * ldc, ldc, lastMask, zero);
+                                  c + i * ldc, ldc, lastMask, zero, ahead(i / kRows));
     }
     const double* ai = ap + static_cast<long>(i) * depth;
     double* ci = c + i * ldc;
+    const Ahead last = ahead(i / kRows);
     switch (rows - i) {
         case 5:
-            Block<5, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
+            Block<5, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero, last);
             break;
         case 4:
-            Block<4, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
+            Block<4, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero, last);
             break;
         case 3:
-            Block<3, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
+            Block<3, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero, last);
             break;
         case 2:
-            Block<2, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
+            Block<2, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero, last);
             break;
         case 1:
-            Block<1, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero);
+            Block<1, T, Subtract>(depth, ai, tile, tileStride, ci, ldc, lastMask, zero, last);
             break;
         default:
             break;
@@ -150,7 +172,7 @@ void PackRows(const double* a, long lda, int rows, int depth, double* out) {
 // tiles of the packed operand, kept in the first-level cache, passes by; the depth in passes
 // short enough for both. A pass stores its sums in c and the next takes them up again, which
 // keeps each sum in order.
-constexpr int kRowGroup = 96;
+constexpr int kRowGroup = 192;
 constexpr int kDepthPass = 256;
 
 template <bool Subtract>
@@ -170,15 +192,21 @@ void MultiplyAddAs(double* c, long ldc, const double* a, long lda, const double*
                 const int j0 = t * kPackWidth;
                 const int left = cols - j0;
                 const double* tile = packed + t * tileStride + d0 * kPackWidth;
+                // The pair after this one, or the first pair again for the next rows.
+                const int after = t + 2 < tiles ? t + 2 : 0;
+                const double* next0 = packed + after * tileStride + d0 * kPackWidth;
+                const double* next1 = after + 1 < tiles ? next0 + tileStride : next0;
                 if (left > kPackWidth) {
                     const int last = left - kPackWidth;
                     const __mmask8 m = last >= 8 ? static_cast<__mmask8>(0xff)
                                                  : static_cast<__mmask8>((1u << last) - 1);
-                    Rows<2, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh);
+                    Rows<2, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh,
+                                      next0, next1);
                 } else {
                     const __mmask8 m = left >= 8 ? static_cast<__mmask8>(0xff)
                                                  : static_cast<__mmask8>((1u << left) - 1);
-                    Rows<1, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh);
+                    Rows<1, Subtract>(height, pass, ap, tile, tileStride, cr + j0, ldc, m, fresh,
+                                      next0, next1);
                 }
             }
         }

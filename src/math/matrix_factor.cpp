@@ -3,6 +3,7 @@
 #include <atomic>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "math/matrix_kernels.h"
 #include "math/matrix_pool.h"
@@ -41,30 +42,36 @@ void ExchangeLines(double* t, long n, const int* pivots, int q0, int q1, long c0
     }
 }
 
-// Lines q0 … n − 1 of columns [q0, q0 + width) to and from panel, one column after another.
-// On the calling thread: the columns then stay in its caches for the factoring.
-void CopyColumns(double* t, long n, int q0, int width, double* panel, bool back) {
+// Lines [r0, r1) of the m = n − q0 lines from q0 of columns [q0, q0 + width) back from panel.
+void CopyLinesBack(double* t, long n, int q0, int width, const double* panel, long r0, long r1) {
     const long m = n - q0;
-    for (long r = 0; r < m; ++r) {
+    for (long r = r0; r < r1; ++r) {
         double* line = t + (q0 + r) * n + q0;
-        if (back) {
-            for (int c = 0; c < width; ++c) line[c] = panel[c * m + r];
-        } else {
-            for (int c = 0; c < width; ++c) panel[c * m + r] = line[c];
-        }
+        for (int c = 0; c < width; ++c) line[c] = panel[c * m + r];
+    }
+}
+
+// Lines [r0, r1) of the m = n − q0 lines from q0 of columns [q0, q0 + width) into panel, one
+// column after another.
+void CopyLinesIntoPanel(const double* t, long n, int q0, int width, double* panel, long r0,
+                        long r1) {
+    const long m = n - q0;
+    for (long r = r0; r < r1; ++r) {
+        const double* line = t + (q0 + r) * n + q0;
+        for (int c = 0; c < width; ++c) panel[c * m + r] = line[c];
     }
 }
 
 // Factors columns [q0, q0 + width) of lines q0 … n − 1, which already have every term before
-// q0. The columns are copied into panel one after another, so that the pivot search, the
-// division and the updates run along memory; lines are exchanged within these columns only.
-// Column by column, each first takes its terms from the columns before it (its part above the
-// diagonal line by line, the rest as one combination of those columns), so that the columns
-// to its right are not rewritten at every step.
-void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* sign, double* scale,
-                   double* panel, const MatrixKernels& kernels) {
+// q0 and are already copied into panel one column after another (CopyLinesIntoPanel), so
+// that the pivot search, the division and the updates run along memory; lines are exchanged
+// within these columns only. Column by column, each first takes its terms from the columns
+// before it (its part above the diagonal line by line, the rest as one combination of those
+// columns), so that the columns to its right are not rewritten at every step. The first
+// `back` lines go back into t at once; the caller sees to the rest.
+void FactorPanel(double* t, long n, int q0, int width, int* pivots, double* sign, double* scale,
+                 double* panel, long back, const MatrixKernels& kernels) {
     const long m = n - q0;
-    CopyColumns(t, n, q0, width, panel, false);
     for (int c = 0; c < width; ++c) {
         const int q = q0 + c;
         double* column = panel + c * m;
@@ -87,7 +94,13 @@ void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* si
         if (column[c] == 0.0) column[c] = -kInfinity;
         kernels.divide(column + c + 1, column[c], static_cast<int>(m - c - 1));
     }
-    CopyColumns(t, n, q0, width, panel, true);
+    CopyLinesBack(t, n, q0, width, panel, 0, back);
+}
+
+void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* sign, double* scale,
+                   double* panel, const MatrixKernels& kernels) {
+    CopyLinesIntoPanel(t, n, q0, width, panel, 0, n - q0);
+    FactorPanel(t, n, q0, width, pivots, sign, scale, panel, n - q0, kernels);
 }
 
 // Lines [top, bottom) within columns [c0, c1), which already have every term before top, take
@@ -117,6 +130,15 @@ void SolveLines(double* t, long n, int top, int bottom, long c0, long c1,
     }
 }
 
+// A panel factored on the pool whose lines below its first `width` are not back in t yet:
+// the pieces of the next update copy them back, each its own lines, just before they use
+// them, instead of the one thread that factored the panel doing it all while the others wait.
+struct Pending {
+    const double* panel = nullptr;
+    int q0 = 0;
+    int width = 0;
+};
+
 // What the factoring of the next columns needs to know about the block.
 struct Factoring {
     double* t;
@@ -124,57 +146,88 @@ struct Factoring {
     int* pivots;
     double* sign;
     double* scale;
-    double* panel;
+    double* panels[2];  // the one being factored and the one still pending, in turns
+    std::atomic<int>* piecesReady;
     const MatrixKernels& kernels;
+    Pending pending;
 };
+
+// Lines [from, to) of the pending panel back into t.
+void CopyPendingBack(const Factoring& f, long from, long to) {
+    const Pending& p = f.pending;
+    if (p.panel) CopyLinesBack(f.t, f.n, p.q0, p.width, p.panel, from - p.q0, to - p.q0);
+}
 
 // Lines first … n − 1 of columns [first, end) take the terms of the depth columns before
 // first (a[p][k] at column first − depth + k, b packed from column first). Columns
-// [first, first + width) are done first and factored at once by the same task, while the
-// pool brings the other columns up to date: the factoring on one thread is then hidden
-// behind the product instead of holding every other thread up.
-void UpdateAndFactorNext(const Factoring& f, int first, int width, int end, int depth,
+// [first, first + width) come first: on the pool every task starts by taking pieces of their
+// lines (brought up to date and copied into the panel), and one task then factors them while
+// the others bring the rest up to date, so that the factoring on one thread is hidden behind
+// the product instead of holding every other thread up, and the columns it needs are ready
+// as early as all the threads can make them.
+void UpdateAndFactorNext(Factoring& f, int first, int width, int end, int depth,
                          const double* packed) {
     const long n = f.n;
     const int rows = static_cast<int>(n - first);
     double* c = f.t + first * n + first;
     const double* a = c - depth;
-    const auto next = [&] {
-        f.kernels.multiplyAdd(c, n, a, n, packed, rows, width, depth, Into::Subtract);
-        FactorColumns(f.t, n, first, width, f.pivots, f.sign, f.scale, f.panel, f.kernels);
-    };
-    const int restCols = end - first - width;
-    const auto rest = [&](int r0, int r1, int c0, int c1) {
-        const int j0 = width + c0;
+    const auto update = [&](int r0, int r1, int j0, int j1) {
         f.kernels.multiplyAdd(c + r0 * n + j0, n, a + r0 * n, n,
-                              packed + static_cast<long>(j0) * depth, r1 - r0, c1 - c0, depth,
+                              packed + static_cast<long>(j0) * depth, r1 - r0, j1 - j0, depth,
                               Into::Subtract);
     };
+    double* panel = f.pending.panel == f.panels[0] ? f.panels[1] : f.panels[0];
+    const int restCols = end - first - width;
     const long work = static_cast<long>(rows) * (end - first) * depth;
     if (WorkerCount() <= 1 || work < kParallelWork || restCols <= 0) {
-        next();
-        if (restCols > 0) rest(0, rows, 0, restCols);
+        CopyPendingBack(f, first, n);
+        f.pending = {};
+        update(0, rows, 0, width);
+        FactorColumns(f.t, n, first, width, f.pivots, f.sign, f.scale, panel, f.kernels);
+        if (restCols > 0) update(0, rows, width, width + restCols);
         return;
     }
+    // The lines in pieces of kBlockRows, as the blocks of the rest below.
+    const int pieces = (rows + kBlockRows - 1) / kBlockRows;
+    for (int piece = 0; piece < pieces; ++piece) f.piecesReady[piece].store(0);
+    std::atomic<int> taken{0};
+    std::atomic<int> done{0};
+    const auto helpWithNext = [&] {
+        for (int piece = taken.fetch_add(1); piece < pieces; piece = taken.fetch_add(1)) {
+            const int r0 = piece * kBlockRows;
+            const int r1 = rows - r0 < kBlockRows ? rows : r0 + kBlockRows;
+            CopyPendingBack(f, first + r0, first + r1);
+            update(r0, r1, 0, width);
+            CopyLinesIntoPanel(f.t, n, first, width, panel, r0, r1);
+            f.piecesReady[piece].store(1, std::memory_order_release);
+            done.fetch_add(1, std::memory_order_release);
+        }
+    };
     const int across = (restCols + kBlockColumns - 1) / kBlockColumns;
-    const int down = (rows + kBlockRows - 1) / kBlockRows;
-    RunTasks(1 + across * down, [&](int task) {
+    RunTasks(1 + across * pieces, [&](int task) {
+        // Every piece is taken before a task waits for one, so each piece not yet done is in
+        // the hands of a running task.
+        helpWithNext();
         if (task == 0) {
-            next();
+            while (done.load(std::memory_order_acquire) < pieces) CpuPause();
+            FactorPanel(f.t, n, first, width, f.pivots, f.sign, f.scale, panel, width, f.kernels);
             return;
         }
         const int block = task - 1;
-        const int r0 = block % down * kBlockRows;
-        const int c0 = block / down * kBlockColumns;
-        rest(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
-             restCols - c0 < kBlockColumns ? restCols : c0 + kBlockColumns);
+        const int piece = block % pieces;
+        while (f.piecesReady[piece].load(std::memory_order_acquire) == 0) CpuPause();
+        const int r0 = piece * kBlockRows;
+        const int c0 = width + block / pieces * kBlockColumns;
+        update(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
+               end - first - c0 < kBlockColumns ? end - first : c0 + kBlockColumns);
     });
+    f.pending = {panel, first, width};
 }
 
 }  // namespace
 
 long FactorScratchSize(int n) {
-    return RoundUp(n) + RoundUp(PackSize(n)) + static_cast<long>(n) * kInner;
+    return RoundUp(n) + RoundUp(PackSize(n)) + 2 * RoundUp(static_cast<long>(n) * kInner);
 }
 
 bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, Lower lower) {
@@ -182,6 +235,7 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, L
     double* scale = scratch;
     double* pack = scale + RoundUp(n);
     double* panel = pack + RoundUp(PackSize(n));
+    double* otherPanel = panel + RoundUp(static_cast<long>(n) * kInner);
     const long ln = n;
     *sign = 1.0;
     std::atomic<bool> zeroLine{false};
@@ -196,7 +250,8 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, L
         }
     });
     if (zeroLine.load()) return false;
-    const Factoring f{t, ln, pivots, sign, scale, panel, kernels};
+    std::vector<std::atomic<int>> piecesReady(static_cast<size_t>(n / kBlockRows + 1));
+    Factoring f{t, ln, pivots, sign, scale, {panel, otherPanel}, piecesReady.data(), kernels, {}};
     // The first kInner columns of the block at hand, factored ahead while the block before
     // was brought up to date.
     bool ready = false;
@@ -234,6 +289,7 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, L
         UpdateAndFactorNext(f, outer1, rest < kInner ? rest : kInner, n, depth, pack);
         ready = true;
     }
+    CopyPendingBack(f, f.pending.q0 + f.pending.width, n);
     if (lower == Lower::Unused) return true;
     // The exchanges of later blocks for the columns of the earlier ones, all at the end:
     // column by column they are independent.

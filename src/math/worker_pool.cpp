@@ -124,6 +124,10 @@ void RunTasks(int count, const std::function<void(int)>& task) {
     ThePool().Run(count, task, threads);
 }
 
+void CpuPause() {
+    NBX_PAUSE();
+}
+
 int WorkerCount() {
     const int chosen = cap.load();
     if (chosen > 0) return chosen;

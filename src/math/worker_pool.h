@@ -11,6 +11,10 @@ namespace nbx {
 // once all are done. Calls from several threads take turns; a task must not call it again.
 void RunTasks(int count, const std::function<void(int)>& task);
 
+// A pause between two looks at what another thread is about to write, in a task waiting for
+// work that a running task has taken.
+void CpuPause();
+
 // The threads RunTasks uses, the caller included.
 int WorkerCount();
 // Sets the threads used (1 = the caller alone, more than the cores is allowed); 0 returns to

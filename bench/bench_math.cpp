@@ -113,9 +113,12 @@ constexpr double kLimitFlopsPerRound = 12.0 * 2;  // times the lanes
 // OpenBLAS's threads spin for 2^28 clock ticks (about 0.1 s here) after each call before
 // they sleep, and ours spin briefly too: on every core, a call timed right after the other
 // side's would share the cores with its spinning threads. Each side waits, untimed, until the
-// other's threads are asleep.
-void LetOtherThreadsSleep(benchmark::State& state, std::chrono::milliseconds wait) {
-    if (state.range(1) != 1) std::this_thread::sleep_for(wait);
+// other's threads are asleep, and both wait as long: after a pause the first call pays for
+// waking the threads and the idle cores (0.3 ms for the wake alone here, and 1 … 3 ms in all
+// for a product of 1000 × 1000), and a side timed after the shorter wait would be spared most
+// of it.
+void LetOtherThreadsSleep(benchmark::State& state) {
+    if (state.range(1) != 1) std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
 // Alternates ours and theirs; prepare() restores the inputs outside the timed part. On one
@@ -132,10 +135,10 @@ void Compare(benchmark::State& state, double flops, Prepare prepare, Ours ours, 
     double oursTotal = 0, theirsTotal = 0, limitTotal = 0;
     for (auto _ : state) {
         prepare();
-        LetOtherThreadsSleep(state, std::chrono::milliseconds(150));
+        LetOtherThreadsSleep(state);
         const double a = Seconds(ours);
         prepare();
-        LetOtherThreadsSleep(state, std::chrono::milliseconds(10));
+        LetOtherThreadsSleep(state);
         const double b = Seconds(theirs);
         oursTotal += a;
         theirsTotal += b;

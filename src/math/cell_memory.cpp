@@ -34,8 +34,12 @@ double* AllocateCells(size_t count) {
     return p == MAP_FAILED ? nullptr : static_cast<double*>(p);
 }
 
-void PreferLargePages(double* cells, size_t count) {
-    if (cells != nullptr && Mapped(count)) madvise(cells, count * sizeof(double), MADV_HUGEPAGE);
+void MapAsLargePages(double* cells, size_t count) {
+    if (cells == nullptr || !Mapped(count)) return;
+    const size_t bytes = count * sizeof(double);
+    madvise(cells, bytes, MADV_HUGEPAGE);
+    // Where the system cannot populate ahead (before Linux 5.14) the pages come on first touch.
+    madvise(cells, bytes, MADV_POPULATE_WRITE);
 }
 
 void FreeCells(double* cells, size_t count) {

@@ -12,10 +12,12 @@ constexpr size_t kMappedCellBytes = size_t{1} << 20;
 
 // count doubles, all 0.0; null when the system refuses (or count is 0).
 double* AllocateCells(size_t count);
-// Asks the system to back a mapped array with large pages when it first touches it: one fault
-// per 2 MB instead of per 4 KB, and fewer address-translation misses. For scratch that is
-// written whole; heap arrays are left as they are.
-void PreferLargePages(double* cells, size_t count);
+// Asks the system to back a mapped array with large pages (fewer address-translation misses)
+// and to map them all at once, for scratch that is written whole; heap arrays are left as
+// they are. Mapped on first touch instead, the pages of a 32 MB buffer written by every
+// thread at once took 10 … 18 ms, the threads queueing for each large page, against under
+// 1 ms mapped here.
+void MapAsLargePages(double* cells, size_t count);
 // Frees what AllocateCells(count) returned, with the same count; null is ignored.
 void FreeCells(double* cells, size_t count);
 

@@ -35,7 +35,7 @@ public:
             Release();
             data_ = AllocateCells(static_cast<size_t>(count));
             capacity_ = data_ ? count : 0;
-            PreferLargePages(data_, static_cast<size_t>(capacity_));
+            MapAsLargePages(data_, static_cast<size_t>(capacity_));
         }
         return data_;
     }

@@ -190,6 +190,31 @@ void BackSubstitute(const double* a, long lineStride, long indexStride, int n, c
     }
 }
 
+// The leading block transposed where it is.
+void TransposeBlock(double* cells, const Shape& shape) {
+    // Each pair is exchanged by the piece holding its larger index, in blocks of 32 × 32 so
+    // that both sides stay in cache; the pieces are many and small, since later rows hold
+    // more pairs.
+    constexpr long kBlock = 32;
+    const long columns = shape.columns;
+    const long n = shape.n;
+    const long blocks = (n + kBlock - 1) / kBlock;
+    ForRanges(blocks, blocks * kBlock * kBlock * kParallelWork / kParallelCells / 2, 1,
+              [&](long begin, long end) {
+                  for (long b = begin; b < end; ++b) {
+                      const long q0 = b * kBlock;
+                      const long q1 = n - q0 < kBlock ? n : q0 + kBlock;
+                      for (long p0 = 0; p0 <= q0; p0 += kBlock) {
+                          for (long q = q0; q < q1; ++q) {
+                              const long p1 = p0 + kBlock < q ? p0 + kBlock : q;
+                              for (long p = p0; p < p1; ++p)
+                                  std::swap(cells[q * columns + p], cells[p * columns + q]);
+                          }
+                      }
+                  }
+              });
+}
+
 // Copies the leading block into the factor buffer and factors it there.
 struct Factored {
     double* lines = nullptr;
@@ -209,6 +234,24 @@ Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices,
     if (!f.lines || !scratch || !f.pivots) return f;
     f.allocated = true;
     CopyToLines(cells, shape.columns, n, f.lines);
+    for (int p = 0; p < n; ++p) f.pivots[p] = 0;
+    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
+    return f;
+}
+
+// For a caller that writes its result over the cells: when the leading block is the whole
+// width of the array, it is transposed where it is (its lines are then those of the block)
+// and factored there, which spares the copy and n² cells of scratch; otherwise FactorBlock.
+Factored FactorOverCells(double* cells, const Shape& shape, Lower lower) {
+    const int n = shape.n;
+    if (shape.columns != n) return FactorBlock(cells, shape, 0, lower);
+    Factored f;
+    double* scratch = packBuffer.Get(FactorScratchSize(n));
+    f.pivots = indexBuffer.Get(n);
+    if (!scratch || !f.pivots) return f;
+    f.allocated = true;
+    f.lines = cells;
+    TransposeBlock(cells, shape);
     for (int p = 0; p < n; ++p) f.pivots[p] = 0;
     f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
     return f;
@@ -247,34 +290,14 @@ void IndexCells(double* cells, const int* dims) {
 void Transpose(double* cells, const int* dims) {
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
-    // Each pair is exchanged by the piece holding its larger index, in blocks of 32 × 32 so
-    // that both sides stay in cache; the pieces are many and small, since later rows hold
-    // more pairs.
-    constexpr long kBlock = 32;
-    const long columns = shape.columns;
-    const long n = shape.n;
-    const long blocks = (n + kBlock - 1) / kBlock;
-    ForRanges(blocks, blocks * kBlock * kBlock * kParallelWork / kParallelCells / 2, 1,
-              [&](long begin, long end) {
-                  for (long b = begin; b < end; ++b) {
-                      const long q0 = b * kBlock;
-                      const long q1 = n - q0 < kBlock ? n : q0 + kBlock;
-                      for (long p0 = 0; p0 <= q0; p0 += kBlock) {
-                          for (long q = q0; q < q1; ++q) {
-                              const long p1 = p0 + kBlock < q ? p0 + kBlock : q;
-                              for (long p = p0; p < p1; ++p)
-                                  std::swap(cells[q * columns + p], cells[p * columns + q]);
-                          }
-                      }
-                  }
-              });
+    TransposeBlock(cells, shape);
 }
 
 void Determinant(double* cells, const int* dims) {
     const ScratchScope scope;
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
-    const Factored f = FactorBlock(cells, shape, 0, Lower::Unused);
+    const Factored f = FactorOverCells(cells, shape, Lower::Unused);
     if (!f.allocated) {
         FillCells(cells, shape, kInfinity);
         return;
@@ -344,20 +367,21 @@ void Solve(double* cells, const int* dims) {
     Shape shape;
     if (!ShapeOf(cells, dims, shape)) return;
     const int n = shape.n;
-    const Factored f = FactorBlock(cells, shape, 0);
+    // The right-hand side is read before the cells may be factored over.
     double* b = workBuffer.Get(n);
-    if (!f.allocated || !b) {
+    if (!b) {
         FillCells(cells, shape, kInfinity);
         return;
     }
     for (long k = 0; k < n; ++k) b[k] = cells[k * shape.columns + shape.columns - 1];
-    FillCells(cells, shape, 0.0);
-    if (!f.regular) {
-        for (int p = 0; p < n; ++p) cells[p] = kInfinity;
+    const Factored f = FactorOverCells(cells, shape, Lower::Exchanged);
+    if (!f.allocated) {
+        FillCells(cells, shape, kInfinity);
         return;
     }
-    BackSubstitute(f.lines, n, 1, n, f.pivots, b);
-    for (int p = 0; p < n; ++p) cells[p] = b[p];
+    if (f.regular) BackSubstitute(f.lines, n, 1, n, f.pivots, b);
+    FillCells(cells, shape, 0.0);
+    for (int p = 0; p < n; ++p) cells[p] = f.regular ? b[p] : kInfinity;
 }
 
 void ScalarProduct(double* dest, const double* src, const int* dims) {

@@ -869,6 +869,25 @@ TEST(MatrixFunctions, LargeScratchGoesBackToTheSystem) {
     EXPECT_TRUE(std::isfinite(dest[1100 * 1100 - 1]));
 }
 
+TEST(MatrixFunctions, SquareArraysAreFactoredWhereTheyAre) {
+    // The determinant and the solve write over the cells, so a square array is factored in
+    // place: once the small scratch of a first call is there, a second call needs no memory
+    // at all (a copy of 1100 x 1100 would be 9.7 MB, more than is kept between calls).
+    std::mt19937_64 rng(21);
+    const std::vector<int> dims = Dims(1100, 1100);
+    const std::vector<double> start = RandomCells(rng, 1100 * 1100, Fill::Uniform);
+    for (ArrayUnaryFn f : {Determinant, Solve}) {
+        std::vector<double> first = start;
+        f(first.data(), dims.data());
+        std::vector<double> again = start;
+        FailCellAllocationsForTesting(0);
+        f(again.data(), dims.data());
+        FailCellAllocationsForTesting(-1);
+        EXPECT_EQ(again, first);
+        EXPECT_TRUE(std::isfinite(first[1])) << "refused: every cell is +infinity";
+    }
+}
+
 TEST(MatrixFunctions, RefusedScratchLeavesErrorCells) {
     // Each call larger than any before, so that it must grow its scratch; the first growth is
     // refused: the array shows +infinity, and with the memory back the same call succeeds.

@@ -215,7 +215,7 @@ void TransposeBlock(double* cells, const Shape& shape) {
               });
 }
 
-// Copies the leading block into the factor buffer and factors it there.
+// The leading block factored on lines, with its pivots.
 struct Factored {
     double* lines = nullptr;
     int* pivots = nullptr;
@@ -224,37 +224,40 @@ struct Factored {
     bool regular = false;
 };
 
-Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices,
-                     Lower lower = Lower::Exchanged) {
+// Factors the leading block of cells on `lines`: a copy of it in n² cells of scratch or, when
+// lines is cells itself, the block transposed where it is.
+Factored FactorInto(double* lines, const double* cells, const Shape& shape, int extraIndices,
+                    Lower lower) {
     Factored f;
     const int n = shape.n;
-    f.lines = factorBuffer.Get(static_cast<long>(n) * n);
+    f.lines = lines;
     double* scratch = packBuffer.Get(FactorScratchSize(n));
     f.pivots = indexBuffer.Get(static_cast<long>(n) * (1 + extraIndices));
     if (!f.lines || !scratch || !f.pivots) return f;
     f.allocated = true;
-    CopyToLines(cells, shape.columns, n, f.lines);
+    if (lines == cells) {
+        TransposeBlock(lines, shape);
+    } else {
+        CopyToLines(cells, shape.columns, n, lines);
+    }
     for (int p = 0; p < n; ++p) f.pivots[p] = 0;
     f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
     return f;
 }
 
+// Copies the leading block into the factor buffer and factors it there.
+Factored FactorBlock(const double* cells, const Shape& shape, int extraIndices,
+                     Lower lower = Lower::Exchanged) {
+    return FactorInto(factorBuffer.Get(static_cast<long>(shape.n) * shape.n), cells, shape,
+                      extraIndices, lower);
+}
+
 // For a caller that writes its result over the cells: when the leading block is the whole
-// width of the array, it is transposed where it is (its lines are then those of the block)
-// and factored there, which spares the copy and n² cells of scratch; otherwise FactorBlock.
+// width of the array, it is factored where it is, which spares the copy and n² cells of
+// scratch; otherwise FactorBlock.
 Factored FactorOverCells(double* cells, const Shape& shape, Lower lower) {
-    const int n = shape.n;
-    if (shape.columns != n) return FactorBlock(cells, shape, 0, lower);
-    Factored f;
-    double* scratch = packBuffer.Get(FactorScratchSize(n));
-    f.pivots = indexBuffer.Get(n);
-    if (!scratch || !f.pivots) return f;
-    f.allocated = true;
-    f.lines = cells;
-    TransposeBlock(cells, shape);
-    for (int p = 0; p < n; ++p) f.pivots[p] = 0;
-    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
-    return f;
+    if (shape.columns != shape.n) return FactorBlock(cells, shape, 0, lower);
+    return FactorInto(cells, cells, shape, 0, lower);
 }
 
 }  // namespace

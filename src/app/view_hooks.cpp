@@ -198,8 +198,6 @@ void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
 
 bool Calculator::RecallTapeLine(int index) {
     if (!tape || !display || !engine.stack || index < 0 || index >= tape->Count()) return false;
-    // In the error state only All Clear is taken, as for any key.
-    if (engine.entry.State() == EntryState::Error) return false;
     double value = 0;
     if (!tape->Value(index, value)) {
         // A line without its exact value (written by hand, or an array's size) is read in the
@@ -209,8 +207,7 @@ bool Calculator::RecallTapeLine(int index) {
             return false;
         value = ParseNumber(number.c_str(), engine.numberMode, engine.baseN);
     }
-    engine.CommitEntry();
-    engine.ShowValue(value);
+    engine.Recall(value);
     UpdateView();
     return true;
 }

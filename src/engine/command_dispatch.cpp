@@ -488,6 +488,17 @@ void Engine::EndOneShotKeys() {
     view_->OneShotKeysEnded(shiftWasOn, PendingLevels());
 }
 
+void Engine::Recall(double value) {
+    if (!view_ || !dialogs_ || !stack) return;
+    if (entry.State() == EntryState::Error) {
+        Refuse(*this);
+        view_->StateShown();
+        return;
+    }
+    CommitEntry();
+    ShowValue(value);
+}
+
 bool Engine::Execute(int command) {
     // Nothing reaches an engine that shows nothing yet.
     if (!view_ || !dialogs_ || !stack) return false;

@@ -117,6 +117,9 @@ public:
 
     // The door: maps a command id to its operation; false when the id has none.
     bool Execute(int command);
+    // A value brought back from outside the keys (a line of the history tape), as a recalled
+    // value: refused in the error state as every key but All Clear is.
+    void Recall(double value);
 
     // --- calculation ---
     void Equals();

@@ -309,6 +309,12 @@ TEST_F(TapePanelTest, RecallIsRefusedInTheErrorState) {
     EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(platform.beeps.size(), 1u);
     EXPECT_EQ(calc->engine.entry.State(), EntryState::Error);
+    // Refused as a key is: without the error beep, silently.
+    calc->engine.SetErrorBeep(false);
+    platform.beeps.clear();
+    DoubleClickLine(0);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_TRUE(platform.beeps.empty());
 }
 
 TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {

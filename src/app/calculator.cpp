@@ -410,6 +410,12 @@ Point Calculator::NeededClientSize() const {
                                            : Point{calculator.x + tape, calculator.y};
 }
 
+Rect Calculator::ShiftedOntoDesk(Rect r, const Rect& desk) {
+    const int dx = std::max(std::min(0, desk.right - r.right), desk.left - r.left);
+    const int dy = std::max(std::min(0, desk.bottom - r.bottom), desk.top - r.top);
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 void Calculator::FitWindowToKeypads() {
     const Point needed = NeededClientSize();
     const Rect desk = ThePlatform().DesktopRect();
@@ -429,12 +435,8 @@ void Calculator::FitWindowToKeypads() {
         Rect grown = outer;
         grown.right = grown.left + std::max(client.Width(), minimum.x) + extraW;
         grown.bottom = grown.top + std::max(client.Height(), minimum.y) + extraH;
-        if (haveDesk) {
-            // Grown past the screen's edge, the window moves back onto it.
-            const int dx = std::max(std::min(0, desk.right - grown.right), desk.left - grown.left);
-            const int dy = std::max(std::min(0, desk.bottom - grown.bottom), desk.top - grown.top);
-            grown = {grown.left + dx, grown.top + dy, grown.right + dx, grown.bottom + dy};
-        }
+        // Grown past the screen's edge, the window moves back onto it.
+        if (haveDesk) grown = ShiftedOntoDesk(grown, desk);
         if (!(grown == outer)) {
             mainWindow->Move(grown.left, grown.top, grown.Width(), grown.Height(), true);
         }

@@ -62,6 +62,8 @@ public:
     // Grows the main window (within the screen) when the keypads would not fit, and keeps the
     // user from making it smaller than that.
     void FitWindowToKeypads();
+    // r moved the least way that brings it onto desk (as far as it fits there).
+    static Rect ShiftedOntoDesk(Rect r, const Rect& desk);
     bool Paint(Painter& painter);
     // The main window's timers: the idle timer and the stopwatch tick.
     void OnTimer(int id);

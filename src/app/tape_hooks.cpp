@@ -103,9 +103,7 @@ void Calculator::ShowTape(bool shown) {
         if (desk.Width() > 0 && desk.Height() > 0) {
             next.right = next.left + std::min(next.Width(), desk.Width());
             next.bottom = next.top + std::min(next.Height(), desk.Height());
-            const int dx = std::max(std::min(0, desk.right - next.right), desk.left - next.left);
-            const int dy = std::max(std::min(0, desk.bottom - next.bottom), desk.top - next.top);
-            next = {next.left + dx, next.top + dy, next.right + dx, next.bottom + dy};
+            next = ShiftedOntoDesk(next, desk);
         }
         mainWindow->Move(next.left, next.top, next.Width(), next.Height(), true);
     }

@@ -10,8 +10,7 @@ namespace {
 constexpr int32_t kMinStatusPixels = 10;
 constexpr int32_t kDefaultDisplayPixels = 19;
 
-}  // namespace
-
+// The display's font family at two thirds of its size, never too small to read.
 LogFont SmallDisplayFont(const LogFont& displayFont) {
     const int32_t h = displayFont.height < 0 ? -displayFont.height : displayFont.height;
     const int32_t pixels = std::max(kMinStatusPixels, (h > 0 ? h : kDefaultDisplayPixels) * 2 / 3);
@@ -20,6 +19,9 @@ LogFont SmallDisplayFont(const LogFont& displayFont) {
     font.faceName[sizeof font.faceName - 1] = '\0';
     return font;
 }
+
+}  // namespace
+
 
 bool SmallDisplayLook::Follow(const LogFont& displayFont, Colour background, Colour text) {
     if (have_ && displayFont.height == height_ && background == background_ && text == text_ &&

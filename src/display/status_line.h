@@ -14,10 +14,6 @@ namespace nbx {
 
 constexpr int kStatusLineWindowId = 263;
 
-// The display's font family at two thirds of its size, never too small to read: the status
-// line's and the history tape's.
-LogFont SmallDisplayFont(const LogFont& displayFont);
-
 // The look of the small windows under and beside the display: the display's font family,
 // scaled down, and its colours. Asked after every key, so what it is given is compared before a
 // font is made from it.
@@ -46,7 +42,6 @@ public:
     // Repaints and tells screen readers only when the state changed.
     void SetState(const StatusState& state);
     const std::string& Text() const { return text_; }
-    const LogFont& Font() const { return look_.Font(); }
     // The height the line needs for its font.
     int LineHeight() const;
 

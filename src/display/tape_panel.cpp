@@ -8,26 +8,9 @@
 
 #include "display/status_line.h"
 #include "display/tape.h"
+#include "resources/accelerators.h"
 
 namespace nbx {
-namespace {
-
-// The classic virtual-key codes of the keys the panel takes.
-enum : unsigned {
-    kKeyTab = 0x09,
-    kKeyReturn = 0x0D,
-    kKeyEscape = 0x1B,
-    kKeyPageUp = 0x21,
-    kKeyPageDown = 0x22,
-    kKeyEnd = 0x23,
-    kKeyHome = 0x24,
-    kKeyUp = 0x26,
-    kKeyDown = 0x28,
-    kKeyApps = 0x5D,
-    kKeyF10 = 0x79,
-};
-
-}  // namespace
 
 void TapePanel::Bind(Tape* tape, std::function<bool(int index)> recall) {
     tape_ = tape;
@@ -257,8 +240,8 @@ bool TapePanel::RecallSelected() {
 }
 
 bool TapePanel::OnKey(const KeyStroke& key) {
-    if (key.virtualKey == kKeyApps ||
-        (key.virtualKey == kKeyF10 && key.shift && !key.control && !key.alt)) {
+    if (key.virtualKey == kVkApps ||
+        (key.virtualKey == kVkF1 + 9 && key.shift && !key.control && !key.alt)) {
         const Rect r = selected_ >= 0 ? LineRect(selected_) : Rect{};
         ShowContextMenu(r.left + kTextInset, r.Height() > 0 ? r.bottom : 0);
         return true;
@@ -266,7 +249,7 @@ bool TapePanel::OnKey(const KeyStroke& key) {
     if (!key.alt && !key.control && !key.shift && TakeKey(key.virtualKey)) return true;
     // Any other key is the calculator's, and so are the keys after it: the next Enter is
     // equals again. A modifier alone (no key code) and Tab, which moves the focus, are not.
-    if (key.virtualKey != 0 && key.virtualKey != kKeyTab) ReturnFocus();
+    if (key.virtualKey != 0 && key.virtualKey != kVkTab) ReturnFocus();
     return false;
 }
 
@@ -275,28 +258,28 @@ bool TapePanel::TakeKey(unsigned virtualKey) {
     // With nothing selected the keys start from the newest line.
     const int from = selected_ >= 0 ? selected_ : count;
     switch (virtualKey) {
-        case kKeyUp:
+        case kVkUp:
             if (count > 0) Select(std::max(0, from - 1));
             return true;
-        case kKeyDown:
+        case kVkDown:
             if (count > 0) Select(std::min(count - 1, selected_ >= 0 ? from + 1 : count - 1));
             return true;
-        case kKeyPageUp:
+        case kVkPageUp:
             if (count > 0) Select(std::max(0, from - LinesInView()));
             return true;
-        case kKeyPageDown:
+        case kVkPageDown:
             if (count > 0) Select(std::min(count - 1, from + LinesInView()));
             return true;
-        case kKeyHome:
+        case kVkHome:
             if (count > 0) Select(0);
             return true;
-        case kKeyEnd:
+        case kVkEnd:
             if (count > 0) Select(count - 1);
             return true;
-        case kKeyReturn:
+        case kVkReturn:
             if (RecallSelected()) ReturnFocus();
             return true;
-        case kKeyEscape:
+        case kVkEscape:
             ReturnFocus();
             return true;
         default:

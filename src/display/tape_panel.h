@@ -56,7 +56,6 @@ public:
     Rect LineRect(int index) const;
     // Recalls the selected line; beeps when there is none or it has no result.
     bool RecallSelected();
-    const LogFont& Font() const { return look_.Font(); }
     const std::string& Told() const { return told_; }
     Window* ScrollBar() const { return scrollBar_; }
 

@@ -14,6 +14,7 @@
 #include "display/view_settings.h"
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
+#include "resources/accelerators.h"
 #include "resources/menu.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -34,8 +35,6 @@ KeyStroke Stroke(unsigned virtualKey, bool shift = false) {
     k.shift = shift;
     return k;
 }
-constexpr unsigned kUp = 0x26, kDown = 0x28, kHome = 0x24, kEnd = 0x23, kPageUp = 0x21,
-                   kReturn = 0x0D, kEscape = 0x1B, kApps = 0x5D;
 
 class TapePanelTest : public testing::CalculatorFixture {
 protected:
@@ -221,17 +220,17 @@ TEST_F(TapePanelTest, SelectAndRecallByMouseAndKeys) {
     };
     const Step steps[] = {
         {"a click selects and takes the keys", [&] { ClickLine(1); }, 1, 10, true},
-        {"up", [&] { platform.PressKey(Stroke(kUp)); }, 0, 10, true},
-        {"up at the top stays", [&] { platform.PressKey(Stroke(kUp)); }, 0, 10, true},
-        {"down", [&] { platform.PressKey(Stroke(kDown)); }, 1, 10, true},
-        {"end", [&] { platform.PressKey(Stroke(kEnd)); }, 2, 10, true},
-        {"home", [&] { platform.PressKey(Stroke(kHome)); }, 0, 10, true},
+        {"up", [&] { platform.PressKey(Stroke(kVkUp)); }, 0, 10, true},
+        {"up at the top stays", [&] { platform.PressKey(Stroke(kVkUp)); }, 0, 10, true},
+        {"down", [&] { platform.PressKey(Stroke(kVkDown)); }, 1, 10, true},
+        {"end", [&] { platform.PressKey(Stroke(kVkEnd)); }, 2, 10, true},
+        {"home", [&] { platform.PressKey(Stroke(kVkHome)); }, 0, 10, true},
         {"enter recalls the exact value and gives the keys back",
-         [&] { platform.PressKey(Stroke(kReturn)); }, 0, 1.0 / 3.0, false},
+         [&] { platform.PressKey(Stroke(kVkReturn)); }, 0, 1.0 / 3.0, false},
         {"enter is equals again; the new line drops the selection",
          [&] {
              Keys("*3");
-             platform.PressKey(Stroke(kReturn));
+             platform.PressKey(Stroke(kVkReturn));
          },
          -1, 1, false},
         {"a double click recalls its line", [&] { DoubleClickLine(1); }, 1, 42, false},
@@ -259,7 +258,7 @@ TEST_F(TapePanelTest, SelectAndRecallByMouseAndKeys) {
     EXPECT_TRUE(platform.PressKey(seven));
     EXPECT_FALSE(Panel()->HasFocus());
     EXPECT_EQ(Shown(), "7");
-    platform.PressKey(Stroke(kReturn));
+    platform.PressKey(Stroke(kVkReturn));
     EXPECT_EQ(Shown(), "7.");
 }
 
@@ -288,12 +287,12 @@ TEST_F(TapePanelTest, LinesWithoutAResultBeepAndLeaveTheDisplay) {
         return lines;
     };
     EXPECT_EQ(frameLines(), 4);
-    platform.PressKey(Stroke(kEscape));
+    platform.PressKey(Stroke(kVkEscape));
     EXPECT_FALSE(Panel()->HasFocus());
     EXPECT_EQ(frameLines(), 0);
     // Up and Down without a focused panel are not the panel's.
     const int selected = P().Selected();
-    platform.PressKey(Stroke(kUp));
+    platform.PressKey(Stroke(kVkUp));
     EXPECT_EQ(P().Selected(), selected);
 }
 
@@ -364,7 +363,7 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     // The menu key opens it for the selected line.
     ClickLine(0);
     platform.popups.clear();
-    platform.PressKey(Stroke(kApps));
+    platform.PressKey(Stroke(kVkApps));
     ASSERT_EQ(platform.popups.size(), 1u);
 
     // Clearing asks first; No keeps every line.
@@ -406,7 +405,7 @@ TEST_F(TapePanelTest, ScreenReadersHearTheSelectedLineOrTheNewest) {
     EXPECT_EQ(Panel()->accessibleText, LineOf(3));
     ClickLine(0);
     EXPECT_EQ(Panel()->accessibleText, LineOf(1));
-    platform.PressKey(Stroke(kDown));
+    platform.PressKey(Stroke(kVkDown));
     EXPECT_EQ(Panel()->accessibleText, LineOf(2));
     // A new line drops the selection and is told.
     Calculations(4, 4);

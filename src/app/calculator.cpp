@@ -343,11 +343,10 @@ void Calculator::Start(Window* window) {
     mainKeypad->Create(mainWindow);
     functionKeypad->Create(mainWindow);
 
-    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(engine.stack->dims, kDimensionCount);
+    ArrayShapeChanged(engine.stack->dims);
     SetTitle();
     mainKeypad->SetShift(0);
     functionKeypad->SetShift(0);
-    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
     if (settings.alwaysOnTop) mainWindow->SetTopmost(true);
     Layout(kSizeRestored, 0, 0);
 
@@ -572,8 +571,7 @@ void Calculator::OpenOptions() {
     // Re-asserting or dropping the topmost state also brings the window forward.
     mainWindow->SetTopmost(settings.alwaysOnTop != 0);
 
-    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
-    AsFunctionKeypad(functionKeypad)->SetMatrixKeys(engine.stack->dims, kDimensionCount);
+    ArrayShapeChanged(engine.stack->dims);
     engine.ShowTop();
     engine.Refresh();
     display->LayoutChildren();

@@ -27,11 +27,6 @@ void BindOptionPages(Calculator& calculator) {
     ModePage& mode = *c.modePage;
     mode.engine = &c.engine;
     mode.settings = &c.settings;
-    mode.dimensionsChanged = [&c](const int32_t* dims, int count) {
-        c.display->SetArrayDimensions(dims, count);
-        static_cast<FunctionKeypad&>(*c.functionKeypad)
-            .SetMatrixKeys(c.engine.stack->dims, kDimensionCount);
-    };
 
     LayoutPage& layout = *c.layoutPage;
     layout.settings = &c.settings;

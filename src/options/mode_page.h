@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "framework/property_page.h"
 
@@ -30,8 +29,6 @@ public:
     // What this page edits; bound when the sheet opens.
     Engine* engine = nullptr;
     ShellSettings* settings = nullptr;
-    // The stack took the page's dimensions (count values): the display and keys follow.
-    std::function<void(const int32_t* dims, int count)> dimensionsChanged;
 };
 
 }  // namespace nbx

@@ -190,15 +190,6 @@ void PutDiscountRate(RecordWriter& w, size_t at, const C& c) {
 void GetDiscountRate(const RecordReader& r, size_t at, C& c) {
     c.engine.stack->rates.discount = r.GetDouble(at);
 }
-void PutCashFlowNpv(RecordWriter& w, size_t at, const C& c) {
-    w.PutDouble(at, c.engine.cashFlowNpv);
-}
-void GetCashFlowNpv(const RecordReader& r, size_t at, C& c) {
-    c.engine.cashFlowNpv = r.GetDouble(at);
-}
-void ClearCashFlowNpv(C& c) {
-    c.engine.cashFlowNpv = 0;
-}
 
 void PutAngleUnit(RecordWriter& w, size_t at, const C&) {
     std::string name;
@@ -273,7 +264,7 @@ constexpr std::tuple kModeFields{
     CustomField<C>{424, 8, PutDiscountRate, GetDiscountRate, nullptr},
     PartField{&C::engine, Int32Field{432, &E::npvPeriod, 1, AnyValue()}},
     Int32Field{436, &C::reserved1, 0, AnyValue()},
-    CustomField<C>{440, 8, PutCashFlowNpv, GetCashFlowNpv, ClearCashFlowNpv},
+    PartField{&C::engine, DoubleField{440, &E::cashFlowNpv, 0.0}},
     Int32Field{448, &C::reserved2, 0, AnyValue()},
     Int32Field{452, &C::reserved3, 0, AnyValue()},
     PartField{&C::engine, Int32Field{456, &E::count, 0, AnyValue()}},

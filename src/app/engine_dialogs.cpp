@@ -37,10 +37,6 @@ private:
     Calculator& calculator_;
 };
 
-ClockTime AsClockTime(const SystemTime& t) {
-    return {t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
-}
-
 }  // namespace
 
 void Calculator::About() {
@@ -114,11 +110,11 @@ void Calculator::SaveData() {
 // ---------------------------------------------------------------- the engine's clock
 
 ClockTime Calculator::UtcTime() {
-    return AsClockTime(ThePlatform().UtcTime());
+    return ThePlatform().UtcTime();
 }
 
 ClockTime Calculator::LocalTime() {
-    return AsClockTime(ThePlatform().LocalTime());
+    return ThePlatform().LocalTime();
 }
 
 }  // namespace nbx

@@ -2,7 +2,6 @@
 
 #include "dialogs/edit_constants_dialog.h"
 #include "dialogs/edit_list_dialog.h"
-#include "math/scalar_functions.h"
 #include "resources/templates.h"
 
 namespace nbx {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "math/calendar_time.h"
 #include "platform/log_font.h"
 
 namespace nbx {
@@ -241,16 +242,8 @@ enum : unsigned {
 };
 enum : int { kIdOk = 1, kIdCancel = 2, kIdRetry = 4, kIdYes = 6, kIdNo = 7 };
 
-struct SystemTime {
-    int year = 1970;
-    int month = 1;
-    int dayOfWeek = 4;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int milliseconds = 0;
-};
+// What the system clock says, in the calendar the engine reads.
+using SystemTime = CalendarTime;
 
 struct FileDialogOptions {
     std::string title;

@@ -131,7 +131,7 @@ public:
     std::unique_ptr<StatusLine> statusLine;
     std::unique_ptr<Tape> tape;
     std::unique_ptr<TapeRecorder> tapeRecorder;
-    // Made when it is first shown.
+    // Its window is made when it is first shown.
     std::unique_ptr<TapePanel> tapePanel;
     // The "View" record: status line and tape.
     ViewSettings view;

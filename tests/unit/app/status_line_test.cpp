@@ -132,8 +132,15 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
 TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
     calc->view.statusLine = 0;
     calc->Layout(kSizeRestored, 0, 0);
+    const std::string before = Status();
+    const int paints = StatusHandle()->invalidations;
+    const std::string told = StatusHandle()->accessibleText;
     Commands({kCmdModeHexadecimal, kCmdMemoryInput, kCmdShift});
     calc->display->SetBackgroundColour(Rgb(1, 2, 3));
+    // Hidden, it neither repaints nor tells screen readers anything.
+    EXPECT_EQ(Status(), before);
+    EXPECT_EQ(StatusHandle()->invalidations, paints);
+    EXPECT_EQ(StatusHandle()->accessibleText, told);
     calc->view.statusLine = 1;
     calc->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(StatusHandle()->visible);

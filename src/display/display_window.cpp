@@ -198,8 +198,11 @@ void DisplayWindow::SetArrayDimensions(const int32_t* newDims, int count) {
     count = std::clamp(count, 0, kDisplayDimensions);
     dimCount = 0;
     int64_t product = 1;
+    bool changed = false;
     for (int i = 0; i < kDisplayDimensions; ++i) {
-        dims[i] = (newDims && i < count) ? std::max<int32_t>(newDims[i], 1) : 1;
+        const int32_t d = (newDims && i < count) ? std::max<int32_t>(newDims[i], 1) : 1;
+        changed = changed || d != dims[i];
+        dims[i] = d;
         if (dims[i] > 1) {
             dimCount = i + 1;
             product = std::min<int64_t>(product * dims[i], INT32_MAX);
@@ -208,7 +211,17 @@ void DisplayWindow::SetArrayDimensions(const int32_t* newDims, int count) {
     cellCount = static_cast<int32_t>(product);
     columns = dims[0];
     rows = dims[1];
+    // A selection made in the old shape may name cells the new one lacks, and then every key
+    // would act on no cell at all: a new shape starts with every cell counting as selected.
+    if (changed) SelectEveryCell();
     Repaint();
+}
+
+void DisplayWindow::SelectEveryCell() {
+    selection[0] = 1;
+    selection[1] = 1;
+    selection[2] = -1;
+    selection[3] = -1;
 }
 
 void DisplayWindow::ResetDimensions() {
@@ -217,10 +230,7 @@ void DisplayWindow::ResetDimensions() {
     cellCount = 1;
     columns = rows = 1;
     columnLabelStep = rowLabelStep = 1;
-    selection[0] = 1;
-    selection[1] = 1;
-    selection[2] = -1;
-    selection[3] = -1;
+    SelectEveryCell();
     std::fill(std::begin(indexVector), std::end(indexVector), 1);
     Repaint();
 }

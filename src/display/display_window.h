@@ -107,6 +107,8 @@ public:
 
     // --- selection, context menu, clipboard ---
     bool SelectionValid() const { return selection[2] >= 0 && selection[3] >= 0; }
+    // The selection that is not valid: every cell counts as selected.
+    void SelectEveryCell();
     bool CellSelected(int column, int row) const;
     // Column and row under a client point; -1 outside the array.
     void CellAt(int x, int y, int& column, int& row) const;

@@ -89,10 +89,7 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
             if (input) input->ClearEntry();
             return true;
         case kDisplaySelectAll:
-            selection[0] = 1;
-            selection[1] = 1;
-            selection[2] = -1;
-            selection[3] = -1;
+            SelectEveryCell();
             Repaint();
             return true;
         case kDisplaySelectNone:

@@ -142,6 +142,7 @@ TEST_F(LayoutTest, SetArrayDimensionsCountsDimensionsAndCells) {
     };
     d.selection[0] = 2;
     d.selection[2] = 7;
+    d.selection[3] = 0;
     for (const auto& c : cases) {
         d.SetArrayDimensions(c.dims.data(), static_cast<int>(c.dims.size()));
         EXPECT_EQ(d.dimCount, c.dimCount);
@@ -150,7 +151,14 @@ TEST_F(LayoutTest, SetArrayDimensionsCountsDimensionsAndCells) {
         EXPECT_EQ(d.rows, c.rows);
         for (size_t i = c.dims.size(); i < 10; ++i) EXPECT_EQ(d.dims[i], 1);
     }
-    // The selection is left alone.
+    // A new shape drops the old selection (every cell counts as selected); the same shape
+    // again keeps the one made since.
+    EXPECT_FALSE(d.SelectionValid());
+    d.selection[0] = 2;
+    d.selection[2] = 7;
+    d.selection[3] = 0;
+    const int32_t same[2] = {100000, 100000};
+    d.SetArrayDimensions(same, 2);
     EXPECT_EQ(d.selection[0], 2);
     EXPECT_EQ(d.selection[2], 7);
     const int32_t many[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 9, 9};

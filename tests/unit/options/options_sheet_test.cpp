@@ -563,6 +563,52 @@ TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges)
     EXPECT_EQ(calc->display->columns, 2);
 }
 
+// A click on cell (2, 2) of a 2 x 2 array, then a single value: the old one-cell selection
+// names a cell the value lacks, so keeping it would make every key act on no cell at all.
+TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
+    const auto clickSecondCell = [&] {
+        DisplayWindow& d = *calc->display;
+        d.ComputeLayout();
+        // The display shows less than one cell: scrolled so that (2, 2) is at its corner.
+        d.scrollX = d.cellWidth;
+        d.scrollY = d.cellHeight;
+        const int x = d.cellArea.left + 2;
+        const int y = d.cellArea.top + 2;
+        d.OnLButtonDown(0, x, y);
+        d.OnLButtonUp(0, x, y);
+        d.scrollX = d.scrollY = 0;
+        ASSERT_TRUE(d.SelectionValid());
+        ASSERT_EQ(d.selection[0], 1);
+        ASSERT_EQ(d.selection[1], 1);
+    };
+    SetDimensions("2", "2");
+    clickSecondCell();
+    SetDimensions("1", "1");
+    EXPECT_FALSE(calc->display->SelectionValid());
+    Keys("7+2=");
+    EXPECT_EQ(Shown(), "9.");
+    EXPECT_EQ(Top(), 9.0);
+
+    // A loaded file with another shape does the same.
+    SetDimensions("2", "2");
+    Keys("5=");
+    platform.fileAnswers.push_back(WorkPath("square.dat"));
+    Key(kCmdSaveData);
+    SetDimensions("3", "2");
+    clickSecondCell();
+    platform.fileAnswers.push_back(WorkPath("square.dat"));
+    Key(kCmdLoadData);
+    ASSERT_EQ(calc->display->columns, 2);
+    EXPECT_FALSE(calc->display->SelectionValid());
+    Keys("+1=");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 6.0) << i;
+
+    // The same shape again keeps a selection the user made.
+    clickSecondCell();
+    SetDimensions("2", "2");
+    EXPECT_TRUE(calc->display->SelectionValid());
+}
+
 TEST_F(OptionsSheetTest, DimensionsBelowOneOrEmptyBecomeOne) {
     SetDimensions("4", "5");
     SetDimensions("0", "");

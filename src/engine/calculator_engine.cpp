@@ -16,17 +16,36 @@ namespace {
 constexpr const char* kParenthesisLimitText =
     "You have reached the limit on the number of nested parentheses";
 
-// Algebraic precedence: plus, minus and "no operator" are low, decided by identity; the
-// financial operators are high.
-bool IsLow(ScalarBinaryFn f) {
-    return f == nullptr || f == &Add || f == &Subtract;
+// Algebraic precedence, decided by identity: plus, minus and "no operator" bind least, the
+// two-operand powers most (and group right to left, as 2 ^ 3 ^ 2 is 2 ^ 9 on paper), every
+// other operator, the financial ones too, in between.
+enum class Binding { kLow, kMiddle, kPower };
+Binding BindingOf(ScalarBinaryFn f) {
+    if (f == nullptr || f == &Add || f == &Subtract) return Binding::kLow;
+    if (f == &Power || f == &Root) return Binding::kPower;
+    return Binding::kMiddle;
 }
-bool IsLow(RatedBinaryFn) {
-    return false;
+Binding BindingOf(RatedBinaryFn) {
+    return Binding::kMiddle;
 }
-// A level waiting on an array operator counts as low.
-bool WaitingLow(const ValueStack& s) {
-    return s.pendingRatedOp[s.depth] == nullptr && IsLow(s.pendingScalarOp[s.depth]);
+// What the operator waiting at the top binds with; a level waiting on an array operator
+// counts as low.
+Binding WaitingBinding(const ValueStack& s) {
+    if (s.pendingRatedOp[s.depth] != nullptr) return Binding::kMiddle;
+    return BindingOf(s.pendingScalarOp[s.depth]);
+}
+// Before an operator that binds so is recorded, the waiting operators that bind at least as
+// strongly (more strongly, for the powers) are evaluated, innermost first. Below a low one
+// nothing is left to evaluate, and a group's first level stops it.
+void ReduceBefore(ValueStack& s, Binding incoming) {
+    for (;;) {
+        const Binding waiting = WaitingBinding(s);
+        const bool evaluate =
+            waiting > incoming || (waiting == incoming && incoming != Binding::kPower);
+        if (!evaluate) return;
+        const int before = s.depth;
+        if (s.ReduceInGroup() == before || waiting == Binding::kLow) return;
+    }
 }
 
 void PushBinary(ValueStack& s, ScalarBinaryFn f) {
@@ -156,21 +175,12 @@ void Engine::DoBinaryOf(Fn f) {
             ReduceBinary(s, f);
             s.PushOp(nullptr);
             break;
-        default: {
-            const bool waitingLow = WaitingLow(s);
+        default:
             Commit(*this);
             TakeSelection();
-            if (!IsLow(f) && waitingLow) {
-                // A high operator after a low one waits for its right operand.
-            } else if (IsLow(f) && !waitingLow) {
-                s.ReduceInGroup();
-                s.ReduceInGroup();
-            } else {
-                s.ReduceInGroup();
-            }
+            ReduceBefore(s, BindingOf(f));
             PushBinary(s, f);
             break;
-        }
     }
     ShowTop();
     Refresh();
@@ -192,10 +202,10 @@ void Engine::DoArrayBinary(ArrayBinaryFn g) {
             s.PushOp(nullptr);
             break;
         default:
-            // An array operator is always high; a level waiting on one counts as low.
+            // An array operator binds as the products do.
             Commit(*this);
             TakeSelection();
-            if (!WaitingLow(s)) s.ReduceInGroup();
+            ReduceBefore(s, Binding::kMiddle);
             s.PushArrayOp(g);
             break;
     }

@@ -34,6 +34,18 @@ const Row kRows[] = {
     {"( 2 + 3 * 4 ) * 5 =", kDecimal, kAsE, "100."},
     {"3 Enter Enter +", kDecimal, kRpn, "6."},
     {"+", kDecimal, kRpn, "0."},
+    // The powers bind above the products in Algebraic and group right to left.
+    {"2 * 3 pow 2 =", kDecimal, kAlg, "18."},
+    {"2 * 3 pow 2 =", kDecimal, kAsE, "36."},
+    {"2 pow 3 pow 2 =", kDecimal, kAlg, "512."},
+    {"2 pow 3 pow 2 =", kDecimal, kAsE, "64."},
+    {"2 + 3 * 4 pow 2 =", kDecimal, kAlg, "50."},
+    {"2 + 3 * 4 pow 2 =", kDecimal, kAsE, "400."},
+    {"2 pow 3 * 4 =", kDecimal, kAlg, "32."},
+    {"2 * 27 root 3 =", kDecimal, kAlg, "6."},
+    {"2 * 3 pow 2 / 6 =", kDecimal, kAlg, "3."},
+    {"2 Enter 3 Enter 2 pow *", kDecimal, kRpn, "18."},
+    {"2 Enter 3 pow 2 *", kDecimal, kRpn, "16."},
     // Percentages.
     {"200 * 15 %", kDecimal, kAlg, "30."},
     {"50 / 200 %", kDecimal, kAlg, "25."},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace {
 constexpr int kAllClearKey = 111;
 constexpr int kMatrixProductKey = 307;
 
-// Recursive descent over numbers, + - * / and parentheses. With leftToRight every operator
-// of a group binds equally (As Entered); otherwise * and / bind before + and - (Algebraic).
+// Recursive descent over numbers, + - * /, the powers ^ (x to the y) and v (the y-th root of
+// x), and parentheses. With leftToRight every operator of a group binds equally (As Entered);
+// otherwise the powers bind first and group right to left, then * and /, then + and -
+// (Algebraic).
 class Reference {
 public:
     Reference(const std::string& text, bool leftToRight) : text_(text), leftToRight_(leftToRight) {}
@@ -31,19 +34,26 @@ public:
 private:
     double Sum() {
         double v = leftToRight_ ? Operand() : Product();
-        while (Peek() == '+' || Peek() == '-' || (leftToRight_ && IsProductOp(Peek()))) {
+        while (Peek() == '+' || Peek() == '-' ||
+               (leftToRight_ && (IsProductOp(Peek()) || IsPowerOp(Peek())))) {
             const char op = text_[at_++];
             v = Apply(op, v, leftToRight_ ? Operand() : Product());
         }
         return v;
     }
     double Product() {
-        double v = Operand();
+        double v = Power();
         while (IsProductOp(Peek())) {
             const char op = text_[at_++];
-            v = Apply(op, v, Operand());
+            v = Apply(op, v, Power());
         }
         return v;
+    }
+    double Power() {
+        const double v = Operand();
+        if (!IsPowerOp(Peek())) return v;
+        const char op = text_[at_++];
+        return Apply(op, v, Power());
     }
     double Operand() {
         if (Peek() == '(') {
@@ -60,6 +70,7 @@ private:
         return v;
     }
     static bool IsProductOp(char c) { return c == '*' || c == '/'; }
+    static bool IsPowerOp(char c) { return c == '^' || c == 'v'; }
     static double Apply(char op, double a, double b) {
         switch (op) {
             case '+':
@@ -68,6 +79,10 @@ private:
                 return a - b;
             case '*':
                 return a * b;
+            case '^':
+                return std::pow(a, b);
+            case 'v':
+                return std::pow(a, 1 / b);
             default:
                 return a / b;
         }
@@ -123,7 +138,16 @@ protected:
     double Typed(int mode, const std::string& expression) {
         calc->engine.precedenceMode = mode;
         Key(kAllClearKey);
-        Keys(expression + "=");
+        for (const char c : expression) {
+            if (c == '^') {
+                Key(kCmdPower);
+            } else if (c == 'v') {
+                Key(kCmdRoot);
+            } else {
+                Keys(std::string(1, c));
+            }
+        }
+        Keys("=");
         return Top();
     }
 };
@@ -134,6 +158,11 @@ TEST_F(Parentheses, TheReferenceAgreesWithHandWorkedResults) {
     EXPECT_EQ(Reference("2*(3+4)", false).Evaluate(), 14);
     EXPECT_EQ(Reference("2+3*4", true).Evaluate(), 20);
     EXPECT_EQ(Reference("(2+3*4)*5", true).Evaluate(), 100);
+    EXPECT_EQ(Reference("2*3^2", false).Evaluate(), 18);
+    EXPECT_EQ(Reference("2^3^2", false).Evaluate(), 512);
+    EXPECT_EQ(Reference("2+3*4^2", false).Evaluate(), 50);
+    EXPECT_EQ(Reference("2*3^2", true).Evaluate(), 36);
+    EXPECT_EQ(Reference("2^3^2", true).Evaluate(), 64);
 }
 
 TEST_F(Parentheses, NestedExpressionsGiveWhatTheArithmeticSays) {
@@ -159,6 +188,18 @@ TEST_F(Parentheses, NestedExpressionsGiveWhatTheArithmeticSays) {
         "(5)+(6)*(7)",
         "2*(3+4",      // "=" closes what is still open
         "(1+(2*(3+4",  // several of them
+        "2*3^2",
+        "2^3^2",
+        "2+3*4^2",
+        "2^3*4",
+        "2^3+1",
+        "6/3^2*9",
+        "2^2^3^(1/3)",
+        "(2*3)^2-4^(1+1)",
+        "2^(3^2)/8",
+        "3+64v3*2",
+        "2*81v2v2",
+        "5-2^3v3+1",
     };
     for (const int mode : {kAlgebraic, kAsEntered}) {
         for (const char* e : expressions) {

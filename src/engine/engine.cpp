@@ -56,13 +56,27 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
         }
     }
 
-    if (view_) {
-        view_->ModeChanged();
-        view_->ParenthesesChanged(PendingLevels(), PendingLevels());
-    }
+    RelabelKeys();
     ShowTop();
     Refresh();
     if (view_) view_->StateShown();
+}
+
+void Engine::SetPrecedence(PrecedenceMode mode) {
+    if (precedenceMode == mode) return;
+    precedenceMode = mode;
+    // A refused number mode on the same page must not leave the other precedence's faces.
+    RelabelKeys();
+    if (view_) view_->StateShown();
+}
+
+void Engine::RelabelKeys() {
+    if (!view_) return;
+    // The mode's faces come from the key tables; the keys that show a count or a period are
+    // then set to what is in force.
+    view_->ModeChanged();
+    view_->ParenthesesChanged(PendingLevels(), PendingLevels());
+    SetCashFlowNumber(npvPeriod);
 }
 
 bool Engine::Paste(const std::optional<std::string>& text) {

@@ -154,8 +154,8 @@ public:
     // the mode; otherwise nothing changes, the refusal beeps and the answer is false.
     bool Paste(const std::optional<std::string>& text);
     void SetNumberMode(int32_t mode, int32_t base);
-    // Takes effect with the next key; the keypads learn it with the next mode change.
-    void SetPrecedence(PrecedenceMode mode) { precedenceMode = mode; }
+    // Takes effect with the next key; the keypads show its faces at once.
+    void SetPrecedence(PrecedenceMode mode);
     void SetErrorBeep(bool on) { errorBeep = on ? 1 : 0; }
     // The property and unit the unit and constant dialogs open on and update.
     RememberedRecords Remembered() { return {currentProperty, currentUnit}; }
@@ -220,6 +220,8 @@ private:
     // The operand of a key of one argument before it acts, and the level shown after.
     void BeginUnary();
     void EndUnary();
+    // Tells the view to show the faces of the number and precedence mode in force.
+    void RelabelKeys();
     double Now();
 
     EngineView* view_ = nullptr;

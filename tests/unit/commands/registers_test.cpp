@@ -127,6 +127,36 @@ TEST_F(Registers, CashFlowsAreDiscountedOnePeriodMore) {
     EXPECT_NEAR(calc->engine.cashFlowNpv, 50, 1e-9);
 }
 
+// The cash-flow key names the period the next cash flow is discounted by, whatever relabelled
+// the keys since: a mode change, a change of precedence, a restart, All Clear.
+TEST_F(Registers, TheCashFlowKeyAlwaysShowsTheNextPeriod) {
+    const auto cashFlowFace = [&]() -> std::string {
+        for (const char* face : {"V:1", "V:2", "V:3", "V:4"})
+            if (ButtonWithText(face)) return face;
+        return "(none)";
+    };
+    calc->engine.stack->rates.discount = 10;
+    Key(kCmdModeFinancial);
+    EXPECT_EQ(cashFlowFace(), "V:1");
+    TypeNumber("110");
+    Key(kCmdCashFlow);
+    TypeNumber("121");
+    Key(kCmdCashFlow);
+    EXPECT_EQ(cashFlowFace(), "V:3");
+    Key(kCmdModeDecimal);
+    EXPECT_EQ(cashFlowFace(), "(none)");
+    Key(kCmdModeFinancial);
+    EXPECT_EQ(cashFlowFace(), "V:3");
+    calc->engine.SetPrecedence(kRpn);
+    EXPECT_EQ(cashFlowFace(), "V:3");
+    calc->engine.SetPrecedence(kAlgebraic);
+    Restart();
+    EXPECT_EQ(calc->engine.npvPeriod, 3);
+    EXPECT_EQ(cashFlowFace(), "V:3");
+    Key(kCmdAllClear);
+    EXPECT_EQ(cashFlowFace(), "V:1");
+}
+
 TEST_F(Registers, MemoryAddAccumulates) {
     Commands({kCmdDigit5, kCmdMemoryAdd, kCmdDigit3, kCmdMemoryAdd});
     EXPECT_DOUBLE_EQ(calc->engine.memories[0], 8);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/display_page.h"
+#include "display/status_line.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
@@ -533,6 +534,38 @@ TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrece
     EXPECT_EQ(calc->engine.precedenceMode, kAsEntered);
     EXPECT_EQ(calc->engine.numberMode, kDecimal);
     EXPECT_EQ(calc->settings.alwaysOnTop, 0);
+}
+
+// The precedence is taken before the base is checked; when the base is then refused and the
+// sheet cancelled, the keypads must still show the faces of the precedence in force.
+TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
+    const auto choosePrecedenceWithABadBase = [&](int precedenceButton) {
+        platform.boxAnswers = {kIdRetry};
+        Options([&](HeadlessSheet& s) {
+            HeadlessDialog& page = *s.Page(kModePage);
+            page.Click(precedenceButton);
+            page.Click(126);  // BaseN
+            page.Type(1034, "99");
+            s.Ok();
+            ASSERT_FALSE(s.closed);
+            s.Cancel();
+        });
+    };
+    choosePrecedenceWithABadBase(163);  // RPN
+    ASSERT_EQ(calc->engine.precedenceMode, kRpn);
+    EXPECT_EQ(calc->statusLine->Text(), "RAD  RPN  DEC");
+    EXPECT_NE(ButtonWithText("Enter"), nullptr);
+    EXPECT_NE(ButtonWithText("CLx"), nullptr);
+    EXPECT_NE(ButtonWithText("REG"), nullptr);
+    EXPECT_EQ(ButtonWithText("="), nullptr);
+
+    choosePrecedenceWithABadBase(162);  // Algebraic
+    ASSERT_EQ(calc->engine.precedenceMode, kAlgebraic);
+    EXPECT_EQ(calc->statusLine->Text(), "RAD  ALG  DEC");
+    EXPECT_NE(ButtonWithText("="), nullptr);
+    EXPECT_NE(ButtonWithText("("), nullptr);
+    EXPECT_EQ(ButtonWithText("Enter"), nullptr);
+    EXPECT_EQ(ButtonWithText("CLx"), nullptr);
 }
 
 TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges) {

@@ -13,6 +13,8 @@ namespace nbx {
 namespace {
 
 constexpr const char* kNoDisplayData = "No Display Data";
+// The ellipsis of the display's single-byte text.
+constexpr char kCutMark = '\x85';
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -123,6 +125,36 @@ const char* DisplayWindow::ShownTextOf() const {
     return CellTextOf(column, row);
 }
 
+void DisplayWindow::DrawCellText(Painter& painter, const char* text, Rect rect,
+                                 unsigned format) const {
+    const int length = static_cast<int>(std::strlen(text));
+    const bool typed = entry && entry->State() == EntryState::Editing && text == entry->Text();
+    const int room = rect.Width();
+    if (!typed || length == 0 || painter.TextExtent(text, length).x <= room) {
+        painter.DrawText(text, length, rect, format);
+        return;
+    }
+    // Too long a number being typed shows its end, where the digits arrive, right against the
+    // edge, and a mark where its start is cut off. The shortest cut that fits is searched for:
+    // dropping characters never makes the rest wider.
+    char shown[kEntryTextSize + 1];
+    shown[0] = kCutMark;
+    const int markWidth = painter.TextExtent(shown, 1).x;
+    int low = 1;
+    int high = length;
+    while (low < high) {
+        const int start = low + (high - low) / 2;
+        if (markWidth + painter.TextExtent(text + start, length - start).x <= room) {
+            high = start;
+        } else {
+            low = start + 1;
+        }
+    }
+    const int kept = std::min(length - low, kEntryTextSize);
+    std::memcpy(shown + 1, text + length - kept, static_cast<size_t>(kept));
+    painter.DrawText(shown, kept + 1, rect, (format & ~(kDtCenter | kDtRight)) | kDtRight);
+}
+
 void DisplayWindow::OnPaint(Painter& painter) {
     painter.SetPen(kBlack, 1);
     if (displayFont) painter.SetFont(*displayFont);
@@ -191,8 +223,7 @@ void DisplayWindow::OnPaint(Painter& painter) {
     auto drawCell = [&](int c, int r, Rect rect) {
         const bool full = !SelectionValid() || CellSelected(c, r) || cellCount == 1;
         painter.SetTextColour(full ? cellTextColour : dimmed);
-        const char* text = CellTextOf(c, r);
-        painter.DrawText(text, static_cast<int>(std::strlen(text)), rect, cellFormat);
+        DrawCellText(painter, CellTextOf(c, r), rect, cellFormat);
     };
     if (!Empty(seen)) {
         if (dimCount == 0) {

@@ -214,6 +214,9 @@ private:
     // The text ShownText returns; valid until the next cell text is asked for.
     const char* ShownTextOf() const;
     void FormatCell(char* text, double value) const;
+    // Draws a cell's text; a number being typed that is too wide for the rectangle keeps its
+    // end in view.
+    void DrawCellText(Painter& painter, const char* text, Rect rect, unsigned format) const;
     // The text of a value, from the last one formatted when the value and every format setting
     // are the same: the display mostly repaints what it already showed.
     const char* FormattedCell(double value) const;

@@ -56,8 +56,7 @@ bool DisplayWindow::PaintStackLevels(Painter& painter, unsigned cellFormat, Colo
             FormatCell(text, stackAbove_[level - 1]);
         }
         painter.SetTextColour(cellTextColour);
-        painter.DrawText(shownText, static_cast<int>(std::strlen(shownText)), valueRect,
-                         cellFormat);
+        DrawCellText(painter, shownText, valueRect, cellFormat);
     }
     return true;
 }

@@ -50,8 +50,7 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
         {"a small font", kCmdModeDecimal, kAlgebraic, 1, -10,
          "111111111122222222223333333333444444444455555555556"},
         {"RPN with levels above", kCmdModeDecimal, kRpn, 1, 0, "1234567890123456789012345"},
-        {"every cell of an array", kCmdModeDecimal, kAlgebraic, 2, 0,
-         "1234567890123456789012345"},
+        {"every cell of an array", kCmdModeDecimal, kAlgebraic, 2, 0, "1234567890123456789012345"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -319,6 +319,8 @@ void Calculator::Start(Window* window) {
     view = LoadViewSettings();
     tape->Load(TapePath());
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
+    statusLine->SetTip("What the calculator is set to; " + ShortcutText(kCmdHistoryTape) +
+                       " shows the history tape");
     tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
     UpdateView();
@@ -333,6 +335,7 @@ void Calculator::Start(Window* window) {
 
     mainKeypad->Create(mainWindow);
     functionKeypad->Create(mainWindow);
+    UseCtrlCChoice();
 
     ArrayShapeChanged(engine.stack->dims);
     SetTitle();
@@ -608,6 +611,11 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
 }
 
 // ---------------------------------------------------------------- main window events
+
+void Calculator::UseCtrlCChoice() {
+    mainKeypad->SetCtrlCKey(CtrlC());
+    functionKeypad->SetCtrlCKey(CtrlC());
+}
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {
     if (command == kCmdHistoryTape) {

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "options/shell_settings.h"
 #include "platform/platform.h"
+#include "resources/accelerators.h"
 
 namespace nbx {
 
@@ -81,6 +82,14 @@ public:
     // The main window's commands (keys, accelerators, menus) go to the engine; a window
     // command's argument is not used.
     bool ExecuteCommand(int command, intptr_t argument = 0);
+
+    // --- keyboard ---
+    // What Ctrl+C does, as the Layout page chose; the key translation and the tips follow it.
+    CtrlCKey CtrlC() const {
+        return view.ctrlCCopies ? CtrlCKey::kCopy : CtrlCKey::kHyperbolicCosine;
+    }
+    // The keypads' tips name the keys of the chosen meaning of Ctrl+C.
+    void UseCtrlCChoice();
 
     // --- main window events (routed here by the main window's handler) ---
     // A right click opens the options; every click restarts the idle timer.

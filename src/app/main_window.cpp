@@ -100,6 +100,13 @@ void MainWindowHandler::OnScroll(bool, int, int, Window*) {
     if (theCalculator) theCalculator->RestartIdleTimer();
 }
 
+namespace {
+// The key table read with the meaning of Ctrl+C the user chose.
+int TranslateMainWindowKey(const KeyStroke& key) {
+    return TranslateKey(key, theCalculator ? theCalculator->CtrlC() : CtrlCKey::kHyperbolicCosine);
+}
+}  // namespace
+
 bool MainWindowHandler::OnCommand(int id, intptr_t argument) {
     return theCalculator ? theCalculator->ExecuteCommand(id, argument) : false;
 }
@@ -147,7 +154,7 @@ Window* StartApplication() {
     }
     window->SetHandler(&mainWindowHandler);
     window->SetIcon(kMainIconId);
-    platform.SetKeyTranslator(window, TranslateKey);
+    platform.SetKeyTranslator(window, TranslateMainWindowKey);
 
     theMainWindow = window;
     window->AddSystemMenuItems(SystemMenuItems());

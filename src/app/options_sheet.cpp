@@ -34,6 +34,7 @@ void BindOptionPages(Calculator& calculator) {
     layout.tapeSwitched = [&c](bool shown) { c.ShowTape(shown); };
     layout.layoutChanged = [&c, relayout] {
         if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.settings.bodyColour);
+        c.UseCtrlCChoice();
         relayout();
     };
 

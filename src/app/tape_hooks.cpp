@@ -86,6 +86,8 @@ void Calculator::ShowTape(bool shown) {
     const bool was = view.tapeShown != 0;
     const int extent = TapeStrip(KeypadsClientSize());
     view.tapeShown = shown ? 1 : 0;
+    // Found: the status line stops naming the tape's key.
+    if (shown) view.tapeUsed = 1;
     if (!mainWindow) return;
     mainWindow->CheckMenuItem(kCmdHistoryTape, shown);
     if (was != shown && extent > 0 && !mainWindow->IsMinimised()) {

@@ -18,6 +18,8 @@
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
 #include "properties/property_database.h"
+#include "resources/accelerators.h"
+#include "resources/menu.h"
 
 namespace nbx {
 
@@ -46,6 +48,7 @@ StatusState Calculator::CurrentStatus() const {
     } else if (engine.stopwatchState == kStopwatchCountdown) {
         s.stopwatch = StopwatchMark::CountingDown;
     }
+    if (!view.tapeUsed) s.SetTapeKey(ShortcutText(kCmdHistoryTape).c_str());
     return s;
 }
 

@@ -66,6 +66,18 @@ int StatusLine::LineHeight() const {
 void StatusLine::OnCreate() {
     window()->SetBackgroundColour(look_.Background());
     Publish();
+    GiveTip();
+}
+
+void StatusLine::SetTip(const std::string& tip) {
+    tip_ = tip;
+    GiveTip();
+}
+
+void StatusLine::GiveTip() {
+    if (!window() || tip_.empty()) return;
+    if (!tooltip_) tooltip_ = ThePlatform().CreateTooltip(window());
+    if (tooltip_) tooltip_->UpdateTipText(window(), tip_);
 }
 
 void StatusLine::Publish() {

@@ -44,18 +44,24 @@ public:
     const std::string& Text() const { return text_; }
     // The height the line needs for its font.
     int LineHeight() const;
+    // The line's tip, shown when the pointer rests on it.
+    void SetTip(const std::string& tip);
+    const std::string& Tip() const { return tip_; }
 
     void OnPaint(Painter& painter) override;
     void OnCreate() override;
 
 private:
     void Publish();
+    void GiveTip();
 
     StatusState state_;
     bool haveState_ = false;
     // Kept, so that a new text reuses its room: the line changes with many keys.
     std::string text_;
     SmallDisplayLook look_;
+    std::string tip_;
+    Tooltip* tooltip_ = nullptr;  // the platform's; made with the first tip on a window
 };
 
 }  // namespace nbx

@@ -35,6 +35,11 @@ public:
         if (length_ > 0) Append("  ");
         Append(text);
     }
+    void Field(const char* text, const char* more) {
+        if (size_ == 0 || length_ + 1 >= size_) return;
+        Field(text);
+        Append(more);
+    }
     void Field(const char* text, int32_t number) {
         if (size_ == 0 || length_ + 1 >= size_) return;
         Field(text);
@@ -74,6 +79,11 @@ void StatusState::SetUnitName(const char* name) {
     if (name) std::strncpy(unitName, name, sizeof unitName - 1);
 }
 
+void StatusState::SetTapeKey(const char* name) {
+    std::memset(tapeKey, 0, sizeof tapeKey);
+    if (name) std::strncpy(tapeKey, name, sizeof tapeKey - 1);
+}
+
 size_t FormatStatus(const StatusState& s, char* out, size_t size) {
     Line line(out, size);
     if (s.unitName[0]) {
@@ -108,6 +118,7 @@ size_t FormatStatus(const StatusState& s, char* out, size_t size) {
     if (s.openParentheses > 0) line.Field("(", s.openParentheses);
     if (s.stopwatch == StopwatchMark::Running) line.Field("RUN");
     if (s.stopwatch == StopwatchMark::CountingDown) line.Field("COUNT");
+    if (s.tapeKey[0]) line.Field(s.tapeKey, ": history");
     return line.Length();
 }
 

@@ -12,7 +12,7 @@ namespace nbx {
 enum class StopwatchMark : int32_t { None = 0, Running = 1, CountingDown = 2 };
 
 // Room for every field at its longest.
-constexpr size_t kStatusTextSize = 96;
+constexpr size_t kStatusTextSize = 128;
 
 struct StatusState {
     static constexpr size_t kUnitNameSize = 16;
@@ -27,9 +27,14 @@ struct StatusState {
     bool hyperbolic = false;
     int32_t openParentheses = 0;
     StopwatchMark stopwatch = StopwatchMark::None;
+    // The history tape's key while the tape has never been shown ("Ctrl+H"), else empty: the
+    // line then names it, so that a new user finds the tape.
+    static constexpr size_t kTapeKeySize = 24;
+    char tapeKey[kTapeKeySize] = {};
 
     // Keeps what fits of name, always NUL-terminated.
     void SetUnitName(const char* name);
+    void SetTapeKey(const char* name);
     bool operator==(const StatusState&) const = default;
 };
 

@@ -156,6 +156,17 @@ void KeypadWindow::LayoutButtons() {
     }
 }
 
+void KeypadWindow::SetCtrlCKey(CtrlCKey ctrlC) {
+    if (ctrlC == ctrlC_) return;
+    ctrlC_ = ctrlC;
+    // Every face is written again, so that each tip is made with the new key names.
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (!keys[i].button) continue;
+        shows_[i] = ButtonShows{};
+        ShowFace(keys[i]);
+    }
+}
+
 void KeypadWindow::SetOrigin(int x, int y) {
     originX = x;
     originY = y;
@@ -239,7 +250,7 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
         // only what the key does, so the name is added here.
         text_.assign(faceTooltip);
         if (!text_.empty()) {
-            const std::string shortcut = ShortcutText(faceCommand);
+            const std::string shortcut = ShortcutText(faceCommand, ctrlC_);
             if (!shortcut.empty()) text_.append(" (").append(shortcut).append(")");
         }
         key.tooltipWindow->UpdateTipText(key.button, text_);

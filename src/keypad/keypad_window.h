@@ -10,6 +10,7 @@
 
 #include "platform/log_font.h"
 #include "platform/platform.h"
+#include "resources/accelerators.h"
 
 namespace nbx {
 
@@ -72,6 +73,8 @@ public:
     void SetTooltipDelay(int32_t milliseconds);
     void SetShift(int32_t state);
     void LayoutButtons();
+    // The tips name the keyboard keys of this meaning of Ctrl+C.
+    void SetCtrlCKey(CtrlCKey ctrlC);
 
     // Null label or tooltip leaves the stored text alone. Labels are cut to 16 characters,
     // tooltips to 32. A command of 0 leaves the normal face alone; a shifted command of 0 or
@@ -140,6 +143,7 @@ protected:
     }
 
 private:
+    CtrlCKey ctrlC_ = CtrlCKey::kHyperbolicCosine;
     bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Shows the face the key's state calls for on its button.
     void ShowFace(KeyDef& key);

@@ -16,6 +16,7 @@ enum : int {
     kBodyColour = 1134,
     kStatusLine = 1041,
     kHistoryTape = 1042,
+    kCtrlCCopies = 1043,
 };
 
 }  // namespace
@@ -31,6 +32,7 @@ void LayoutPage::Attach(DialogHost& page) {
     page.CheckItem(kCommandBar, c.commandBar != 0);
     page.CheckItem(kStatusLine, view->statusLine != 0);
     page.CheckItem(kHistoryTape, view->tapeShown != 0);
+    page.CheckItem(kCtrlCCopies, view->ctrlCCopies != 0);
     bodySwatch.colour = c.bodyColour;
     bodySwatch.CreateOverItem(kBodyColour, page);
 }
@@ -46,6 +48,7 @@ int LayoutPage::OnApply() {
     c.commandBar = page.IsChecked(kCommandBar) ? 1 : 0;
     c.bevel = page.IsChecked(kBevel) ? 1 : 0;
     view->statusLine = page.IsChecked(kStatusLine) ? 1 : 0;
+    view->ctrlCCopies = page.IsChecked(kCtrlCCopies) ? 1 : 0;
     if (tapeSwitched) tapeSwitched(page.IsChecked(kHistoryTape));
     c.bodyColour = bodySwatch.GetColour();
     if (layoutChanged) layoutChanged();

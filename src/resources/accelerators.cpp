@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/commands.h"
+#include "resources/menu.h"
 
 namespace nbx {
 namespace {
@@ -99,7 +100,7 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccAlt, 'M', kCmdMemoryNRecall},
     {Accelerator::VirtualKey, kAccAlt, 'P', kCmdMemoryNAdd},
     {Accelerator::VirtualKey, kAccControl, 'S', kCmdHypSine},
-    {Accelerator::VirtualKey, kAccControl, 'C', kCmdHypCosine},
+    {Accelerator::VirtualKey, kAccControl, 'C', kCmdHypCosine, true, CtrlCKey::kHyperbolicCosine},
     {Accelerator::VirtualKey, kAccControl, 'T', kCmdHypTangent},
     {Accelerator::VirtualKey, kAccAlt, 'S', kCmdArcSine},
     {Accelerator::VirtualKey, kAccAlt, 'C', kCmdArcCosine},
@@ -172,6 +173,10 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccControl | kAccShift, 'X', kCmdUnbound303},
     {Accelerator::VirtualKey, kAccControl, kVkInsert, kCmdCopy},
     {Accelerator::VirtualKey, kAccShift, kVkInsert, kCmdPaste},
+    {Accelerator::VirtualKey, kAccControl, 'V', kCmdPaste},
+    {Accelerator::VirtualKey, kAccControl, 'C', kCmdCopy, true, CtrlCKey::kCopy},
+    {Accelerator::VirtualKey, kAccControl | kAccShift | kAccAlt, 'C', kCmdHypCosine},
+    {Accelerator::VirtualKey, kAccControl, 'H', kCmdHistoryTape},
 }};
 // clang-format on
 
@@ -221,6 +226,24 @@ constexpr bool EveryKeyHasAName() {
 }
 static_assert(EveryKeyHasAName(), "a key of the table has no name for tooltips and menus");
 
+// With either meaning of Ctrl+C, no two entries that apply name the same key and modifiers.
+constexpr bool NoKeyTwiceWith(CtrlCKey ctrlC) {
+    for (size_t i = 0; i < kTable.size(); ++i) {
+        if (!kTable[i].AppliesWith(ctrlC)) continue;
+        for (size_t j = i + 1; j < kTable.size(); ++j) {
+            const Accelerator& a = kTable[i];
+            const Accelerator& b = kTable[j];
+            if (b.AppliesWith(ctrlC) && a.kind == b.kind && a.modifiers == b.modifiers &&
+                a.key == b.key) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(NoKeyTwiceWith(CtrlCKey::kHyperbolicCosine) && NoKeyTwiceWith(CtrlCKey::kCopy),
+              "a key of the table gives two commands");
+
 unsigned ModifiersOf(const KeyStroke& key) {
     unsigned modifiers = 0;
     if (key.shift) modifiers |= kAccShift;
@@ -254,19 +277,19 @@ std::string KeyName(const Accelerator& entry) {
     return text;
 }
 
-std::string ShortcutText(int command) {
+std::string ShortcutText(int command, CtrlCKey ctrlC) {
     for (const Accelerator& a : kTable) {
-        if (a.command == command) return KeyName(a);
+        if (a.command == command && a.AppliesWith(ctrlC)) return KeyName(a);
     }
     return {};
 }
 
-int TranslateKey(const KeyStroke& key) {
+int TranslateKey(const KeyStroke& key, CtrlCKey ctrlC) {
     const unsigned modifiers = ModifiersOf(key);
     if (key.virtualKey != 0) {
         for (const Accelerator& a : kTable) {
             if (a.kind == Accelerator::VirtualKey && a.key == key.virtualKey &&
-                a.modifiers == modifiers) {
+                a.modifiers == modifiers && a.AppliesWith(ctrlC)) {
                 return a.command;
             }
         }

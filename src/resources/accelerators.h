@@ -36,6 +36,10 @@ enum : unsigned {
 
 enum : uint8_t { kAccShift = 0x1, kAccControl = 0x2, kAccAlt = 0x4 };
 
+// What Ctrl+C does: the hyperbolic cosine, as the table's Ctrl-is-hyperbolic scheme has it,
+// or copy, as other desktop programs have it (the cosine then keeps Ctrl+Shift+Alt+C).
+enum class CtrlCKey : uint8_t { kHyperbolicCosine, kCopy };
+
 struct Accelerator {
     enum Kind : uint8_t {
         // A key of the keyboard held with exactly the given modifiers.
@@ -48,11 +52,17 @@ struct Accelerator {
     uint8_t modifiers;
     uint16_t key;  // virtual-key code or Windows-1252 character
     uint16_t command;
+    // An entry for one meaning of Ctrl+C only; none: the entry always applies.
+    bool onlyFor = false;
+    CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine;
+
+    constexpr bool AppliesWith(CtrlCKey in) const { return !onlyFor || ctrlC == in; }
 };
 
 // The resource's 160 entries, then Ctrl+Insert and Shift+Insert, the desktop's own copy and
-// paste keys.
-constexpr int kAcceleratorCount = 162;
+// paste keys, Ctrl+V for paste, Ctrl+C for copy when chosen, with the hyperbolic cosine also on
+// Ctrl+Shift+Alt+C, and Ctrl+H for the history tape.
+constexpr int kAcceleratorCount = 166;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();
@@ -62,12 +72,14 @@ std::span<const Accelerator> AcceleratorTable();
 // the character it types. Four entries carry ids without an operation (Esc, Ctrl+Shift+R,
 // Ctrl+Enter, Ctrl+Shift+X): they translate to those ids, which ExecuteCommand does not
 // handle, so the key is swallowed and nothing happens.
-int TranslateKey(const KeyStroke& key);
+// Only the entries that apply with ctrlC are read.
+int TranslateKey(const KeyStroke& key, CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine);
 
 // An entry's key as the keyboard names it: "Ctrl+Shift+C", "Num 7", "Enter", "%".
 std::string KeyName(const Accelerator& entry);
-// The first key of the table that gives command, as KeyName writes it; empty when none does.
-// Tooltips and menus name a command's key through this, so they cannot tell another story.
-std::string ShortcutText(int command);
+// The first key of the table that gives command with ctrlC, as KeyName writes it; empty when
+// none does. Tooltips and menus name a command's key through this, so they cannot tell another
+// story.
+std::string ShortcutText(int command, CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine);
 
 }  // namespace nbx

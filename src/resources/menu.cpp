@@ -2,11 +2,17 @@
 #include "resources/menu.h"
 
 #include "engine/commands.h"
+#include "resources/accelerators.h"
 
 namespace nbx {
 
 namespace {
 const MenuItem kSeparator{"", 0, true, {}};
+// The panel's switch, with the key the table gives it.
+MenuItem HistoryTapeItem() {
+    return {"History &Tape\t" + ShortcutText(kCmdHistoryTape), kCmdHistoryTape, true, {}, true,
+            false};
+}
 static_assert(kCmdHistoryTape > kCmdLast, "the shell's commands lie beyond the engine's");
 }  // namespace
 
@@ -36,7 +42,7 @@ const std::vector<MenuItem>& MainMenu() {
          true,
          {
              {"&Options...", kCmdOptions, true, {}},
-             {"History &Tape", kCmdHistoryTape, true, {}, true, false},
+             HistoryTapeItem(),
          }},
         {"&Help",
          0,
@@ -58,7 +64,7 @@ const std::vector<MenuItem>& SystemMenuItems() {
         {"&Help", kCmdHelp, true, {}},
         {"&About...", kCmdAbout, true, {}},
         {"&Options...", kCmdOptions, true, {}},
-        {"History &Tape", kCmdHistoryTape, true, {}, true, false},
+        HistoryTapeItem(),
         kSeparator,
     };
     return items;

@@ -128,6 +128,7 @@ const DialogTemplate kTemplate150{
         {K::Placeholder, 1134, "", 0, 3, 0, 0, 0, kSwatchWidth, kSwatchHeight},
         {K::CheckBox, 1041, "Status Line", 0, 4},
         {K::CheckBox, 1042, "History Tape", 0, 5},
+        {K::CheckBox, 1043, "Ctrl+C copies", 0, 6},
     }};
 
 const DialogTemplate kTemplate151{

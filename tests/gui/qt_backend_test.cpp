@@ -218,8 +218,9 @@ TEST_F(QtBackEndTest, WindowMenuOffersTheAdditionsThenClose) {
     StartQt();
     std::vector<std::string> texts;
     for (const MenuItem& m : window->SystemMenu()) texts.push_back(m.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"&Copy", "&Paste", "", "&Help", "&About...",
-                                               "&Options...", "History &Tape", "", "&Close"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"&Copy", "&Paste", "", "&Help", "&About...", "&Options...",
+                                        "History &Tape\tCtrl+H", "", "&Close"}));
 }
 
 TEST_F(QtBackEndTest, ClipboardCarriesWindows1252AsUnicode) {

@@ -24,6 +24,9 @@ protected:
     void SetUp() override {
         StartedQtCalculatorTest::SetUp();
         if (HasFatalFailure()) return;
+        // The tape's key, named until the tape is first shown, is tested on its own.
+        theCalculator->view.tapeUsed = 1;
+        theCalculator->UpdateView();
         status = Widget(theCalculator->statusLine->window());
         display = Widget(theCalculator->display->window());
         ASSERT_NE(status, nullptr);

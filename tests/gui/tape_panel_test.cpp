@@ -200,7 +200,7 @@ TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->actions().size(), 2);
     QAction* item = view->actions()[1];
-    EXPECT_EQ(item->text(), QStringLiteral("History &Tape"));
+    EXPECT_EQ(item->text(), QStringLiteral("History &Tape\tCtrl+H"));
     EXPECT_TRUE(item->isCheckable());
     EXPECT_TRUE(item->isChecked());
     theCalculator->ExecuteCommand(kCmdHistoryTape, 0);

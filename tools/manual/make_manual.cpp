@@ -21,6 +21,7 @@
 #include "platform/code_page.h"
 #include "properties/factory_database.h"
 #include "resources/accelerators.h"
+#include "resources/menu.h"
 
 namespace nbx {
 namespace {
@@ -234,6 +235,7 @@ constexpr Description kDescriptions[] = {
     {kCmdPaste, kProgram, "paste a number from the clipboard"},
     {kCmdHelp, kProgram, "this manual"},
     {kCmdOptions, kProgram, "the Options window"},
+    {kCmdHistoryTape, kProgram, "show or hide the history tape"},
 
     {kCmdEscape, kReserved, "nothing"},
     {kCmdUnbound261, kReserved, "nothing"},
@@ -246,6 +248,11 @@ constexpr Description kDescriptions[] = {
 std::string KeyHtml(const Accelerator& a) {
     const std::string name = Html(KeyName(a));
     if (a.kind == Accelerator::Character) return "<kbd class=\"typed\">" + name + "</kbd>";
+    // A key whose meaning the Layout page's "Ctrl+C copies" chooses says when it has it.
+    if (a.onlyFor) {
+        return "<kbd>" + name + "</kbd> <small>(<b>Ctrl+C copies</b> " +
+               (a.ctrlC == CtrlCKey::kCopy ? "on" : "off") + ")</small>";
+    }
     return "<kbd>" + name + "</kbd>";
 }
 

@@ -18,6 +18,13 @@ namespace {
 
 class StatusLineTest : public testing::CalculatorFixture {
 protected:
+    void SetUp() override {
+        CalculatorFixture::SetUp();
+        if (HasFatalFailure()) return;
+        // The tape's key, named until the tape is first shown, has a test of its own.
+        calc->view.tapeUsed = 1;
+        calc->UpdateView();
+    }
     HeadlessWindow* StatusHandle() const {
         return platform.FindChild(DisplayHandle(), kStatusLineWindowId);
     }

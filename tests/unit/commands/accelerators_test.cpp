@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/commands.h"
+#include "resources/menu.h"
 
 namespace nbx {
 namespace {
@@ -207,15 +208,25 @@ TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
 
 TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
-    // The resource's 160 entries and the two Insert keys.
-    ASSERT_EQ(table.size(), 162u);
-    std::set<std::tuple<int, int, int>> seen;
+    // The resource's 160 entries, the two Insert keys, Ctrl+V, Ctrl+C for copy,
+    // Ctrl+Shift+Alt+C for the hyperbolic cosine and Ctrl+H for the tape.
+    ASSERT_EQ(table.size(), 166u);
+    // With either meaning of Ctrl+C, every key and modifier state gives one command.
+    for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
+        std::set<std::tuple<int, int, int>> seen;
+        for (const Accelerator& a : table) {
+            if (!a.AppliesWith(ctrlC)) continue;
+            EXPECT_TRUE(seen.insert({a.kind, a.modifiers, a.key}).second)
+                << "duplicate entry for key " << a.key << " modifiers " << int{a.modifiers};
+        }
+    }
     int characterEntries = 0;
     for (const Accelerator& a : table) {
-        EXPECT_TRUE(seen.insert({a.kind, a.modifiers, a.key}).second)
-            << "duplicate entry for key " << a.key << " modifiers " << int{a.modifiers};
-        EXPECT_GE(a.command, kCmdFirst);
-        EXPECT_LE(a.command, kCmdLast);
+        // The engine's commands, and the shell's tape switch.
+        if (a.command != kCmdHistoryTape) {
+            EXPECT_GE(a.command, kCmdFirst);
+            EXPECT_LE(a.command, kCmdLast);
+        }
         if (a.kind == Accelerator::Character) {
             ++characterEntries;
             EXPECT_EQ(a.modifiers & ~unsigned{kAccAlt}, 0u) << "character " << a.key;
@@ -237,8 +248,43 @@ TEST(AcceleratorTable, EveryEntryTranslatesToItsOwnCommand) {
             s.character = a.key;
         }
         s.alt = a.modifiers & kAccAlt;
-        EXPECT_EQ(TranslateKey(s), a.command) << "key " << a.key;
+        EXPECT_EQ(TranslateKey(s, a.ctrlC), a.command) << "key " << a.key;
     }
+}
+
+TEST(TranslateKey, CtrlCIsTheHyperbolicCosineUnlessChosenToCopy) {
+    KeyStroke ctrlC;
+    ctrlC.virtualKey = 'C';
+    ctrlC.character = 0x03;
+    ctrlC.control = true;
+    KeyStroke ctrlShiftAltC = ctrlC;
+    ctrlShiftAltC.character = 0;
+    ctrlShiftAltC.shift = ctrlShiftAltC.alt = true;
+    KeyStroke ctrlV{'V', 0x16, false, true, false};
+    KeyStroke ctrlH{'H', 0x08, false, true, false};
+    const struct {
+        CtrlCKey ctrlC;
+        KeyStroke key;
+        int command;
+    } cases[] = {
+        {CtrlCKey::kHyperbolicCosine, ctrlC, kCmdHypCosine},
+        {CtrlCKey::kCopy, ctrlC, kCmdCopy},
+        {CtrlCKey::kHyperbolicCosine, ctrlShiftAltC, kCmdHypCosine},
+        {CtrlCKey::kCopy, ctrlShiftAltC, kCmdHypCosine},
+        {CtrlCKey::kHyperbolicCosine, ctrlV, kCmdPaste},
+        {CtrlCKey::kCopy, ctrlV, kCmdPaste},
+        {CtrlCKey::kHyperbolicCosine, ctrlH, kCmdHistoryTape},
+        {CtrlCKey::kCopy, ctrlH, kCmdHistoryTape},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TranslateKey(c.key, c.ctrlC), c.command)
+            << c.key.virtualKey << (c.ctrlC == CtrlCKey::kCopy ? " copying" : "");
+    }
+    // The tips name the key that gives the command with the chosen meaning.
+    EXPECT_EQ(ShortcutText(kCmdHypCosine, CtrlCKey::kHyperbolicCosine), "Ctrl+C");
+    EXPECT_EQ(ShortcutText(kCmdHypCosine, CtrlCKey::kCopy), "Ctrl+Shift+Alt+C");
+    EXPECT_EQ(ShortcutText(kCmdCopy, CtrlCKey::kCopy), "Ctrl+Shift+C");
+    EXPECT_EQ(ShortcutText(kCmdHistoryTape), "Ctrl+H");
 }
 
 // Tooltips and menus name a command's key from the table: the first key that gives it, written
@@ -285,7 +331,7 @@ TEST(ShortcutText, EveryNameTranslatesBackToItsCommand) {
         s.control = name.find("Ctrl+") != std::string::npos;
         s.shift = name.find("Shift+") != std::string::npos;
         s.alt = name.find("Alt+") != std::string::npos;
-        EXPECT_EQ(TranslateKey(s), a.command) << name;
+        EXPECT_EQ(TranslateKey(s, a.ctrlC), a.command) << name;
     }
     EXPECT_EQ(KeyName({Accelerator::VirtualKey, kAccControl, kVkInsert, kCmdCopy}), "Ctrl+Insert");
     EXPECT_EQ(KeyName({Accelerator::VirtualKey, 0, kVkNumpad0 + 7, kCmdDigit7}), "Num 7");

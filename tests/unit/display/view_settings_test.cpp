@@ -31,9 +31,11 @@ TEST_F(ViewSettingsTest, RecordLayoutAndRoundTrip) {
     v.statusLine = 0;
     v.tapeShown = 1;
     v.tapeSize = 0x0234;
+    v.ctrlCCopies = 1;
     std::vector<uint8_t> bytes(kViewRecordSize, 0xEE);
     WriteViewRecord(v, bytes.data());
-    const std::vector<uint8_t> expected = {0, 0, 0, 0, 1, 0, 0, 0, 0x34, 0x02, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {0, 0, 0, 0, 1, 0, 0, 0, 0x34, 0x02,
+                                           0, 0, 1, 0, 0, 0, 0, 0,    0,    0};
     EXPECT_EQ(bytes, expected);
     ASSERT_TRUE(SaveViewSettings(v));
     EXPECT_EQ(LoadViewSettings(), v);
@@ -41,7 +43,8 @@ TEST_F(ViewSettingsTest, RecordLayoutAndRoundTrip) {
 
 TEST_F(ViewSettingsTest, DamagedRecordsGiveDefaults) {
     // Wrong sizes: the whole record is refused.
-    for (int size : {0, 4, kViewRecordSize - 1, kViewRecordSize + 1, 1000}) {
+    for (int size : {0, 4, kFirstViewRecordSize - 1, kFirstViewRecordSize + 1,
+                     kViewRecordSize - 1, kViewRecordSize + 1, 1000}) {
         SCOPED_TRACE(size);
         std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
         ASSERT_TRUE(WriteSettings(kViewValueName, bytes.data(), size));
@@ -55,13 +58,16 @@ TEST_F(ViewSettingsTest, DamagedRecordsGiveDefaults) {
     };
     const Case cases[] = {{"status line 2", 0, 2},        {"status line -1", 0, -1},
                           {"tape shown 7", 4, 7},         {"tape size 0", 8, 0},
-                          {"tape size huge", 8, 1 << 30}, {"reserved set", 12, 5}};
+                          {"tape size huge", 8, 1 << 30}, {"Ctrl+C copies 5", 12, 5},
+                          {"tape used -1", 16, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ViewSettings good;
         good.statusLine = 0;
         good.tapeShown = 1;
         good.tapeSize = 300;
+        good.ctrlCCopies = 1;
+        good.tapeUsed = 1;
         uint8_t bytes[kViewRecordSize];
         WriteViewRecord(good, bytes);
         for (int i = 0; i < 4; ++i) {
@@ -72,8 +78,27 @@ TEST_F(ViewSettingsTest, DamagedRecordsGiveDefaults) {
         EXPECT_EQ(read.statusLine, c.offset == 0 ? defaults.statusLine : 0);
         EXPECT_EQ(read.tapeShown, c.offset == 4 ? defaults.tapeShown : 1);
         EXPECT_EQ(read.tapeSize, c.offset == 8 ? defaults.tapeSize : 300);
-        EXPECT_EQ(read.reserved, 0);
+        EXPECT_EQ(read.ctrlCCopies, c.offset == 12 ? defaults.ctrlCCopies : 1);
+        EXPECT_EQ(read.tapeUsed, c.offset == 16 ? defaults.tapeUsed : 1);
     }
+}
+
+TEST_F(ViewSettingsTest, ARecordOfTheFirstSizeKeepsItsFieldsAndDefaultsTheRest) {
+    // Status line off, tape shown 300 wide, the fourth field reserved (0).
+    const std::vector<uint8_t> first = {0, 0, 0, 0, 1, 0, 0, 0, 0x2C, 0x01, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(first.size(), static_cast<size_t>(kFirstViewRecordSize));
+    ASSERT_TRUE(WriteSettings(kViewValueName, first.data(), kFirstViewRecordSize));
+    const ViewSettings v = LoadViewSettings();
+    EXPECT_EQ(v.statusLine, 0);
+    EXPECT_EQ(v.tapeShown, 1);
+    EXPECT_EQ(v.tapeSize, 300);
+    EXPECT_EQ(v.ctrlCCopies, 0);
+    EXPECT_EQ(v.tapeUsed, 0);
+    // Saved again, it has the whole record's size.
+    ASSERT_TRUE(SaveViewSettings(v));
+    EXPECT_EQ(LoadViewSettings(), v);
+    uint8_t whole[kViewRecordSize];
+    EXPECT_TRUE(ReadSettings(kViewValueName, whole, kViewRecordSize));
 }
 
 }  // namespace

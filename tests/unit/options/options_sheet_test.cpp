@@ -553,7 +553,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
     };
     choosePrecedenceWithABadBase(163);  // RPN
     ASSERT_EQ(calc->engine.precedenceMode, kRpn);
-    EXPECT_EQ(calc->statusLine->Text(), "RAD  RPN  DEC");
+    EXPECT_EQ(calc->statusLine->Text().rfind("RAD  RPN  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("Enter"), nullptr);
     EXPECT_NE(ButtonWithText("CLx"), nullptr);
     EXPECT_NE(ButtonWithText("REG"), nullptr);
@@ -561,7 +561,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
 
     choosePrecedenceWithABadBase(162);  // Algebraic
     ASSERT_EQ(calc->engine.precedenceMode, kAlgebraic);
-    EXPECT_EQ(calc->statusLine->Text(), "RAD  ALG  DEC");
+    EXPECT_EQ(calc->statusLine->Text().rfind("RAD  ALG  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("="), nullptr);
     EXPECT_NE(ButtonWithText("("), nullptr);
     EXPECT_EQ(ButtonWithText("Enter"), nullptr);

@@ -617,10 +617,45 @@ void Calculator::UseCtrlCChoice() {
     functionKeypad->SetCtrlCKey(CtrlC());
 }
 
+namespace {
+
+// The keyboard's moves among the cells of an array, by command.
+struct CellKey {
+    int command;
+    DisplayWindow::CellMove move;
+    bool extend;
+};
+using Move = DisplayWindow::CellMove;
+constexpr CellKey kCellKeys[] = {
+    {kCmdCellLeft, Move::kLeft, false},
+    {kCmdCellRight, Move::kRight, false},
+    {kCmdCellUp, Move::kUp, false},
+    {kCmdCellDown, Move::kDown, false},
+    {kCmdCellRowStart, Move::kRowStart, false},
+    {kCmdCellRowEnd, Move::kRowEnd, false},
+    {kCmdCellNext, Move::kNext, false},
+    {kCmdCellPrevious, Move::kPrevious, false},
+    {kCmdExtendLeft, Move::kLeft, true},
+    {kCmdExtendRight, Move::kRight, true},
+    {kCmdExtendUp, Move::kUp, true},
+    {kCmdExtendDown, Move::kDown, true},
+    {kCmdExtendRowStart, Move::kRowStart, true},
+    {kCmdExtendRowEnd, Move::kRowEnd, true},
+};
+
+}  // namespace
+
+KeyContext Calculator::KeysIn() const {
+    return {CtrlC(), display && display->cellCount > 1};
+}
+
 bool Calculator::ExecuteCommand(int command, intptr_t) {
     if (command == kCmdHistoryTape) {
         ShowTape(view.tapeShown == 0);
         return true;
+    }
+    for (const CellKey& k : kCellKeys) {
+        if (k.command == command) return display->MoveSelection(k.move, k.extend);
     }
     return engine.Execute(command);
 }

@@ -90,6 +90,8 @@ public:
     }
     // The keypads' tips name the keys of the chosen meaning of Ctrl+C.
     void UseCtrlCChoice();
+    // What the keys mean now: the choice of Ctrl+C, and whether an array is shown.
+    KeyContext KeysIn() const;
 
     // --- main window events (routed here by the main window's handler) ---
     // A right click opens the options; every click restarts the idle timer.

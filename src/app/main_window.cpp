@@ -101,9 +101,9 @@ void MainWindowHandler::OnScroll(bool, int, int, Window*) {
 }
 
 namespace {
-// The key table read with the meaning of Ctrl+C the user chose.
+// The key table read in what the calculator shows and the user chose.
 int TranslateMainWindowKey(const KeyStroke& key) {
-    return TranslateKey(key, theCalculator ? theCalculator->CtrlC() : CtrlCKey::kHyperbolicCosine);
+    return TranslateKey(key, theCalculator ? theCalculator->KeysIn() : KeyContext{});
 }
 }  // namespace
 

@@ -106,6 +106,12 @@ public:
     bool SaveRecord(int* error = nullptr);
 
     // --- selection, context menu, clipboard ---
+    // The keyboard's moves among an array's cells.
+    enum class CellMove { kLeft, kRight, kUp, kDown, kRowStart, kRowEnd, kNext, kPrevious };
+    // Moves a one-cell selection, or with extend grows the selection from the cell it began
+    // at, and scrolls the cell moved to into view; with no cell selected the first move
+    // selects the first cell. False, with nothing changed, when the value is not an array.
+    bool MoveSelection(CellMove move, bool extend);
     bool SelectionValid() const { return selection[2] >= 0 && selection[3] >= 0; }
     // The selection that is not valid: every cell counts as selected.
     void SelectEveryCell();
@@ -208,6 +214,12 @@ public:
 
 private:
     bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
+    // Where the keyboard's selection began and the cell it moved to last (column, row); read
+    // only while the selection is still the rectangle between them.
+    int32_t anchor_[2] = {0, 0};
+    int32_t cursor_[2] = {0, 0};
+    // Scrolls so that the cell is in view.
+    void ScrollToCell(int column, int row);
     // Tells the window the shown text for screen readers when it differs from what the window
     // was last told: most repaints leave it as it was.
     void PublishShownText();

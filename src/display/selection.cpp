@@ -1,5 +1,6 @@
 // Mouse selection of cells, the display's context menu, and one number through the clipboard.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -107,6 +108,99 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
         default:
             return false;
     }
+}
+
+bool DisplayWindow::MoveSelection(CellMove move, bool extend) {
+    if (cellCount <= 1 || columns < 1 || rows < 1) return false;
+    // A number being typed goes into the old selection before the selection changes.
+    if (input) input->CommitEntry();
+    const auto spans = [&](const int32_t* a, const int32_t* b) {
+        return selection[0] == std::min(a[0], b[0]) && selection[2] == std::max(a[0], b[0]) &&
+               selection[1] == std::min(a[1], b[1]) && selection[3] == std::max(a[1], b[1]);
+    };
+    const bool inside = SelectionValid() && selection[0] >= 0 && selection[1] >= 0 &&
+                        selection[0] <= selection[2] && selection[1] <= selection[3] &&
+                        selection[2] < columns && selection[3] < rows;
+    if (!inside) {
+        // Every cell or none: the keyboard starts at the first.
+        anchor_[0] = anchor_[1] = cursor_[0] = cursor_[1] = 0;
+    } else {
+        if (!spans(anchor_, cursor_)) {
+            // The mouse or the menu chose this selection: it grows from its first corner.
+            anchor_[0] = selection[0];
+            anchor_[1] = selection[1];
+            cursor_[0] = selection[2];
+            cursor_[1] = selection[3];
+        }
+        int32_t& c = cursor_[0];
+        int32_t& r = cursor_[1];
+        switch (move) {
+            case CellMove::kLeft:
+                c = std::max(0, c - 1);
+                break;
+            case CellMove::kRight:
+                c = std::min(columns - 1, c + 1);
+                break;
+            case CellMove::kUp:
+                r = std::max(0, r - 1);
+                break;
+            case CellMove::kDown:
+                r = std::min(rows - 1, r + 1);
+                break;
+            case CellMove::kRowStart:
+                c = 0;
+                break;
+            case CellMove::kRowEnd:
+                c = columns - 1;
+                break;
+            case CellMove::kNext:
+                if (c + 1 < columns) {
+                    ++c;
+                } else if (r + 1 < rows) {
+                    c = 0;
+                    ++r;
+                }
+                break;
+            case CellMove::kPrevious:
+                if (c > 0) {
+                    --c;
+                } else if (r > 0) {
+                    c = columns - 1;
+                    --r;
+                }
+                break;
+        }
+    }
+    if (!extend) {
+        anchor_[0] = cursor_[0];
+        anchor_[1] = cursor_[1];
+    }
+    selection[0] = std::min(anchor_[0], cursor_[0]);
+    selection[1] = std::min(anchor_[1], cursor_[1]);
+    selection[2] = std::max(anchor_[0], cursor_[0]);
+    selection[3] = std::max(anchor_[1], cursor_[1]);
+    ScrollToCell(cursor_[0], cursor_[1]);
+    Repaint();
+    return true;
+}
+
+void DisplayWindow::ScrollToCell(int column, int row) {
+    ComputeLayout();
+    // Scroll positions count tenths of a cell.
+    const auto position = [](int64_t cell, int64_t size, int64_t offset, int64_t seen) {
+        const int64_t start = cell * size;
+        if (start < offset) return cell * 10;
+        if (start + size > offset + seen && seen > 0) {
+            const int64_t wanted = start + size - seen;
+            return std::min(cell * 10, (wanted * 10 + size - 1) / size);
+        }
+        return int64_t{-1};
+    };
+    const int64_t x = position(column, cellWidth, scrollX, cellArea.Width());
+    if (x >= 0)
+        ScrollBy(false, kSbThumbPosition, static_cast<int>(std::min<int64_t>(x, INT32_MAX)));
+    const int64_t y = position(row, cellHeight, scrollY, cellArea.Height());
+    if (y >= 0) ScrollBy(true, kSbThumbPosition, static_cast<int>(std::min<int64_t>(y, INT32_MAX)));
 }
 
 bool DisplayWindow::CopyToClipboard() {

@@ -250,7 +250,7 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
         // only what the key does, so the name is added here.
         text_.assign(faceTooltip);
         if (!text_.empty()) {
-            const std::string shortcut = ShortcutText(faceCommand, ctrlC_);
+            const std::string shortcut = ShortcutText(faceCommand, {ctrlC_, false});
             if (!shortcut.empty()) text_.append(" (").append(shortcut).append(")");
         }
         key.tooltipWindow->UpdateTipText(key.button, text_);

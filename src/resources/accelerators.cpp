@@ -100,7 +100,7 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccAlt, 'M', kCmdMemoryNRecall},
     {Accelerator::VirtualKey, kAccAlt, 'P', kCmdMemoryNAdd},
     {Accelerator::VirtualKey, kAccControl, 'S', kCmdHypSine},
-    {Accelerator::VirtualKey, kAccControl, 'C', kCmdHypCosine, true, CtrlCKey::kHyperbolicCosine},
+    {Accelerator::VirtualKey, kAccControl, 'C', kCmdHypCosine, KeyCondition::kCtrlCHyperbolic},
     {Accelerator::VirtualKey, kAccControl, 'T', kCmdHypTangent},
     {Accelerator::VirtualKey, kAccAlt, 'S', kCmdArcSine},
     {Accelerator::VirtualKey, kAccAlt, 'C', kCmdArcCosine},
@@ -174,9 +174,23 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccControl, kVkInsert, kCmdCopy},
     {Accelerator::VirtualKey, kAccShift, kVkInsert, kCmdPaste},
     {Accelerator::VirtualKey, kAccControl, 'V', kCmdPaste},
-    {Accelerator::VirtualKey, kAccControl, 'C', kCmdCopy, true, CtrlCKey::kCopy},
+    {Accelerator::VirtualKey, kAccControl, 'C', kCmdCopy, KeyCondition::kCtrlCCopies},
     {Accelerator::VirtualKey, kAccControl | kAccShift | kAccAlt, 'C', kCmdHypCosine},
     {Accelerator::VirtualKey, kAccControl, 'H', kCmdHistoryTape},
+    {Accelerator::VirtualKey, 0, kVkLeft, kCmdCellLeft, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, 0, kVkRight, kCmdCellRight, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, 0, kVkUp, kCmdCellUp, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, 0, kVkDown, kCmdCellDown, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, 0, kVkHome, kCmdCellRowStart, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, 0, kVkEnd, kCmdCellRowEnd, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, 0, kVkTab, kCmdCellNext, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, kAccShift, kVkTab, kCmdCellPrevious, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, kAccShift, kVkLeft, kCmdExtendLeft, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, kAccShift, kVkRight, kCmdExtendRight, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, kAccShift, kVkUp, kCmdExtendUp, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, kAccShift, kVkDown, kCmdExtendDown, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, kAccShift, kVkHome, kCmdExtendRowStart, KeyCondition::kInArray},
+    {Accelerator::VirtualKey, kAccShift, kVkEnd, kCmdExtendRowEnd, KeyCondition::kInArray},
 }};
 // clang-format on
 
@@ -185,6 +199,20 @@ constexpr const char* VirtualKeyName(unsigned key) {
     switch (key) {
         case kVkBack:
             return "Backspace";
+        case kVkTab:
+            return "Tab";
+        case kVkLeft:
+            return "Left";
+        case kVkRight:
+            return "Right";
+        case kVkUp:
+            return "Up";
+        case kVkDown:
+            return "Down";
+        case kVkHome:
+            return "Home";
+        case kVkEnd:
+            return "End";
         case kVkReturn:
             return "Enter";
         case kVkCapital:
@@ -226,14 +254,14 @@ constexpr bool EveryKeyHasAName() {
 }
 static_assert(EveryKeyHasAName(), "a key of the table has no name for tooltips and menus");
 
-// With either meaning of Ctrl+C, no two entries that apply name the same key and modifiers.
-constexpr bool NoKeyTwiceWith(CtrlCKey ctrlC) {
+// In every context, no two entries that apply name the same key and modifiers.
+constexpr bool NoKeyTwiceIn(const KeyContext& context) {
     for (size_t i = 0; i < kTable.size(); ++i) {
-        if (!kTable[i].AppliesWith(ctrlC)) continue;
+        if (!kTable[i].AppliesIn(context)) continue;
         for (size_t j = i + 1; j < kTable.size(); ++j) {
             const Accelerator& a = kTable[i];
             const Accelerator& b = kTable[j];
-            if (b.AppliesWith(ctrlC) && a.kind == b.kind && a.modifiers == b.modifiers &&
+            if (b.AppliesIn(context) && a.kind == b.kind && a.modifiers == b.modifiers &&
                 a.key == b.key) {
                 return false;
             }
@@ -241,8 +269,15 @@ constexpr bool NoKeyTwiceWith(CtrlCKey ctrlC) {
     }
     return true;
 }
-static_assert(NoKeyTwiceWith(CtrlCKey::kHyperbolicCosine) && NoKeyTwiceWith(CtrlCKey::kCopy),
-              "a key of the table gives two commands");
+constexpr bool NoKeyTwice() {
+    for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
+        for (const bool inArray : {false, true}) {
+            if (!NoKeyTwiceIn({ctrlC, inArray})) return false;
+        }
+    }
+    return true;
+}
+static_assert(NoKeyTwice(), "a key of the table gives two commands");
 
 unsigned ModifiersOf(const KeyStroke& key) {
     unsigned modifiers = 0;
@@ -277,19 +312,19 @@ std::string KeyName(const Accelerator& entry) {
     return text;
 }
 
-std::string ShortcutText(int command, CtrlCKey ctrlC) {
+std::string ShortcutText(int command, const KeyContext& context) {
     for (const Accelerator& a : kTable) {
-        if (a.command == command && a.AppliesWith(ctrlC)) return KeyName(a);
+        if (a.command == command && a.AppliesIn(context)) return KeyName(a);
     }
     return {};
 }
 
-int TranslateKey(const KeyStroke& key, CtrlCKey ctrlC) {
+int TranslateKey(const KeyStroke& key, const KeyContext& context) {
     const unsigned modifiers = ModifiersOf(key);
     if (key.virtualKey != 0) {
         for (const Accelerator& a : kTable) {
             if (a.kind == Accelerator::VirtualKey && a.key == key.virtualKey &&
-                a.modifiers == modifiers && a.AppliesWith(ctrlC)) {
+                a.modifiers == modifiers && a.AppliesIn(context)) {
                 return a.command;
             }
         }

@@ -20,11 +20,13 @@ enum : unsigned {
     kVkPageDown = 0x22,
     kVkEnd = 0x23,
     kVkHome = 0x24,
+    kVkLeft = 0x25,
     kVkUp = 0x26,
+    kVkRight = 0x27,
     kVkDown = 0x28,
     kVkInsert = 0x2D,
     kVkDelete = 0x2E,
-    kVkApps = 0x5D,  // the context-menu key
+    kVkApps = 0x5D,     // the context-menu key
     kVkNumpad0 = 0x60,  // Num 0 ... Num 9 are kVkNumpad0 + k
     kVkMultiply = 0x6A,
     kVkAdd = 0x6B,
@@ -40,6 +42,50 @@ enum : uint8_t { kAccShift = 0x1, kAccControl = 0x2, kAccAlt = 0x4 };
 // or copy, as other desktop programs have it (the cosine then keeps Ctrl+Shift+Alt+C).
 enum class CtrlCKey : uint8_t { kHyperbolicCosine, kCopy };
 
+// What a key press is translated in: the choice of Ctrl+C, and whether the display shows an
+// array (the arrow keys, Tab, Home and End then move among its cells; otherwise they are left
+// to the window as they always were).
+struct KeyContext {
+    CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine;
+    bool inArray = false;
+};
+
+// When an entry of the table applies.
+enum class KeyCondition : uint8_t { kAlways, kCtrlCHyperbolic, kCtrlCCopies, kInArray };
+
+constexpr bool Holds(KeyCondition when, const KeyContext& context) {
+    switch (when) {
+        case KeyCondition::kCtrlCHyperbolic:
+            return context.ctrlC == CtrlCKey::kHyperbolicCosine;
+        case KeyCondition::kCtrlCCopies:
+            return context.ctrlC == CtrlCKey::kCopy;
+        case KeyCondition::kInArray:
+            return context.inArray;
+        default:
+            return true;
+    }
+}
+
+// The shell's commands for moving the selection among the cells of an array, beyond the
+// engine's range as the tape's switch is: one cell, or to the ends of the row; with Shift
+// (the Extend commands) the selection grows from where it began instead.
+enum : int {
+    kCmdCellLeft = 410,
+    kCmdCellRight,
+    kCmdCellUp,
+    kCmdCellDown,
+    kCmdCellRowStart,
+    kCmdCellRowEnd,
+    kCmdCellNext,  // Tab: to the right, then on to the next row
+    kCmdCellPrevious,
+    kCmdExtendLeft,
+    kCmdExtendRight,
+    kCmdExtendUp,
+    kCmdExtendDown,
+    kCmdExtendRowStart,
+    kCmdExtendRowEnd,
+};
+
 struct Accelerator {
     enum Kind : uint8_t {
         // A key of the keyboard held with exactly the given modifiers.
@@ -52,17 +98,16 @@ struct Accelerator {
     uint8_t modifiers;
     uint16_t key;  // virtual-key code or Windows-1252 character
     uint16_t command;
-    // An entry for one meaning of Ctrl+C only; none: the entry always applies.
-    bool onlyFor = false;
-    CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine;
+    KeyCondition when = KeyCondition::kAlways;
 
-    constexpr bool AppliesWith(CtrlCKey in) const { return !onlyFor || ctrlC == in; }
+    constexpr bool AppliesIn(const KeyContext& context) const { return Holds(when, context); }
 };
 
 // The resource's 160 entries, then Ctrl+Insert and Shift+Insert, the desktop's own copy and
 // paste keys, Ctrl+V for paste, Ctrl+C for copy when chosen, with the hyperbolic cosine also on
-// Ctrl+Shift+Alt+C, and Ctrl+H for the history tape.
-constexpr int kAcceleratorCount = 166;
+// Ctrl+Shift+Alt+C, Ctrl+H for the history tape, and the keys that move among an array's
+// cells: the arrows and Home and End (with Shift, extending the selection), Tab and Shift+Tab.
+constexpr int kAcceleratorCount = 180;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();
@@ -72,14 +117,14 @@ std::span<const Accelerator> AcceleratorTable();
 // the character it types. Four entries carry ids without an operation (Esc, Ctrl+Shift+R,
 // Ctrl+Enter, Ctrl+Shift+X): they translate to those ids, which ExecuteCommand does not
 // handle, so the key is swallowed and nothing happens.
-// Only the entries that apply with ctrlC are read.
-int TranslateKey(const KeyStroke& key, CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine);
+// Only the entries that apply in context are read.
+int TranslateKey(const KeyStroke& key, const KeyContext& context = {});
 
 // An entry's key as the keyboard names it: "Ctrl+Shift+C", "Num 7", "Enter", "%".
 std::string KeyName(const Accelerator& entry);
-// The first key of the table that gives command with ctrlC, as KeyName writes it; empty when
+// The first key of the table that gives command in context, as KeyName writes it; empty when
 // none does. Tooltips and menus name a command's key through this, so they cannot tell another
 // story.
-std::string ShortcutText(int command, CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine);
+std::string ShortcutText(int command, const KeyContext& context = {});
 
 }  // namespace nbx

@@ -236,6 +236,20 @@ constexpr Description kDescriptions[] = {
     {kCmdHelp, kProgram, "this manual"},
     {kCmdOptions, kProgram, "the Options window"},
     {kCmdHistoryTape, kProgram, "show or hide the history tape"},
+    {kCmdCellLeft, kArrays, "select the cell to the left"},
+    {kCmdCellRight, kArrays, "select the cell to the right"},
+    {kCmdCellUp, kArrays, "select the cell above"},
+    {kCmdCellDown, kArrays, "select the cell below"},
+    {kCmdCellRowStart, kArrays, "select the first cell of the row"},
+    {kCmdCellRowEnd, kArrays, "select the last cell of the row"},
+    {kCmdCellNext, kArrays, "select the next cell, on to the next row at the row's end"},
+    {kCmdCellPrevious, kArrays, "select the previous cell, back to the row before"},
+    {kCmdExtendLeft, kArrays, "extend the selection to the left"},
+    {kCmdExtendRight, kArrays, "extend the selection to the right"},
+    {kCmdExtendUp, kArrays, "extend the selection upwards"},
+    {kCmdExtendDown, kArrays, "extend the selection downwards"},
+    {kCmdExtendRowStart, kArrays, "extend the selection to the start of the row"},
+    {kCmdExtendRowEnd, kArrays, "extend the selection to the end of the row"},
 
     {kCmdEscape, kReserved, "nothing"},
     {kCmdUnbound261, kReserved, "nothing"},
@@ -248,12 +262,17 @@ constexpr Description kDescriptions[] = {
 std::string KeyHtml(const Accelerator& a) {
     const std::string name = Html(KeyName(a));
     if (a.kind == Accelerator::Character) return "<kbd class=\"typed\">" + name + "</kbd>";
-    // A key whose meaning the Layout page's "Ctrl+C copies" chooses says when it has it.
-    if (a.onlyFor) {
-        return "<kbd>" + name + "</kbd> <small>(<b>Ctrl+C copies</b> " +
-               (a.ctrlC == CtrlCKey::kCopy ? "on" : "off") + ")</small>";
+    // A key that gives its command only at times says when.
+    switch (a.when) {
+        case KeyCondition::kCtrlCHyperbolic:
+            return "<kbd>" + name + "</kbd> <small>(<b>Ctrl+C copies</b> off)</small>";
+        case KeyCondition::kCtrlCCopies:
+            return "<kbd>" + name + "</kbd> <small>(<b>Ctrl+C copies</b> on)</small>";
+        case KeyCondition::kInArray:
+            return "<kbd>" + name + "</kbd> <small>(in an array)</small>";
+        default:
+            return "<kbd>" + name + "</kbd>";
     }
-    return "<kbd>" + name + "</kbd>";
 }
 
 bool KeyboardSection(std::string& out) {

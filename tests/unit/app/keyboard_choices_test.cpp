@@ -1,14 +1,17 @@
 // The keys beyond the classic table, on a whole calculator pressed through the key translator:
 // Ctrl+V pastes; the Layout page's "Ctrl+C copies" moves the hyperbolic cosine to
 // Ctrl+Shift+Alt+C, and its tips say so; Ctrl+H shows the history tape, and the status line
-// names that key until the tape is first shown. Both choices are kept in the "View" record.
+// names that key until the tape is first shown (both kept in the "View" record); in an array
+// the arrows, Home, End and Tab move the selection among the cells.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "display/display_window.h"
 #include "display/status_line.h"
 #include "display/view_settings.h"
 #include "engine/commands.h"
+#include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -134,6 +137,125 @@ TEST_F(KeyboardChoicesTest, ATapeShownFromTheLayoutPageIsFoundToo) {
     Key(kCmdOptions);
     EXPECT_EQ(calc->view.tapeShown, 1);
     EXPECT_EQ(Status(), "RAD  ALG  DEC");
+}
+
+KeyStroke Plain(unsigned key, bool shift = false) {
+    KeyStroke k;
+    k.virtualKey = key;
+    k.shift = shift;
+    if (key == kVkTab && !shift) k.character = '\t';
+    return k;
+}
+
+class CellKeysTest : public testing::CalculatorFixture {
+protected:
+    // The value becomes columns x rows cells 1, 2, 3 ... in cell order.
+    void MakeArray(int columns, int rows) {
+        const int32_t dims[kDimensionCount] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
+        ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, kDimensionCount));
+        calc->engine.View()->ArrayShapeChanged(calc->engine.stack->dims);
+        for (int i = 0; i < columns * rows; ++i) calc->engine.stack->levels[0][i] = i + 1;
+        calc->engine.ShowTop();
+    }
+    std::vector<int> Selection() const {
+        const int32_t* s = calc->display->selection;
+        return {s[0], s[1], s[2], s[3]};
+    }
+    std::string Heard() const { return DisplayHandle()->accessibleText; }
+};
+
+TEST_F(CellKeysTest, ArrowsHomeEndAndTabMoveAndShiftExtends) {
+    MakeArray(3, 3);
+    ASSERT_FALSE(calc->display->SelectionValid());
+    const struct {
+        const char* what;
+        KeyStroke key;
+        std::vector<int> selection;
+        const char* heard;  // the cell a screen reader hears
+    } steps[] = {
+        {"the first press selects the first cell", Plain(kVkRight), {0, 0, 0, 0}, "1."},
+        {"right", Plain(kVkRight), {1, 0, 1, 0}, "2."},
+        {"down", Plain(kVkDown), {1, 1, 1, 1}, "5."},
+        {"end of the row", Plain(kVkEnd), {2, 1, 2, 1}, "6."},
+        {"right at the edge stays", Plain(kVkRight), {2, 1, 2, 1}, "6."},
+        {"home", Plain(kVkHome), {0, 1, 0, 1}, "4."},
+        {"left at the edge stays", Plain(kVkLeft), {0, 1, 0, 1}, "4."},
+        {"shift+right extends", Plain(kVkRight, true), {0, 1, 1, 1}, "4."},
+        {"shift+end to the row's end", Plain(kVkEnd, true), {0, 1, 2, 1}, "4."},
+        {"shift+down", Plain(kVkDown, true), {0, 1, 2, 2}, "4."},
+        {"shift+up back again", Plain(kVkUp, true), {0, 1, 2, 1}, "4."},
+        {"shift+home to the anchor", Plain(kVkHome, true), {0, 1, 0, 1}, "4."},
+        {"shift+left beyond the anchor", Plain(kVkLeft, true), {0, 1, 0, 1}, "4."},
+        {"up moves one cell again", Plain(kVkUp), {0, 0, 0, 0}, "1."},
+        {"shift+tab at the first cell stays", Plain(kVkTab, true), {0, 0, 0, 0}, "1."},
+        {"end", Plain(kVkEnd), {2, 0, 2, 0}, "3."},
+        {"tab on to the next row", Plain(kVkTab), {0, 1, 0, 1}, "4."},
+        {"shift+tab back to the row before", Plain(kVkTab, true), {2, 0, 2, 0}, "3."},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(platform.PressKey(s.key));
+        EXPECT_EQ(Selection(), s.selection);
+        EXPECT_EQ(Heard(), s.heard);
+    }
+}
+
+TEST_F(CellKeysTest, ANumberBeingTypedGoesIntoTheCellItWasTypedFor) {
+    MakeArray(3, 2);
+    platform.PressKey(Plain(kVkRight));
+    platform.PressKey(Plain(kVkRight));  // cell (2, 1)
+    Keys("42");
+    EXPECT_TRUE(platform.PressKey(Plain(kVkDown)));
+    EXPECT_EQ(calc->engine.stack->levels[0][1], 42.0);
+    EXPECT_EQ(calc->engine.stack->levels[0][4], 5.0);
+    // A selection the mouse made grows from its first corner.
+    calc->display->selection[0] = 0;
+    calc->display->selection[1] = 0;
+    calc->display->selection[2] = 1;
+    calc->display->selection[3] = 0;
+    EXPECT_TRUE(platform.PressKey(Plain(kVkDown, true)));
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 0, 1, 1}));
+    // Select None: the keyboard starts at the first cell again.
+    calc->display->OnCommand(kDisplaySelectNone, 0);
+    EXPECT_TRUE(platform.PressKey(Plain(kVkDown)));
+    EXPECT_EQ(Selection(), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(CellKeysTest, TheCellMovedToIsScrolledIntoView) {
+    mainWindow->Move(0, 0, 900, 700, true);
+    MakeArray(30, 40);
+    DisplayWindow& d = *calc->display;
+    d.ComputeLayout();
+    ASSERT_GT(d.cellArea.Width(), d.cellWidth);
+    ASSERT_GT(d.cellArea.Height(), d.cellHeight);
+    const auto inView = [&](int column, int row) {
+        const int64_t x = int64_t{column} * d.cellWidth - d.scrollX;
+        const int64_t y = int64_t{row} * d.cellHeight - d.scrollY;
+        return x >= 0 && x + d.cellWidth <= d.cellArea.Width() && y >= 0 &&
+               y + d.cellHeight <= d.cellArea.Height();
+    };
+    platform.PressKey(Plain(kVkEnd));
+    platform.PressKey(Plain(kVkEnd));
+    EXPECT_EQ(Selection(), (std::vector<int>{29, 0, 29, 0}));
+    EXPECT_GT(d.scrollX, 0);
+    EXPECT_TRUE(inView(29, 0));
+    for (int i = 0; i < 30; ++i) platform.PressKey(Plain(kVkDown));
+    EXPECT_TRUE(inView(29, 30));
+    platform.PressKey(Plain(kVkHome));
+    EXPECT_EQ(d.scrollX, 0);
+    EXPECT_TRUE(inView(0, 30));
+    for (int i = 0; i < 30; ++i) platform.PressKey(Plain(kVkUp));
+    EXPECT_EQ(d.scrollY, 0);
+}
+
+TEST_F(CellKeysTest, OutsideArraysTheKeysAreLeftToTheWindow) {
+    Keys("7");
+    for (const unsigned key : {kVkLeft, kVkRight, kVkUp, kVkDown, kVkHome, kVkEnd, kVkTab}) {
+        EXPECT_FALSE(platform.PressKey(Plain(key))) << key;
+        EXPECT_FALSE(platform.PressKey(Plain(key, true))) << key;
+    }
+    EXPECT_EQ(Shown(), "7");
+    EXPECT_FALSE(calc->display->SelectionValid());
 }
 
 }  // namespace

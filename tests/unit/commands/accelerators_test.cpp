@@ -20,6 +20,19 @@ struct KeyCase {
     int command;
 };
 
+// Every context a key can be translated in.
+constexpr KeyContext kContexts[] = {{CtrlCKey::kHyperbolicCosine, false},
+                                    {CtrlCKey::kHyperbolicCosine, true},
+                                    {CtrlCKey::kCopy, false},
+                                    {CtrlCKey::kCopy, true}};
+
+// A context in which the entry applies.
+KeyContext ContextFor(const Accelerator& a) {
+    for (const KeyContext& c : kContexts)
+        if (a.AppliesIn(c)) return c;
+    return {};
+}
+
 KeyStroke StrokeOf(const KeyCase& k) {
     KeyStroke s;
     s.virtualKey = k.virtualKey;
@@ -209,21 +222,23 @@ TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
 TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
     // The resource's 160 entries, the two Insert keys, Ctrl+V, Ctrl+C for copy,
-    // Ctrl+Shift+Alt+C for the hyperbolic cosine and Ctrl+H for the tape.
-    ASSERT_EQ(table.size(), 166u);
-    // With either meaning of Ctrl+C, every key and modifier state gives one command.
-    for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
+    // Ctrl+Shift+Alt+C for the hyperbolic cosine, Ctrl+H for the tape and the fourteen keys
+    // that move among an array's cells.
+    ASSERT_EQ(table.size(), 180u);
+    // In every context, every key and modifier state gives one command.
+    for (const KeyContext& context : kContexts) {
         std::set<std::tuple<int, int, int>> seen;
         for (const Accelerator& a : table) {
-            if (!a.AppliesWith(ctrlC)) continue;
+            if (!a.AppliesIn(context)) continue;
             EXPECT_TRUE(seen.insert({a.kind, a.modifiers, a.key}).second)
                 << "duplicate entry for key " << a.key << " modifiers " << int{a.modifiers};
         }
     }
     int characterEntries = 0;
     for (const Accelerator& a : table) {
-        // The engine's commands, and the shell's tape switch.
-        if (a.command != kCmdHistoryTape) {
+        // The engine's commands, and the shell's tape switch and cell moves.
+        if (a.command != kCmdHistoryTape &&
+            !(a.command >= kCmdCellLeft && a.command <= kCmdExtendRowEnd)) {
             EXPECT_GE(a.command, kCmdFirst);
             EXPECT_LE(a.command, kCmdLast);
         }
@@ -248,7 +263,7 @@ TEST(AcceleratorTable, EveryEntryTranslatesToItsOwnCommand) {
             s.character = a.key;
         }
         s.alt = a.modifiers & kAccAlt;
-        EXPECT_EQ(TranslateKey(s, a.ctrlC), a.command) << "key " << a.key;
+        EXPECT_EQ(TranslateKey(s, ContextFor(a)), a.command) << "key " << a.key;
     }
 }
 
@@ -277,13 +292,43 @@ TEST(TranslateKey, CtrlCIsTheHyperbolicCosineUnlessChosenToCopy) {
         {CtrlCKey::kCopy, ctrlH, kCmdHistoryTape},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TranslateKey(c.key, c.ctrlC), c.command)
+        EXPECT_EQ(TranslateKey(c.key, {c.ctrlC, false}), c.command)
             << c.key.virtualKey << (c.ctrlC == CtrlCKey::kCopy ? " copying" : "");
     }
     // The tips name the key that gives the command with the chosen meaning.
-    EXPECT_EQ(ShortcutText(kCmdHypCosine, CtrlCKey::kHyperbolicCosine), "Ctrl+C");
-    EXPECT_EQ(ShortcutText(kCmdHypCosine, CtrlCKey::kCopy), "Ctrl+Shift+Alt+C");
-    EXPECT_EQ(ShortcutText(kCmdCopy, CtrlCKey::kCopy), "Ctrl+Shift+C");
+    EXPECT_EQ(ShortcutText(kCmdHypCosine, {CtrlCKey::kHyperbolicCosine, false}), "Ctrl+C");
+    EXPECT_EQ(ShortcutText(kCmdHypCosine, {CtrlCKey::kCopy, false}), "Ctrl+Shift+Alt+C");
+    EXPECT_EQ(ShortcutText(kCmdCopy, {CtrlCKey::kCopy, false}), "Ctrl+Shift+C");
+}
+
+// In an array the arrows, Home, End and Tab move among the cells (with Shift, extending the
+// selection); with a single value they are left to the window, as they always were.
+TEST(TranslateKey, CellKeysOnlyInAnArray) {
+    const struct {
+        unsigned key;
+        bool shift;
+        int command;
+    } cases[] = {
+        {kVkLeft, false, kCmdCellLeft},      {kVkRight, false, kCmdCellRight},
+        {kVkUp, false, kCmdCellUp},          {kVkDown, false, kCmdCellDown},
+        {kVkHome, false, kCmdCellRowStart},  {kVkEnd, false, kCmdCellRowEnd},
+        {kVkTab, false, kCmdCellNext},       {kVkTab, true, kCmdCellPrevious},
+        {kVkLeft, true, kCmdExtendLeft},     {kVkRight, true, kCmdExtendRight},
+        {kVkUp, true, kCmdExtendUp},         {kVkDown, true, kCmdExtendDown},
+        {kVkHome, true, kCmdExtendRowStart}, {kVkEnd, true, kCmdExtendRowEnd},
+    };
+    for (const auto& c : cases) {
+        KeyStroke s;
+        s.virtualKey = c.key;
+        s.shift = c.shift;
+        if (c.key == kVkTab && !c.shift) s.character = '\t';
+        EXPECT_EQ(TranslateKey(s, {CtrlCKey::kHyperbolicCosine, true}), c.command) << c.key;
+        EXPECT_EQ(TranslateKey(s, {CtrlCKey::kCopy, true}), c.command) << c.key;
+        EXPECT_EQ(TranslateKey(s, {}), 0) << c.key;
+        // Ctrl with them is no cell key.
+        s.control = true;
+        EXPECT_EQ(TranslateKey(s, {CtrlCKey::kHyperbolicCosine, true}), 0) << c.key;
+    }
     EXPECT_EQ(ShortcutText(kCmdHistoryTape), "Ctrl+H");
 }
 
@@ -331,7 +376,7 @@ TEST(ShortcutText, EveryNameTranslatesBackToItsCommand) {
         s.control = name.find("Ctrl+") != std::string::npos;
         s.shift = name.find("Shift+") != std::string::npos;
         s.alt = name.find("Alt+") != std::string::npos;
-        EXPECT_EQ(TranslateKey(s, a.ctrlC), a.command) << name;
+        EXPECT_EQ(TranslateKey(s, ContextFor(a)), a.command) << name;
     }
     EXPECT_EQ(KeyName({Accelerator::VirtualKey, kAccControl, kVkInsert, kCmdCopy}), "Ctrl+Insert");
     EXPECT_EQ(KeyName({Accelerator::VirtualKey, 0, kVkNumpad0 + 7, kCmdDigit7}), "Num 7");

@@ -51,6 +51,9 @@ std::string ManualKeyName(const Accelerator& a) {
         {kVkEscape, "Esc"},     {kVkDelete, "Delete"},  {kVkMultiply, "Num *"},
         {kVkAdd, "Num +"},      {kVkSubtract, "Num -"}, {kVkDecimal, "Num ."},
         {kVkDivide, "Num /"},   {kVkF1, "F1"},          {kVkInsert, "Insert"},
+        {kVkTab, "Tab"},        {kVkLeft, "Left"},      {kVkRight, "Right"},
+        {kVkUp, "Up"},          {kVkDown, "Down"},      {kVkHome, "Home"},
+        {kVkEnd, "End"},
     };
     std::string text;
     if (a.modifiers & kAccControl) text += "Ctrl+";

@@ -58,7 +58,7 @@ shoot() {
 
 # Starts the calculator on fresh settings and an empty history tape in work folder $1; $2, when
 # given, is the "View" record to start with as four 32-bit numbers (status line, tape panel,
-# panel size, 0). Sets $pid and $main.
+# panel size, 0: a record of the first size, whose later fields take their defaults). Sets $pid and $main.
 start() {
   rm -rf "$root/config" "$root/data"
   mkdir -p "$root/config/Ondrel/Numbrix" "$root/data" "$1"
@@ -142,6 +142,13 @@ for page in mode display layout main-keys function-keys data; do
   keys "$sheet" ctrl+Tab
 done
 close_dialog "$sheet"
+stop
+
+# ------------------------------------------------------------------ a long entry
+# Twenty-five digits: the display shows the end of the number, where the digits arrive.
+start "$root/long"
+xdotool type --delay 40 "1234567890123456789012345"
+shoot "$main" main-window-long-entry.png
 stop
 
 # ------------------------------------------------------------------ a 3 x 3 array

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -113,13 +114,41 @@ QWidget* QtDialogHost::ItemWidget(int id) const {
     return item ? item->widget.data() : nullptr;
 }
 
-void QtDialogHost::FocusFirst() const {
+namespace {
+
+bool CanFocus(const QWidget& w) {
+    return w.isEnabled() && !w.isHidden() && (w.focusPolicy() & Qt::TabFocus);
+}
+
+bool IsOtherButton(const QWidget& w) {
+    const auto* b = qobject_cast<const QPushButton*>(&w);
+    return b && !b->isDefault();
+}
+
+}  // namespace
+
+bool QtDialogHost::FocusFirst() const {
+    QWidget* byDefault = nullptr;
     for (QWidget* w : TabOrder()) {
-        if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
+        if (!CanFocus(*w)) continue;
+        if (IsOtherButton(*w)) continue;
+        if (qobject_cast<QPushButton*>(w)) {
+            if (!byDefault) byDefault = w;
+            continue;
         }
+        w->setFocus(Qt::TabFocusReason);
+        return true;
     }
+    if (!byDefault) return false;
+    byDefault->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool QtDialogHost::KeepFocusOffButtons() const {
+    if (!client_) return false;
+    QWidget* focused = client_->window()->focusWidget();
+    if (focused && client_->isAncestorOf(focused) && !IsOtherButton(*focused)) return true;
+    return FocusFirst();
 }
 
 std::vector<QWidget*> QtDialogHost::TabOrder() const {

@@ -99,7 +99,10 @@ int QtDialogPlatform::RunDialog(Window* owner, const DialogTemplate& dialog,
         // The handler may put the focus elsewhere as it fills the controls.
         host->FocusFirst();
         handler.OnInit(*host);
-        if (guard && !guard->Finished()) guard->exec();
+        if (guard && !guard->Finished()) {
+            host->KeepFocusOffButtons();
+            guard->exec();
+        }
         // A run that ends without End (the application quitting) counts as Cancel.
         if (guard && guard->Finished()) result = guard->Result();
         host->Silence();

@@ -95,8 +95,9 @@ int QtPropertySheet::Run(int startPage) {
     Select(std::clamp(startPage, 0, last));
     hosts_[tabs_->currentIndex()]->Settle();
     Enter(tabs_->currentIndex());
-    // The sheet opens with the focus on the page, not on its tabs or buttons.
-    hosts_[tabs_->currentIndex()]->FocusFirst();
+    // The sheet opens with the focus on the page, not on its tabs or buttons; a page of push
+    // buttons only (Data) leaves it on OK, so that Enter is OK there too.
+    if (!hosts_[tabs_->currentIndex()]->FocusFirst()) ok_->setFocus(Qt::TabFocusReason);
     if (!window->Finished()) window->exec();
     const int result = window->Finished() ? window->Result() : 0;
     for (size_t i = 0; i < pages_.size(); ++i) {

@@ -24,7 +24,7 @@ enum : unsigned {
     kVkDown = 0x28,
     kVkInsert = 0x2D,
     kVkDelete = 0x2E,
-    kVkApps = 0x5D,  // the context-menu key
+    kVkApps = 0x5D,     // the context-menu key
     kVkNumpad0 = 0x60,  // Num 0 ... Num 9 are kVkNumpad0 + k
     kVkMultiply = 0x6A,
     kVkAdd = 0x6B,
@@ -50,9 +50,10 @@ struct Accelerator {
     uint16_t command;
 };
 
-// The resource's 160 entries, then Ctrl+Insert and Shift+Insert, the desktop's own copy and
-// paste keys.
-constexpr int kAcceleratorCount = 162;
+// The resource's 160 entries less Alt+H, which opens the command bar's Help menu as on every
+// desktop (F1 stays the help key), then Ctrl+Insert and Shift+Insert, the desktop's own copy
+// and paste keys.
+constexpr int kAcceleratorCount = 161;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();

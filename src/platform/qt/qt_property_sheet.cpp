@@ -25,9 +25,9 @@ QtPropertySheet::QtPropertySheet(QtPlatform& platform, QWidget* owner, const std
     layout->addWidget(tabs_, 1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    ok_ = new QPushButton(QStringLiteral("OK"), window);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), window);
-    apply_ = new QPushButton(QStringLiteral("&Apply"), window);
+    ok_ = new QPushButton(ToQString(kSheetButtonTexts[0]), window);
+    cancel_ = new QPushButton(ToQString(kSheetButtonTexts[1]), window);
+    apply_ = new QPushButton(ToQString(kSheetButtonTexts[2]), window);
     ok_->setObjectName(QStringLiteral("sheet-ok"));
     cancel_->setObjectName(QStringLiteral("sheet-cancel"));
     apply_->setObjectName(QStringLiteral("sheet-apply"));

@@ -61,7 +61,8 @@ const KeyCase kKeyCases[] = {
     {"Shift+Alt+T", 'T', 'T', true, false, true, kCmdModeTime},
     {"D", 'D', 'd', false, false, false, kCmdDegreesHours},
     {"H", 'H', 'h', false, false, false, kCmdDegreesHours},
-    {"Alt+H", 'H', 'h', false, false, true, kCmdHelp},
+    // Alt+H is the command bar's Help menu, not a key of the table.
+    {"Alt+H", 'H', 'h', false, false, true, 0},
     {"Shift+H", 'H', 'H', true, false, false, DigitCommand('H' - 'G')},
     {"Shift+Alt+H", 'H', 'H', true, false, true, kCmdModeHexadecimal},
     {"E", 'E', 'e', false, false, false, kCmdExponent},
@@ -207,8 +208,8 @@ TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
 
 TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
-    // The resource's 160 entries and the two Insert keys.
-    ASSERT_EQ(table.size(), 162u);
+    // The resource's 160 entries less Alt+H, and the two Insert keys.
+    ASSERT_EQ(table.size(), 161u);
     std::set<std::tuple<int, int, int>> seen;
     int characterEntries = 0;
     for (const Accelerator& a : table) {

@@ -157,6 +157,8 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
 }
 
 TEST_F(CalculatorTest, TheDisplayKeepsAtLeastFortyPixels) {
+    // Without the status line, whose room the smallest window adds.
+    calc->view.statusLine = 0;
     mainWindow->Move(0, 0, 234, 100, false);
     EXPECT_EQ(DisplayHandle()->rect.bottom, 40);
     EXPECT_EQ(DisplayHandle()->rect.top, 8);

@@ -16,6 +16,7 @@
 #include "app/calculator.h"
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"
+#include "resources/templates.h"
 
 namespace nbx {
 namespace {
@@ -36,6 +37,19 @@ protected:
         return nullptr;
     }
 
+    // The object name of the dialog's or sheet's own default button.
+    static std::string DefaultOf(const QWidget& dialog) {
+        if (dialog.objectName() == QStringLiteral("sheet")) return "sheet-ok";
+        for (const DialogTemplate* t : {&kTemplate100, &kTemplate101, &kTemplate131, &kTemplate145,
+                                        &kTemplate217, &kTemplate218}) {
+            if (dialog.objectName() != QStringLiteral("dialog-%1").arg(t->id)) continue;
+            for (const ControlTemplate& c : t->controls)
+                if (c.kind == ControlKind::PushButton && (c.style & kCsDefault))
+                    return std::to_string(c.id);
+        }
+        return "(no default)";
+    }
+
     struct Seen {
         std::string window;      // the dialog's or sheet's object name
         std::string firstFocus;  // the object name of the control with the first focus
@@ -45,9 +59,10 @@ protected:
         std::vector<std::string> openedByEnter;
     };
 
-    // Runs the command, activates what it shows, presses Enter on the first focus and notes
-    // what happened; whatever Enter opened instead is closed so that the run goes on.
-    Seen EnterOnFirstFocus(int command) {
+    // Runs the command, activates what it shows, presses keys first (turning the sheet's pages),
+    // then Enter on the focus and notes what happened; whatever Enter opened instead is closed
+    // so that the run goes on.
+    Seen EnterOnFirstFocus(int command, const std::vector<QKeyCombination>& before = {}) {
         seen_ = Seen{};
         Seen& seen = seen_;
         QTimer::singleShot(0, [&] {
@@ -57,10 +72,16 @@ protected:
             dialog->activateWindow();
             (void)QTest::qWaitForWindowActive(dialog);
             QApplication::processEvents();
-            QWidget* first = dialog->focusWidget();
-            if (!first) return;
-            seen.firstFocus = FromQString(first->objectName());
-            if (auto* b = qobject_cast<QPushButton*>(first); b && !b->isDefault())
+            for (const QKeyCombination& k : before) {
+                QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, k.key(),
+                                k.keyboardModifiers());
+                QApplication::processEvents();
+            }
+            QWidget* focused = dialog->focusWidget();
+            if (!focused) return;
+            seen.firstFocus = FromQString(focused->objectName());
+            // A focused button always says it is the default; the one that must be is named.
+            if (qobject_cast<QPushButton*>(focused) && seen.firstFocus != DefaultOf(*dialog))
                 seen.firstFocus += " (a push button not the default)";
             if (auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("sheet-tabs")))
                 seen.tab = FromQString(tabs->tabText(tabs->currentIndex()));
@@ -73,7 +94,7 @@ protected:
                     w->close();
                 }
             });
-            QTest::keyClick(first, Qt::Key_Return);
+            QTest::keyClick(focused, Qt::Key_Return);
             seen.closedByEnter = !dialog->isVisible();
             if (dialog->isVisible()) dialog->close();
         });
@@ -115,6 +136,19 @@ TEST_F(FirstFocus, TheOptionsSheetOpensOnItsStartPageWithOkTheDefaultOnEveryPage
     }
     // A page shown last is the next start page; a fresh start is Mode.
     EXPECT_EQ(theCalculator->startPageTitle, "Data");
+}
+
+// Turning the pages with Ctrl+Tab onto the Data page, whose controls are all buttons, leaves
+// Enter to OK as well.
+TEST_F(FirstFocus, EnterAfterTurningToTheDataPageIsOk) {
+    StartQt();
+    theCalculator->startPageTitle = "Mode";
+    const QKeyCombination next(Qt::ControlModifier, Qt::Key_Tab);
+    const Seen seen = EnterOnFirstFocus(kCmdOptions, {next, next, next, next, next});
+    EXPECT_EQ(seen.tab, "Data");
+    EXPECT_EQ(seen.firstFocus.find("push button"), std::string::npos) << seen.firstFocus;
+    EXPECT_TRUE(seen.closedByEnter);
+    EXPECT_TRUE(seen.openedByEnter.empty()) << seen.openedByEnter.front();
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -120,20 +119,25 @@ bool CanFocus(const QWidget& w) {
     return w.isEnabled() && !w.isHidden() && (w.focusPolicy() & Qt::TabFocus);
 }
 
-bool IsOtherButton(const QWidget& w) {
-    const auto* b = qobject_cast<const QPushButton*>(&w);
-    return b && !b->isDefault();
-}
-
 }  // namespace
+
+// The template says which button is the default: a focused button always reports itself the
+// default while it has the focus.
+bool QtDialogHost::IsOtherButton(const QWidget& w) const {
+    for (const auto& item : items_) {
+        if (item.widget != &w) continue;
+        return item.tmpl.kind == ControlKind::PushButton && !(item.tmpl.style & kCsDefault);
+    }
+    return false;
+}
 
 bool QtDialogHost::FocusFirst() const {
     QWidget* byDefault = nullptr;
-    for (QWidget* w : TabOrder()) {
-        if (!CanFocus(*w)) continue;
-        if (IsOtherButton(*w)) continue;
-        if (qobject_cast<QPushButton*>(w)) {
-            if (!byDefault) byDefault = w;
+    for (const auto& item : items_) {
+        QWidget* w = item.widget;
+        if (!TakesFocus(item.tmpl.kind) || !w || !CanFocus(*w)) continue;
+        if (item.tmpl.kind == ControlKind::PushButton) {
+            if ((item.tmpl.style & kCsDefault) && !byDefault) byDefault = w;
             continue;
         }
         w->setFocus(Qt::TabFocusReason);

@@ -74,6 +74,8 @@ public:
     // After the handler filled the controls: a focus it left on a push button not the default
     // (disabling the focused control moves the focus on) goes back to where FocusFirst puts it.
     bool KeepFocusOffButtons() const;
+    // A push button of this dialog other than its template's default.
+    bool IsOtherButton(const QWidget& w) const;
     const DialogTemplate& Template() const { return dialog_; }
     DialogHandler& Handler() const { return handler_; }
     bool Ended() const { return ended_; }

@@ -68,6 +68,17 @@ QtPropertySheet::QtPropertySheet(QtPlatform& platform, QWidget* owner, const std
             return;
         }
         Enter(index);
+        // Turning the page moves a focus that was on the page before onto the new page's first
+        // control, once the tabs are done; a button there would take Enter, which must stay OK.
+        QMetaObject::invokeMethod(
+            window,
+            [this, index] {
+                if (current_ != index) return;
+                QWidget* focused = window->focusWidget();
+                if (!focused || !hosts_[index]->IsOtherButton(*focused)) return;
+                if (!hosts_[index]->FocusFirst()) ok_->setFocus(Qt::TabFocusReason);
+            },
+            Qt::QueuedConnection);
     });
     QObject::connect(ok_, &QPushButton::clicked, window, [this] {
         if (Apply()) Close(1);

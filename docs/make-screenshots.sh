@@ -137,11 +137,16 @@ close_dialog "$about"
 
 # The options sheet, page by page (Ctrl+Tab turns the page).
 sheet=$(open_dialog "Options" shift+alt+m)
-for page in mode display layout main-keys function-keys data; do
+for page in mode display layout main-keys function-keys; do
   shoot "$sheet" "options-$page.png"
   keys "$sheet" ctrl+Tab
 done
 close_dialog "$sheet"
+# It opens again on the page shown last, Data, with the focus on OK, and Enter is OK there.
+sheet=$(open_dialog "Options" shift+alt+m)
+shoot "$sheet" options-data.png
+keys "$sheet" Return
+wait_gone "$sheet" || fail "Enter on the Data page did not close the options"
 stop
 
 # ------------------------------------------------------------------ a long entry
@@ -187,4 +192,22 @@ width=$(xwininfo -id "$main" | awk '/Width:/{print $2}')
 height=$(xwininfo -id "$main" | awk '/Height:/{print $2}')
 click "$main" $((width - 90)) $((height - 5 - 16 - 8))
 shoot "$main" main-window-tape.png
+stop
+
+# ------------------------------------------------------------------ the smallest window
+# Dragged smaller than it can be, the window comes back to its smallest, which keeps the
+# status line under a line of the value; then the same in Horizontal, chosen on the Layout page
+# (the third page) with a click on its button at the default font, and OK by Enter.
+start "$root/small"
+xdotool windowsize "$main" 40 40
+sleep 0.8
+shoot "$main" main-window-smallest.png
+sheet=$(open_dialog "Options" shift+alt+m)
+keys "$sheet" ctrl+Tab ctrl+Tab
+click "$sheet" 41 110
+keys "$sheet" Return
+wait_gone "$sheet" || fail "the options did not close"
+xdotool windowsize "$main" 40 40
+sleep 0.8
+shoot "$main" main-window-smallest-horizontal.png
 stop

@@ -388,7 +388,9 @@ Point Calculator::KeypadsClientSize() const {
     const int hFunction = KeypadHeight(*functionKeypad);
     const int wMain = KeypadWidth(*mainKeypad);
     const int wFunction = KeypadWidth(*functionKeypad);
-    const int line = DisplayLineHeight(display->displayLogFont);
+    // A line of the display, and the status line under it when that is on: a window at its
+    // smallest shows both.
+    const int line = DisplayLineHeight(display->displayLogFont) + StatusLineHeight();
     // The margins are those Layout leaves around the keypads and the display.
     if (settings.keypadOrientation == 1) {
         return {wFunction + 15 + wMain + 10, std::max(hMain, hFunction) + 26 + line};

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "display/display_window.h"
+#include "engine/commands.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
+#include "resources/menu.h"
 
 namespace nbx {
 
@@ -60,16 +62,22 @@ void DisplayWindow::OnLButtonUp(unsigned keys, int x, int y) {
     Repaint();
 }
 
+// The context menu names these items' keys by the calculator's commands.
+static_assert(kDisplayCopy == kCmdCopy && kDisplayPaste == kCmdPaste &&
+              kDisplayClear == kCmdClearEntry);
+
 void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
     if (!window()) return;
     // A single value is always one cell: Copy takes it whatever the selection says.
     const bool oneCell = cellCount <= 1 || (SelectionValid() && selection[0] == selection[2] &&
                                             selection[1] == selection[3]);
+    // Copy, Paste and Clear are the calculator's own commands and show their keys; Cut and the
+    // selections have none.
     const std::vector<MenuItem> items = {
         {"Cu&t", kDisplayCut, oneCell, {}},
-        {"&Copy", kDisplayCopy, oneCell, {}},
-        {"&Paste", kDisplayPaste, true, {}},
-        {"Cle&ar", kDisplayClear, true, {}},
+        {MenuText("&Copy", kDisplayCopy), kDisplayCopy, oneCell, {}},
+        {MenuText("&Paste", kDisplayPaste), kDisplayPaste, true, {}},
+        {MenuText("Cle&ar", kDisplayClear), kDisplayClear, true, {}},
         {"", 0, true, {}},
         {"Select A&ll", kDisplaySelectAll, true, {}},
         {"Select &None", kDisplaySelectNone, true, {}},

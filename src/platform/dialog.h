@@ -13,8 +13,8 @@
 namespace nbx {
 
 enum class ControlKind : uint8_t {
-    Label,        // static text
-    GroupBox,     // a frame with a caption; controls name it as their group
+    Label,     // static text
+    GroupBox,  // a frame with a caption; controls name it as their group
     PushButton,
     CheckBox,
     RadioButton,  // radios of one group box (or of the dialog) exclude each other
@@ -140,6 +140,9 @@ public:
     // True lets the page be left.
     virtual bool OnKillActive(DialogHost&) { return true; }
 };
+
+// The property sheet's own buttons, OK, Cancel and Apply: their letters share each page's.
+inline constexpr const char* kSheetButtonTexts[] = {"OK", "Cancel", "&Apply"};
 
 struct SheetPage {
     const DialogTemplate* dialog = nullptr;

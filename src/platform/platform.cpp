@@ -25,6 +25,10 @@ void SetDialogPlatform(DialogPlatform* platform) {
     currentDialogs = platform;
 }
 
+MenuItem WindowCloseItem() {
+    return {"C&lose", kWindowCloseCommand, true, {}};
+}
+
 void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked) {
     for (MenuItem& item : items) {
         if (item.command == command && item.checkable) item.checked = checked;

@@ -159,6 +159,11 @@ struct MenuItem {
     bool checked = false;
 };
 
+// The window system's own Close, the last item of the window menu. Its letter is not C, which
+// the window menu's Copy has.
+constexpr int kWindowCloseCommand = 0xF060;
+MenuItem WindowCloseItem();
+
 // Sets the check mark of every checkable item of command, in the popups too.
 void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked);
 

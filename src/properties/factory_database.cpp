@@ -34,7 +34,11 @@ struct ConstantRow {
 };
 
 // Database order. The first unit of each property is its SI unit and becomes its current unit.
-// Every number is the stored decimal, typed, never computed.
+// Every number is the stored decimal, typed, never computed: the shortest decimal of the double
+// nearest the unit's legal definition (1 in = 0.0254 m, 1 lb = 0.45359237 kg, 1 gal(US) = 231 in³,
+// 1 gal(Br) = 4.54609 l, 1 °F = 5/9 K with 0 °F = 459.67 °R, standard gravity 9.80665 m/s²,
+// the International Table calorie 4.1868 J and Btu 1055.05585262 J), so conversions between
+// defined units come out exact on the display.
 constexpr const char* kProperties[] = {
     "dimensionless\\number",
     "angle",
@@ -84,45 +88,45 @@ constexpr UnitRow kUnits[] = {
     {"mass\\weight", "g", 0.001, 0},
     {"mass\\weight", "mg", 1e-06, 0},
     {"mass\\weight", "tonne", 1000, 0},
-    {"mass\\weight", "lb", 0.45359, 0},
-    {"mass\\weight", "oz", 0.0283495, 0},
-    {"mass\\weight", "st", 6.35029, 0},
+    {"mass\\weight", "lb", 0.45359237, 0},
+    {"mass\\weight", "oz", 0.028349523125, 0},
+    {"mass\\weight", "st", 6.35029318, 0},
     {"mass\\weight", "tons", 1016.0469088, 0},
 
     {"temperature", "K", 1, 0},
     {"temperature", "C", 1, -273.15},
-    {"temperature", "F", 0.555556, -459.67},
-    {"temperature", "R", 0.555556, 0},
+    {"temperature", "F", 0.5555555555555556, -459.67},
+    {"temperature", "R", 0.5555555555555556, 0},
 
     {"velocity\\speed", "m/s", 1, 0},
-    {"velocity\\speed", "kph", 0.2777777778, 0},
+    {"velocity\\speed", "kph", 0.2777777777777778, 0},
     {"velocity\\speed", "mph", 0.44704, 0},
-    {"velocity\\speed", "knots", 0.5144444445, 0},
+    {"velocity\\speed", "knots", 0.5144444444444445, 0},
     {"velocity\\speed", "ips", 0.0254, 0},
     {"velocity\\speed", "ft/s", 0.3048, 0},
 
     {"area", "sq.m", 1, 0},
     {"area", "sq.km", 1000000, 0},
-    {"area", "sq.mile", 2589988, 0},
+    {"area", "sq.mile", 2589988.110336, 0},
     {"area", "sq.ft", 0.09290304, 0},
     {"area", "sq.in", 0.00064516, 0},
     {"area", "ha", 10000, 0},
-    {"area", "acres", 4046.8564, 0},
+    {"area", "acres", 4046.8564224, 0},
 
     {"volume", "cu.m", 1, 0},
     {"volume", "cc", 1e-06, 0},
     {"volume", "l", 0.001, 0},
     {"volume", "ml", 1e-06, 0},
-    {"volume", "cu.ft", 0.0283168, 0},
-    {"volume", "cu.yd", 0.764555, 0},
-    {"volume", "fl oz(Br)", 2.8413e-05, 0},
-    {"volume", "fl oz(US)", 2.9573e-05, 0},
+    {"volume", "cu.ft", 0.028316846592, 0},
+    {"volume", "cu.yd", 0.764554857984, 0},
+    {"volume", "fl oz(Br)", 2.84130625e-05, 0},
+    {"volume", "fl oz(US)", 2.95735295625e-05, 0},
     {"volume", "gal(Br)", 0.00454609, 0},
-    {"volume", "gal(US)", 0.003785412, 0},
-    {"volume", "pint(Br)", 0.000556869, 0},
-    {"volume", "pint(US)", 0.000473176, 0},
-    {"volume", "quart(Br)", 0.00113652, 0},
-    {"volume", "quart(US)", 0.00094635, 0},
+    {"volume", "gal(US)", 0.003785411784, 0},
+    {"volume", "pint(Br)", 0.00056826125, 0},
+    {"volume", "pint(US)", 0.000473176473, 0},
+    {"volume", "quart(Br)", 0.0011365225, 0},
+    {"volume", "quart(US)", 0.000946352946, 0},
 
     {"pressure", "Pa", 1, 0},
     {"pressure", "kPa", 1000, 0},
@@ -130,43 +134,46 @@ constexpr UnitRow kUnits[] = {
     {"pressure", "bar", 100000, 0},
     {"pressure", "mbar", 100, 0},
     {"pressure", "atm", 101325, 0},
-    {"pressure", "mm Hg", 133.3224, 0},
-    {"pressure", "psi", 6894.757, 0},
-    {"pressure", "psig", 6894.757, -14.6959494},
-    {"pressure", "torr", 133.3224, 0},
+    {"pressure", "mm Hg", 133.322387415, 0},
+    {"pressure", "psi", 6894.757293168362, 0},
+    {"pressure", "psig", 6894.757293168362, -14.695948775513449},
+    {"pressure", "torr", 133.32236842105263, 0},
 
     {"force", "N", 1, 0},
     {"force", "dyne", 1e-05, 0},
     {"force", "kgf", 9.80665, 0},
-    {"force", "lbf", 4.44822, 0},
-    {"force", "ozf", 0.2780139, 0},
-    {"force", "poundal", 0.138255, 0},
+    {"force", "lbf", 4.4482216152605, 0},
+    {"force", "ozf", 0.2780138509537812, 0},
+    {"force", "poundal", 0.138254954376, 0},
 
     {"power", "W", 1, 0},
     {"power", "kW", 1000, 0},
-    {"power", "hp", 745.7, 0},
-    {"power", "kcal/s", 4186.75, 0},
-    {"power", "Btu/hr", 0.292875, 0},
+    {"power", "hp", 745.6998715822702, 0},
+    {"power", "kcal/s", 4186.8, 0},
+    {"power", "Btu/hr", 0.2930710701722222, 0},
 
     {"energy", "J", 1, 0},
-    {"energy", "Btu", 1054.35, 0},
-    {"energy", "cal", 4.18675, 0},
-    {"energy", "kcal", 4186.75, 0},
+    {"energy", "Btu", 1055.05585262, 0},
+    {"energy", "cal", 4.1868, 0},
+    {"energy", "kcal", 4186.8, 0},
     {"energy", "erg", 1e-07, 0},
-    {"energy", "ft.lbf", 1.355818, 0},
+    {"energy", "ft.lbf", 1.3558179483314003, 0},
 };
 
 // The time constants and "Random Number" are computed at each recall; their stored 0 is never
-// shown.
+// shown. The physical constants are the CODATA 2018 values (Avogadro's and c exact); "Earth mean
+// orbit" is the astronomical unit; "kmol gas at STP" is the volume of a kilomole of ideal gas at
+// 273.15 K and 101325 Pa, exact since R = N_A k. The angle factors stay as typed: pi has no
+// exact decimal, and trigonometry rests on them.
 constexpr ConstantRow kConstants[] = {
     {"dimensionless\\number", nullptr, 0, ConstantKind::SystemVersion},
     {"dimensionless\\number", nullptr, 0, ConstantKind::ProductVersion},
     {"dimensionless\\number", "Random Number", 0},
-    {"dimensionless\\number", "Avogadro Constant", 6.02204531e+23},
-    {"dimensionless\\number", "e", 2.7182818285},
-    {"dimensionless\\number", "Euler's Constant", 0.5772156649},
-    {"dimensionless\\number", "Golden Ratio", 1.6180339887},
-    {"dimensionless\\number", "pi", 3.1415926536},
+    {"dimensionless\\number", "Avogadro Constant", 6.02214076e+23},
+    {"dimensionless\\number", "e", 2.718281828459045},
+    {"dimensionless\\number", "Euler's Constant", 0.5772156649015329},
+    {"dimensionless\\number", "Golden Ratio", 1.618033988749895},
+    {"dimensionless\\number", "pi", 3.141592653589793},
 
     {"time", "Current Time", 0},
     {"time", "Year", 0},
@@ -176,18 +183,18 @@ constexpr ConstantRow kConstants[] = {
     {"time", "CPU Time", 0},
 
     {"distance\\length\\displacement", "Earth radius", 6371000},
-    {"distance\\length\\displacement", "Earth mean orbit", 1.49e+11},
-    {"distance\\length\\displacement", "Bohr Radius", 5.29177064e-10},
+    {"distance\\length\\displacement", "Earth mean orbit", 1.495978707e+11},
+    {"distance\\length\\displacement", "Bohr Radius", 5.29177210903e-11},
 
-    {"mass\\weight", "Atomic Mass Unit", 1.66056559e-27},
-    {"mass\\weight", "Earth", 5.979e+24},
-    {"mass\\weight", "electron", 9.10953447e-31},
-    {"mass\\weight", "neutron", 1.67495439e-27},
-    {"mass\\weight", "proton", 1.67264859e-27},
+    {"mass\\weight", "Atomic Mass Unit", 1.6605390666e-27},
+    {"mass\\weight", "Earth", 5.9722e+24},
+    {"mass\\weight", "electron", 9.1093837015e-31},
+    {"mass\\weight", "neutron", 1.67492749804e-27},
+    {"mass\\weight", "proton", 1.67262192369e-27},
 
     {"velocity\\speed", "c", 299792458},
 
-    {"volume", "kmol gas at STP", 0.022413837},
+    {"volume", "kmol gas at STP", 22.413969545014137},
 };
 
 constexpr const char* kProductName = "Numbrix";

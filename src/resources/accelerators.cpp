@@ -12,7 +12,6 @@ namespace {
 // clang-format off
 constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, 0, kVkF1, kCmdHelp},
-    {Accelerator::VirtualKey, kAccAlt, 'H', kCmdHelp},
     {Accelerator::VirtualKey, 0, kVkBack, kCmdBackspace},
     {Accelerator::Character, kAccAlt, '~', kCmdXnor},
     {Accelerator::VirtualKey, 0, 'T', kCmdTangent},

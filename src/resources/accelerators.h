@@ -103,11 +103,13 @@ struct Accelerator {
     constexpr bool AppliesIn(const KeyContext& context) const { return Holds(when, context); }
 };
 
-// The resource's 160 entries, then Ctrl+Insert and Shift+Insert, the desktop's own copy and
-// paste keys, Ctrl+V for paste, Ctrl+C for copy when chosen, with the hyperbolic cosine also on
-// Ctrl+Shift+Alt+C, Ctrl+H for the history tape, and the keys that move among an array's
-// cells: the arrows and Home and End (with Shift, extending the selection), Tab and Shift+Tab.
-constexpr int kAcceleratorCount = 180;
+// The resource's 160 entries less Alt+H, which opens the command bar's Help menu as on every
+// desktop (F1 stays the help key), then Ctrl+Insert and Shift+Insert, the desktop's own copy
+// and paste keys, Ctrl+V for paste, Ctrl+C for copy when chosen, with the hyperbolic cosine
+// also on Ctrl+Shift+Alt+C, Ctrl+H for the history tape, and the keys that move among an
+// array's cells: the arrows and Home and End (with Shift, extending the selection), Tab and
+// Shift+Tab.
+constexpr int kAcceleratorCount = 179;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();

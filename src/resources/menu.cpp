@@ -8,13 +8,17 @@ namespace nbx {
 
 namespace {
 const MenuItem kSeparator{"", 0, true, {}};
-// The panel's switch, with the key the table gives it.
-MenuItem HistoryTapeItem() {
-    return {"History &Tape\t" + ShortcutText(kCmdHistoryTape), kCmdHistoryTape, true, {}, true,
-            false};
-}
 static_assert(kCmdHistoryTape > kCmdLast, "the shell's commands lie beyond the engine's");
+
+MenuItem Item(const char* text, int command) {
+    return {MenuText(text, command), command, true, {}};
+}
 }  // namespace
+
+std::string MenuText(const char* text, int command) {
+    const std::string key = ShortcutText(command);
+    return key.empty() ? std::string(text) : std::string(text) + "\t" + key;
+}
 
 const std::vector<MenuItem>& MainMenu() {
     static const std::vector<MenuItem> menu{
@@ -22,35 +26,35 @@ const std::vector<MenuItem>& MainMenu() {
          0,
          true,
          {
-             {"&Load Data...", kCmdLoadData, true, {}},
-             {"Load &Properties...", kCmdLoadProperties, true, {}},
+             Item("&Load Data...", kCmdLoadData),
+             Item("Load &Properties...", kCmdLoadProperties),
              kSeparator,
-             {"Save Data &As...", kCmdSaveData, true, {}},
-             {"&Save Properties...", kCmdSaveProperties, true, {}},
+             Item("Save Data &As...", kCmdSaveData),
+             Item("&Save Properties...", kCmdSaveProperties),
              kSeparator,
-             {"&Close", kCmdClose, true, {}},
+             Item("&Close", kCmdClose),
          }},
         {"&Edit",
          0,
          true,
          {
-             {"&Copy\tCtrl+Shift+C", kCmdCopy, true, {}},
-             {"&Paste\tCtrl+Shift+V", kCmdPaste, true, {}},
+             Item("&Copy", kCmdCopy),
+             Item("&Paste", kCmdPaste),
          }},
         {"&View",
          0,
          true,
          {
-             {"&Options...", kCmdOptions, true, {}},
-             HistoryTapeItem(),
+             Item("&Options...", kCmdOptions),
+             {MenuText("History &Tape", kCmdHistoryTape), kCmdHistoryTape, true, {}, true, false},
          }},
         {"&Help",
          0,
          true,
          {
-             {"&Contents", kCmdHelp, true, {}},
+             Item("&Contents", kCmdHelp),
              kSeparator,
-             {"&About...", kCmdAbout, true, {}},
+             Item("&About...", kCmdAbout),
          }},
     };
     return menu;
@@ -58,13 +62,13 @@ const std::vector<MenuItem>& MainMenu() {
 
 const std::vector<MenuItem>& SystemMenuItems() {
     static const std::vector<MenuItem> items{
-        {"&Copy", kCmdCopy, true, {}},
-        {"&Paste", kCmdPaste, true, {}},
+        Item("&Copy", kCmdCopy),
+        Item("&Paste", kCmdPaste),
         kSeparator,
-        {"&Help", kCmdHelp, true, {}},
-        {"&About...", kCmdAbout, true, {}},
-        {"&Options...", kCmdOptions, true, {}},
-        HistoryTapeItem(),
+        Item("&Help", kCmdHelp),
+        Item("&About...", kCmdAbout),
+        Item("&Options...", kCmdOptions),
+        {MenuText("History &Tape", kCmdHistoryTape), kCmdHistoryTape, true, {}, true, false},
         kSeparator,
     };
     return items;

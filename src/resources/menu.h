@@ -1,6 +1,7 @@
 // Menu 103, the main window's menu bar, and the items the window menu gains.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -12,6 +13,10 @@ constexpr int kMainMenuId = 103;
 // The switch of the history tape panel in the View menu and the window menu: a command of the
 // shell's own, beyond the engine's range, so the engine never sees it.
 constexpr int kCmdHistoryTape = 400;
+
+// A menu item's text with the command's key after a tab ("&Options...\tShift+Alt+M"), so every
+// menu names the key the table gives the command; the text alone when it has none.
+std::string MenuText(const char* text, int command);
 
 // The menu bar: File, Edit, View and Help with their items and commands; View's History Tape
 // carries a check mark while the panel shows.

@@ -41,7 +41,7 @@ const DialogTemplate kTemplate108{
         {K::Label, -1, "s", kGroup2, 0},
 
         {K::GroupBox, kGroup3, "Mode", 0, 1},
-        {K::RadioButton, 121, "D&ecimal", kGroup3, 0},
+        {K::RadioButton, 121, "De&cimal", kGroup3, 0},
         {K::RadioButton, 123, "&Binary", kGroup3, 1},
         {K::RadioButton, 124, "&Octal", kGroup3, 2},
         {K::RadioButton, 125, "&Hexadecimal", kGroup3, 3},
@@ -49,13 +49,13 @@ const DialogTemplate kTemplate108{
         {K::Edit, 1034, "", kGroup3, 4, kCsNumber, 0, 0, kNumberWidth},
         {K::RadioButton, 130, "&Statistics", kGroup3, 5},
         {K::RadioButton, 131, "&Financial", kGroup3, 6},
-        {K::RadioButton, 1173, "&Angle", kGroup3, 7},
+        {K::RadioButton, 1173, "Ang&le", kGroup3, 7},
         {K::RadioButton, 1015, "&Time", kGroup3, 8},
 
         {K::GroupBox, kGroup4, "Precedence", 0, 1},
-        {K::RadioButton, 161, "As Entered", kGroup4, 0},
-        {K::RadioButton, 162, "Algebraic", kGroup4, 1},
-        {K::RadioButton, 163, "RPN", kGroup4, 2},
+        {K::RadioButton, 161, "As &Entered", kGroup4, 0},
+        {K::RadioButton, 162, "Algebra&ic", kGroup4, 1},
+        {K::RadioButton, 163, "R&PN", kGroup4, 2},
 
         {K::GroupBox, kGroup5, "Dimensions", 0, 1},
         {K::Label, -1, "I", kGroup5, 0},
@@ -178,8 +178,8 @@ const DialogTemplate kTemplate222{
         {K::PushButton, 344, "&Load", kGroup1, 0},
 
         {K::GroupBox, kGroup2, "Properties and Constants"},
-        {K::PushButton, 75, "&Save", kGroup2, 0},
-        {K::PushButton, 74, "&Load", kGroup2, 0},
+        {K::PushButton, 75, "Sa&ve", kGroup2, 0},
+        {K::PushButton, 74, "L&oad", kGroup2, 0},
 
         {K::PushButton, 1007, "&Network Update", 0, 1, kCsHidden},
         {K::CheckBox, 1008, "Auto Network Update every", 0, 2, kCsHidden},

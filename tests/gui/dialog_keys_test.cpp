@@ -1,7 +1,8 @@
 // The keyboard in every dialog built from a template, on the real widgets: the first control with
-// a tab stop has the focus when the dialog opens, Tab follows the template's order, Enter presses
-// the default push button unless the focus is on another push button, and Escape cancels. The
-// options sheet's Tab visits the page before its own buttons.
+// a tab stop that is not a push button other than the default has the focus when the dialog
+// opens, Tab follows the template's order, Enter presses the default push button unless the focus
+// is on another push button, and Escape cancels. The options sheet's Tab visits the page before
+// its own buttons.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -141,11 +142,27 @@ TEST_F(DialogKeys, EveryDeclaredTemplateIsTried) {
     EXPECT_EQ(DeclaredTemplateIds(), tried) << "add new templates to Templates()";
 }
 
+// Where the focus starts: the first tab stop that is not a push button other than the default
+// (a focused button would take Enter), else the default button; -1 for none.
+int FirstFocus(const DialogTemplate& t) {
+    int byDefault = -1;
+    for (int id : FocusOrder(t)) {
+        const ControlTemplate& c = *t.Find(id);
+        if (c.kind != ControlKind::PushButton) return id;
+        if ((c.style & kCsDefault) && byDefault < 0) byDefault = id;
+    }
+    return byDefault;
+}
+
 TEST_F(DialogKeys, TheFirstTabStopHasTheFocusAndTabFollowsTheTemplate) {
     for (const DialogTemplate* t : Templates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
-        const std::vector<int> expected = FocusOrder(*t);
-        if (expected.empty()) continue;
+        std::vector<int> expected = FocusOrder(*t);
+        const int first = FirstFocus(*t);
+        if (first < 0) continue;
+        // Tab goes round from there.
+        std::rotate(expected.begin(), std::find(expected.begin(), expected.end(), first),
+                    expected.end());
         Recorder handler;
         WithDialog(*t, handler, [&](QWidget& dialog) {
             EXPECT_EQ(ControlOf(dialog.focusWidget(), dialog), expected.front());
@@ -197,6 +214,24 @@ TEST_F(DialogKeys, EnterPressesTheDefaultButtonUnlessTheFocusIsOnAnother) {
         });
     }
     EXPECT_GT(tried, 50);
+}
+
+// Enter at once, wherever the dialog put the focus, is the default button (OK without one):
+// never another button that happened to come first.
+TEST_F(DialogKeys, EnterWithTheFirstFocusPressesTheDefault) {
+    for (const DialogTemplate* t : Templates()) {
+        SCOPED_TRACE(testing::Message() << "template " << t->id);
+        const ControlTemplate* byDefault = DefaultButton(*t);
+        Recorder handler;
+        WithDialog(*t, handler, [&](QWidget& dialog) {
+            QWidget* focused = dialog.focusWidget();
+            if (auto* b = qobject_cast<QPushButton*>(focused)) {
+                EXPECT_TRUE(b->isDefault()) << "first focus on " << ControlOf(focused, dialog);
+            }
+            Press(dialog, Qt::Key_Return);
+            EXPECT_EQ(handler.clicked, std::vector<int>{byDefault ? byDefault->id : kIdOk});
+        });
+    }
 }
 
 TEST_F(DialogKeys, EscapeCancels) {

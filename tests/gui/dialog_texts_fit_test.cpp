@@ -19,6 +19,7 @@
 
 #include "about/about_dialog.h"
 #include "about/system_info.h"
+#include "dialogs/edit_name_dialog.h"
 #include "gui/cut_texts.h"
 #include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
@@ -89,6 +90,30 @@ TEST_F(DialogTextsFit, TheTemplatesTextsFitTheirControls) {
         });
         Quiet handler;
         dialogs_->RunDialog(nullptr, *t, handler);
+        EXPECT_TRUE(looked);
+    }
+}
+
+// The window manager draws a dialog's title in the width the dialog has: the Edit Name dialog,
+// whose title its caller sets, is as wide as its longest title in a bold face, with room for
+// the title bar's icon and buttons.
+TEST_F(DialogTextsFit, TheEditNameDialogIsAsWideAsItsTitle) {
+    for (const char* title : {"Enter name of new property....", "Edit name of property ....",
+                              "Enter name of new constant...."}) {
+        SCOPED_TRACE(title);
+        bool looked = false;
+        WhenShown(148, looked, [title](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(title));
+            QFont bold = dialog.font();
+            bold.setBold(true);
+            const int bar =
+                dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+            EXPECT_GE(dialog.width(),
+                      QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(title)) + 3 * bar);
+        });
+        EditNameDialog dialog(nullptr);
+        dialog.title = title;
+        dialog.DoModal();
         EXPECT_TRUE(looked);
     }
 }

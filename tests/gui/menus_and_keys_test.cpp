@@ -189,5 +189,36 @@ TEST_F(MenusAndKeysTest, EnterInUnitsConvertAndConstantsDeliversTheValue) {
     }
 }
 
+// With the command bar shown, Alt and a menu's letter opens that menu: Alt+H is the Help menu,
+// not the manual.
+TEST_F(MenusAndKeysTest, AltAndAMenusLetterOpensTheMenu) {
+    StartQt();
+    theCalculator->settings.commandBar = 1;
+    theCalculator->Layout(kSizeRestored, 0, 0);
+    window->Widget()->activateWindow();
+    (void)QTest::qWaitForWindowActive(window->Widget());
+    QMenuBar* bar = window->MenuBarWidget();
+    ASSERT_NE(bar, nullptr);
+    for (const char* title : {"&File", "&Edit", "&View", "&Help"}) {
+        SCOPED_TRACE(title);
+        const QString text = QString::fromLatin1(title);
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = menu->title();
+                menu->close();
+            }
+        });
+        Press(static_cast<Qt::Key>(QKeySequence::mnemonic(text)[0].key()), Qt::AltModifier);
+        QTest::qWait(50);
+        EXPECT_EQ(opened, text);
+        // Back to the calculator for the next letter.
+        QTest::keyClick(bar, Qt::Key_Escape);
+        window->Widget()->activateWindow();
+        window->Client()->setFocus();
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
 }  // namespace nbx

@@ -218,9 +218,9 @@ TEST_F(QtBackEndTest, WindowMenuOffersTheAdditionsThenClose) {
     StartQt();
     std::vector<std::string> texts;
     for (const MenuItem& m : window->SystemMenu()) texts.push_back(m.text);
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"&Copy", "&Paste", "", "&Help", "&About...", "&Options...",
-                                        "History &Tape\tCtrl+H", "", "&Close"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Copy\tCtrl+Shift+C", "&Paste\tCtrl+Shift+V", "",
+                                               "&Help\tF1", "&About...", "&Options...\tShift+Alt+M",
+                                               "History &Tape\tCtrl+H", "", "C&lose"}));
 }
 
 TEST_F(QtBackEndTest, ClipboardCarriesWindows1252AsUnicode) {
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     Accelerators, KeyTranslationTest,
     ::testing::Values(
         KeyRow{Qt::Key_F1, Qt::NoModifier, 0, "", kCmdHelp},
-        KeyRow{Qt::Key_H, Qt::AltModifier, 0, "h", kCmdHelp},
+        KeyRow{Qt::Key_H, Qt::AltModifier, 0, "h", 0},  // the command bar's Help menu
         KeyRow{Qt::Key_Backspace, Qt::NoModifier, 0, "\b", kCmdBackspace},
         KeyRow{Qt::Key_Delete, Qt::NoModifier, 0, "", kCmdClearEntry},
         KeyRow{Qt::Key_Delete, Qt::ShiftModifier, 0, "", kCmdAllClear},

@@ -50,6 +50,22 @@ TEST_F(StatusLineQtTest, ShowsAtTheBottomOfTheDisplayAtItsHeight) {
     EXPECT_GE(display->height() - status->height(), 19);
 }
 
+// Dragged as small as the window goes, in both arrangements, the status line still shows whole
+// under a line of the value.
+TEST_F(StatusLineQtTest, ShowsInTheSmallestWindowInBothArrangements) {
+    for (int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation == 0 ? "Vertical" : "Horizontal");
+        theCalculator->settings.keypadOrientation = orientation;
+        theCalculator->Layout(kSizeRestored, 0, 0);
+        window->Widget()->resize(60, 60);
+        QApplication::processEvents();
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(status->height(), theCalculator->statusLine->LineHeight());
+        EXPECT_EQ(status->geometry().bottom(), display->height() - 1);
+        EXPECT_GE(display->height() - status->height(), 19);
+    }
+}
+
 TEST_F(StatusLineQtTest, PaintsItsTextInTheDisplaysColours) {
     const QImage image = status->grab().toImage();
     ASSERT_FALSE(image.isNull());

@@ -49,7 +49,7 @@ HeadlessWindow::HeadlessWindow(HeadlessPlatform& p, WindowKind k, HeadlessWindow
       style(s),
       visible((s & kStyleVisible) != 0),
       text(std::move(title)) {
-    if (kind == WindowKind::Main) systemMenu.push_back({"&Close", 0xF060, true, {}});
+    if (kind == WindowKind::Main) systemMenu.push_back(WindowCloseItem());
 }
 
 void HeadlessWindow::Destroy() {
@@ -112,7 +112,7 @@ void HeadlessWindow::KillTimer(unsigned timerId) {
 void HeadlessWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
     // Inserted before the window system's Close item, as the real window menu has them.
     auto close = std::find_if(systemMenu.begin(), systemMenu.end(),
-                              [](const MenuItem& m) { return m.text == "&Close"; });
+                              [](const MenuItem& m) { return m.command == kWindowCloseCommand; });
     systemMenu.insert(close, items.begin(), items.end());
 }
 

@@ -95,7 +95,7 @@ public:
     int invalidations = 0;
     std::vector<MenuItem> menuBar;
     bool menuAttached = false;
-    std::vector<MenuItem> systemMenu;  // the window system's own items end with "&Close"
+    std::vector<MenuItem> systemMenu;  // the window system's own items end with its Close
     int icon = 0;
     std::string tooltip;  // set through the keypad's tooltip control
     Point minimumClient;  // what SetMinimumClientSize asked for

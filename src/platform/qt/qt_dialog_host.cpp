@@ -113,13 +113,46 @@ QWidget* QtDialogHost::ItemWidget(int id) const {
     return item ? item->widget.data() : nullptr;
 }
 
-void QtDialogHost::FocusFirst() const {
-    for (QWidget* w : TabOrder()) {
-        if (w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
+namespace {
+
+bool CanFocus(const QWidget& w) {
+    return w.isEnabled() && !w.isHidden() && (w.focusPolicy() & Qt::TabFocus);
+}
+
+}  // namespace
+
+// The template says which button is the default: a focused button always reports itself the
+// default while it has the focus.
+bool QtDialogHost::IsOtherButton(const QWidget& w) const {
+    for (const auto& item : items_) {
+        if (item.widget != &w) continue;
+        return item.tmpl.kind == ControlKind::PushButton && !(item.tmpl.style & kCsDefault);
     }
+    return false;
+}
+
+bool QtDialogHost::FocusFirst() const {
+    QWidget* byDefault = nullptr;
+    for (const auto& item : items_) {
+        QWidget* w = item.widget;
+        if (!TakesFocus(item.tmpl.kind) || !w || !CanFocus(*w)) continue;
+        if (item.tmpl.kind == ControlKind::PushButton) {
+            if ((item.tmpl.style & kCsDefault) && !byDefault) byDefault = w;
+            continue;
+        }
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!byDefault) return false;
+    byDefault->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool QtDialogHost::KeepFocusOffButtons() const {
+    if (!client_) return false;
+    QWidget* focused = client_->window()->focusWidget();
+    if (focused && client_->isAncestorOf(focused) && !IsOtherButton(*focused)) return true;
+    return FocusFirst();
 }
 
 std::vector<QWidget*> QtDialogHost::TabOrder() const {

@@ -66,8 +66,16 @@ public:
     QWidget* ItemWidget(int id) const;
     // The widgets that take the focus, in the template's order: the order Tab visits them.
     std::vector<QWidget*> TabOrder() const;
-    // Gives the focus to the first control that takes it, as a dialog opens.
-    void FocusFirst() const;
+    // Gives the focus to the first control that takes it, as a dialog opens, passing over push
+    // buttons other than the default: a focused button takes Enter, which must mean the default
+    // until the user moves onto another button. With nothing else, the default button; false
+    // when not even that (a sheet's page then leaves the focus to the sheet's OK).
+    bool FocusFirst() const;
+    // After the handler filled the controls: a focus it left on a push button not the default
+    // (disabling the focused control moves the focus on) goes back to where FocusFirst puts it.
+    bool KeepFocusOffButtons() const;
+    // A push button of this dialog other than its template's default.
+    bool IsOtherButton(const QWidget& w) const;
     const DialogTemplate& Template() const { return dialog_; }
     DialogHandler& Handler() const { return handler_; }
     bool Ended() const { return ended_; }

@@ -4,10 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -35,10 +37,24 @@ private:
     QtPlatform& platform_;
 };
 
+// The window manager draws the title and cuts it to the window ("Edit na...rty ...."): the
+// dialog is made at least as wide as the title in a bold face of its font, with room for the
+// icon and the three buttons beside it.
+void FitTitle(QWidget& window, QWidget& client, const QString& title) {
+    QFont font = window.font();
+    font.setBold(true);
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const int need = QFontMetrics(font).horizontalAdvance(title) + 4 * bar;
+    // Only ever wider: a minimum below what the controls need would let them be squeezed.
+    if (need > client.minimumSizeHint().width() && need > client.minimumWidth())
+        client.setMinimumWidth(need);
+}
+
 QtDialogWindow* MakeDialogWindow(QWidget* owner, QtDialogHost& host, const QString& title) {
     auto* window = new QtDialogWindow(owner);
     window->setObjectName(QStringLiteral("dialog-%1").arg(host.Template().id));
     window->setWindowTitle(title);
+    FitTitle(*window, *host.Client(), title);
     GiveProgramIcon(window);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,8 +63,10 @@ QtDialogWindow* MakeDialogWindow(QWidget* owner, QtDialogHost& host, const QStri
     host.onEnd = [guard](int result) {
         if (guard) guard->Finish(result);
     };
-    host.onTitle = [guard](const QString& text) {
-        if (guard) guard->setWindowTitle(text);
+    host.onTitle = [guard, &host](const QString& text) {
+        if (!guard) return;
+        guard->setWindowTitle(text);
+        FitTitle(*guard, *host.Client(), text);
     };
     window->onCloseRequest = [&host] {
         if (!host.Ended()) host.Handler().OnClose(host);
@@ -99,7 +117,10 @@ int QtDialogPlatform::RunDialog(Window* owner, const DialogTemplate& dialog,
         // The handler may put the focus elsewhere as it fills the controls.
         host->FocusFirst();
         handler.OnInit(*host);
-        if (guard && !guard->Finished()) guard->exec();
+        if (guard && !guard->Finished()) {
+            host->KeepFocusOffButtons();
+            guard->exec();
+        }
         // A run that ends without End (the application quitting) counts as Cancel.
         if (guard && guard->Finished()) result = guard->Result();
         host->Silence();

@@ -25,9 +25,9 @@ QtPropertySheet::QtPropertySheet(QtPlatform& platform, QWidget* owner, const std
     layout->addWidget(tabs_, 1);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    ok_ = new QPushButton(QStringLiteral("OK"), window);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), window);
-    apply_ = new QPushButton(QStringLiteral("&Apply"), window);
+    ok_ = new QPushButton(ToQString(kSheetButtonTexts[0]), window);
+    cancel_ = new QPushButton(ToQString(kSheetButtonTexts[1]), window);
+    apply_ = new QPushButton(ToQString(kSheetButtonTexts[2]), window);
     ok_->setObjectName(QStringLiteral("sheet-ok"));
     cancel_->setObjectName(QStringLiteral("sheet-cancel"));
     apply_->setObjectName(QStringLiteral("sheet-apply"));
@@ -68,6 +68,17 @@ QtPropertySheet::QtPropertySheet(QtPlatform& platform, QWidget* owner, const std
             return;
         }
         Enter(index);
+        // Turning the page moves a focus that was on the page before onto the new page's first
+        // control, once the tabs are done; a button there would take Enter, which must stay OK.
+        QMetaObject::invokeMethod(
+            window,
+            [this, index] {
+                if (current_ != index) return;
+                QWidget* focused = window->focusWidget();
+                if (!focused || !hosts_[index]->IsOtherButton(*focused)) return;
+                if (!hosts_[index]->FocusFirst()) ok_->setFocus(Qt::TabFocusReason);
+            },
+            Qt::QueuedConnection);
     });
     QObject::connect(ok_, &QPushButton::clicked, window, [this] {
         if (Apply()) Close(1);
@@ -95,8 +106,9 @@ int QtPropertySheet::Run(int startPage) {
     Select(std::clamp(startPage, 0, last));
     hosts_[tabs_->currentIndex()]->Settle();
     Enter(tabs_->currentIndex());
-    // The sheet opens with the focus on the page, not on its tabs or buttons.
-    hosts_[tabs_->currentIndex()]->FocusFirst();
+    // The sheet opens with the focus on the page, not on its tabs or buttons; a page of push
+    // buttons only (Data) leaves it on OK, so that Enter is OK there too.
+    if (!hosts_[tabs_->currentIndex()]->FocusFirst()) ok_->setFocus(Qt::TabFocusReason);
     if (!window->Finished()) window->exec();
     const int result = window->Finished() ? window->Result() : 0;
     for (size_t i = 0; i < pages_.size(); ++i) {

@@ -303,7 +303,7 @@ QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int 
             frame->setGeometry(rect.left, rect.top, std::max(1, rect.Width()),
                                std::max(1, rect.Height()));
             SetBackgroundColour(kBlack);
-            systemMenu_.push_back({"&Close", 0xF060, true, {}});
+            systemMenu_.push_back(WindowCloseItem());
             LayoutFrame();
             break;
         }

@@ -82,7 +82,7 @@ void QtWindow::AttachMenuBar(bool attached) {
 // keyboard with the Menu key or Shift+F10 (the right button is the options sheet's).
 void QtWindow::AddSystemMenuItems(const std::vector<MenuItem>& items) {
     auto close = std::find_if(systemMenu_.begin(), systemMenu_.end(),
-                              [](const MenuItem& m) { return m.command == 0xF060; });
+                              [](const MenuItem& m) { return m.command == kWindowCloseCommand; });
     systemMenu_.insert(close, items.begin(), items.end());
 }
 
@@ -109,7 +109,7 @@ void QtWindow::ShowWindowMenu(const QPoint& globalPosition) {
     // The additions are calculator commands; what the calculator does not handle is the
     // window's own (Close).
     const bool handled = handler_ && handler_->OnCommand(picked, 0);
-    if (!handled && picked == 0xF060 && platform_.Alive(this, serial)) RequestClose();
+    if (!handled && picked == kWindowCloseCommand && platform_.Alive(this, serial)) RequestClose();
 }
 
 }  // namespace nbx

@@ -157,6 +157,8 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
 }
 
 TEST_F(CalculatorTest, TheDisplayKeepsAtLeastFortyPixels) {
+    // Without the status line, whose room the smallest window adds.
+    calc->view.statusLine = 0;
     mainWindow->Move(0, 0, 234, 100, false);
     EXPECT_EQ(DisplayHandle()->rect.bottom, 40);
     EXPECT_EQ(DisplayHandle()->rect.top, 8);
@@ -438,9 +440,9 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
         {0, 6, "&Close", 343},
         {1, 0, "&Copy\tCtrl+Shift+C", 38},
         {1, 1, "&Paste\tCtrl+Shift+V", 39},
-        {2, 0, "&Options...", 116},
+        {2, 0, "&Options...\tShift+Alt+M", 116},
         {2, 1, "History &Tape\tCtrl+H", 400},
-        {3, 0, "&Contents", 2},
+        {3, 0, "&Contents\tF1", 2},
         {3, 1, "", 0},
         {3, 2, "&About...", 1},
     };
@@ -460,15 +462,15 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
 
 TEST_F(CalculatorTest, WindowMenuGainsItsItemsAboveClose) {
     const std::vector<MenuItem>& menu = mainWindow->systemMenu;
-    const std::vector<std::pair<std::string, int>> expected = {{"&Copy", 38},
-                                                               {"&Paste", 39},
+    const std::vector<std::pair<std::string, int>> expected = {{"&Copy\tCtrl+Shift+C", 38},
+                                                               {"&Paste\tCtrl+Shift+V", 39},
                                                                {"", 0},
-                                                               {"&Help", 2},
+                                                               {"&Help\tF1", 2},
                                                                {"&About...", 1},
-                                                               {"&Options...", 116},
+                                                               {"&Options...\tShift+Alt+M", 116},
                                                                {"History &Tape\tCtrl+H", 400},
                                                                {"", 0},
-                                                               {"&Close", 0xF060}};
+                                                               {"C&lose", 0xF060}};
     ASSERT_EQ(menu.size(), expected.size());
     for (size_t i = 0; i < menu.size(); ++i) {
         EXPECT_EQ(menu[i].text, expected[i].first);

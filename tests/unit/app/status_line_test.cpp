@@ -3,6 +3,7 @@
 // switch kept in the "View" record.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/calculator.h"
@@ -156,12 +157,38 @@ TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
     EXPECT_EQ(StatusHandle()->background, Rgb(1, 2, 3));
 }
 
-TEST_F(StatusLineTest, AWindowAtItsSmallestKeepsTheValueLineFirst) {
-    mainWindow->Move(0, 0, 234, 100, false);
+// The smallest window holds the keypads, a line of the value and the status line, in both
+// arrangements; switched off, the line gives its height back.
+TEST_F(StatusLineTest, AWindowAtItsSmallestShowsTheValueAndTheStatusLine) {
+    for (int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation == 0 ? "Vertical" : "Horizontal");
+        calc->settings.keypadOrientation = orientation;
+        calc->view.statusLine = 1;
+        mainWindow->Move(0, 0, 50, 50, false);
+        const Rect smallest = mainWindow->ClientRect();
+        EXPECT_TRUE(StatusHandle()->visible);
+        EXPECT_EQ(calc->display->reservedBottom, calc->statusLine->LineHeight());
+        EXPECT_EQ(StatusHandle()->rect.Height(), calc->statusLine->LineHeight());
+        // The value's text fits above it.
+        EXPECT_GE(calc->display->cellArea.Height(), std::abs(calc->display->displayLogFont.height));
+        EXPECT_LE(calc->display->cellArea.bottom, StatusHandle()->rect.top);
+
+        calc->view.statusLine = 0;
+        mainWindow->Move(0, 0, 50, 50, false);
+        EXPECT_EQ(mainWindow->ClientRect().Height(),
+                  smallest.Height() - calc->statusLine->LineHeight());
+        EXPECT_FALSE(StatusHandle()->visible);
+    }
+}
+
+// On a screen too small for the whole minimum, the value's line comes first.
+TEST_F(StatusLineTest, OnAScreenTooSmallTheValueLineComesFirst) {
+    const Rect client = mainWindow->ClientRect();
+    const Rect outer = mainWindow->WindowRect();
+    platform.desktop = {0, 0, outer.Width(), outer.Height() - client.Height() + 100};
+    mainWindow->Move(0, 0, 50, 50, false);
     EXPECT_FALSE(StatusHandle()->visible);
     EXPECT_EQ(calc->display->reservedBottom, 0);
-    mainWindow->Move(0, 0, 234, 400, false);
-    EXPECT_TRUE(StatusHandle()->visible);
 }
 
 }  // namespace

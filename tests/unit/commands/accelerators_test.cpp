@@ -75,7 +75,8 @@ const KeyCase kKeyCases[] = {
     {"Shift+Alt+T", 'T', 'T', true, false, true, kCmdModeTime},
     {"D", 'D', 'd', false, false, false, kCmdDegreesHours},
     {"H", 'H', 'h', false, false, false, kCmdDegreesHours},
-    {"Alt+H", 'H', 'h', false, false, true, kCmdHelp},
+    // Alt+H is the command bar's Help menu, not a key of the table.
+    {"Alt+H", 'H', 'h', false, false, true, 0},
     {"Shift+H", 'H', 'H', true, false, false, DigitCommand('H' - 'G')},
     {"Shift+Alt+H", 'H', 'H', true, false, true, kCmdModeHexadecimal},
     {"E", 'E', 'e', false, false, false, kCmdExponent},
@@ -221,10 +222,10 @@ TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
 
 TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
-    // The resource's 160 entries, the two Insert keys, Ctrl+V, Ctrl+C for copy,
+    // The resource's 160 entries less Alt+H, the two Insert keys, Ctrl+V, Ctrl+C for copy,
     // Ctrl+Shift+Alt+C for the hyperbolic cosine, Ctrl+H for the tape and the fourteen keys
     // that move among an array's cells.
-    ASSERT_EQ(table.size(), 180u);
+    ASSERT_EQ(table.size(), 179u);
     // In every context, every key and modifier state gives one command.
     for (const KeyContext& context : kContexts) {
         std::set<std::tuple<int, int, int>> seen;

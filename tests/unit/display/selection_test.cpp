@@ -129,9 +129,9 @@ TEST_F(SelectionTest, ContextMenuItemsAndTheirEnabledStates) {
             bool enabled;
         } expected[] = {
             {"Cu&t", 303, c.cutCopy},
-            {"&Copy", 38, c.cutCopy},
-            {"&Paste", 39, true},
-            {"Cle&ar", 67, true},
+            {"&Copy\tCtrl+Shift+C", 38, c.cutCopy},
+            {"&Paste\tCtrl+Shift+V", 39, true},
+            {"Cle&ar\tDelete", 67, true},
             {"", 0, true},
             {"Select A&ll", 301, true},
             {"Select &None", 302, true},

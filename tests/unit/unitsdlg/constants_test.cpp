@@ -41,6 +41,16 @@ TEST_F(ConstantsDialog, FirstUseShowsAvogadroAndDeliversItsFullValue) {
     EXPECT_EQ(calc->engine.currentProperty, Prop("dimensionless"));
 }
 
+TEST_F(ConstantsDialog, AvogadroIsTheDefinedValue) {
+    Constants([](HeadlessDialog& d) {
+        EXPECT_EQ(d.ItemText(kConstantCombo), "Avogadro Constant");
+        EXPECT_EQ(d.ItemText(kValueField), "6.02214076e23");
+        d.Click(kIdOk);
+    });
+    EXPECT_EQ(Top(), 6.02214076e23);
+    EXPECT_EQ(Shown(), "6.02214076e23");
+}
+
 TEST_F(ConstantsDialog, WithoutATitleTheDialogIsProperties) {
     PropertiesDialog dialog(mainWindow, nullptr);
     EXPECT_EQ(dialog.title, "");

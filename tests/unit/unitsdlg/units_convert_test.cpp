@@ -55,9 +55,45 @@ TEST_F(UnitsConvert, CelsiusToFahrenheitUsesTheStoredFactors) {
         ASSERT_TRUE(d.ChooseText(kToCombo, "F"));
         d.Click(kIdOk);
     });
-    const double expected = (100 + 273.15) * 1 / 0.555556 - 459.67;
-    EXPECT_DOUBLE_EQ(Top(), expected);
-    EXPECT_NEAR(Top(), 211.9995, 1e-4);
+    const Unit* c = UnitOf("temperature", "C");
+    const Unit* f = UnitOf("temperature", "F");
+    EXPECT_DOUBLE_EQ(Top(), (100 - c->offset) * c->factor / f->factor + f->offset);
+    EXPECT_NEAR(Top(), 212, 1e-12);
+}
+
+// What the user reads after a conversion of the built-in units: the defined figures, exact to
+// the display's ten decimals.
+TEST_F(UnitsConvert, DefinedUnitsShowTheirExactFigures) {
+    struct Case {
+        const char* typed;
+        const char* property;
+        const char* from;
+        const char* to;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"20", "temperature", "C", "F", "68."},
+        {"100", "temperature", "C", "F", "212."},
+        {"68", "temperature", "F", "C", "20."},
+        {"1", "mass", "lb", "kg", "0.45359237"},
+        {"1", "mass", "oz", "g", "28.349523125"},
+        {"1", "distance", "miles", "km", "1.609344"},
+        {"1", "volume", "gal(US)", "l", "3.785411784"},
+        {"1", "pressure", "atm", "psi", "14.6959487755"},
+        {"1", "energy", "cal", "J", "4.1868"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.from + " -> " + c.to);
+        Key(kCmdAllClear);
+        Keys(c.typed);
+        Units([&](HeadlessDialog& d) {
+            ASSERT_TRUE(d.ChooseText(kPropertyCombo, c.property));
+            ASSERT_TRUE(d.ChooseText(kFromCombo, c.from));
+            ASSERT_TRUE(d.ChooseText(kToCombo, c.to));
+            d.Click(kIdOk);
+        });
+        EXPECT_EQ(Shown(), c.shown);
+    }
 }
 
 TEST_F(UnitsConvert, ToUnitBecomesCurrentAndTheNextDialogRemembers) {

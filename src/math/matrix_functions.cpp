@@ -221,6 +221,7 @@ struct Factored {
     int* pivots = nullptr;
     double sign = 1.0;
     bool allocated = false;
+    // Neither an all-zero line nor a negligible pivot (see Factorisation::Singular).
     bool regular = false;
 };
 
@@ -241,7 +242,8 @@ Factored FactorInto(double* lines, const double* cells, const Shape& shape, int 
         CopyToLines(cells, shape.columns, n, lines);
     }
     for (int p = 0; p < n; ++p) f.pivots[p] = 0;
-    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
+    f.regular =
+        FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower) == Factorisation::Regular;
     return f;
 }
 
@@ -272,7 +274,8 @@ bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
     *sign = 1.0;
     if (!lines || !scratch) return false;
     CopyToLines(cells, shape.columns, n, lines);
-    if (!FactorLines(lines, n, pivots, sign, scratch, Lower::Exchanged)) return false;
+    if (FactorLines(lines, n, pivots, sign, scratch, Lower::Exchanged) == Factorisation::ZeroLine)
+        return false;
     CopyFromLines(lines, n, shape.columns, cells);
     return true;
 }
@@ -305,9 +308,13 @@ void Determinant(double* cells, const int* dims) {
         FillCells(cells, shape, kInfinity);
         return;
     }
-    // A block stopped by an all-zero line is multiplied unfactored; its zero gives 0.
-    double det = f.sign;
-    for (long j = 0; j < shape.n; ++j) det *= f.lines[j * shape.n + j];
+    // A singular block's determinant is 0, whatever the sign and size of its negligible or
+    // −∞ pivot would make of the product.
+    double det = 0.0;
+    if (f.regular) {
+        det = f.sign;
+        for (long j = 0; j < shape.n; ++j) det *= f.lines[j * shape.n + j];
+    }
     FillCells(cells, shape, 0.0);
     cells[0] = det;
 }

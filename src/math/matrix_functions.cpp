@@ -21,6 +21,12 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Terms per pass of the matrix product; each result is stored and taken up again between
 // passes, which keeps its sum in order.
 constexpr int kProductDepth = 256;
+// Passes a block takes before the blocks of the next group: the packed operand of a group for
+// one column of blocks (2048 × 256 cells, 4 MB) then stays in the shared cache while every
+// row of blocks uses it. With all passes at once that stretch was n × 256 cells (20 MB at
+// n = 10000), which the cache did not hold beside the left operand's rows, and each block read
+// it from memory again.
+constexpr long kGroupPasses = 8;
 
 // Scratch buffers up to this size are kept between calls; larger ones go back to the system
 // when the call ends (their n³ work dwarfs mapping them again).
@@ -464,16 +470,20 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
                   }
               });
     const MatrixKernels& kernels = ActiveKernels();
-    // Each block of the product takes every pass in turn while it is still in cache.
-    ForBlocks(n, n, n, [&](int r0, int r1, int c0, int c1) {
-        for (long pass = 0; pass < passes; ++pass) {
-            const int depth = depthOf(pass);
-            kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
-                                dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
-                                pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
-                                c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
-        }
-    });
+    // Each block of the product takes the passes of a group in turn while it is still in
+    // cache; the groups follow each other over the whole product.
+    for (long group = 0; group < passes; group += kGroupPasses) {
+        const long groupEnd = passes - group < kGroupPasses ? passes : group + kGroupPasses;
+        ForBlocks(n, n, (groupEnd - group) * kProductDepth, [&](int r0, int r1, int c0, int c1) {
+            for (long pass = group; pass < groupEnd; ++pass) {
+                const int depth = depthOf(pass);
+                kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
+                                    dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
+                                    pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
+                                    c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
+            }
+        });
+    }
     FillOutsideBlock(dest, shape, 0.0);
     ForRanges(n, static_cast<long>(n) * kParallelWork / kParallelCells, 1, [&](long b, long e) {
         for (long q = b; q < e; ++q) {

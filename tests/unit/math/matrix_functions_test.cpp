@@ -718,6 +718,32 @@ TEST_P(KernelForms, LargeProductAcrossDepthPasses) {
     ExpectCells(dest, expected, "product 300");
 }
 
+TEST_P(KernelForms, ProductAcrossGroupsOfPasses) {
+    // Past 2048 the blocks take the passes eight at a time, group after group, each result
+    // stored and taken up again between them; whole rows and columns of the result, across
+    // the groups' edge and the blocks' edges, checked against sums taken here in order.
+    std::mt19937_64 rng(21);
+    constexpr int n = 2100;
+    const std::vector<int> dims = Dims(n, n);
+    const std::vector<double> left = RandomCells(rng, static_cast<long>(n) * n, Fill::Wide);
+    const std::vector<double> src = RandomCells(rng, static_cast<long>(n) * n, Fill::Wide);
+    std::vector<double> dest = left;
+    MatrixProduct(dest.data(), src.data(), dims.data());
+    const auto expected = [&](long p, long q) {
+        double sum = 0;
+        for (long k = 0; k < n; ++k) sum += src[k * n + p] * left[q * n + k];
+        return sum;
+    };
+    for (long line : {0L, 95L, 96L, 1023L, 2047L, 2048L, 2099L}) {
+        for (long other = 0; other < n; ++other) {
+            ASSERT_TRUE(Same(dest[line * n + other], expected(other, line)))
+                << line << " " << other;
+            ASSERT_TRUE(Same(dest[other * n + line], expected(line, other)))
+                << other << " " << line;
+        }
+    }
+}
+
 TEST_P(KernelForms, LargeArraysMatchTheReference) {
     // Large enough that the work is spread over the threads: the factorisation's updates, the
     // inverse's columns, the product's rows and the copies all go to the pool.

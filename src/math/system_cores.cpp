@@ -99,13 +99,18 @@ int CoresOfCpuMax(std::string_view text) {
 
 int AffinityCores() {
     // The process's mask, which is its main thread's: a helper thread asks the same question.
-    for (int cpus = 1024; cpus <= kMostCpus; cpus *= 2) {
-        cpu_set_t* set = CPU_ALLOC(cpus);
-        if (set == nullptr) return 0;
+    // Read into a set on the stack (the pool asks on every job); only a machine of more than
+    // CPU_SETSIZE CPUs needs a larger one.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(getpid(), sizeof set, &set) == 0) return CPU_COUNT(&set);
+    for (int cpus = 2 * CPU_SETSIZE; cpus <= kMostCpus; cpus *= 2) {
+        cpu_set_t* large = CPU_ALLOC(cpus);
+        if (large == nullptr) return 0;
         const size_t size = CPU_ALLOC_SIZE(cpus);
-        const int got = sched_getaffinity(getpid(), size, set);
-        const int count = got == 0 ? CPU_COUNT_S(size, set) : 0;
-        CPU_FREE(set);
+        const int got = sched_getaffinity(getpid(), size, large);
+        const int count = got == 0 ? CPU_COUNT_S(size, large) : 0;
+        CPU_FREE(large);
         if (got == 0) return count;
     }
     return 0;

@@ -230,6 +230,11 @@ void BM_TenThousandSquare(benchmark::State& state) {
     s.calc->engine.ShowTop();
     static const char* const kKeys[] = {"2+1=", "*4=", "s"};
     const char* keys = kKeys[state.range(0)];
+    // The sine of 0 is the function's quickest case: its cells get an ordinary angle first,
+    // outside the time.
+    if (state.range(0) == 2) {
+        for (const char* k = "1.234="; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
+    }
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
         benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);

@@ -17,12 +17,10 @@
 #include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
-#include "math/scalar_functions.h"
 #include "math/worker_pool.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"
-#include "properties/property_database.h"
 
 namespace nbx {
 namespace {
@@ -67,6 +65,8 @@ int CommandOf(char c) {
             return kCmdSquareRoot;
         case 'l':
             return kCmdNaturalLog;
+        case 't':
+            return kCmdArcTangent;
         case '(':
             return kCmdLeftParen;
         case ')':
@@ -176,47 +176,45 @@ void BM_LoadFullTape(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullTape)->Unit(benchmark::kMicrosecond);
 
-// A cell-by-cell loop of the stack on one square level of side x side cells, on one thread
-// (threads 1) or one per core (0): 0 is a push and "+" (the copy, then the add), 1 a unary key
-// (sine, which looks the angle unit up for every cell), 2 a fill.
-// The sine key as it works a cell: in the angle unit the database has now.
-double SineKey(double x) {
-    return Sine(x, CurrentAngleScale());
-}
-
+// A cell-by-cell key on one square array of side x side cells, as the program runs it: the
+// key through the calculator's ExecuteCommand and Engine::Execute, on one thread (threads 1)
+// or on the cores the system gives (0). kind 0 is "-" and "=" (the push copies the cells, the
+// subtraction leaves 0 in each, the same work every time), 1 the sine key (an angle
+// function, with the unit), 2 the square root (a plain unary key), 3 the arc tangent.
 void BM_CellLoop(benchmark::State& state) {
+    Session s;
     const int side = static_cast<int>(state.range(0));
     SetWorkerCount(static_cast<int>(state.range(2)));
-    ValueStack stack;
     const int dims[2] = {side, side};
-    if (!stack.SetDimensions(dims, 2) || !stack.ReachLevel(1)) {
-        state.SkipWithError("no memory for the levels");
+    if (!s.calc->engine.stack->SetDimensions(dims, 2)) {
+        state.SkipWithError("no memory for the array");
         return;
     }
-    stack.Fill(0.5);
+    s.calc->engine.ShowTop();
+    for (const char* k = "0.5="; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
+    static const char* const kKeys[] = {"-=", "s", "q", "t"};
+    static const char* const kNames[] = {"minus and equals", "sine", "square root", "arc tangent"};
     const int64_t kind = state.range(1);
+    const char* keys = kKeys[kind];
     for (auto _ : state) {
-        if (kind == 0) {
-            stack.PushOp(&Add);
-            stack.Reduce();
-        } else if (kind == 1) {
-            stack.ApplyUnary(&SineKey);
-        } else {
-            stack.Fill(0.25);
-        }
-        benchmark::DoNotOptimize(stack.levels[0][0]);
+        for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
+        benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);
     }
-    state.SetItemsProcessed(state.iterations() * stack.cellCount);
-    state.SetLabel(kind == 0 ? "push and add" : kind == 1 ? "sine" : "fill");
+    state.SetItemsProcessed(state.iterations() * s.calc->engine.stack->cellCount);
+    state.SetLabel(kNames[kind]);
     SetWorkerCount(0);
+    const int one[2] = {1, 1};
+    s.calc->engine.stack->SetDimensions(one, 2);
+    s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_CellLoop)
-    ->ArgsProduct({{256, 362, 512, 724, 1000}, {0, 1, 2}, {1, 0}})
+    ->ArgsProduct({{256, 362, 512, 1000, 2000}, {0, 1, 2, 3}, {1, 0}})
     ->ArgNames({"side", "kind", "threads"})
     ->Unit(benchmark::kMicrosecond);
 
-// The keys "2+1=" and then "*4=" typed on a 10000 x 10000 array, as a user types them: the
-// entry written into every cell, the push, the add or the multiply. threads as above.
+// The keys "2+1=", then "*4=", then the sine key typed on a 10000 x 10000 array, as a user
+// types them: the entry written into every cell, the push, the add or the multiply; the sine
+// of every cell. Once each. threads as above.
 void BM_TenThousandSquare(benchmark::State& state) {
     Session s;
     SetWorkerCount(static_cast<int>(state.range(1)));
@@ -230,7 +228,13 @@ void BM_TenThousandSquare(benchmark::State& state) {
     state.counters["resize_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     s.calc->engine.ShowTop();
-    const char* keys = state.range(0) == 0 ? "2+1=" : "*4=";
+    static const char* const kKeys[] = {"2+1=", "*4=", "s"};
+    const char* keys = kKeys[state.range(0)];
+    // The sine of 0 is the function's quickest case: its cells get an ordinary angle first,
+    // outside the time.
+    if (state.range(0) == 2) {
+        for (const char* k = "1.234="; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
+    }
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
         benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);
@@ -242,7 +246,7 @@ void BM_TenThousandSquare(benchmark::State& state) {
     s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_TenThousandSquare)
-    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2}, {1, 0}})
     ->ArgNames({"keys", "threads"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

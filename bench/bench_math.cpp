@@ -1,12 +1,16 @@
 // The matrix functions side by side with OpenBLAS and its LAPACK in the same process: every
 // iteration times a call of ours and then the same work done by OpenBLAS, on the same data, so
-// both see the same machine state. Counters: GFLOP/s of each (textbook flop counts: 2n³ for a
-// product and an inverse, 2n³/3 for a factorisation), and ratio = our time / theirs.
+// both see the same machine state. Counters, each the median over the calls: the time of each
+// side (ours_ms, blas_ms), GFLOP/s of each (textbook flop counts: 2n³ for a product and an
+// inverse, 2n³/3 for a factorisation), and ratio = our time / theirs; for the product also the
+// limit measured beside it and its share of that limit.
 // BM_Limit measures what the machine can do at most with a multiply and a separate add (no
 // FMA, which the matrix functions may not use), per core and with every core busy.
 //
 // Each benchmark runs on one core (/threads:1: our pool and OpenBLAS both held to one thread)
-// and on all (/threads:0: ours one thread per core, OpenBLAS its default).
+// and on all (/threads:0: ours one thread per core the process is given, OpenBLAS its default,
+// which follows the affinity mask too); bench/math_table.py turns the JSON output into the
+// table of bench/README.md.
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 #include <immintrin.h>
@@ -31,6 +35,10 @@ extern "C" int openblas_get_num_threads(void);
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// From this size on a figure is one call of each side, not a median: a 10000 × 10000 call
+// takes seconds even on all cores.
+constexpr int kOnceFrom = 10000;
 
 const int defaultBlasThreads = openblas_get_num_threads();
 
@@ -103,11 +111,6 @@ __attribute__((noinline)) double LimitAvx(long rounds) {
 }
 #pragma GCC pop_options
 
-// One core's limit, with the widest vectors the processor has, in GFLOP/s over rounds.
-double LimitSeconds(long rounds, bool wide) {
-    return Seconds(
-        [&] { benchmark::DoNotOptimize(wide ? LimitAvx512(rounds) : LimitAvx(rounds)); });
-}
 constexpr double kLimitFlopsPerRound = 12.0 * 2;  // times the lanes
 
 // OpenBLAS's threads spin for 2^28 clock ticks (about 0.1 s here) after each call before
@@ -121,18 +124,41 @@ void LetOtherThreadsSleep(benchmark::State& state) {
     if (state.range(1) != 1) std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
-// Alternates ours and theirs; prepare() restores the inputs outside the timed part. On one
-// core, with withLimit, a short run of the limit loop follows each pair, so that the share of
-// the limit (of_limit) compares rates taken moments apart: this machine's speed drifts by a
-// third within seconds.
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The limit loop on the threads the calling side would use, all started at once: its rate in
+// FLOP/s. On one core the calling thread alone.
+double LimitRateNow(bool oneCore, bool wide) {
+    constexpr long kRounds = 1L << 20;
+    const int threads = oneCore ? 1 : nbx::WorkerCount();
+    const double seconds = Seconds([&] {
+        std::vector<std::thread> others;
+        for (int t = 1; t < threads; ++t) {
+            others.emplace_back(
+                [&] { benchmark::DoNotOptimize(wide ? LimitAvx512(kRounds) : LimitAvx(kRounds)); });
+        }
+        benchmark::DoNotOptimize(wide ? LimitAvx512(kRounds) : LimitAvx(kRounds));
+        for (std::thread& t : others) t.join();
+    });
+    return kLimitFlopsPerRound * (wide ? 8 : 4) * kRounds * threads / seconds;
+}
+
+// Alternates ours and theirs; prepare() restores the inputs outside the timed part. Every
+// figure is the median over the iterations: one slow call (this machine's speed drifts by a
+// third within seconds, and other work comes and goes) must not move it. With withLimit a
+// short run of the limit loop, on as many threads as our side used, follows each pair, so
+// that the share of the limit (of_limit) compares rates taken moments apart.
 template <class Prepare, class Ours, class Theirs>
 void Compare(benchmark::State& state, double flops, Prepare prepare, Ours ours, Theirs theirs,
              bool withLimit = false) {
     UseThreads(state);
     const bool wide = __builtin_cpu_supports("avx512f");
-    const bool limit = withLimit && state.range(1) == 1;
-    constexpr long kLimitRounds = 1L << 20;
-    double oursTotal = 0, theirsTotal = 0, limitTotal = 0;
+    const bool oneCore = state.range(1) == 1;
+    std::vector<double> oursTimes, theirsTimes, limitRates;
     for (auto _ : state) {
         prepare();
         LetOtherThreadsSleep(state);
@@ -140,21 +166,28 @@ void Compare(benchmark::State& state, double flops, Prepare prepare, Ours ours, 
         prepare();
         LetOtherThreadsSleep(state);
         const double b = Seconds(theirs);
-        oursTotal += a;
-        theirsTotal += b;
-        if (limit) limitTotal += LimitSeconds(kLimitRounds, wide);
+        oursTimes.push_back(a);
+        theirsTimes.push_back(b);
+        if (withLimit) {
+            LetOtherThreadsSleep(state);
+            limitRates.push_back(LimitRateNow(oneCore, wide));
+        }
         state.SetIterationTime(a);
     }
-    const double runs = static_cast<double>(state.iterations());
-    if (limit) {
-        const double limitRate =
-            kLimitFlopsPerRound * (wide ? 8 : 4) * kLimitRounds * runs / limitTotal;
+    const double oursMedian = Median(oursTimes);
+    const double theirsMedian = Median(theirsTimes);
+    if (withLimit) {
+        const double limitRate = Median(limitRates);
         state.counters["limit_GFLOPs"] = limitRate * 1e-9;
-        state.counters["of_limit"] = flops * runs / oursTotal / limitRate;
+        state.counters["of_limit"] = flops / oursMedian / limitRate;
     }
-    state.counters["ours_GFLOPs"] = flops * runs / oursTotal * 1e-9;
-    state.counters["blas_GFLOPs"] = flops * runs / theirsTotal * 1e-9;
-    state.counters["ratio"] = oursTotal / theirsTotal;
+    state.counters["ours_ms"] = oursMedian * 1e3;
+    state.counters["blas_ms"] = theirsMedian * 1e3;
+    state.counters["ours_GFLOPs"] = flops / oursMedian * 1e-9;
+    state.counters["blas_GFLOPs"] = flops / theirsMedian * 1e-9;
+    state.counters["ratio"] = oursMedian / theirsMedian;
+    state.counters["threads"] = oneCore ? 1 : nbx::WorkerCount();
+    if (state.range(0) >= kOnceFrom) state.SetLabel("once");
     nbx::SetWorkerCount(0);
     openblas_set_num_threads(defaultBlasThreads);
 }
@@ -223,8 +256,8 @@ void BM_Limit(benchmark::State& state) {
         state.SkipWithError("no AVX-512");
         return;
     }
-    const int threads =
-        state.range(1) == 1 ? 1 : static_cast<int>(std::thread::hardware_concurrency());
+    // Every core the process is given (its mask and quota), as our pool takes them.
+    const int threads = state.range(1) == 1 ? 1 : nbx::WorkerCount();
     constexpr long kRounds = 20000000;
     const double flopsPerRound = 12.0 * 2 * (wide ? 8 : 4);
     for (auto _ : state) {
@@ -241,17 +274,37 @@ void BM_Limit(benchmark::State& state) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void OneCore(benchmark::internal::Benchmark* b) {
-    for (int n : {100, 300, 1000, 2000}) b->Args({n, 1});
-    b->ArgNames({"n", "threads"})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+// A fixed number of calls for each size, so that every figure is a median of as many.
+int CallsFor(int n) {
+    return n >= kOnceFrom ? 1 : n >= 4000 ? 3 : n >= 1000 ? 7 : 15;
 }
 
-// Every core only where the work is large (small arrays stay on one thread in ours), and a
-// fixed number of runs: the timed part is ours, and on a busy machine OpenBLAS's threads, which
-// spin while they wait for each other, can take many times as long.
-void AllCores(benchmark::internal::Benchmark* b) {
-    for (int n : {1000, 2000}) b->Args({n, 0});
-    b->ArgNames({"n", "threads"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+// Each size its own benchmark with a fixed number of calls, on one core up to 4000 and on every
+// core from 500 (small arrays stay on one thread in ours), 10000 once.
+void RegisterMatrixFunctions() {
+    const struct {
+        const char* name;
+        void (*fn)(benchmark::State&);
+    } functions[] = {{"BM_MatrixProduct", BM_MatrixProduct},
+                     {"BM_Invert", BM_Invert},
+                     {"BM_Solve", BM_Solve},
+                     {"BM_Determinant", BM_Determinant}};
+    const struct {
+        int threads;
+        std::vector<int> sizes;
+    } runs[] = {{1, {100, 300, 500, 1000, 2000, 4000}}, {0, {500, 1000, 2000, 4000, 10000}}};
+    for (const auto& run : runs) {
+        for (const auto& f : functions) {
+            for (int n : run.sizes) {
+                benchmark::RegisterBenchmark(f.name, f.fn)
+                    ->Args({n, run.threads})
+                    ->ArgNames({"n", "threads"})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(CallsFor(n));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -264,16 +317,9 @@ BENCHMARK(BM_Limit)
     ->ArgNames({"bits", "threads"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MatrixProduct)->Apply(OneCore);
-BENCHMARK(BM_Invert)->Apply(OneCore);
-BENCHMARK(BM_Solve)->Apply(OneCore);
-BENCHMARK(BM_Determinant)->Apply(OneCore);
-BENCHMARK(BM_MatrixProduct)->Apply(AllCores);
-BENCHMARK(BM_Invert)->Apply(AllCores);
-BENCHMARK(BM_Solve)->Apply(AllCores);
-BENCHMARK(BM_Determinant)->Apply(AllCores);
 
 int main(int argc, char** argv) {
+    RegisterMatrixFunctions();
     benchmark::Initialize(&argc, argv);
     std::printf("OpenBLAS kernel: %s (%s), %d threads by default\n", openblas_get_corename(),
                 openblas_get_config(), defaultBlasThreads);

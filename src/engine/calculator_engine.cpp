@@ -79,21 +79,7 @@ void Engine::CommitEntry() {
     if (!value || !cells) return;
     // The selected rectangle, clipped to the array; no valid selection means every cell.
     const CellSelection selection = view_ ? view_->Selection() : CellSelection{1, 1, -1, -1};
-    const int64_t columns = stack->dims[0];
-    const int64_t rows = stack->dims[1];
-    int64_t c0 = 0;
-    int64_t r0 = 0;
-    int64_t c1 = columns - 1;
-    int64_t r1 = rows - 1;
-    if (selection[2] >= 0 && selection[3] >= 0) {
-        c0 = std::max<int64_t>(c0, selection[0]);
-        r0 = std::max<int64_t>(r0, selection[1]);
-        c1 = std::min<int64_t>(c1, selection[2]);
-        r1 = std::min<int64_t>(r1, selection[3]);
-    }
-    for (int64_t r = r0; r <= r1; ++r) {
-        for (int64_t c = c0; c <= c1; ++c) cells[r * columns + c] = *value;
-    }
+    stack->FillRectangle(selection.data(), *value);
 }
 
 void Engine::Refresh() {

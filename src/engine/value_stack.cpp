@@ -20,91 +20,9 @@ size_t budgetOverride = 0;
 // worth saving, and their keys then never allocate.
 constexpr size_t kWholeStackBytes = size_t{16} << 20;
 
-// From this many cells on, a key's function is run over the cells by the worker pool; below
-// it, handing out the work costs more than the other cores save. Copies and fills, which only
-// move memory, are shared from a larger count on. Measured with bench_engine's CellLoop on 15
-// cores: at 64 K cells a sine takes a third of the time on all cores and a push and an add
-// the same; a fill of 1 M cells takes half.
-constexpr size_t kSharedCells = size_t{1} << 16;
-constexpr size_t kSharedCopyCells = size_t{1} << 19;
-// The cells of one task: enough that taking a task costs nothing beside them, few enough that
-// the tasks come out even over the threads.
-constexpr size_t kTaskCells = size_t{1} << 14;
-
-// A rectangle of cells: height rows of width cells, stride apart, from cell first on.
-struct CellBlock {
-    size_t first = 0;
-    size_t width = 0;
-    size_t height = 0;
-    size_t stride = 0;
-
-    size_t Count() const { return width * height; }
-    // The cell at position k, counted row by row.
-    size_t Index(size_t k) const { return first + k / width * stride + k % width; }
-};
-
 CellBlock WholeLevel(int32_t cellCount) {
     const size_t n = static_cast<size_t>(cellCount);
     return {0, n, 1, n};
-}
-
-// The cells of the first two dimensions inside the selection: those ForEachSelectedCell visits.
-CellBlock SelectedBlock(const ValueStack& s) {
-    int64_t c0 = 0;
-    int64_t r0 = 0;
-    int64_t c1 = int64_t{s.dims[0]} - 1;
-    int64_t r1 = int64_t{s.dims[1]} - 1;
-    if (s.SelectionActive()) {
-        c0 = std::max<int64_t>(c0, s.selection[0]);
-        r0 = std::max<int64_t>(r0, s.selection[1]);
-        c1 = std::min<int64_t>(c1, s.selection[2]);
-        r1 = std::min<int64_t>(r1, s.selection[3]);
-    }
-    if (c0 > c1 || r0 > r1) return {};
-    const size_t stride = static_cast<size_t>(s.dims[0]);
-    return {static_cast<size_t>(r0) * stride + static_cast<size_t>(c0),
-            static_cast<size_t>(c1 - c0 + 1), static_cast<size_t>(r1 - r0 + 1), stride};
-}
-
-// Calls span(begin, end) on cell ranges that together cover positions [from, Count()) of the
-// block once each. Blocks of `shared` cells or more are split into tasks over the worker pool:
-// each cell is then written by one thread with the same operands as on one, so the result is
-// the same.
-template <class Span>
-void ForEachSpan(const CellBlock& block, size_t from, size_t shared, const Span& span) {
-    const auto run = [&](size_t begin, size_t end) {
-        while (begin < end) {
-            const size_t n = std::min(end - begin, block.width - begin % block.width);
-            const size_t index = block.Index(begin);
-            span(index, index + n);
-            begin += n;
-        }
-    };
-    const size_t count = block.Count();
-    if (count < shared) {
-        run(from, count);
-        return;
-    }
-    const size_t tasks = (count - from + kTaskCells - 1) / kTaskCells;
-    RunTasks(static_cast<int>(tasks), [&](int t) {
-        const size_t begin = from + static_cast<size_t>(t) * kTaskCells;
-        run(begin, std::min(count, begin + kTaskCells));
-    });
-}
-
-// cell(index) on every cell of a large block, shared with the worker pool, row by row: for
-// functions of their operands alone, as every key's function is but the random key's. cell
-// returns whether it called the function; until one has, the cells are taken here, on the
-// calling thread, so whatever a function sets up on its first call (the first look-up of the
-// angle unit builds the property index) is set up once, before other threads call it.
-template <class Cell>
-void ForEachCell(const CellBlock& block, const Cell& cell) {
-    size_t from = 0;
-    bool called = false;
-    while (!called && from < block.Count()) called = cell(block.Index(from++));
-    ForEachSpan(block, from, kSharedCells, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) cell(i);
-    });
 }
 
 size_t MachineBudget() {
@@ -239,18 +157,7 @@ int ValueStack::EvaluateTop() {
     const double* right = levels[depth];
     // Only the left operand is tested: a fault on the right reaches f.
     const auto eachCell = [&](auto f) {
-        const CellBlock block = SelectedBlock(*this);
-        if (block.Count() < kSharedCells) {
-            ForEachSelectedCell([&](size_t index) {
-                if (!IsErrorCell(left[index])) left[index] = f(left[index], right[index]);
-            });
-        } else {
-            ForEachCell(block, [&](size_t index) {
-                if (IsErrorCell(left[index])) return false;
-                left[index] = f(left[index], right[index]);
-                return true;
-            });
-        }
+        UpdateSelectedCells(left, [&](size_t index) { return f(left[index], right[index]); });
     };
     if (ScalarBinaryFn f = pendingScalarOp[depth]) {
         eachCell(f);
@@ -305,21 +212,39 @@ void ValueStack::Fill(double v) {
 
 void ValueStack::ApplyUnary(ScalarUnaryFn f) {
     if (depth >= kMaxStackDepth) return;
-    double* top = levels[depth];
-    const CellBlock block = SelectedBlock(*this);
     // Each draw of the random key steps one generator, so its cells take the sequence on this
     // thread, column by column, as they always have, however many there are.
-    if (f == &Random || block.Count() < kSharedCells) {
+    if (f == &Random) {
+        double* top = levels[depth];
         ForEachSelectedCell([&](size_t index) {
             if (!IsErrorCell(top[index])) top[index] = f(top[index]);
         });
         return;
     }
-    ForEachCell(block, [&](size_t index) {
-        if (IsErrorCell(top[index])) return false;
-        top[index] = f(top[index]);
-        return true;
-    });
+    ApplyUnaryWith(f);
+}
+
+void ValueStack::FillRectangle(const int32_t rectangle[4], double v) {
+    double* top = levels[depth];
+    ForEachSpan(BlockOf(rectangle), 0, kSharedCopyCells,
+                [&](size_t begin, size_t end) { std::fill(top + begin, top + end, v); });
+}
+
+CellBlock ValueStack::BlockOf(const int32_t rectangle[4]) const {
+    int64_t c0 = 0;
+    int64_t r0 = 0;
+    int64_t c1 = int64_t{dims[0]} - 1;
+    int64_t r1 = int64_t{dims[1]} - 1;
+    if (rectangle[2] >= 0 && rectangle[3] >= 0) {
+        c0 = std::max<int64_t>(c0, rectangle[0]);
+        r0 = std::max<int64_t>(r0, rectangle[1]);
+        c1 = std::min<int64_t>(c1, rectangle[2]);
+        r1 = std::min<int64_t>(r1, rectangle[3]);
+    }
+    if (c0 > c1 || r0 > r1) return {};
+    const size_t stride = static_cast<size_t>(dims[0]);
+    return {static_cast<size_t>(r0) * stride + static_cast<size_t>(c0),
+            static_cast<size_t>(c1 - c0 + 1), static_cast<size_t>(r1 - r0 + 1), stride};
 }
 
 void ValueStack::ApplyArrayUnary(ArrayUnaryFn g) {

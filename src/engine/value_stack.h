@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/cell_loop.h"
 #include "math/function_types.h"
 
 namespace nbx {
@@ -63,15 +64,18 @@ public:
     // large array the cells, like those of a scalar Reduce, are shared among the worker pool's
     // threads (but the random key's, drawn in order on this thread).
     void ApplyUnary(ScalarUnaryFn f);
-    // The same with any callable, for functions that take more than the cell.
+    // The same with any callable of the cell alone, for functions that take more than the
+    // cell (an angle unit, a conversion, a constant).
     template <class F>
     void ApplyUnaryWith(F f) {
         if (depth >= kMaxStackDepth) return;
         double* top = levels[depth];
-        ForEachSelectedCell([&](size_t index) {
-            if (!IsErrorCell(top[index])) top[index] = f(top[index]);
-        });
+        UpdateSelectedCells(top, [&](size_t index) { return f(top[index]); });
     }
+    // v in every cell of the rectangle (first column, first row, last column, last row) of the
+    // top, clipped to the first two dimensions; a rectangle whose lasts are not both >= 0 is
+    // every cell.
+    void FillRectangle(const int32_t rectangle[4], double v);
     void ApplyArrayUnary(ArrayUnaryFn g);
 
     // Sets the first count dimensions (each raised to 1) and resizes to their product. False
@@ -135,6 +139,26 @@ private:
     int EvaluateTop();
     void ClearOps(int level);
     void FreeLevels();
+    // The cells of the first two dimensions inside the rectangle (see FillRectangle).
+    CellBlock BlockOf(const int32_t rectangle[4]) const;
+    // cells[index] = value(index) on every selected cell that is not an error cell: the one
+    // loop of the keys that work cell by cell. A small selection is taken column by column,
+    // the engine's cell order; a large one is shared with the worker pool.
+    template <class Value>
+    void UpdateSelectedCells(double* cells, const Value& value) {
+        const CellBlock block = BlockOf(selection);
+        if (block.Count() < kSharedCells) {
+            ForEachSelectedCell([&](size_t index) {
+                if (!IsErrorCell(cells[index])) cells[index] = value(index);
+            });
+            return;
+        }
+        ForEachCell(block, [&](size_t index) {
+            if (IsErrorCell(cells[index])) return false;
+            cells[index] = value(index);
+            return true;
+        });
+    }
     // Calls cell(index) for every cell of the first two dimensions inside the selection,
     // column by column.
     template <class Cell>

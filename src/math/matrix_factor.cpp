@@ -1,6 +1,7 @@
 #include "math/matrix_factor.h"
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -69,8 +70,8 @@ void CopyLinesIntoPanel(const double* t, long n, int q0, int width, double* pane
 // before it (its part above the diagonal line by line, the rest as one combination of those
 // columns), so that the columns to its right are not rewritten at every step. The first
 // `back` lines go back into t at once; the caller sees to the rest.
-void FactorPanel(double* t, long n, int q0, int width, int* pivots, double* sign, double* scale,
-                 double* panel, long back, const MatrixKernels& kernels) {
+void FactorPanel(double* t, long n, int q0, int width, int* pivots, double* sign, bool* singular,
+                 double* scale, double* panel, long back, const MatrixKernels& kernels) {
     const long m = n - q0;
     for (int c = 0; c < width; ++c) {
         const int q = q0 + c;
@@ -91,16 +92,19 @@ void FactorPanel(double* t, long n, int q0, int width, int* pivots, double* sign
             scale[q0 + best] = scale[q];
         }
         pivots[q] = q0 + static_cast<int>(best);
-        if (column[c] == 0.0) column[c] = -kInfinity;
+        if (column[c] == 0.0) {
+            column[c] = -kInfinity;
+            *singular = true;
+        }
         kernels.divide(column + c + 1, column[c], static_cast<int>(m - c - 1));
     }
     CopyLinesBack(t, n, q0, width, panel, 0, back);
 }
 
-void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* sign, double* scale,
-                   double* panel, const MatrixKernels& kernels) {
+void FactorColumns(double* t, long n, int q0, int width, int* pivots, double* sign, bool* singular,
+                   double* scale, double* panel, const MatrixKernels& kernels) {
     CopyLinesIntoPanel(t, n, q0, width, panel, 0, n - q0);
-    FactorPanel(t, n, q0, width, pivots, sign, scale, panel, n - q0, kernels);
+    FactorPanel(t, n, q0, width, pivots, sign, singular, scale, panel, n - q0, kernels);
 }
 
 // Lines [top, bottom) within columns [c0, c1), which already have every term before top, take
@@ -145,6 +149,7 @@ struct Factoring {
     long n;
     int* pivots;
     double* sign;
+    bool* singular;
     double* scale;
     double* panels[2];  // the one being factored and the one still pending, in turns
     std::atomic<int>* piecesReady;
@@ -183,7 +188,8 @@ void UpdateAndFactorNext(Factoring& f, int first, int width, int end, int depth,
         CopyPendingBack(f, first, n);
         f.pending = {};
         update(0, rows, 0, width);
-        FactorColumns(f.t, n, first, width, f.pivots, f.sign, f.scale, panel, f.kernels);
+        FactorColumns(f.t, n, first, width, f.pivots, f.sign, f.singular, f.scale, panel,
+                      f.kernels);
         if (restCols > 0) update(0, rows, width, width + restCols);
         return;
     }
@@ -210,7 +216,8 @@ void UpdateAndFactorNext(Factoring& f, int first, int width, int end, int depth,
         helpWithNext();
         if (task == 0) {
             while (done.load(std::memory_order_acquire) < pieces) CpuPause();
-            FactorPanel(f.t, n, first, width, f.pivots, f.sign, f.scale, panel, width, f.kernels);
+            FactorPanel(f.t, n, first, width, f.pivots, f.sign, f.singular, f.scale, panel, width,
+                        f.kernels);
             return;
         }
         const int block = task - 1;
@@ -224,13 +231,75 @@ void UpdateAndFactorNext(Factoring& f, int first, int width, int end, int depth,
     f.pending = {panel, first, width};
 }
 
+// Whether some finite pivot u[q][q] is at most n·ε times B = Σ(k < q) |l[q][k]|·|u[k][q]|, the
+// size of the terms it was taken from, which bounds the rounding of that sum: such a pivot is
+// zero to working precision. Below the diagonal of the blocks before the last, with
+// Lower::Unused, line q's multipliers are where the later exchanges would have taken them from.
+bool NegligiblePivot(const double* t, int n, const int* pivots, Lower lower) {
+    const long ln = n;
+    const int blocks = (n + kOuter - 1) / kOuter;
+    // where[b·n + q]: the line holding line q's multipliers in the columns of block b.
+    std::vector<int> where(static_cast<size_t>(blocks) * n);
+    std::vector<int> back(n);  // the inverse of the block's where
+    for (int q = 0; q < n; ++q) where[static_cast<size_t>(blocks - 1) * n + q] = back[q] = q;
+    for (int b = blocks - 2; b >= 0; --b) {
+        int* now = &where[static_cast<size_t>(b) * n];
+        const int* later = now + n;
+        for (int q = 0; q < n; ++q) now[q] = later[q];
+        // Block b's columns miss the exchanges of the steps from the next block on: undone
+        // here, the last first. With Lower::Exchanged they are all in place.
+        if (lower == Lower::Exchanged) continue;
+        const int from = (b + 1) * kOuter;
+        const int to = (b + 2) * kOuter < n ? (b + 2) * kOuter : n;
+        for (int step = to - 1; step >= from; --step) {
+            const int x = step;
+            const int y = pivots[step];
+            if (x == y) continue;
+            const int qx = back[x];
+            const int qy = back[y];
+            now[qx] = y;
+            now[qy] = x;
+            back[x] = qy;
+            back[y] = qx;
+        }
+    }
+    const double tiny = static_cast<double>(n) * std::numeric_limits<double>::epsilon();
+    std::atomic<bool> found{false};
+    constexpr int kTile = 8;
+    ForRanges((n + kTile - 1) / kTile, static_cast<long>(n) * kTile / 2, 1, [&](long b0, long b1) {
+        for (long tile = b0; tile < b1; ++tile) {
+            const int q0 = static_cast<int>(tile) * kTile;
+            const int q1 = n - q0 < kTile ? n : q0 + kTile;
+            double sum[kTile] = {};
+            for (int b = 0; b * kOuter < q1 - 1; ++b) {
+                const int* lines = &where[static_cast<size_t>(b) * n];
+                const int k1 = (b + 1) * kOuter < q1 - 1 ? (b + 1) * kOuter : q1 - 1;
+                for (int k = b * kOuter; k < k1; ++k) {
+                    const double* u = t + k * ln;
+                    for (int q = k + 1 > q0 ? k + 1 : q0; q < q1; ++q)
+                        sum[q - q0] += std::fabs(t[lines[q] * ln + k]) * std::fabs(u[q]);
+                }
+            }
+            for (int q = q0; q < q1; ++q) {
+                const double pivot = std::fabs(t[q * ln + q]);
+                // Error cells among the terms leave no measure to judge by.
+                if (std::isfinite(pivot) && std::isfinite(sum[q - q0]) &&
+                    pivot <= tiny * sum[q - q0])
+                    found.store(true, std::memory_order_relaxed);
+            }
+        }
+    });
+    return found.load();
+}
+
 }  // namespace
 
 long FactorScratchSize(int n) {
     return RoundUp(n) + RoundUp(PackSize(n)) + 2 * RoundUp(static_cast<long>(n) * kInner);
 }
 
-bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, Lower lower) {
+Factorisation FactorLines(double* t, int n, int* pivots, double* sign, double* scratch,
+                          Lower lower) {
     const MatrixKernels& kernels = ActiveKernels();
     double* scale = scratch;
     double* pack = scale + RoundUp(n);
@@ -249,9 +318,12 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, L
             }
         }
     });
-    if (zeroLine.load()) return false;
+    if (zeroLine.load()) return Factorisation::ZeroLine;
+    bool singular = false;
     std::vector<std::atomic<int>> piecesReady(static_cast<size_t>(n / kBlockRows + 1));
-    Factoring f{t, ln, pivots, sign, scale, {panel, otherPanel}, piecesReady.data(), kernels, {}};
+    Factoring f{
+        t,       ln, pivots, sign, &singular, scale, {panel, otherPanel}, piecesReady.data(),
+        kernels, {}};
     // The first kInner columns of the block at hand, factored ahead while the block before
     // was brought up to date.
     bool ready = false;
@@ -261,7 +333,8 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, L
         // right are brought up to date with it, the next kInner first and factored at once.
         for (int q0 = outer0; q0 < outer1; q0 += kInner) {
             const int q1 = outer1 - q0 < kInner ? outer1 : q0 + kInner;
-            if (!ready) FactorColumns(t, ln, q0, q1 - q0, pivots, sign, scale, panel, kernels);
+            if (!ready)
+                FactorColumns(t, ln, q0, q1 - q0, pivots, sign, &singular, scale, panel, kernels);
             ready = false;
             ExchangeLines(t, ln, pivots, q0, q1, outer0, q0);
             ExchangeLines(t, ln, pivots, q0, q1, q1, outer1);
@@ -290,7 +363,10 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, L
         ready = true;
     }
     CopyPendingBack(f, f.pending.q0 + f.pending.width, n);
-    if (lower == Lower::Unused) return true;
+    if (lower == Lower::Unused) {
+        return singular || NegligiblePivot(t, n, pivots, lower) ? Factorisation::Singular
+                                                                : Factorisation::Regular;
+    }
     // The exchanges of later blocks for the columns of the earlier ones, all at the end:
     // column by column they are independent.
     const int last = (n - 1) / kOuter * kOuter;
@@ -302,7 +378,8 @@ bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, L
             c0 = c1;
         }
     });
-    return true;
+    return singular || NegligiblePivot(t, n, pivots, lower) ? Factorisation::Singular
+                                                            : Factorisation::Regular;
 }
 
 }  // namespace nbx

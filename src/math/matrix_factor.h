@@ -16,8 +16,21 @@ enum class Lower {
                 // determinant, which reads only the diagonal and the sign
 };
 
+enum class Factorisation {
+    Regular,
+    // Some pivot was zero, or at most n × ε times Σ(k < q) |l[q][k]| × |u[k][q]|, the size of
+    // the terms it was taken from, which bounds that sum's rounding: the block is singular to
+    // working precision and what the factors would give is rounding noise. The factors are
+    // still those of the method (an exact zero pivot −∞); only the verdict is added, so a block
+    // that is not near singular keeps every bit.
+    Singular,
+    // An all-zero line: stopped before anything changed.
+    ZeroLine,
+};
+
 // Factors t in place (see LuDecompose for the pivots, the sign and an all-zero line, which
-// makes it return false before anything changes).
-bool FactorLines(double* t, int n, int* pivots, double* sign, double* scratch, Lower lower);
+// stops it before anything changes).
+Factorisation FactorLines(double* t, int n, int* pivots, double* sign, double* scratch,
+                          Lower lower);
 
 }  // namespace nbx

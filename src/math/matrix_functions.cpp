@@ -21,6 +21,12 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Terms per pass of the matrix product; each result is stored and taken up again between
 // passes, which keeps its sum in order.
 constexpr int kProductDepth = 256;
+// Passes a block takes before the blocks of the next group: the packed operand of a group for
+// one column of blocks (2048 × 256 cells, 4 MB) then stays in the shared cache while every
+// row of blocks uses it. With all passes at once that stretch was n × 256 cells (20 MB at
+// n = 10000), which the cache did not hold beside the left operand's rows, and each block read
+// it from memory again.
+constexpr long kGroupPasses = 8;
 
 // Scratch buffers up to this size are kept between calls; larger ones go back to the system
 // when the call ends (their n³ work dwarfs mapping them again).
@@ -221,6 +227,7 @@ struct Factored {
     int* pivots = nullptr;
     double sign = 1.0;
     bool allocated = false;
+    // Neither an all-zero line nor a negligible pivot (see Factorisation::Singular).
     bool regular = false;
 };
 
@@ -241,7 +248,8 @@ Factored FactorInto(double* lines, const double* cells, const Shape& shape, int 
         CopyToLines(cells, shape.columns, n, lines);
     }
     for (int p = 0; p < n; ++p) f.pivots[p] = 0;
-    f.regular = FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower);
+    f.regular =
+        FactorLines(f.lines, n, f.pivots, &f.sign, scratch, lower) == Factorisation::Regular;
     return f;
 }
 
@@ -272,7 +280,8 @@ bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
     *sign = 1.0;
     if (!lines || !scratch) return false;
     CopyToLines(cells, shape.columns, n, lines);
-    if (!FactorLines(lines, n, pivots, sign, scratch, Lower::Exchanged)) return false;
+    if (FactorLines(lines, n, pivots, sign, scratch, Lower::Exchanged) == Factorisation::ZeroLine)
+        return false;
     CopyFromLines(lines, n, shape.columns, cells);
     return true;
 }
@@ -305,9 +314,13 @@ void Determinant(double* cells, const int* dims) {
         FillCells(cells, shape, kInfinity);
         return;
     }
-    // A block stopped by an all-zero line is multiplied unfactored; its zero gives 0.
-    double det = f.sign;
-    for (long j = 0; j < shape.n; ++j) det *= f.lines[j * shape.n + j];
+    // A singular block's determinant is 0, whatever the sign and size of its negligible or
+    // −∞ pivot would make of the product.
+    double det = 0.0;
+    if (f.regular) {
+        det = f.sign;
+        for (long j = 0; j < shape.n; ++j) det *= f.lines[j * shape.n + j];
+    }
     FillCells(cells, shape, 0.0);
     cells[0] = det;
 }
@@ -457,16 +470,20 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
                   }
               });
     const MatrixKernels& kernels = ActiveKernels();
-    // Each block of the product takes every pass in turn while it is still in cache.
-    ForBlocks(n, n, n, [&](int r0, int r1, int c0, int c1) {
-        for (long pass = 0; pass < passes; ++pass) {
-            const int depth = depthOf(pass);
-            kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
-                                dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
-                                pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
-                                c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
-        }
-    });
+    // Each block of the product takes the passes of a group in turn while it is still in
+    // cache; the groups follow each other over the whole product.
+    for (long group = 0; group < passes; group += kGroupPasses) {
+        const long groupEnd = passes - group < kGroupPasses ? passes : group + kGroupPasses;
+        ForBlocks(n, n, (groupEnd - group) * kProductDepth, [&](int r0, int r1, int c0, int c1) {
+            for (long pass = group; pass < groupEnd; ++pass) {
+                const int depth = depthOf(pass);
+                kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
+                                    dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
+                                    pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
+                                    c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
+            }
+        });
+    }
     FillOutsideBlock(dest, shape, 0.0);
     ForRanges(n, static_cast<long>(n) * kParallelWork / kParallelCells, 1, [&](long b, long e) {
         for (long q = b; q < e; ++q) {

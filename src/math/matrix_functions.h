@@ -19,6 +19,10 @@ namespace nbx {
 // upward; on a tie for the pivot the last row wins; a zero pivot becomes −infinity. pivots
 // receives n indices and sign ±1. A line that is all zero (every a[p][q] = 0 for one p) stops
 // it before anything changes: it returns false with sign +1 and pivots untouched.
+//
+// Singular: a block with an all-zero line, or whose factorisation meets a pivot that is zero
+// or at most n × ε times the sum of the |l| × |u| terms it was taken from (zero to working
+// precision: what is left of it is the rounding of that sum).
 bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign);
 // Solves with the factors left by LuDecompose; b (n doubles) becomes the solution.
 void LuBackSubstitute(const double* cells, const int* dims, const int* pivots, double* b);
@@ -27,13 +31,14 @@ void LuBackSubstitute(const double* cells, const int* dims, const int* pivots, d
 void IndexCells(double* cells, const int* dims);
 // Exchanges (p, q) and (q, p) within the leading block; other cells and the shape stay.
 void Transpose(double* cells, const int* dims);
-// The determinant of the leading block in cell (0, 0), every other cell 0.
+// The determinant of the leading block in cell (0, 0), every other cell 0; 0 for a singular
+// block.
 void Determinant(double* cells, const int* dims);
-// The inverse of the leading block in its place, every other cell 0. A block with an all-zero
-// line has no inverse: the block is then all +infinity.
+// The inverse of the leading block in its place, every other cell 0. A singular block has no
+// inverse: the block is then all +infinity.
 void Invert(double* cells, const int* dims);
 // Solves Σ(q < n) a[p][q] × x[q] = b[p] with b[p] = cell (I − 1, p), the last column; x goes
-// to the first row, every other cell 0. With an all-zero line the first n cells of the first
+// to the first row, every other cell 0. For a singular block the first n cells of the first
 // row are +infinity.
 void Solve(double* cells, const int* dims);
 

@@ -44,19 +44,33 @@ constexpr int kBlockColumns = 32 * kPackWidth;
 // kPackWidth), over the pool when rows × cols × costPerCell is large enough.
 template <class Body>
 inline void ForBlocks(int rows, int cols, long costPerCell, Body body) {
-    if (WorkerCount() <= 1 || static_cast<long>(rows) * cols * costPerCell < kParallelWork) {
+    const int threads = WorkerCount();
+    if (threads <= 1 || static_cast<long>(rows) * cols * costPerCell < kParallelWork) {
         body(0, rows, 0, cols);
         return;
     }
-    const int across = (cols + kBlockColumns - 1) / kBlockColumns;
-    const int down = (rows + kBlockRows - 1) / kBlockRows;
+    // Blocks halved (rows first) until every thread has about three: at n = 500 the full
+    // blocks were 12 for 15 threads, and the last of them set the time.
+    int blockRows = kBlockRows;
+    int blockColumns = kBlockColumns;
+    const auto count = [&] {
+        return ((cols + blockColumns - 1) / blockColumns) * ((rows + blockRows - 1) / blockRows);
+    };
+    while (count() < 3 * threads && blockColumns > 4 * kPackWidth) {
+        if (blockRows > kBlockRows / 4) {
+            blockRows /= 2;
+        } else {
+            blockColumns /= 2;
+        }
+    }
+    const int down = (rows + blockRows - 1) / blockRows;
     // Blocks taken column by column: the threads working at the same time then share one
     // stretch of the packed right operand, which stays in the shared cache.
-    RunTasks(across * down, [&](int task) {
-        const int r0 = task % down * kBlockRows;
-        const int c0 = task / down * kBlockColumns;
-        body(r0, rows - r0 < kBlockRows ? rows : r0 + kBlockRows, c0,
-             cols - c0 < kBlockColumns ? cols : c0 + kBlockColumns);
+    RunTasks(count(), [&](int task) {
+        const int r0 = task % down * blockRows;
+        const int c0 = task / down * blockColumns;
+        body(r0, rows - r0 < blockRows ? rows : r0 + blockRows, c0,
+             cols - c0 < blockColumns ? cols : c0 + blockColumns);
     });
 }
 

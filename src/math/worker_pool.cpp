@@ -1,10 +1,16 @@
 #include "math/worker_pool.h"
 
 #include <atomic>
+#include <charconv>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "math/system_cores.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -107,6 +113,51 @@ private:
 
 std::atomic<int> cap{0};
 
+// More threads than this are never started, whatever NUMBRIX_THREADS asks.
+constexpr int kMostThreads = 1024;
+// The control groups' quota is read again after this long: it changes rarely (a container's
+// limits, a systemd slice), and a look reads a few small files. The mask is read on every
+// look, one system call.
+constexpr auto kQuotaLookInterval = std::chrono::seconds(1);
+
+// NUMBRIX_THREADS when it is a whole number of threads from 1 up; 0 (not forced) otherwise.
+int ForcedByEnvironment() {
+    const char* text = std::getenv("NUMBRIX_THREADS");
+    if (text == nullptr) return 0;
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || stop != end || value < 1) return 0;  // not a count: ignored
+    return value < kMostThreads ? value : kMostThreads;
+}
+
+std::atomic<int> quotaCores{0};
+std::atomic<long long> nextQuotaLook{0};
+
+// The quota's cores, read again once the last look is old enough.
+int CurrentQuotaCores() {
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    long long due = nextQuotaLook.load(std::memory_order_relaxed);
+    const long long interval =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(kQuotaLookInterval).count();
+    // One caller looks; the others meanwhile take the last answer.
+    if (now >= due && nextQuotaLook.compare_exchange_strong(due, now + interval))
+        quotaCores.store(QuotaCores(), std::memory_order_relaxed);
+    return quotaCores.load(std::memory_order_relaxed);
+}
+
+int CoresTheSystemGives() {
+    int cores = AffinityCores();
+    if (cores <= 0) {
+        const unsigned machine = std::thread::hardware_concurrency();
+        cores = machine > 0 ? static_cast<int>(machine) : 1;
+    }
+    const int quota = CurrentQuotaCores();
+    return quota > 0 && quota < cores ? quota : cores;
+}
+
 Pool& ThePool() {
     static Pool pool;
     return pool;
@@ -131,8 +182,9 @@ void CpuPause() {
 int WorkerCount() {
     const int chosen = cap.load();
     if (chosen > 0) return chosen;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
+    static const int forced = ForcedByEnvironment();
+    if (forced > 0) return forced;
+    return CoresTheSystemGives();
 }
 
 void SetWorkerCount(int count) {

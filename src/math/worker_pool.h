@@ -1,6 +1,8 @@
-// The threads the matrix functions spread their work over: one per core the machine reports,
-// started on first use and kept. Work is split into tasks that each compute their own results
-// whole, so a result never depends on which thread took which task or how many there were.
+// The threads the matrix functions and the cell-by-cell keys spread their work over: one per
+// core the system gives the process (its affinity mask, capped by its control groups' CPU
+// quota), or as many as NUMBRIX_THREADS says; started on first use and kept. Work is split into
+// tasks that each compute their own results whole, so a result never depends on which thread took
+// which task or how many there were.
 #pragma once
 
 #include <functional>
@@ -15,10 +17,12 @@ void RunTasks(int count, const std::function<void(int)>& task);
 // work that a running task has taken.
 void CpuPause();
 
-// The threads RunTasks uses, the caller included.
+// The threads RunTasks uses, the caller included: the count SetWorkerCount chose, else
+// NUMBRIX_THREADS (read once), else the cores the system gives now (the mask read on every
+// call, the quota at most once a second).
 int WorkerCount();
 // Sets the threads used (1 = the caller alone, more than the cores is allowed); 0 returns to
-// one per core. For tests and benchmarks that compare them.
+// the count above. For tests and benchmarks that compare them.
 void SetWorkerCount(int count);
 
 }  // namespace nbx

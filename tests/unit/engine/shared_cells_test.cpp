@@ -9,7 +9,10 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/value_stack.h"
@@ -198,6 +201,52 @@ TEST_P(SharedCells, TheRandomKeyDrawsColumnByColumn) {
         EXPECT_TRUE(SameBits(stack.levels[0], want))
             << s.name << ", cell " << FirstDifference(stack.levels[0], want);
         EXPECT_EQ(RandomState(), state);
+    }
+}
+
+// The keys with more than the cell, the angle functions as their row runs them: the unit
+// taken once, the cells shared among the threads like those of any other key.
+TEST_P(SharedCells, KeysWithMoreThanTheCellMatchOnePlainLoopOnEveryThread) {
+    const AngleScale unit = CurrentAngleScale();
+    const AngleFn functions[] = {Sine, Cosine, Tangent, ArcSine, ArcTangent};
+    const std::vector<double> values = Values(17);
+    for (const Selection& s : kSelections) {
+        for (size_t k = 0; k < std::size(functions); ++k) {
+            const AngleFn f = functions[k];
+            std::vector<double> want = values;
+            ForSelected(s, [&](size_t i) {
+                if (std::isfinite(want[i])) want[i] = f(want[i], unit);
+            });
+            Start(s, values);
+            std::mutex m;
+            std::set<std::thread::id> threads;
+            stack.ApplyUnaryWith([&](double x) {
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    threads.insert(std::this_thread::get_id());
+                }
+                return f(x, unit);
+            });
+            EXPECT_TRUE(SameBits(stack.levels[0], want))
+                << s.name << ", function " << k << ", cell "
+                << FirstDifference(stack.levels[0], want);
+            // The whole page is far above the point where the cells are shared.
+            if (WorkerCount() > 1 && &s == &kSelections[0]) {
+                EXPECT_GT(threads.size(), 1u) << "on one thread";
+            }
+        }
+    }
+}
+
+TEST_P(SharedCells, AnEntryFillsTheRectangleAlone) {
+    const std::vector<double> values = Values(21);
+    for (const Selection& s : kSelections) {
+        std::vector<double> want = values;
+        ForSelected(s, [&](size_t i) { want[i] = 6.25; });
+        Start(s, values);
+        stack.FillRectangle(s.cells, 6.25);
+        EXPECT_TRUE(SameBits(stack.levels[0], want))
+            << s.name << ", cell " << FirstDifference(stack.levels[0], want);
     }
 }
 

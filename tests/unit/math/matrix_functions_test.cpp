@@ -62,9 +62,12 @@ struct Reference {
     int n;
     double& a(int p, int q) const { return cells[static_cast<long>(q) * columns + p]; }
 
-    bool Decompose(int* pivots, double* sign) const {
+    // False for an all-zero line; *singular (when given) tells whether some pivot was zero or
+    // no more than n·ε times the terms it was taken from.
+    bool Decompose(int* pivots, double* sign, bool* singular = nullptr) const {
         std::vector<double> scale(n);
         *sign = 1;
+        if (singular) *singular = false;
         for (int p = 0; p < n; ++p) {
             double big = 0;
             for (int q = 0; q < n; ++q) {
@@ -97,8 +100,20 @@ struct Reference {
                 scale[pmax] = scale[q];
             }
             pivots[q] = pmax;
-            if (a(q, q) == 0) a(q, q) = -kInf;
+            if (a(q, q) == 0) {
+                a(q, q) = -kInf;
+                if (singular) *singular = true;
+            }
             for (int p = q + 1; p < n; ++p) a(p, q) = a(p, q) / a(q, q);
+        }
+        // A finite pivot within n·ε of the terms it was taken from, Σ |l||u|.
+        for (int q = 0; q < n && singular; ++q) {
+            double terms = 0;
+            for (int k = 0; k < q; ++k) terms += std::fabs(a(q, k)) * std::fabs(a(k, q));
+            const double pivot = std::fabs(a(q, q));
+            if (std::isfinite(pivot) && std::isfinite(terms) &&
+                pivot <= n * std::numeric_limits<double>::epsilon() * terms)
+                *singular = true;
         }
         return true;
     }
@@ -136,9 +151,12 @@ void RefDeterminant(std::vector<double>& cells, const std::vector<int>& dims) {
     Reference r = RefOf(cells, dims);
     std::vector<int> pivots(r.n, 0);
     double sign;
-    r.Decompose(pivots.data(), &sign);
-    double det = sign;
-    for (int j = 0; j < r.n; ++j) det *= r.a(j, j);
+    bool singular = false;
+    double det = 0;
+    if (r.Decompose(pivots.data(), &sign, &singular) && !singular) {
+        det = sign;
+        for (int j = 0; j < r.n; ++j) det *= r.a(j, j);
+    }
     ZeroArray(cells, dims);
     cells[0] = det;
 }
@@ -147,7 +165,8 @@ void RefInvert(std::vector<double>& cells, const std::vector<int>& dims) {
     Reference r = RefOf(cells, dims);
     std::vector<int> pivots(r.n, 0);
     double sign;
-    const bool regular = r.Decompose(pivots.data(), &sign);
+    bool singular = false;
+    const bool regular = r.Decompose(pivots.data(), &sign, &singular) && !singular;
     std::vector<double> result(static_cast<size_t>(r.n) * r.n, kInf);
     if (regular) {
         for (int k = 0; k < r.n; ++k) {
@@ -170,7 +189,8 @@ void RefSolve(std::vector<double>& cells, const std::vector<int>& dims) {
     for (int k = 0; k < r.n; ++k) b[k] = r.a(dims[0] - 1, k);
     std::vector<int> pivots(r.n, 0);
     double sign;
-    const bool regular = r.Decompose(pivots.data(), &sign);
+    bool singular = false;
+    const bool regular = r.Decompose(pivots.data(), &sign, &singular) && !singular;
     if (regular) {
         r.BackSubstitute(pivots.data(), b.data());
     } else {
@@ -220,7 +240,50 @@ TEST(MatrixFunctions, Examples) {
         {"index 3 x 2", IndexCells, 3, 2, {{0, 0, 0}, {0, 0, 0}}, {{1, 2, 3}, {4, 5, 6}}},
         {"transpose 3 x 2", Transpose, 3, 2, {{1, 2, 3}, {4, 5, 6}}, {{1, 4, 3}, {2, 5, 6}}},
         {"det 3 x 2", Determinant, 3, 2, {{1, 2, 3}, {4, 5, 6}}, {{-3, 0, 0}, {0, 0, 0}}},
-        {"det singular", Determinant, 2, 2, {{1, 2}, {2, 4}}, {{kInf, 0}, {0, 0}}},
+        {"det singular", Determinant, 2, 2, {{1, 2}, {2, 4}}, {{0, 0}, {0, 0}}},
+        {"det of ones", Determinant, 2, 2, {{1, 1}, {1, 1}}, {{0, 0}, {0, 0}}},
+        // Its last pivot comes out exactly 0 and becomes −∞.
+        {"det 1 … 9",
+         Determinant,
+         3,
+         3,
+         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+        // Its last pivot comes out 5.55e-17, not 0: zero to working precision all the same.
+        {"det 0.1 … 0.9",
+         Determinant,
+         3,
+         3,
+         {{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}},
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+        {"det two zero pivots",
+         Determinant,
+         4,
+         4,
+         {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}},
+         {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+        {"inverse singular", Invert, 2, 2, {{1, 2}, {2, 4}}, {{kInf, kInf}, {kInf, kInf}}},
+        {"inverse 1 … 9",
+         Invert,
+         3,
+         3,
+         {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+         {{kInf, kInf, kInf}, {kInf, kInf, kInf}, {kInf, kInf, kInf}}},
+        {"inverse 0.1 … 0.9 in a wider array",
+         Invert,
+         4,
+         3,
+         {{0.1, 0.2, 0.3, 5}, {0.4, 0.5, 0.6, 5}, {0.7, 0.8, 0.9, 5}},
+         {{kInf, kInf, kInf, 0}, {kInf, kInf, kInf, 0}, {kInf, kInf, kInf, 0}}},
+        // x + 2y = 3 and 2x + 4y = 5 (coefficients by column, b in the last column): no
+        // solution, and no plausible numbers either.
+        {"solve singular", Solve, 3, 2, {{1, 2, 3}, {2, 4, 5}}, {{kInf, kInf, 0}, {0, 0, 0}}},
+        {"solve 1 … 9",
+         Solve,
+         4,
+         3,
+         {{1, 2, 3, 1}, {4, 5, 6, 1}, {7, 8, 9, 1}},
+         {{kInf, kInf, kInf, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
         {"det zero line", Determinant, 2, 2, {{1, 0}, {2, 0}}, {{0, 0}, {0, 0}}},
         {"inverse zero line", Invert, 2, 2, {{1, 0}, {2, 0}}, {{kInf, kInf}, {kInf, kInf}}},
         {"solve zero line", Solve, 2, 2, {{1, 0}, {2, 0}}, {{kInf, kInf}, {0, 0}}},
@@ -243,7 +306,7 @@ TEST(MatrixFunctions, Examples) {
     }
 }
 
-TEST(MatrixFunctions, SingularSecondPivotBecomesMinusInfinity) {
+TEST(MatrixFunctions, SingularSecondPivotBecomesMinusInfinityAndTheDeterminantZero) {
     std::vector<double> cells = FromRows({{1, 2}, {2, 4}});
     const std::vector<int> dims = Dims(2, 2);
     int pivots[2] = {0, 0};
@@ -252,7 +315,8 @@ TEST(MatrixFunctions, SingularSecondPivotBecomesMinusInfinity) {
     EXPECT_EQ(cells[3], -kInf);  // a[1][1]
     std::vector<double> shown = FromRows({{1, 2}, {2, 4}});
     Determinant(shown.data(), dims.data());
-    EXPECT_TRUE(std::isinf(shown[0]));
+    EXPECT_EQ(shown[0], 0.0);
+    EXPECT_FALSE(std::signbit(shown[0]));
 }
 
 TEST(MatrixFunctions, ZeroLineStopsFactorisationUnchanged) {
@@ -531,6 +595,69 @@ TEST_P(KernelForms, UnaryFunctionsMatchTheReference) {
     }
 }
 
+TEST_P(KernelForms, RegularBlocksKeepTheirBits) {
+    // Blocks that are not near singular never meet the negligible-pivot test, so their
+    // determinant, inverse and solution are the method's as they always were: the reference
+    // takes the plain path for each, and the results match it bit for bit.
+    std::mt19937_64 rng(4242);
+    for (const Shape& shape : kShapes) {
+        for (Fill fill : {Fill::Uniform, Fill::Wide}) {
+            const std::vector<int> dims = Dims(shape.columns, shape.rows);
+            const std::vector<double> start =
+                RandomCells(rng, static_cast<long>(shape.columns) * shape.rows, fill);
+            std::vector<double> factors = start;
+            const int n = std::min(shape.columns, shape.rows);
+            std::vector<int> pivots(n, 0);
+            double sign = 0;
+            bool singular = true;
+            const std::string what = std::to_string(shape.columns) + "x" +
+                                     std::to_string(shape.rows) + " fill " +
+                                     std::to_string(static_cast<int>(fill));
+            ASSERT_TRUE(RefOf(factors, dims).Decompose(pivots.data(), &sign, &singular)) << what;
+            ASSERT_FALSE(singular) << what;
+            for (const Named& f : kUnaryFunctions) {
+                std::vector<double> fast = start;
+                std::vector<double> expected = start;
+                f.fast(fast.data(), dims.data());
+                f.reference(expected, dims);
+                ExpectCells(fast, expected, std::string(f.name) + " " + what);
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST_P(KernelForms, NearlySingularBlocksAcrossBlockEdgesAreSingular) {
+    // A line a combination of the first two whose coefficients binary cannot hold: its pivot
+    // comes out as rounding noise, not 0. Made large, its multipliers are what the noise is
+    // measured against, so the test of the determinant (whose earlier blocks' multipliers are
+    // left where they were before the later exchanges) must find them in the right line.
+    std::mt19937_64 rng(606);
+    for (int n : {40, 300, 530}) {
+        const std::vector<int> dims = Dims(n, n);
+        std::vector<double> start = RandomCells(rng, static_cast<long>(n) * n, Fill::Uniform);
+        const int combined = n / 3;
+        for (int q = 0; q < n; ++q) {
+            double* line = &start[static_cast<size_t>(q) * n];
+            line[combined] = 1e8 * (0.1 * line[0] + 0.3 * line[1]);
+        }
+        for (const Named& f : kUnaryFunctions) {
+            std::vector<double> fast = start;
+            std::vector<double> expected = start;
+            f.fast(fast.data(), dims.data());
+            f.reference(expected, dims);
+            ExpectCells(fast, expected, std::string(f.name) + " " + std::to_string(n));
+        }
+        std::vector<double> det = start;
+        Determinant(det.data(), dims.data());
+        EXPECT_EQ(det[0], 0.0) << n;
+        std::vector<double> inverse = start;
+        Invert(inverse.data(), dims.data());
+        EXPECT_EQ(inverse, std::vector<double>(inverse.size(), kInf)) << n;
+        if (HasFailure()) return;
+    }
+}
+
 TEST_P(KernelForms, FactorsMatchTheReference) {
     std::mt19937_64 rng(777);
     for (const Shape& shape : kShapes) {
@@ -589,6 +716,32 @@ TEST_P(KernelForms, LargeProductAcrossDepthPasses) {
     MatrixProduct(dest.data(), src.data(), dims.data());
     RefMatrixProduct(expected, src, dims);
     ExpectCells(dest, expected, "product 300");
+}
+
+TEST_P(KernelForms, ProductAcrossGroupsOfPasses) {
+    // Past 2048 the blocks take the passes eight at a time, group after group, each result
+    // stored and taken up again between them; whole rows and columns of the result, across
+    // the groups' edge and the blocks' edges, checked against sums taken here in order.
+    std::mt19937_64 rng(21);
+    constexpr int n = 2100;
+    const std::vector<int> dims = Dims(n, n);
+    const std::vector<double> left = RandomCells(rng, static_cast<long>(n) * n, Fill::Wide);
+    const std::vector<double> src = RandomCells(rng, static_cast<long>(n) * n, Fill::Wide);
+    std::vector<double> dest = left;
+    MatrixProduct(dest.data(), src.data(), dims.data());
+    const auto expected = [&](long p, long q) {
+        double sum = 0;
+        for (long k = 0; k < n; ++k) sum += src[k * n + p] * left[q * n + k];
+        return sum;
+    };
+    for (long line : {0L, 95L, 96L, 1023L, 2047L, 2048L, 2099L}) {
+        for (long other = 0; other < n; ++other) {
+            ASSERT_TRUE(Same(dest[line * n + other], expected(other, line)))
+                << line << " " << other;
+            ASSERT_TRUE(Same(dest[other * n + line], expected(line, other)))
+                << other << " " << line;
+        }
+    }
 }
 
 TEST_P(KernelForms, LargeArraysMatchTheReference) {

@@ -19,6 +19,7 @@
 #include "engine/data_file.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
+#include "files/atomic_file.h"
 #include "keypad/keypad_window.h"
 #include "net/network_update.h"
 #include "numtext/number_format.h"
@@ -109,6 +110,33 @@ std::string FolderOfFile(const std::string& path) {
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Why a file could not be read, as the start-up's box says it.
+std::string DataReadReason(const DataFileRead& read) {
+    switch (read.outcome) {
+        case DataFileRead::NotData:
+            return "it is not a calculation data file";
+        case DataFileRead::TooLarge: {
+            char text[96];
+            std::snprintf(text, sizeof text, "not enough memory for an array of %d x %d cells",
+                          read.columns, read.rows);
+            return text;
+        }
+        default:
+            return FileErrorText(read.error);
+    }
+}
+
+std::string TapeReadReason(const Tape::ReadResult& read) {
+    switch (read.outcome) {
+        case Tape::ReadResult::NotATape:
+            return "it holds lines that are not history tape lines";
+        case Tape::ReadResult::TooLarge:
+            return "it is larger than a history tape can be";
+        default:
+            return FileErrorText(read.error);
+    }
 }
 
 // The bevel's edges: half the body colour, and twice it (white for a strongly saturated body).
@@ -317,7 +345,14 @@ void Calculator::Start(Window* window) {
 
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
-    tape->Load(TapePath());
+    unreadFiles_.clear();
+    const std::string tapePath = TapePath();
+    const Tape::ReadResult tapeRead = tape->Load(tapePath);
+    if (tape->Kept()) {
+        unreadFiles_.push_back(
+            {"the history tape \"" + FileNameOf(tapePath) + "\"", FolderOfFile(tapePath),
+             TapeReadReason(tapeRead)});
+    }
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
@@ -330,6 +365,12 @@ void Calculator::Start(Window* window) {
                      savedWindowRect.Height(), false);
 
     engine.stack->SetFileName(kDefaultDataFileName);
+    if (engine.stack->DataFileKept()) {
+        unreadFiles_.push_back({"the calculation data \"" + FileNameOf(kDefaultDataFileName) +
+                                    "\"",
+                                FolderOfFile(kDefaultDataFileName),
+                                DataReadReason(engine.stack->StartLoad())});
+    }
 
     mainKeypad->Create(mainWindow);
     functionKeypad->Create(mainWindow);
@@ -605,6 +646,18 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
                             slash == std::string::npos ? path : path.substr(0, slash), error});
     }
     return failures;
+}
+
+void Calculator::ReportUnreadFiles() {
+    if (unreadFiles_.empty() || !mainWindow) return;
+    std::string text = "Numbrix could not read:\n";
+    for (const UnreadFile& f : unreadFiles_) {
+        text += "\n" + f.what + " in " + f.folder + ": " + f.reason;
+    }
+    text +=
+        "\n\nIt starts without them and leaves each of these files exactly as it is: this "
+        "session does not write to them.";
+    ThePlatform().MessageBox(mainWindow, text, "Warning", kMbOk | kMbIconExclamation);
 }
 
 // ---------------------------------------------------------------- main window events

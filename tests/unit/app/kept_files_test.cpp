@@ -5,7 +5,9 @@
 // are still replaced, never through a link. Files whose bytes would not change are not
 // rewritten, and the tape only when lines were added or cleared.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "display/tape.h"
 #include "engine/commands.h"
 #include "unit/support/calculator_fixture.h"
+#include "unit/support/memory_cgroup.h"
 
 namespace nbx {
 namespace {
@@ -317,6 +320,50 @@ TEST_F(KeptFilesTest, RecallTakesTheExactValueOnlyWhenItIsWhatTheLineShows) {
     ASSERT_TRUE(calc->RecallTapeLine(2));
     EXPECT_NE(Top(), 1.0 / 3.0);
     EXPECT_NEAR(Top(), 1.0 / 3.0, 1e-9);
+}
+
+// In a memory cgroup of 1 GB: a "default.dat" of 40 bytes asking for 20000 x 20000 cells starts
+// the calculator with a single 0 and the message, and the file stays; one of 10000 x 10000
+// loads, and "+ 1 =" on it is refused with "Not enough memory" rather than the process being
+// killed; the settings are saved at the close either way.
+TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
+    testing::MemoryCgroup cgroup(size_t{1} << 30);
+    if (!cgroup.Made()) GTEST_SKIP() << "no memory cgroup can be made here: " << cgroup.Reason();
+    const std::string path = WorkPath("default.dat");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!cgroup.Enter()) _exit(2);
+        int code = 0;
+        Write(path, Header(20000, 20000));
+        Launch();
+        if (!StartBoxNames({"not enough memory for an array of 20000 x 20000 cells"})) code |= 4;
+        if (calc->engine.stack->cellCount != 1) code |= 8;
+        Close();
+        if (Slurp(path) != Header(20000, 20000)) code |= 16;
+        if (!FileExists(SettingsPath("Mode"))) code |= 32;
+
+        // 800 MB of zeros, sparse on the disk.
+        Write(path, Header(10000, 10000));
+        if (truncate(path.c_str(), 40 + off_t{800000000}) != 0) _exit(3);
+        platform.boxes.clear();
+        std::filesystem::remove(SettingsPath("Mode"));
+        Launch();
+        if (!platform.boxes.empty() || calc->engine.stack->cellCount != 100000000) code |= 64;
+        Keys("+1=");
+        if (platform.boxes.size() != 1 ||
+            platform.boxes[0].text.find("Not enough memory for an array of 10000 x 10000") ==
+                std::string::npos) {
+            code |= 128;
+        }
+        Close();
+        if (!FileExists(SettingsPath("Mode"))) code |= 32;
+        _exit(code);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
 }
 
 }  // namespace

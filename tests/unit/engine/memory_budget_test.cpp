@@ -17,6 +17,7 @@
 
 #include "engine/value_stack.h"
 #include "unit/platform/temp_folder.h"
+#include "unit/support/memory_cgroup.h"
 
 namespace nbx {
 namespace {
@@ -137,72 +138,12 @@ TEST(MemoryRoom, TheSystemsRoomIsBelowItsPhysicalMemory) {
     EXPECT_LT(room, physical);
 }
 
-// A memory cgroup of 1 GB below this process's own, made for one child process; empty when the
-// system gives none (no writable v1 memory controller or v2 hierarchy), with the reason.
-class MemoryCgroup {
-public:
-    explicit MemoryCgroup(size_t limit) {
-        std::string own;
-        std::ifstream cgroups("/proc/self/cgroup");
-        std::string line;
-        std::string v1;
-        std::string v2;
-        while (std::getline(cgroups, line)) {
-            const size_t a = line.find(':');
-            const size_t b = line.find(':', a + 1);
-            if (a == std::string::npos || b == std::string::npos) continue;
-            const std::string controllers = line.substr(a + 1, b - a - 1);
-            if (controllers.find("memory") != std::string::npos) v1 = line.substr(b + 1);
-            if (line.compare(0, 3, "0::") == 0) v2 = line.substr(b + 1);
-        }
-        const std::string name = "/nbx-test-" + std::to_string(getpid());
-        if (!v1.empty() && TryMake("/sys/fs/cgroup/memory" + v1 + name, "memory.limit_in_bytes",
-                                   limit)) {
-            return;
-        }
-        if (!v2.empty() && TryMake("/sys/fs/cgroup" + v2 + name, "memory.max", limit)) return;
-        if (reason_.empty()) reason_ = "this process has no memory cgroup to make one under";
-    }
-    ~MemoryCgroup() {
-        if (!folder_.empty()) rmdir(folder_.c_str());
-    }
-    bool Made() const { return !folder_.empty(); }
-    const std::string& Reason() const { return reason_; }
-    // Moves the calling process in (a forked child).
-    bool Enter() const {
-        std::ofstream procs(folder_ + "/cgroup.procs");
-        procs << getpid() << "\n";
-        procs.flush();
-        return procs.good();
-    }
-
-private:
-    bool TryMake(const std::string& folder, const char* limitFile, size_t limit) {
-        if (mkdir(folder.c_str(), 0755) != 0) {
-            reason_ = "cannot make " + folder + ": " + std::strerror(errno);
-            return false;
-        }
-        std::ofstream out(folder + "/" + limitFile);
-        out << limit << "\n";
-        out.flush();
-        if (!out.good()) {
-            reason_ = "cannot limit " + folder;
-            rmdir(folder.c_str());
-            return false;
-        }
-        folder_ = folder;
-        return true;
-    }
-    std::string folder_;
-    std::string reason_;
-};
-
 // In a cgroup of 1 GB: the room is under the limit, an array of 3.2 GB is refused with the
 // stack as it was, and one of 800 MB loads but a second level of it is refused, all without
 // the kernel killing the process.
 TEST(MemoryRoom, InARealCgroupTheRefusalComesBeforeTheKill) {
     constexpr size_t kLimit = size_t{1} << 30;
-    MemoryCgroup cgroup(kLimit);
+    testing::MemoryCgroup cgroup(kLimit);
     if (!cgroup.Made()) GTEST_SKIP() << "no memory cgroup can be made here: " << cgroup.Reason();
     const pid_t pid = fork();
     if (pid == 0) {

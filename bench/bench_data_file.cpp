@@ -76,9 +76,17 @@ void BM_LoadData(benchmark::State& state) {
 
 // 8 MB, 100 MB, and 800 MB (a 10000 x 10000 array) once.
 BENCHMARK(BM_SaveData)->Arg(1000000)->Arg(12500000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteAndSync)->Arg(1000000)->Arg(12500000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAndSync)
+    ->Arg(1000000)
+    ->Arg(12500000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SaveData)->Arg(100000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteAndSync)->Arg(100000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAndSync)
+    ->Arg(100000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LoadData)->Arg(1000000)->Arg(12500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

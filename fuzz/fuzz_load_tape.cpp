@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NBX_FUZZ_CHECK(copy.Save(again));
     nbx::Tape back;
     const nbx::Tape::ReadResult reread = back.Load(again);
-    NBX_FUZZ_CHECK(reread.outcome ==
-                   (tape.Count() == 0 ? nbx::Tape::ReadResult::Missing : nbx::Tape::ReadResult::Loaded));
+    NBX_FUZZ_CHECK(reread.outcome == (tape.Count() == 0 ? nbx::Tape::ReadResult::Missing
+                                                        : nbx::Tape::ReadResult::Loaded));
     NBX_FUZZ_CHECK(back.Count() == tape.Count());
     for (int i = 0; i < tape.Count(); ++i) {
         NBX_FUZZ_CHECK(back.Line(i) == tape.Line(i));

@@ -349,9 +349,8 @@ void Calculator::Start(Window* window) {
     const std::string tapePath = TapePath();
     const Tape::ReadResult tapeRead = tape->Load(tapePath);
     if (tape->Kept()) {
-        unreadFiles_.push_back(
-            {"the history tape \"" + FileNameOf(tapePath) + "\"", FolderOfFile(tapePath),
-             TapeReadReason(tapeRead)});
+        unreadFiles_.push_back({"the history tape \"" + FileNameOf(tapePath) + "\"",
+                                FolderOfFile(tapePath), TapeReadReason(tapeRead)});
     }
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
@@ -366,8 +365,7 @@ void Calculator::Start(Window* window) {
 
     engine.stack->SetFileName(kDefaultDataFileName);
     if (engine.stack->DataFileKept()) {
-        unreadFiles_.push_back({"the calculation data \"" + FileNameOf(kDefaultDataFileName) +
-                                    "\"",
+        unreadFiles_.push_back({"the calculation data \"" + FileNameOf(kDefaultDataFileName) + "\"",
                                 FolderOfFile(kDefaultDataFileName),
                                 DataReadReason(engine.stack->StartLoad())});
     }

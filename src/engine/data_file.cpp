@@ -140,8 +140,7 @@ bool ValueStack::LoadData(const char* name, DataFileRead* why) {
     if (fd < 0) {
         const int error = errno;
         // A link to nothing yet is as good as no file: the save makes its target.
-        return fail(error == ENOENT ? DataFileRead::Missing : DataFileRead::Unreadable, error,
-                    -1);
+        return fail(error == ENOENT ? DataFileRead::Missing : DataFileRead::Unreadable, error, -1);
     }
     struct stat st;
     if (fstat(fd, &st) != 0) return fail(DataFileRead::Unreadable, errno, fd);

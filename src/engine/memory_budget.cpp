@@ -201,7 +201,8 @@ MemoryRoom ReadMemoryRoom(const std::string& root, const ResourceLimits& limits)
     const std::string base = root == "/" ? std::string() : root;
     unsigned long long bytes = 0;
     const std::string meminfo = Slurp(base + "/proc/meminfo");
-    if (KilobyteField(meminfo, "MemAvailable", bytes) || KilobyteField(meminfo, "MemTotal", bytes)) {
+    if (KilobyteField(meminfo, "MemAvailable", bytes) ||
+        KilobyteField(meminfo, "MemTotal", bytes)) {
         room.machine = static_cast<size_t>(bytes);
     }
 

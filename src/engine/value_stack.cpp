@@ -123,7 +123,9 @@ size_t MachineBudget() {
 bool Affordable(size_t used, size_t bytes) {
     const size_t budget = ValueStack::LevelMemoryBudget();
     if (used > budget || bytes > budget - used) return false;
-    return bytes <= SystemMemoryRoom();
+    // What a whole small stack takes fits in the margin the room keeps; asking the system for
+    // it would cost more than making it.
+    return bytes <= kWholeStackBytes || bytes <= SystemMemoryRoom();
 }
 
 }  // namespace

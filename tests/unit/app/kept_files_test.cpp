@@ -4,8 +4,8 @@
 // what it was. Links are followed only to files of their own kind; records that are no records
 // are still replaced, never through a link. Files whose bytes would not change are not
 // rewritten, and the tape only when lines were added or cleared.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +33,8 @@ std::string Header(int32_t columns, int32_t rows) {
     std::string out;
     const int32_t dims[10] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
     for (int32_t d : dims) {
-        for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>(static_cast<uint32_t>(d) >> (8 * k)));
+        for (int k = 0; k < 4; ++k)
+            out.push_back(static_cast<char>(static_cast<uint32_t>(d) >> (8 * k)));
     }
     return out;
 }
@@ -88,17 +89,13 @@ TEST_F(KeptFilesTest, AnUnreadableDataFileIsNamedAndKeptWhole) {
              ASSERT_EQ(symlink("notes.txt", path.c_str()), 0);
          },
          "it is not a calculation data file"},
-        {"shorter than its dimensions", [](const std::string& path) {
-             Write(path, Header(3, 2).substr(0, 39));
-         },
+        {"shorter than its dimensions",
+         [](const std::string& path) { Write(path, Header(3, 2).substr(0, 39)); },
          "it is not a calculation data file"},
-        {"dimensions beyond 32 bits", [](const std::string& path) {
-             Write(path, Header(65536, 65536));
-         },
+        {"dimensions beyond 32 bits",
+         [](const std::string& path) { Write(path, Header(65536, 65536)); },
          "it is not a calculation data file"},
-        {"a folder", [](const std::string& path) {
-             std::filesystem::create_directory(path);
-         },
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
          "it is not a calculation data file"},
         {"more cells than memory allows",
          [](const std::string& path) {
@@ -116,8 +113,8 @@ TEST_F(KeptFilesTest, AnUnreadableDataFileIsNamedAndKeptWhole) {
                                        : path;
         const std::string before = std::filesystem::is_directory(path) ? "" : Slurp(target);
         Launch();
-        EXPECT_TRUE(StartBoxNames({"the calculation data \"default.dat\" in " + work.Path() +
-                                   ": " + c.reason}))
+        EXPECT_TRUE(StartBoxNames(
+            {"the calculation data \"default.dat\" in " + work.Path() + ": " + c.reason}))
             << (platform.boxes.empty() ? "no box" : platform.boxes[0].text);
         EXPECT_EQ(calc->engine.stack->cellCount, 1);
         EXPECT_EQ(Shown(), "0.");
@@ -150,18 +147,16 @@ TEST_F(KeptFilesTest, AnUnreadableTapeIsNamedAndKeptWhole) {
     const KeptCase cases[] = {
         {"a link to a file of other lines",
          [this](const std::string& path) {
-             Write(work / "passwd", "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/u:\n");
+             Write(work / "passwd",
+                   "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/u:\n");
              std::filesystem::create_directories(std::filesystem::path(path).parent_path());
              ASSERT_EQ(symlink((work / "passwd").c_str(), path.c_str()), 0);
          },
          "it holds lines that are not history tape lines"},
-        {"tape lines among others", [](const std::string& path) {
-             Write(path, "1 + 1 = 2\nDear diary,\n2 + 2 = 4\n");
-         },
+        {"tape lines among others",
+         [](const std::string& path) { Write(path, "1 + 1 = 2\nDear diary,\n2 + 2 = 4\n"); },
          "it holds lines that are not history tape lines"},
-        {"larger than a tape can be", [&](const std::string& path) {
-             Write(path, oversized);
-         },
+        {"larger than a tape can be", [&](const std::string& path) { Write(path, oversized); },
          "it is larger than a history tape can be"},
     };
     for (const KeptCase& c : cases) {
@@ -172,8 +167,8 @@ TEST_F(KeptFilesTest, AnUnreadableTapeIsNamedAndKeptWhole) {
             std::filesystem::is_symlink(path) ? std::filesystem::read_symlink(path).string() : path;
         const std::string before = Slurp(target);
         Launch();
-        EXPECT_TRUE(StartBoxNames({"the history tape \"tape.txt\" in " + data.Path() +
-                                   "/Ondrel/Numbrix: " + c.reason}))
+        EXPECT_TRUE(StartBoxNames(
+            {"the history tape \"tape.txt\" in " + data.Path() + "/Ondrel/Numbrix: " + c.reason}))
             << (platform.boxes.empty() ? "no box" : platform.boxes[0].text);
         EXPECT_EQ(calc->tape->Count(), 0);
         Work();
@@ -203,11 +198,9 @@ TEST_F(KeptFilesTest, FilesTheUserMayNotReadAreNamedInOneBoxAndKept) {
     const std::string denied = std::strerror(EACCES);
     const int result = testing::RunUnprivileged([&] {
         Launch();
-        const bool named =
-            StartBoxNames({"the history tape \"tape.txt\" in " + data.Path() +
-                               "/Ondrel/Numbrix: " + denied,
-                           "the calculation data \"default.dat\" in " + work.Path() + ": " +
-                               denied});
+        const bool named = StartBoxNames(
+            {"the history tape \"tape.txt\" in " + data.Path() + "/Ondrel/Numbrix: " + denied,
+             "the calculation data \"default.dat\" in " + work.Path() + ": " + denied});
         Work();
         Close();
         return named && platform.boxes.size() == 1;
@@ -270,9 +263,12 @@ TEST_F(KeptFilesTest, OnlyWhatChangedIsWritten) {
     Work();
     Close();
     const std::string folder = config.Path() + "/Ondrel/Numbrix/";
-    const std::vector<std::string> files = {folder + "Mode",           folder + "Display",
-                                            folder + "MainKeypad",     folder + "FunctionKeypad",
-                                            folder + "View",           WorkPath("default.dat"),
+    const std::vector<std::string> files = {folder + "Mode",
+                                            folder + "Display",
+                                            folder + "MainKeypad",
+                                            folder + "FunctionKeypad",
+                                            folder + "View",
+                                            WorkPath("default.dat"),
                                             TapeFile()};
     std::vector<ino_t> inodes;
     for (const std::string& f : files) {

@@ -398,7 +398,8 @@ TEST(DataFile, SavesThroughLinksOnlyToDataFilesAndSkipsUnchangedBytes) {
     int error = 0;
     EXPECT_FALSE(s.SaveData((folder / "to-notes.dat").c_str(), &error));
     EXPECT_EQ(error, kForeignFile);
-    EXPECT_EQ(Bytes(folder / "notes.txt"), "a line of text that is no calculation data file at all\n");
+    EXPECT_EQ(Bytes(folder / "notes.txt"),
+              "a line of text that is no calculation data file at all\n");
 
     ASSERT_EQ(symlink("new.dat", (folder / "to-new.dat").c_str()), 0);
     ASSERT_TRUE(s.SaveData((folder / "to-new.dat").c_str()));

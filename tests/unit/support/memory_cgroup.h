@@ -29,8 +29,8 @@ public:
             if (line.compare(0, 3, "0::") == 0) v2 = line.substr(b + 1);
         }
         const std::string name = "/nbx-test-" + std::to_string(getpid());
-        if (!v1.empty() && TryMake("/sys/fs/cgroup/memory" + v1 + name, "memory.limit_in_bytes",
-                                   limit)) {
+        if (!v1.empty() &&
+            TryMake("/sys/fs/cgroup/memory" + v1 + name, "memory.limit_in_bytes", limit)) {
             return;
         }
         if (!v2.empty() && TryMake("/sys/fs/cgroup" + v2 + name, "memory.max", limit)) return;

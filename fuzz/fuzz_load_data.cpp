@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Room for 524,288 cells (4 MB): just the count from which a level is cleared over the
     // worker pool, past the reader's blocks, so every path of loading is taken. More only made
     // each input slower: clearing levels of two million cells, every store instrumented, left
-    // the fuzzer 34 inputs a second, as its inputs soon ask for about the budget.
+    // the fuzzer a few dozen inputs a second (1,000 with this), as its inputs soon ask for
+    // about the budget.
     nbx::ValueStack::SetLevelMemoryBudgetForTesting(4u << 20);
     const std::string path = nbx::fuzz::WorkFile("fuzz.dat");
     nbx::fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));

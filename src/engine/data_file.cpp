@@ -28,7 +28,8 @@ void PutUint32(unsigned char* p, uint32_t v) {
     for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
 }
 
-void PutUint64(unsigned char* p, uint64_t v) {
+// Only a host that holds its doubles the other way round turns the cells.
+[[maybe_unused]] void PutUint64(unsigned char* p, uint64_t v) {
     for (int k = 0; k < 8; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
 }
 

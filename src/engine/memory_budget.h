@@ -20,18 +20,20 @@ struct MemoryRoom {
     size_t Least() const;
 };
 
-// Reads the room from a file-system root: "/" for the real system, a folder of fake
-// /proc/self/{cgroup,mountinfo,status}, /proc/meminfo and cgroup files for tests. Both cgroup
-// versions are read: v2's memory.max and memory.current, v1's memory.limit_in_bytes and
-// memory.usage_in_bytes (less the idle file pages memory.stat names), found through the
-// mount table. The rlimits are the process's own
-// (given, so that a test can pass its own).
+// The process's address-space and data limits (RLIMIT_AS, RLIMIT_DATA).
 struct ResourceLimits {
     size_t addressSpace = MemoryRoom::kNoLimit;
     size_t data = MemoryRoom::kNoLimit;
 };
-MemoryRoom ReadMemoryRoom(const std::string& root, const ResourceLimits& limits);
 ResourceLimits ProcessLimits();
+
+// Reads the room from a file-system root: "/" for the real system, a folder of fake
+// /proc/self/{cgroup,mountinfo,status}, /proc/meminfo and cgroup files for tests. Both cgroup
+// versions are read: v2's memory.max and memory.current, v1's memory.limit_in_bytes and
+// memory.usage_in_bytes (less the idle file pages memory.stat names), found through the mount
+// table, from the process's cgroup up to the top. The rlimits are given, so that a test can
+// pass its own.
+MemoryRoom ReadMemoryRoom(const std::string& root, const ResourceLimits& limits);
 
 // What the window and everything besides the arrays may still need: kept out of the room.
 constexpr size_t kMemoryMargin = size_t{96} << 20;

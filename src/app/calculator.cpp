@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/options_sheet.h"
+#include "app/unread_files.h"
 #include "display/display_window.h"
 #include "display/engine_display.h"
 #include "display/status_line.h"
@@ -19,7 +20,6 @@
 #include "engine/data_file.h"
 #include "engine/stopwatch.h"
 #include "engine/value_stack.h"
-#include "files/atomic_file.h"
 #include "keypad/keypad_window.h"
 #include "net/network_update.h"
 #include "numtext/number_format.h"
@@ -95,48 +95,6 @@ Rect UsableWindowRect(const Rect& saved) {
                 kDefaultWindowRect.top + height};
     }
     return saved;
-}
-
-// Where a file named as the data file is named belongs, for a message: its folder, or the
-// working folder for a bare name (which may itself have been removed).
-std::string FolderOfFile(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos) return slash == 0 ? "/" : path.substr(0, slash);
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) return cwd;
-    return "the working folder";
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Why a file could not be read, as the start-up's box says it.
-std::string DataReadReason(const DataFileRead& read) {
-    switch (read.outcome) {
-        case DataFileRead::NotData:
-            return "it is not a calculation data file";
-        case DataFileRead::TooLarge: {
-            char text[96];
-            std::snprintf(text, sizeof text, "not enough memory for an array of %d x %d cells",
-                          read.columns, read.rows);
-            return text;
-        }
-        default:
-            return FileErrorText(read.error);
-    }
-}
-
-std::string TapeReadReason(const Tape::ReadResult& read) {
-    switch (read.outcome) {
-        case Tape::ReadResult::NotATape:
-            return "it holds lines that are not history tape lines";
-        case Tape::ReadResult::TooLarge:
-            return "it is larger than a history tape can be";
-        default:
-            return FileErrorText(read.error);
-    }
 }
 
 // The bevel's edges: half the body colour, and twice it (white for a strongly saturated body).
@@ -348,10 +306,7 @@ void Calculator::Start(Window* window) {
     unreadFiles_.clear();
     const std::string tapePath = TapePath();
     const Tape::ReadResult tapeRead = tape->Load(tapePath);
-    if (tape->Kept()) {
-        unreadFiles_.push_back({"the history tape \"" + FileNameOf(tapePath) + "\"",
-                                FolderOfFile(tapePath), TapeReadReason(tapeRead)});
-    }
+    if (tape->Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
@@ -365,9 +320,7 @@ void Calculator::Start(Window* window) {
 
     engine.stack->SetFileName(kDefaultDataFileName);
     if (engine.stack->DataFileKept()) {
-        unreadFiles_.push_back({"the calculation data \"" + FileNameOf(kDefaultDataFileName) + "\"",
-                                FolderOfFile(kDefaultDataFileName),
-                                DataReadReason(engine.stack->StartLoad())});
+        unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine.stack->StartLoad()));
     }
 
     mainKeypad->Create(mainWindow);
@@ -644,18 +597,6 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
                             slash == std::string::npos ? path : path.substr(0, slash), error});
     }
     return failures;
-}
-
-void Calculator::ReportUnreadFiles() {
-    if (unreadFiles_.empty() || !mainWindow) return;
-    std::string text = "Numbrix could not read:\n";
-    for (const UnreadFile& f : unreadFiles_) {
-        text += "\n" + f.what + " in " + f.folder + ": " + f.reason;
-    }
-    text +=
-        "\n\nIt starts without them and leaves each of these files exactly as it is: this "
-        "session does not write to them.";
-    ThePlatform().MessageBox(mainWindow, text, "Warning", kMbOk | kMbIconExclamation);
 }
 
 // ---------------------------------------------------------------- main window events

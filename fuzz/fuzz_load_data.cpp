@@ -23,9 +23,12 @@ bool ShapeSound(const nbx::ValueStack& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Large enough for arrays of thousands of cells, small enough that a file asking for
-    // millions is refused quickly rather than filling the fuzzer's memory.
-    nbx::ValueStack::SetLevelMemoryBudgetForTesting(16u << 20);
+    // Room for 524,288 cells (4 MB): just the count from which a level is cleared over the
+    // worker pool, past the reader's blocks, so every path of loading is taken. More only made
+    // each input slower: clearing levels of two million cells, every store instrumented, left
+    // the fuzzer a few dozen inputs a second (1,000 with this), as its inputs soon ask for
+    // about the budget.
+    nbx::ValueStack::SetLevelMemoryBudgetForTesting(4u << 20);
     const std::string path = nbx::fuzz::WorkFile("fuzz.dat");
     nbx::fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
 

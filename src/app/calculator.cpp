@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/options_sheet.h"
+#include "app/unread_files.h"
 #include "display/display_window.h"
 #include "display/engine_display.h"
 #include "display/status_line.h"
@@ -94,21 +95,6 @@ Rect UsableWindowRect(const Rect& saved) {
                 kDefaultWindowRect.top + height};
     }
     return saved;
-}
-
-// Where a file named as the data file is named belongs, for a message: its folder, or the
-// working folder for a bare name (which may itself have been removed).
-std::string FolderOfFile(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos) return slash == 0 ? "/" : path.substr(0, slash);
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) return cwd;
-    return "the working folder";
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The bevel's edges: half the body colour, and twice it (white for a strongly saturated body).
@@ -317,7 +303,10 @@ void Calculator::Start(Window* window) {
 
     display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
-    tape->Load(TapePath());
+    unreadFiles_.clear();
+    const std::string tapePath = TapePath();
+    const Tape::ReadResult tapeRead = tape->Load(tapePath);
+    if (tape->Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     statusLine->SetTip("What the calculator is set to; " + ShortcutText(kCmdHistoryTape) +
                        " shows the history tape");
@@ -332,6 +321,9 @@ void Calculator::Start(Window* window) {
                      savedWindowRect.Height(), false);
 
     engine.stack->SetFileName(kDefaultDataFileName);
+    if (engine.stack->DataFileKept()) {
+        unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine.stack->StartLoad()));
+    }
 
     mainKeypad->Create(mainWindow);
     functionKeypad->Create(mainWindow);

@@ -36,6 +36,13 @@ struct SaveFailure {
     int error = 0;
 };
 
+// A file that was there at the start but could not be read: what, where, and why in words.
+struct UnreadFile {
+    std::string what;
+    std::string folder;
+    std::string reason;
+};
+
 // Settings value and size of the calculator's own record.
 constexpr const char* kModeValueName = "Mode";
 constexpr int kModeRecordSize = 1176;
@@ -74,6 +81,11 @@ public:
     // and the display's and keypads' records (which their destructors then leave alone).
     // Returns what could not be written; empty when everything was. May be run again.
     std::vector<SaveFailure> SaveSettings();
+    // Files that were there at the start but could not be read (the data file, the tape):
+    // what, where and why, as for the closing save. Each is left exactly as it is.
+    const std::vector<UnreadFile>& UnreadFiles() const { return unreadFiles_; }
+    // Tells the user of them in one box, once; nothing when every file was read.
+    void ReportUnreadFiles();
     // The Mode record, whole; Start reads it, SaveSettings writes it.
     void WriteModeRecord(uint8_t* record) const;
     bool ReadModeRecord(const uint8_t* record);
@@ -167,6 +179,8 @@ public:
     Rect savedWindowRect{50, 50, 50 + 234, 50 + 328};
 
 private:
+    std::vector<UnreadFile> unreadFiles_;
+
     // --- the engine's view ---
     void ShowLevel(const double* cells, const int32_t* dims) override;
     void ShownChanged() override;

@@ -34,7 +34,7 @@ bool closingFromOutside = false;
 std::string SaveFailureText(const std::vector<SaveFailure>& failures) {
     std::string text = "Numbrix could not save:\n";
     for (const SaveFailure& f : failures) {
-        text += "\n" + f.what + " in " + f.folder + ": " + std::strerror(f.error);
+        text += "\n" + f.what + " in " + f.folder + ": " + FileErrorText(f.error);
     }
     text +=
         "\n\nChoose Retry to try again (after freeing space or fixing the folder), or Cancel "
@@ -51,7 +51,7 @@ int SaveBeforeClosing(Calculator& calculator) {
         if (closingFromOutside) {
             for (const SaveFailure& f : failures) {
                 std::fprintf(stderr, "numbrix: could not save %s in %s: %s\n", f.what.c_str(),
-                             f.folder.c_str(), std::strerror(f.error));
+                             f.folder.c_str(), FileErrorText(f.error).c_str());
             }
             return kExitSaveFailed;
         }
@@ -167,6 +167,8 @@ Window* StartApplication() {
     window->Show(kSwShowNormal);
     CloseSplash(splash);
     platform.SetWaitCursor(false);
+    // Once the window is up, so that the box has something to stand over.
+    if (theCalculator) theCalculator->ReportUnreadFiles();
     return window;
 }
 

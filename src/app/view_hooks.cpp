@@ -202,7 +202,15 @@ void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
 bool Calculator::RecallTapeLine(int index) {
     if (!tape || !display || !engine.stack || index < 0 || index >= tape->Count()) return false;
     double value = 0;
-    if (!tape->Value(index, value)) {
+    // The exact value is taken only when it is what the line shows, in the display's format:
+    // a line whose value says something else (edited, or made up) recalls what it shows.
+    const auto showsAsLine = [&](double v) {
+        char shown[kNumberTextSize];
+        FormatNumber(shown, v, display->numberMode, display->digits, display->commas,
+                     display->decimalFormat, display->base, display->signedBase);
+        return TapeNumberText(shown) == TapeNumberText(tape->Result(index));
+    };
+    if (!tape->Value(index, value) || !showsAsLine(value)) {
         // A line without its exact value (written by hand, or an array's size) is read in the
         // current mode, when it is one whole number of it.
         std::string number;

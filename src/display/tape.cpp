@@ -1,5 +1,7 @@
 #include "display/tape.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,8 +21,10 @@ constexpr size_t kMaxTapeFileBytes = 16u << 20;
 // UTF-8 takes at most three bytes for a Windows-1252 character.
 constexpr size_t kMaxRawLine = kTapeLineMax * 3;
 
+}  // namespace
+
 // A number as the display writes it, without the point it puts after a whole number ("14.").
-std::string_view Trimmed(std::string_view number) {
+std::string_view TapeNumberText(std::string_view number) {
     while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
     while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
     if (number.size() > 1 && number.back() == '.' && number.find('.') == number.size() - 1) {
@@ -28,8 +32,6 @@ std::string_view Trimmed(std::string_view number) {
     }
     return number;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- the tape
 
@@ -67,51 +69,121 @@ void Tape::Add(std::string_view line, const double* value) {
     slot->length = static_cast<uint16_t>(line.size());
     slot->hasValue = value != nullptr;
     slot->value = value ? *value : 0;
+    if (unsaved_ < kTapeLines) ++unsaved_;
     ++changes_;
 }
 
-void Tape::LoadText(std::string_view bytes) {
-    Clear();
+namespace {
+
+// One line of a tape file as a tape line: its text (Windows-1252, made harmless) and its
+// exact value; false for a line that is not one.
+bool ParseTapeLine(std::string_view raw, std::string& line, double& value, bool& hasValue) {
+    // The exact value follows a tab; a line without one (typed by hand) has none.
+    value = 0;
+    hasValue = false;
+    const size_t tab = raw.rfind('\t');
+    if (tab != std::string_view::npos && raw.size() - tab < 64) {
+        char number[64] = {};
+        raw.substr(tab + 1).copy(number, sizeof number - 1);
+        char* end = nullptr;
+        value = std::strtod(number, &end);
+        hasValue = end != number && *end == '\0';
+        raw = raw.substr(0, tab);
+    }
+    const bool cut = raw.size() > kMaxRawLine;
+    raw = raw.substr(0, kMaxRawLine);
+    line = Utf8ToCp1252(raw);
+    // Control bytes (a NUL, a stray CR, escapes) have no place on a one-line list.
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.size() > kTapeLineMax) line.resize(kTapeLineMax);
+    // Only lines with a result can be recalled; anything else is not a tape line.
+    const size_t at = line.rfind(kEquals);
+    const bool result = at != std::string::npos && at != 0 && at + kEquals.size() < line.size();
+    // A line longer than any the tape writes was cut: it is no tape line even with a result.
+    return result && !cut;
+}
+
+bool Blank(std::string_view raw) {
+    return raw.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+template <class Line>
+void ForEachLine(std::string_view bytes, const Line& each) {
     while (!bytes.empty()) {
         const size_t end = bytes.find('\n');
-        std::string_view raw = bytes.substr(0, end);
+        each(bytes.substr(0, end));
         bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
-        // The exact value follows a tab; a line without one (typed by hand) has none.
-        double value = 0;
-        bool hasValue = false;
-        const size_t tab = raw.rfind('\t');
-        if (tab != std::string_view::npos && raw.size() - tab < 64) {
-            char number[64] = {};
-            raw.substr(tab + 1).copy(number, sizeof number - 1);
-            char* end = nullptr;
-            value = std::strtod(number, &end);
-            hasValue = end != number && *end == '\0';
-            raw = raw.substr(0, tab);
-        }
-        raw = raw.substr(0, kMaxRawLine);
-        std::string line = Utf8ToCp1252(raw);
-        // Control bytes (a NUL, a stray CR, escapes) have no place on a one-line list.
-        for (char& c : line) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (line.size() > kTapeLineMax) line.resize(kTapeLineMax);
-        // Only lines with a result can be recalled; anything else is not a tape line.
-        const size_t at = line.rfind(kEquals);
-        if (at == std::string::npos || at == 0 || at + kEquals.size() >= line.size()) continue;
-        Add(line, hasValue ? &value : nullptr);
     }
 }
 
-void Tape::Load(const std::string& path) {
-    Clear();
-    if (path.empty()) return;
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, kMaxTapeFileBytes)) return;
-    LoadText(bytes);
+}  // namespace
+
+bool IsTapeText(std::string_view bytes) {
+    bool tape = true;
+    std::string line;
+    ForEachLine(bytes, [&](std::string_view raw) {
+        double value;
+        bool hasValue;
+        if (tape && !Blank(raw)) tape = ParseTapeLine(raw, line, value, hasValue);
+    });
+    return tape;
 }
 
-bool Tape::Save(const std::string& path, int* error) const {
+int Tape::LoadText(std::string_view bytes) {
+    Clear();
+    int foreign = 0;
+    std::string line;
+    ForEachLine(bytes, [&](std::string_view raw) {
+        double value = 0;
+        bool hasValue = false;
+        const bool taken = ParseTapeLine(raw, line, value, hasValue);
+        // A cut line with a result is still worth listing; only lines without one are lost.
+        const size_t at = line.rfind(kEquals);
+        if (taken || (at != std::string::npos && at != 0 && at + kEquals.size() < line.size())) {
+            Add(line, hasValue ? &value : nullptr);
+        }
+        if (!taken && !Blank(raw)) ++foreign;
+    });
+    return foreign;
+}
+
+Tape::ReadResult Tape::Load(const std::string& path) {
+    Clear();
+    kept_ = false;
+    ReadResult result;
+    if (path.empty()) {
+        result.outcome = ReadResult::Missing;
+    } else {
+        struct stat st;
+        std::string bytes;
+        if (stat(path.c_str(), &st) != 0) {
+            result = {errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable, errno};
+        } else if (!S_ISREG(st.st_mode)) {
+            result.outcome = ReadResult::NotATape;
+        } else if (static_cast<unsigned long long>(st.st_size) > kMaxTapeFileBytes) {
+            result.outcome = ReadResult::TooLarge;
+        } else if (errno = 0; !ReadWholeFile(path, bytes, kMaxTapeFileBytes)) {
+            result = {ReadResult::Unreadable, errno != 0 ? errno : EIO};
+        } else if (LoadText(bytes) != 0) {
+            result.outcome = ReadResult::NotATape;
+        }
+    }
+    // What could not be read is not ours to replace: the session starts with an empty tape.
+    if (result.outcome != ReadResult::Loaded && result.outcome != ReadResult::Missing) {
+        Clear();
+        kept_ = true;
+    }
+    unsaved_ = 0;
+    cleared_ = false;
+    return result;
+}
+
+bool Tape::Save(const std::string& path, int* error) {
+    if (error) *error = 0;
+    if (kept_ || (unsaved_ == 0 && !cleared_)) return true;
     if (path.empty()) {
         if (error) *error = ENOENT;
         return false;
@@ -132,10 +204,19 @@ bool Tape::Save(const std::string& path, int* error) const {
         }
         text += '\n';
     }
-    if (!WriteFileAtomically(path, text.data(), text.size())) {
-        if (error) *error = errno;
+    ReplaceRules rules;
+    rules.linkedFileIsOurs = [](const std::string& target) {
+        std::string bytes;
+        return ReadWholeFile(target, bytes, kMaxTapeFileBytes) && IsTapeText(bytes);
+    };
+    const ByteRange whole{text.data(), text.size()};
+    int reason = 0;
+    if (!WriteFileAtomically(path, &whole, 1, rules, &reason)) {
+        if (error) *error = reason;
         return false;
     }
+    unsaved_ = 0;
+    cleared_ = false;
     return true;
 }
 
@@ -172,12 +253,12 @@ void TapeRecorder::Append(std::string_view text) {
 void TapeRecorder::AppendNumber(std::string_view number) {
     if (length_ > 0 && expr_[length_ - 1] != '(') Append(" ");
     operandStart_ = static_cast<long>(length_);
-    Append(Trimmed(number));
+    Append(TapeNumberText(number));
 }
 
 void TapeRecorder::Finish(const TapeKey& key) {
     Append(kEquals);
-    Append(Trimmed(key.result));
+    Append(TapeNumberText(key.result));
     tape_.Add({expr_, length_}, key.hasValue ? &key.value : nullptr);
     Reset();
 }

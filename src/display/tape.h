@@ -31,22 +31,39 @@ public:
     void Add(std::string_view line, const double* value = nullptr);
     void Clear() {
         first_ = count_ = 0;
+        unsaved_ = 0;
+        cleared_ = true;
         ++changes_;
     }
     // Counts the changes (a line added, the tape cleared or loaded), so that a view can tell
     // whether the lines moved without comparing them: a full tape keeps its count.
     uint64_t Changes() const { return changes_; }
 
-    // Reads a tape file as far as it makes sense: lines of "... = result", each cut to
-    // kTapeLineMax, control bytes and text that is not UTF-8 made harmless, the last kTapeLines
-    // kept. A missing, unreadable or oversized file leaves the tape empty; never fails.
-    void Load(const std::string& path);
+    // What reading a tape file came to, and for Unreadable the system's error number.
+    struct ReadResult {
+        enum Outcome { Loaded, Missing, Unreadable, NotATape, TooLarge };
+        Outcome outcome = Loaded;
+        int error = 0;
+    };
+    // Reads a tape file as LoadText does. A missing file leaves the tape empty; one that is
+    // there but unreadable, oversized or holding lines that are no tape lines leaves it empty
+    // too, and that file is then kept exactly as it is: Save writes nothing to it.
+    ReadResult Load(const std::string& path);
     // The lines in UTF-8, one a line, each with its exact value after a tab (a hexadecimal
-    // floating-point number), replacing the file atomically; false on failure
-    // (*error, when given, holds the system's error number).
-    bool Save(const std::string& path, int* error = nullptr) const;
-    // Parses file contents as Load does (for tests and Load).
-    void LoadText(std::string_view bytes);
+    // floating-point number), replacing the file atomically, but only when lines were added
+    // or cleared since it was read or written, and never to a kept file. A link is followed
+    // only to a tape or to no file yet. False on failure (*error, when given, holds the
+    // system's error number, or kForeignFile).
+    bool Save(const std::string& path, int* error = nullptr);
+    // Parses file contents as far as they make sense: lines of "... = result", each cut to
+    // kTapeLineMax, control bytes and text that is not UTF-8 made harmless, the last
+    // kTapeLines kept. Returns how many lines were not tape lines (blank lines aside).
+    int LoadText(std::string_view bytes);
+    // Lines added since the file was last read or written, and whether the tape was cleared
+    // meanwhile: what a save has to write.
+    int Unsaved() const { return unsaved_; }
+    bool ClearedSinceSaved() const { return cleared_; }
+    bool Kept() const { return kept_; }
 
 private:
     struct Slot {
@@ -60,7 +77,17 @@ private:
     int first_ = 0;
     int count_ = 0;
     uint64_t changes_ = 0;
+    int unsaved_ = 0;
+    bool cleared_ = false;
+    bool kept_ = false;
 };
+
+// A number as the tape writes it: the display's text without blanks around it and without
+// the point after a whole number ("14." is "14").
+std::string_view TapeNumberText(std::string_view number);
+
+// Whether bytes read as a tape file are one: every line that is not blank a tape line.
+bool IsTapeText(std::string_view bytes);
 
 // The tape file: $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt, $XDG_DATA_HOME taken only when it is
 // absolute, else ~/.local/share. Empty when no home folder can be found.

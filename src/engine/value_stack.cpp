@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/memory_budget.h"
 #include "math/cell_memory.h"
 #include "math/scalar_functions.h"
 #include "math/worker_pool.h"
@@ -25,11 +26,24 @@ CellBlock WholeLevel(int32_t cellCount) {
     return {0, n, 1, n};
 }
 
+// All the levels together never take more than half of the machine's memory, whatever the
+// system's room says at the moment: the rest of the desktop needs the other half.
 size_t MachineBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return size_t{1} << 30;
     return static_cast<size_t>(pages) / 2 * static_cast<size_t>(pageSize);
+}
+
+// Whether levels of `bytes` more may be made beside the `used` bytes made so far: within the
+// budget, and within the room the system gives the process now (its cgroup, its limits), so
+// that the array is refused here rather than the process killed when it first writes them.
+bool Affordable(size_t used, size_t bytes) {
+    const size_t budget = ValueStack::LevelMemoryBudget();
+    if (used > budget || bytes > budget - used) return false;
+    // What a whole small stack takes fits in the margin the room keeps; asking the system for
+    // it would cost more than making it.
+    return bytes <= kWholeStackBytes || bytes <= SystemMemoryRoom();
 }
 
 }  // namespace
@@ -51,7 +65,7 @@ ValueStack::ValueStack() {
 }
 
 ValueStack::~ValueStack() {
-    if (!fileName.empty() && !dataFileSaved_) SaveData(fileName.c_str());
+    if (!fileName.empty() && !dataFileSaved_ && !dataFileKept_) SaveData(fileName.c_str());
     FreeLevels();
 }
 
@@ -75,13 +89,19 @@ bool ValueStack::ReachLevel(int k) {
     if (k < 0 || k >= kStackLevels) return false;
     const size_t count = static_cast<size_t>(cellCount);
     size_t used = 0;
-    for (const double* level : levels) {
-        if (level != nullptr) used += sizeof(double) * count;
+    size_t wanted = 0;
+    for (int j = 0; j < kStackLevels; ++j) {
+        if (levels[j] != nullptr) {
+            used += sizeof(double) * count;
+        } else if (j <= k) {
+            wanted += sizeof(double) * count;
+        }
     }
+    if (wanted == 0) return true;
+    // Asked for all at once: mapped pages count against the cgroup only once written.
+    if (!Affordable(used, wanted)) return false;
     for (int j = 1; j <= k; ++j) {
         if (levels[j] != nullptr) continue;
-        used += sizeof(double) * count;
-        if (used > LevelMemoryBudget()) return false;
         levels[j] = AllocateCells(count);
         if (levels[j] == nullptr) return false;
     }
@@ -285,6 +305,8 @@ bool ValueStack::Resize(int n) {
     if (levelBytes > budget) return false;
     const int made =
         levelBytes * kStackLevels <= std::min(kWholeStackBytes, budget) ? kStackLevels : 1;
+    // The old levels stay until the new ones are made, so they count as used meanwhile.
+    if (!Affordable(0, levelBytes * static_cast<size_t>(made))) return false;
     // The new levels are complete before the old ones go, so a refusal loses nothing.
     double* fresh[kStackLevels] = {};
     for (int k = 0; k < made; ++k) {

@@ -25,11 +25,21 @@ inline bool IsErrorCell(double v) {
     return !std::isfinite(v);
 }
 
+// What reading a data file came to, and for Unreadable the system's error number.
+struct DataFileRead {
+    enum Outcome { Loaded, Missing, Unreadable, NotData, TooLarge };
+    Outcome outcome = Loaded;
+    int error = 0;
+    // The dimensions the file asked for, for TooLarge.
+    int32_t columns = 0;
+    int32_t rows = 0;
+};
+
 class ValueStack {
 public:
     ValueStack();
-    // Writes the data file under fileName first, unless SaveDataFile already did (silently
-    // ignored on failure).
+    // Writes the data file under fileName first, unless SaveDataFile already did or the file
+    // is kept (silently ignored on failure).
     ~ValueStack();
     ValueStack(const ValueStack&) = delete;
     ValueStack& operator=(const ValueStack&) = delete;
@@ -92,21 +102,29 @@ public:
     // depth are untouched either way.
     bool ReachLevel(int k);
 
-    // The calculation data file: ten 32-bit dimensions, then the cells of level 0. On failure
-    // *error (when given) holds the system's error number.
+    // The calculation data file: ten 32-bit dimensions, then the cells of level 0, written
+    // straight from the cells. A file that holds these bytes already is left alone, and a
+    // link is followed only to a data file or to none yet. On failure *error (when given)
+    // holds the system's error number (kForeignFile for a link to another kind of file).
     bool SaveData(const char* name, int* error = nullptr) const;
     // False, with the stack unchanged, when the file cannot be opened or its dimensions are
-    // unusable; a short file fills fewer cells.
-    bool LoadData(const char* name);
+    // unusable; a short file fills fewer cells. *why (when given) says which.
+    bool LoadData(const char* name, DataFileRead* why = nullptr);
     // Keeps the name for shutdown and loads it (used once at start-up); returns the load's
-    // result.
+    // result. A file that is there but could not be read is kept as it is for the session:
+    // neither the closing save nor the destructor writes it.
     bool SetFileName(const char* name);
+    // Why the file SetFileName named was not loaded (Loaded when it was).
+    const DataFileRead& StartLoad() const { return startLoad_; }
+    // True while the file under fileName is left alone (StartLoad found it unreadable).
+    bool DataFileKept() const { return dataFileKept_; }
     // The shutdown's write of the data file under fileName, made before the window goes so
     // that a failure can be reported; the destructor then writes it no more.
     bool SaveDataFile(int* error = nullptr);
 
     // The most bytes the levels made so far may take together; by default half of the
-    // machine's physical memory. A test may lower it (0 restores the default).
+    // machine's physical memory. A test may lower it (0 restores the default). Each new level must
+    // also fit the room the system gives the process now (SystemMemoryRoom).
     static size_t LevelMemoryBudget();
     static void SetLevelMemoryBudgetForTesting(size_t bytes);
 
@@ -173,6 +191,8 @@ private:
     }
 
     bool dataFileSaved_ = false;  // SaveDataFile ran: nothing left for the destructor to write
+    bool dataFileKept_ = false;
+    DataFileRead startLoad_;
 };
 
 // The refusal shown when the levels for an array of columns x rows cannot be had.

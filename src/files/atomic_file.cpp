@@ -6,9 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <random>
 #include <string_view>
 
@@ -64,17 +68,17 @@ int CreateTemporary(const std::string& path, std::string& tempPath) {
     return -1;
 }
 
-bool WriteAll(int fd, const unsigned char* data, size_t size) {
+bool WriteAll(int fd, const unsigned char* data, size_t size, size_t& total) {
     size_t written = 0;
     while (written < size) {
         size_t chunk = size - written;
         if (faults.failWriteAfterBytes >= 0) {
             const size_t limit = static_cast<size_t>(faults.failWriteAfterBytes);
-            if (written >= limit) {
+            if (total >= limit) {
                 errno = ENOSPC;
                 return false;
             }
-            if (chunk > limit - written) chunk = limit - written;
+            if (chunk > limit - total) chunk = limit - total;
         }
         const ssize_t n = write(fd, data + written, chunk);
         if (n < 0) {
@@ -82,8 +86,57 @@ bool WriteAll(int fd, const unsigned char* data, size_t size) {
             return false;
         }
         written += static_cast<size_t>(n);
+        total += static_cast<size_t>(n);
     }
     return true;
+}
+
+struct Pieces {
+    const ByteRange* ranges;
+    size_t count;
+
+    size_t Size() const {
+        size_t size = 0;
+        for (size_t k = 0; k < count; ++k) size += ranges[k].size;
+        return size;
+    }
+    bool WriteTo(int fd) const {
+        size_t total = 0;
+        for (size_t k = 0; k < count; ++k) {
+            if (!WriteAll(fd, static_cast<const unsigned char*>(ranges[k].data), ranges[k].size,
+                          total)) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Whether the regular file at path holds exactly the pieces' bytes; read a block at a time,
+// so that comparing a large file costs no memory.
+bool HoldsAlready(const std::string& path, const Pieces& pieces) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<unsigned long long>(st.st_size) == pieces.Size();
+    static constexpr size_t kBlock = size_t{1} << 20;
+    std::unique_ptr<unsigned char[]> block;
+    if (same) block.reset(new (std::nothrow) unsigned char[kBlock]);
+    same = same && block != nullptr;
+    for (size_t k = 0; same && k < pieces.count; ++k) {
+        const auto* data = static_cast<const unsigned char*>(pieces.ranges[k].data);
+        size_t done = 0;
+        while (same && done < pieces.ranges[k].size) {
+            const size_t want = std::min(kBlock, pieces.ranges[k].size - done);
+            const ssize_t n = read(fd, block.get(), want);
+            if (n < 0 && errno == EINTR) continue;
+            same = n > 0 && std::memcmp(block.get(), data + done, static_cast<size_t>(n)) == 0;
+            if (n > 0) done += static_cast<size_t>(n);
+        }
+    }
+    close(fd);
+    return same;
 }
 
 bool Sync(int fd) {
@@ -106,7 +159,8 @@ void SyncFolder(const std::string& folder) {
 // For a file whose folder takes no new files: the file is rewritten where it is. The space
 // the new contents need is reserved before a byte changes, so a full disk fails early with
 // the old file whole; only a crash or an I/O error half-way through can tear it.
-bool WriteInPlace(const std::string& target, const unsigned char* data, size_t size) {
+bool WriteInPlace(const std::string& target, const Pieces& pieces) {
+    const size_t size = pieces.Size();
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
@@ -123,7 +177,7 @@ bool WriteInPlace(const std::string& target, const unsigned char* data, size_t s
             ok = false;
         }
     }
-    ok = ok && WriteAll(fd, data, size);
+    ok = ok && pieces.WriteTo(fd);
     ok = ok && ftruncate(fd, static_cast<off_t>(size)) == 0;
     ok = ok && Sync(fd);
     const int error = errno;
@@ -132,7 +186,7 @@ bool WriteInPlace(const std::string& target, const unsigned char* data, size_t s
     return ok;
 }
 
-bool Replace(const std::string& path, const void* data, size_t size) {
+bool Replace(const std::string& path, const Pieces& pieces, const ReplaceRules& rules) {
     if (path.empty() || path.back() == '/') {
         errno = path.empty() ? ENOENT : EISDIR;
         return false;
@@ -143,12 +197,21 @@ bool Replace(const std::string& path, const void* data, size_t size) {
         errno = error;
         return false;
     }
-    const auto* bytes = static_cast<const unsigned char*>(data);
+    struct stat end;
+    if (target != path && rules.linkedFileIsOurs && stat(target.c_str(), &end) == 0 &&
+        !rules.linkedFileIsOurs(target)) {
+        if (!rules.replaceForeignLink) {
+            errno = kForeignFile;
+            return false;
+        }
+        target = path;
+    }
+    if (rules.keepUnchanged && HoldsAlready(target, pieces)) return true;
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
         const int refused = errno;
-        if ((refused == EACCES || refused == EPERM) && WriteInPlace(target, bytes, size)) {
+        if ((refused == EACCES || refused == EPERM) && WriteInPlace(target, pieces)) {
             return true;
         }
         // The folder's refusal is the reason to give, whatever opening the file said.
@@ -161,7 +224,7 @@ bool Replace(const std::string& path, const void* data, size_t size) {
     if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         ok = fchmod(fd, old.st_mode & 07777) == 0;
     }
-    ok = ok && WriteAll(fd, bytes, size);
+    ok = ok && pieces.WriteTo(fd);
     ok = ok && Sync(fd);
     error = errno;
     if (close(fd) != 0 && ok) {
@@ -208,10 +271,21 @@ pid_t WriterOfTemporary(std::string_view name) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, int* error) {
+    const ByteRange whole{data, size};
+    return WriteFileAtomically(path, &whole, 1, ReplaceRules{}, error);
+}
+
+bool WriteFileAtomically(const std::string& path, const ByteRange* pieces, size_t pieceCount,
+                         const ReplaceRules& rules, int* error) {
     errno = 0;
-    const bool ok = Replace(path, data, size);
+    const bool ok = Replace(path, Pieces{pieces, pieceCount}, rules);
     if (error) *error = ok ? 0 : (errno != 0 ? errno : EIO);
     return ok;
+}
+
+std::string FileErrorText(int error) {
+    if (error == kForeignFile) return "the link there leads to a file of another kind";
+    return std::strerror(error);
 }
 
 int RemoveStaleTemporaryFiles(const std::string& folder) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace nbx {
@@ -18,6 +19,34 @@ namespace nbx {
 // but space is reserved first, so a full disk still leaves the old file whole).
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
                          int* error = nullptr);
+
+// Bytes that lie together in memory; a file is written from several of them in order, so
+// that a large one needs no second copy gathered first.
+struct ByteRange {
+    const void* data = nullptr;
+    size_t size = 0;
+};
+
+// What a replacing write checks before it replaces anything.
+struct ReplaceRules {
+    // A symbolic link is followed only to a file that does not exist yet, or to one this says
+    // is of the kind being written (given the path of the file at the end of the link).
+    std::function<bool(const std::string& target)> linkedFileIsOurs;
+    // For a link to another kind of file: false refuses the write (kForeignFile); true
+    // replaces the link itself, and the file it led to stays as it was.
+    bool replaceForeignLink = false;
+    // A file that already holds exactly these bytes is left alone (nothing is written).
+    bool keepUnchanged = false;
+};
+
+// The error a write refused by ReplaceRules gives: the link leads to a file of another kind.
+constexpr int kForeignFile = 0x10000;
+// strerror, and a sentence for kForeignFile.
+std::string FileErrorText(int error);
+
+// The file is the pieces one after another; the rest as the plain WriteFileAtomically.
+bool WriteFileAtomically(const std::string& path, const ByteRange* pieces, size_t pieceCount,
+                         const ReplaceRules& rules, int* error = nullptr);
 
 // Reads a regular file whole. False when it cannot be opened or read, is not a regular file,
 // or holds more than maxBytes bytes (out is then empty).

@@ -110,7 +110,19 @@ bool WriteSettings(const char* valueName, const void* buffer, int size, int* err
         return false;
     }
     const std::string path = openFolder + "/" + valueName;
-    if (WriteFileAtomically(path, buffer, static_cast<size_t>(size), &reason)) return true;
+    // A record kept elsewhere through a link is written there only while the file there is a
+    // record of this size (or is still to be made); a link to anything else is replaced by
+    // the record itself, and the file it led to stays as it was.
+    ReplaceRules rules;
+    rules.linkedFileIsOurs = [size](const std::string& target) {
+        struct stat st;
+        return stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+    };
+    rules.replaceForeignLink = true;
+    rules.keepUnchanged = true;
+    const ByteRange whole{buffer, static_cast<size_t>(size)};
+    const auto write = [&] { return WriteFileAtomically(path, &whole, 1, rules, &reason); };
+    if (write()) return true;
     // The folder may have been removed while the program ran; make it again once.
     struct stat st;
     if (stat(openFolder.c_str(), &st) == 0) return false;
@@ -118,7 +130,7 @@ bool WriteSettings(const char* valueName, const void* buffer, int size, int* err
         reason = errno != 0 ? errno : EIO;
         return false;
     }
-    return WriteFileAtomically(path, buffer, static_cast<size_t>(size), &reason);
+    return write();
 }
 
 void CloseSettingsKey() {

@@ -10,8 +10,10 @@ namespace nbx {
 // True only when the value exists and holds exactly size bytes, which are then in buffer.
 // On false the buffer may hold some of the stored bytes; callers use their defaults.
 bool ReadSettings(const char* valueName, void* buffer, int size);
-// True when the value was stored; the old value stays whole on failure, and *error (when
-// given) holds the system's error number.
+// True when the value was stored (or already held these bytes, and was left alone); the old
+// value stays whole on failure, and *error (when given) holds the system's error number. A
+// value that is a link is written through it only to a record of this size or to no file yet;
+// otherwise the link itself is replaced.
 bool WriteSettings(const char* valueName, const void* buffer, int size, int* error = nullptr);
 // Forgets the open folder; a later read or write opens it again.
 void CloseSettingsKey();

@@ -304,7 +304,9 @@ TEST_F(LinkedFilesTest, SavesGoThroughLinksAndIntoFoldersThatRefuseNewFiles) {
     };
 
     Launch();
-    Keys("2+3*4");
+    // "=" puts a line on the tape, so that the tape file too is there for the next session
+    // (it is written only when it has something new).
+    Keys("2+3*4=");
     Close();
     EXPECT_TRUE(platform.boxes.empty());
     expectLinksKept();

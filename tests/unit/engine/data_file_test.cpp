@@ -335,3 +335,109 @@ TEST(DataFile, NoFileNameWritesNothing) {
 
 }  // namespace
 }  // namespace nbx
+
+namespace nbx {
+namespace {
+
+// Why a file was not loaded, for the start-up's message: each reason by its cause.
+TEST(DataFile, LoadSaysWhyItRefused) {
+    TempFolder folder;
+    ValueStack::SetLevelMemoryBudgetForTesting(size_t{1} << 20);
+    std::string tooLarge = Header({20000, 300});
+    PutDouble(tooLarge, 1);
+    const struct {
+        const char* name;
+        std::string bytes;  // empty name: no file at all
+        bool folderInstead;
+        DataFileRead::Outcome outcome;
+    } cases[] = {
+        {"missing", "", false, DataFileRead::Missing},
+        {"a folder", "", true, DataFileRead::NotData},
+        {"39 bytes", Header({3, 2}).substr(0, 39), false, DataFileRead::NotData},
+        {"beyond 32 bits", Header({65536, 65536}), false, DataFileRead::NotData},
+        {"beyond the budget", tooLarge, false, DataFileRead::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        if (c.folderInstead) {
+            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        } else if (!c.bytes.empty()) {
+            WriteBytes(path, c.bytes);
+        }
+        ValueStack s;
+        DataFileRead why;
+        EXPECT_FALSE(s.LoadData(path.c_str(), &why));
+        EXPECT_EQ(why.outcome, c.outcome);
+        EXPECT_EQ(s.cellCount, 1);
+        // Kept for the session unless there was nothing: the destructor writes none of them.
+        EXPECT_FALSE(s.SetFileName(path.c_str()));
+        EXPECT_EQ(s.DataFileKept(), c.outcome != DataFileRead::Missing);
+        if (c.outcome == DataFileRead::TooLarge) {
+            EXPECT_EQ(why.columns, 20000);
+            EXPECT_EQ(why.rows, 300);
+        }
+    }
+    ValueStack::SetLevelMemoryBudgetForTesting(0);
+    EXPECT_EQ(Bytes(folder / "39 bytes"), Header({3, 2}).substr(0, 39));
+    EXPECT_EQ(Bytes(folder / "beyond the budget"), tooLarge);
+    // Nothing was there to keep: the stack's own file is made when it ends.
+    EXPECT_EQ(Bytes(folder / "missing").size(), 48u);
+}
+
+// Save Data follows a link only to a data file or to none yet; and leaves a file that already
+// holds the same bytes alone.
+TEST(DataFile, SavesThroughLinksOnlyToDataFilesAndSkipsUnchangedBytes) {
+    TempFolder folder;
+    ValueStack s;
+    SetGrid(s, 2, 1);
+    s.levels[0][0] = 5;
+    s.levels[0][1] = 6;
+    WriteBytes(folder / "notes.txt", "a line of text that is no calculation data file at all\n");
+    ASSERT_EQ(symlink("notes.txt", (folder / "to-notes.dat").c_str()), 0);
+    int error = 0;
+    EXPECT_FALSE(s.SaveData((folder / "to-notes.dat").c_str(), &error));
+    EXPECT_EQ(error, kForeignFile);
+    EXPECT_EQ(Bytes(folder / "notes.txt"),
+              "a line of text that is no calculation data file at all\n");
+
+    ASSERT_EQ(symlink("new.dat", (folder / "to-new.dat").c_str()), 0);
+    ASSERT_TRUE(s.SaveData((folder / "to-new.dat").c_str()));
+    EXPECT_EQ(Bytes(folder / "new.dat").size(), 56u);
+    s.levels[0][1] = 7;
+    ASSERT_TRUE(s.SaveData((folder / "to-new.dat").c_str()));  // now a data file: followed
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "to-new.dat"));
+
+    struct stat before;
+    ASSERT_EQ(stat((folder / "new.dat").c_str(), &before), 0);
+    ASSERT_TRUE(s.SaveData((folder / "new.dat").c_str()));
+    struct stat after;
+    ASSERT_EQ(stat((folder / "new.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten with the same bytes";
+}
+
+// Written from the cells and read into them: the same bytes as cell by cell, for a level
+// larger than any block the reader or writer works in, and for a file cut inside a cell.
+TEST(DataFile, LargeLevelsRoundTripBitForBit) {
+    TempFolder folder;
+    ValueStack s;
+    SetGrid(s, 1000, 300);
+    for (int c = 0; c < s.cellCount; ++c) s.levels[0][c] = c * 0.5 - 7;
+    const std::string path = folder / "big.dat";
+    ASSERT_TRUE(s.SaveData(path.c_str()));
+    std::string expected = Header({1000, 300});
+    for (int c = 0; c < s.cellCount; ++c) PutDouble(expected, c * 0.5 - 7);
+    ASSERT_EQ(Bytes(path), expected);
+    // Cut in the middle of cell 250000: the cells before it are read, it and the rest stay.
+    WriteBytes(path, expected.substr(0, 40 + 8 * 250000 + 3));
+    ValueStack t;
+    SetGrid(t, 1000, 300);
+    t.Fill(9);
+    ASSERT_TRUE(t.LoadData(path.c_str()));
+    EXPECT_EQ(t.levels[0][249999], 249999 * 0.5 - 7);
+    EXPECT_EQ(t.levels[0][250000], 9);
+    EXPECT_EQ(t.levels[0][299999], 9);
+}
+
+}  // namespace
+}  // namespace nbx

@@ -261,6 +261,59 @@ pid_t EndedPid() {
     return pid;
 }
 
+// The rules a caller gives: a link is followed to a file of its kind or to none yet; a link to
+// another kind of file is refused, or itself replaced; unchanged bytes are not written; the
+// pieces make one file.
+TEST(AtomicFile, RulesForLinksAndUnchangedBytes) {
+    TempFolder folder;
+    const std::string other = folder / "other.txt";
+    ASSERT_TRUE(WriteFileAtomically(other, "other kind", 10));
+    const auto ours = [](const std::string& target) {
+        std::string bytes;
+        return ReadWholeFile(target, bytes, 100) && bytes.rfind("ours", 0) == 0;
+    };
+    const ByteRange pieces[] = {{"ou", 2}, {"rs ", 3}, {"new", 3}};
+    ReplaceRules refuse;
+    refuse.linkedFileIsOurs = ours;
+    ReplaceRules replaceLink = refuse;
+    replaceLink.replaceForeignLink = true;
+
+    ASSERT_EQ(symlink("other.txt", (folder / "a").c_str()), 0);
+    int error = 0;
+    EXPECT_FALSE(WriteFileAtomically(folder / "a", pieces, 3, refuse, &error));
+    EXPECT_EQ(error, kForeignFile);
+    EXPECT_EQ(FileErrorText(kForeignFile), "the link there leads to a file of another kind");
+    EXPECT_TRUE(WriteFileAtomically(folder / "a", pieces, 3, replaceLink, &error));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(other, bytes, 100));
+    EXPECT_EQ(bytes, "other kind");
+    struct stat st;
+    ASSERT_EQ(lstat((folder / "a").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link itself was replaced";
+    ASSERT_TRUE(ReadWholeFile(folder / "a", bytes, 100));
+    EXPECT_EQ(bytes, "ours new");
+
+    // To nothing yet, then to a file of its kind: followed both times.
+    ASSERT_EQ(symlink("made.txt", (folder / "b").c_str()), 0);
+    EXPECT_TRUE(WriteFileAtomically(folder / "b", pieces, 3, refuse, &error));
+    EXPECT_TRUE(WriteFileAtomically(folder / "b", pieces, 2, refuse, &error));
+    ASSERT_TRUE(ReadWholeFile(folder / "made.txt", bytes, 100));
+    EXPECT_EQ(bytes, "ours ");
+    ASSERT_EQ(lstat((folder / "b").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    ReplaceRules keep;
+    keep.keepUnchanged = true;
+    ASSERT_EQ(stat((folder / "made.txt").c_str(), &st), 0);
+    const ino_t inode = st.st_ino;
+    EXPECT_TRUE(WriteFileAtomically(folder / "made.txt", pieces, 2, keep, &error));
+    ASSERT_EQ(stat((folder / "made.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode) << "the same bytes were written again";
+    EXPECT_TRUE(WriteFileAtomically(folder / "made.txt", pieces, 3, keep, &error));
+    ASSERT_EQ(stat((folder / "made.txt").c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, inode);
+}
+
 TEST(AtomicFile, StaleTemporaryFilesOfEndedWritersAreRemovedAndNothingElse) {
     TempFolder dir;
     const pid_t ended = EndedPid();

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev liblapacke-dev
   fonts-liberation
   xvfb xauth xdotool xclip x11-utils
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 if [ "${NUMBRIX_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$NUMBRIX_EXTRA_PACKAGES"

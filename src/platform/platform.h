@@ -302,7 +302,8 @@ public:
     virtual void SetWaitCursor(bool wait) = 0;
     // Starts a program with an argument list, never through a shell.
     virtual bool Launch(const std::string& program, const std::vector<std::string>& args) = 0;
-    // Opens a document with the desktop's own opener for its type.
+    // Opens a document with the desktop's own opener for its type; false when the opener could
+    // not be started or reports that nothing can show the document.
     virtual bool OpenDocument(const std::string& path) = 0;
 
     virtual int SystemIconSize() const = 0;

@@ -216,6 +216,10 @@ public:
     virtual void SetIcon(int iconId) = 0;
     // Top-level only: the user cannot make the client area smaller than this.
     virtual void SetMinimumClientSize(int width, int height) = 0;
+    // Top-level only: where the program draws the window's frame itself (Wayland without the
+    // compositor's decorations), the narrowest client area whose title bar shows the whole
+    // title; 0 where the window system draws the frame and its title.
+    virtual int TitleFrameWidth() const = 0;
 };
 
 // A tooltip control shared by the buttons of one keypad.
@@ -309,6 +313,10 @@ public:
     virtual int SystemIconSize() const = 0;
     // The desktop's usable area in the coordinates top-level windows are placed in.
     virtual Rect DesktopRect() const = 0;
+    // False where the window system keeps the places of top-level windows to itself (Wayland):
+    // a program can neither place its window nor learn where it is, and the window's rectangle
+    // reads as at (0, 0).
+    virtual bool WindowPositionsKnown() const = 0;
 
     // Runs the event loop until Quit; returns the quit code.
     virtual int Run() = 0;

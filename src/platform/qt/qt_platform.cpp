@@ -538,6 +538,11 @@ Rect QtPlatform::DesktopRect() const {
     return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
+// A Wayland compositor places the windows and tells no client where they are.
+bool QtPlatform::WindowPositionsKnown() const {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 int QtPlatform::Run() {
     if (quitRequested_) return quitCode_;
     // The windows of the start get their icon at the main window's first paint; one that is

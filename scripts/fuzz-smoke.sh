@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${NUMBRIX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 seconds="${FUZZ_SECONDS:-9}"
-NUMBRIX_EXTRA_PACKAGES="clang clang-14 libclang-rt-14-dev" "$here/scripts/install-deps.sh"
+NUMBRIX_EXTRA_PACKAGES="clang clang-14 libclang-rt-14-dev" "$here/scripts/install-deps.sh" run
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DNUMBRIX_FUZZ=ON -DNUMBRIX_QT=OFF -DNUMBRIX_TESTS=OFF \
   -DNUMBRIX_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null

@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Numbrix needs to build, run and test. Idempotent: only
-# missing packages are fetched. Runs as root, or through sudo when available.
+# install-deps.sh run|test: installs the Debian 12 packages Numbrix needs to build and run it
+# (run), or to build it and pass the whole test suite (test: those and the test tools).
+# Idempotent: only missing packages are fetched. Runs as root, or through sudo when available.
 set -euo pipefail
 
-packages=(
+# The compiler and build tools, Qt 6 with the X and GL headers it builds against, and the
+# faces the settings name.
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev libxcb-shm0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev liblapacke-dev
   fonts-liberation
-  xvfb xauth xdotool xclip x11-utils
-  desktop-file-utils appstream dpkg-dev file
 )
+# GoogleTest and Benchmark, OpenBLAS and LAPACKE beside the matrix benchmark, a virtual X server
+# and the tools the end-to-end tests type and read with, a Wayland compositor and Qt's Wayland
+# plugin for the Wayland session, and the checkers of the installed files and the Debian
+# package.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev liblapacke-dev
+  xvfb xauth xdotool xclip x11-utils weston qt6-wayland
+  desktop-file-utils appstream dpkg-dev file lintian
+)
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: install-deps.sh run|test" >&2
+    exit 2
+    ;;
+esac
 if [ "${NUMBRIX_EXTRA_PACKAGES:-}" ]; then
   read -r -a extra <<<"$NUMBRIX_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

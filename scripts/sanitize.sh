@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${NUMBRIX_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" test
 # The window system is not needed by the unit tests; without it, and at -O1 with line
 # tables only, the build stays short.
 # Warnings are not errors here: scripts/test.sh holds the tree to -Werror, and g++ 12 warns

@@ -78,7 +78,15 @@ bool ShowHelp(Window* owner, std::string_view browserPath) {
     std::string chosen;
     if (!platform.OpenFileDialog(owner, options, chosen) || chosen.empty()) return false;
     // The chosen browser serves this once; the setting stays, so the next failure asks again.
-    return platform.Launch(chosen, {file});
+    if (platform.Launch(chosen, {file})) return true;
+    // Nothing more can be tried: the user learns where the manual is, to open it another way.
+    platform.MessageBox(owner,
+                        chosen +
+                            " could not be started, so the manual cannot be shown.\n\n"
+                            "The manual is the file " +
+                            file,
+                        "Sorry", kMbOk | kMbIconExclamation);
+    return false;
 }
 
 }  // namespace nbx

@@ -14,8 +14,8 @@ constexpr const char* kHelpFileName = "numbrix.htm";
 constexpr const char* kDefaultHelpBrowser = "x-www-browser";
 
 // Opens the help file, asking over owner when nothing opens it. browserPath is the browser
-// setting (may be empty). True when a viewer or browser started; a failure of the last attempt
-// is not reported.
+// setting (may be empty). True when a viewer or browser started; when the browser the user
+// picked does not start either, a box says so and names the help file.
 bool ShowHelp(Window* owner, std::string_view browserPath);
 
 // The help file: beside the program, else in the installed data folder

@@ -199,11 +199,14 @@ void PutUnitName(RecordWriter& w, size_t at, const C& c) {
     w.PutFixedString(at, c.engine.currentUnit ? c.engine.currentUnit->Name() : "", kNameField);
 }
 
-// Left, top, width and height.
+// Left, top, width and height. Where the window system does not tell the window's place, the
+// place the record had stays (a Wayland session must not move the next X11 start to the
+// corner); the size is the window's own.
 void PutWindowRect(RecordWriter& w, size_t at, const C& c) {
     const Rect r = c.mainWindow ? c.mainWindow->NormalRect() : c.savedWindowRect;
-    w.PutInt32(at, r.left);
-    w.PutInt32(at + 4, r.top);
+    const bool placeKnown = !c.mainWindow || ThePlatform().WindowPositionsKnown();
+    w.PutInt32(at, placeKnown ? r.left : c.savedWindowRect.left);
+    w.PutInt32(at + 4, placeKnown ? r.top : c.savedWindowRect.top);
     w.PutInt32(at + 8, r.right - r.left);
     w.PutInt32(at + 12, r.bottom - r.top);
 }
@@ -316,9 +319,9 @@ void Calculator::Start(Window* window) {
 
     mainWindow->SetBackgroundColour(settings.bodyColour);
 
-    savedWindowRect = UsableWindowRect(savedWindowRect);
-    mainWindow->Move(savedWindowRect.left, savedWindowRect.top, savedWindowRect.Width(),
-                     savedWindowRect.Height(), false);
+    // The record's own rectangle is kept for a window system that does not tell positions.
+    const Rect placed = UsableWindowRect(savedWindowRect);
+    mainWindow->Move(placed.left, placed.top, placed.Width(), placed.Height(), false);
 
     engine.stack->SetFileName(kDefaultDataFileName);
     if (engine.stack->DataFileKept()) {
@@ -371,6 +374,8 @@ void Calculator::SetTitle() {
         std::snprintf(title, sizeof title, "%s", kProductName);
     }
     mainWindow->SetText(title);
+    // A frame of the program's own must be wide enough for the new title.
+    if (mainWindow->TitleFrameWidth() > 0) FitWindowToKeypads();
 }
 
 // ---------------------------------------------------------------- layout and painting
@@ -412,8 +417,9 @@ void Calculator::FitWindowToKeypads() {
     const int extraW = std::max(0, outer.Width() - client.Width());
     const int extraH = std::max(0, outer.Height() - client.Height());
     const bool haveDesk = desk.Width() > extraW && desk.Height() > extraH;
-    // A minimum larger than the screen would push the window off it.
-    Point minimum = needed;
+    // A minimum larger than the screen would push the window off it. Where the program draws
+    // the frame, its title shows whole.
+    Point minimum = {std::max(needed.x, mainWindow->TitleFrameWidth()), needed.y};
     if (haveDesk) {
         minimum.x = std::min(minimum.x, desk.Width() - extraW);
         minimum.y = std::min(minimum.y, desk.Height() - extraH);

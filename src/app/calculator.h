@@ -175,7 +175,8 @@ public:
     int32_t reserved2 = 0;
     int32_t reserved3 = 0;
 
-    // The window rectangle of the last saved or default placement.
+    // The window rectangle the Mode record held (or the default placement), as read: the
+    // window is placed at a usable version of it.
     Rect savedWindowRect{50, 50, 50 + 234, 50 + 328};
 
 private:

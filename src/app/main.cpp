@@ -1,4 +1,8 @@
-// The numbrix program: the calculator on the real window system. Its arguments are not used.
+// The numbrix program: the calculator on the real window system. Of its arguments only --help
+// and --version are its own; they are answered before anything of the window system starts.
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/signals.h"
 #include "platform/qt/qt_platform.h"
@@ -20,6 +24,10 @@ int RunWithOrderlyShutdown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answer = nbx::CommandLineAnswer(argc, argv)) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     // Caught from the first moment: a signal during the window system's own start-up or the
     // loading of the properties waits in the pipe for the event loop, which then closes.
     nbx::InstallShutdownSignals();

@@ -221,6 +221,10 @@ public:
     virtual void SetIcon(int iconId) = 0;
     // Top-level only: the user cannot make the client area smaller than this.
     virtual void SetMinimumClientSize(int width, int height) = 0;
+    // Top-level only: where the program draws the window's frame itself (Wayland without the
+    // compositor's decorations), the narrowest client area whose title bar shows the whole
+    // title; 0 where the window system draws the frame and its title.
+    virtual int TitleFrameWidth() const = 0;
 };
 
 // A tooltip control shared by the buttons of one keypad.
@@ -307,12 +311,17 @@ public:
     virtual void SetWaitCursor(bool wait) = 0;
     // Starts a program with an argument list, never through a shell.
     virtual bool Launch(const std::string& program, const std::vector<std::string>& args) = 0;
-    // Opens a document with the desktop's own opener for its type.
+    // Opens a document with the desktop's own opener for its type; false when the opener could
+    // not be started or reports that nothing can show the document.
     virtual bool OpenDocument(const std::string& path) = 0;
 
     virtual int SystemIconSize() const = 0;
     // The desktop's usable area in the coordinates top-level windows are placed in.
     virtual Rect DesktopRect() const = 0;
+    // False where the window system keeps the places of top-level windows to itself (Wayland):
+    // a program can neither place its window nor learn where it is, and the window's rectangle
+    // reads as at (0, 0).
+    virtual bool WindowPositionsKnown() const = 0;
 
     // Runs the event loop until Quit; returns the quit code.
     virtual int Run() = 0;

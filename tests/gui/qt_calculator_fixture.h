@@ -33,7 +33,9 @@ protected:
     void TearDown() override {
         CloseQt();
         CloseSettingsKey();
-        if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
+        if (!savedCwd_.empty()) {
+            EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+        }
     }
 
     void StartQt() {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # deb_test.sh BUILD_DIR EXPECTED_FILES VERSION [SESSION_SCRIPT CLOSE_WINDOW]
-# Builds the Debian package with CPack and checks its control fields, its dependencies and its
-# file list. With NUMBRIX_DEB_CHROOT=1 (as root, with debootstrap) it also installs the package
+# Builds the Debian package with CPack and checks its control fields, its dependencies, its
+# file list, its documentation (changelog, copyright, man page), that the program is stripped
+# and answers --version without a display, and that lintian finds no error or warning. With NUMBRIX_DEB_CHROOT=1 (as root, with debootstrap) it also installs the package
 # with dpkg -i into a fresh Debian 12 root, lets apt pull the dependencies, and runs numbrix
 # there under xvfb-run: the window appears, 2+3*4= gives 14 on the clipboard, and a close
 # leaves a clean exit. Exit code 77: the Debian packaging tools are not here, or (outside CI)
 # no Debian mirror can be reached; with CI=true that is a failure.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/fresh-root.sh"
+source_data=$(cd "$(dirname "$0")/../../data" && pwd)
 build=$(cd "$1" && pwd)
 expected=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 version=$3
@@ -15,7 +17,7 @@ session=${4:-}
 close_window=${5:-}
 
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in dpkg-deb dpkg-shlibdeps cpack; do
+for tool in dpkg-deb dpkg-shlibdeps cpack lintian file; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     # scripts/install-deps.sh installs them: in CI, missing means a missing install step.
     [ "${CI:-}" = true ] && fail "$tool is not installed"
@@ -46,6 +48,16 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = math ] || fail "Section is $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
+# The synopsis, then a description of its own.
+[ "$(field Description | wc -l)" -ge 3 ] || fail "no extended description: $(field Description)"
+# The package names the project's pages as the AppStream data does.
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$source_data/com.ondrel.numbrix.metainfo.xml")
+[ -n "$homepage" ] && [ "$(field Homepage)" = "$homepage" ] ||
+  fail "Homepage is \"$(field Homepage)\", the metainfo's \"$homepage\""
+recommends=$(field Recommends)
+for p in xdg-utils qt6-wayland; do
+  case ", $recommends," in *", $p,"*) ;; *) fail "Recommends lacks $p: $recommends" ;; esac
+done
 depends=$(field Depends)
 # dpkg-shlibdeps read the program's libraries: Qt, xkbcommon and the C and C++ runtimes.
 # fonts-liberation: the faces the settings name (Arial, Arial Narrow) by their metrics.
@@ -65,6 +77,30 @@ if command -v readelf >/dev/null 2>&1 &&
    readelf -d "$work/unpacked/usr/bin/numbrix" | grep -Eq 'R(UN)?PATH'; then
   fail "the packaged program keeps a build-tree run path"
 fi
+# Debian ships programs stripped.
+file -b "$work/unpacked/usr/bin/numbrix" | grep -q ', stripped' ||
+  fail "usr/bin/numbrix is not stripped: $(file -b "$work/unpacked/usr/bin/numbrix")"
+# The changelog's newest entry is this version, and both it and the man page are gzip -9n.
+doc="$work/unpacked/usr/share/doc/numbrix"
+[ "$(zcat "$doc/changelog.gz" | head -1 | sed -n 's/^numbrix (\([^)]*\)).*/\1/p')" = "$version" ] ||
+  fail "the changelog's first entry is not $version: $(zcat "$doc/changelog.gz" | head -1)"
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not machine-readable"
+man_page="$work/unpacked/usr/share/man/man1/numbrix.1.gz"
+zcat "$man_page" | grep -q '^\.TH NUMBRIX 1 ' || fail "numbrix.1.gz is not the man page"
+# --version answers before anything of the window system, so no display is needed.
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/unpacked/usr/bin/numbrix" --version) ||
+  fail "numbrix --version failed without a display"
+[ "$answer" = "numbrix $version" ] || fail "numbrix --version says \"$answer\""
+
+# lintian at its default level: no error and no warning. The informational and pedantic tags
+# are shown for the log.
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1; then
+  cat "$work/lintian.txt"
+  fail "lintian finds errors or warnings in the package"
+fi
+echo "lintian: no errors or warnings; informational and pedantic tags:"
+lintian --pedantic --display-info --fail-on none "$deb" 2>&1 | sed 's/^/  /'
 echo "package OK: $(basename "$deb"), Depends: $depends"
 
 # --- a fresh Debian 12 -------------------------------------------------------------------

@@ -44,6 +44,22 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the met
 grep -q '<launchable type="desktop-id">numbrix.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch numbrix.desktop"
 
+# Screenshots are the ones docs/ holds, published under the project's homepage; the bug
+# tracker is there too.
+docs=$(cd "$(dirname "$0")/../../docs" && pwd)
+homepage=$(sed -n 's|.*<url type="homepage">\(https://[^<]*/\)</url>.*|\1|p' "$metainfo")
+[ -n "$homepage" ] || fail "the metainfo has no https homepage ending with /"
+grep -q "<url type=\"bugtracker\">$homepage" "$metainfo" || fail "the bug tracker is not under $homepage"
+images=$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$metainfo")
+[ -n "$images" ] || fail "the metainfo has no screenshots"
+for image in $images; do
+  case "$image" in "${homepage}screenshots/"*) ;; *) fail "screenshot $image is not under ${homepage}screenshots/" ;; esac
+  [ -f "$docs/$(basename "$image")" ] || fail "screenshot $image is not one of docs/"
+done
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
+grep -q '<release version="'"$("$prefix/bin/numbrix" --version | sed 's/^numbrix //')"'"' "$metainfo" ||
+  fail "the metainfo has no release entry for this version"
+
 manual="$prefix/share/numbrix/numbrix.htm"
 # The help launcher looks for <prefix>/share/numbrix/numbrix.htm beside <prefix>/bin.
 grep -q '<title>Numbrix' "$manual" || fail "numbrix.htm has no Numbrix title"

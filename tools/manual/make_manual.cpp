@@ -4,9 +4,12 @@
 //
 //   numbrix_manual TEMPLATE OUTPUT         writes the manual to OUTPUT
 //   numbrix_manual --check TEMPLATE FILE   fails when FILE is not what TEMPLATE gives today
+//   numbrix_manual --man TEMPLATE OUTPUT   writes the man page, its key list from the same tables
+//   numbrix_manual --check-man TEMPLATE FILE   the same check for the man page
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -257,6 +260,24 @@ constexpr Description kDescriptions[] = {
     {kCmdUnbound303, kReserved, "nothing"},
 };
 
+// The keys of each command, in the table's order; false when a command has a key but no
+// description, so that neither the manual nor the man page can leave a key out.
+bool KeysByCommand(std::map<int, std::vector<const Accelerator*>>& keysOf) {
+    bool ok = true;
+    for (const Accelerator& a : AcceleratorTable()) keysOf[a.command].push_back(&a);
+    for (const auto& entry : keysOf) {
+        bool described = false;
+        for (const Description& d : kDescriptions)
+            described = described || d.command == entry.first;
+        if (!described) {
+            std::fprintf(stderr, "numbrix_manual: command %d has a key but no description\n",
+                         entry.first);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 // One key as the manual writes it, named as the tooltips name it: a key of the keyboard with
 // its modifiers, or a typed character (class "typed").
 std::string KeyHtml(const Accelerator& a) {
@@ -276,20 +297,8 @@ std::string KeyHtml(const Accelerator& a) {
 }
 
 bool KeyboardSection(std::string& out) {
-    std::map<int, std::vector<std::string>> keysOf;
-    bool ok = true;
-    for (const Accelerator& a : AcceleratorTable()) {
-        keysOf[a.command].push_back(KeyHtml(a));
-    }
-    for (const auto& [command, keys] : keysOf) {
-        bool described = false;
-        for (const Description& d : kDescriptions) described = described || d.command == command;
-        if (!described) {
-            std::fprintf(stderr, "numbrix_manual: command %d has a key but no description\n",
-                         command);
-            ok = false;
-        }
-    }
+    std::map<int, std::vector<const Accelerator*>> keysOf;
+    const bool ok = KeysByCommand(keysOf);
     std::ostringstream s;
     for (int g = 0; g < kGroupCount; ++g) {
         s << "<h3 id=\"keys-" << g << "\">" << kGroupTitles[g] << "</h3>\n";
@@ -299,10 +308,121 @@ bool KeyboardSection(std::string& out) {
             const auto it = keysOf.find(d.command);
             if (it == keysOf.end()) continue;
             s << "<tr data-command=\"" << d.command << "\"><td>";
-            for (size_t k = 0; k < it->second.size(); ++k) s << (k ? " " : "") << it->second[k];
+            for (size_t k = 0; k < it->second.size(); ++k)
+                s << (k ? " " : "") << KeyHtml(*it->second[k]);
             s << "</td><td>" << d.text << "</td></tr>\n";
         }
         s << "</table>\n";
+    }
+    out = s.str();
+    return ok;
+}
+
+// ------------------------------------------------------------------ the man page
+
+// UTF-8 text for a roff text line: backslashes and minus signs escaped, anything beyond ASCII
+// as a Unicode escape so that the page reads the same in any locale.
+std::string Roff(const std::string& utf8, bool minusSigns) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            if (c == '\\') {
+                out += "\\e";
+            } else if (c == '-' && minusSigns) {
+                out += "\\-";
+            } else {
+                out += static_cast<char>(c);
+            }
+            continue;
+        }
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        uint32_t code = c & (0x3F >> extra);
+        for (int k = 0; k < extra && i + 1 < utf8.size(); ++k)
+            code = code << 6 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+        char escape[16];
+        std::snprintf(escape, sizeof escape, "\\[u%04X]", static_cast<unsigned>(code));
+        out += escape;
+    }
+    return out;
+}
+
+// The descriptions' HTML as plain UTF-8: e<sup>x</sup> becomes e^x, entities their characters.
+// An entity not listed here is an error, so that the man page never shows markup.
+bool HtmlToText(const std::string& html, std::string& text) {
+    struct Entity {
+        const char* name;
+        const char* utf8;
+    };
+    static constexpr Entity kEntities[] = {
+        {"&amp;", "&"},       {"&lt;", "<"},           {"&gt;", ">"},
+        {"&quot;", "\""},     {"&#39;", "'"},          {"&ordm;", "\xC2\xBA"},
+        {"&pi;", "\xCF\x80"}, {"&times;", "\xC3\x97"}, {"&hellip;", "\xE2\x80\xA6"},
+    };
+    text.clear();
+    for (size_t i = 0; i < html.size();) {
+        if (html.compare(i, 5, "<sup>") == 0) {
+            text += '^';
+            i += 5;
+        } else if (html.compare(i, 6, "</sup>") == 0) {
+            i += 6;
+        } else if (html[i] == '&') {
+            bool known = false;
+            for (const Entity& e : kEntities) {
+                const size_t n = std::strlen(e.name);
+                if (html.compare(i, n, e.name) == 0) {
+                    text += e.utf8;
+                    i += n;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known) {
+                std::fprintf(stderr, "numbrix_manual: no plain text for the entity in \"%s\"\n",
+                             html.c_str());
+                return false;
+            }
+        } else if (html[i] == '<') {
+            std::fprintf(stderr, "numbrix_manual: no plain text for the markup in \"%s\"\n",
+                         html.c_str());
+            return false;
+        } else {
+            text += html[i++];
+        }
+    }
+    return true;
+}
+
+// A key in bold; a typed character in quotes as well, as the page's note says.
+std::string KeyRoff(const Accelerator& a) {
+    const std::string name = Roff(Cp1252ToUtf8(KeyName(a)), true);
+    if (a.kind == Accelerator::Character) return "\\(oq\\fB" + name + "\\fR\\(cq";
+    return "\\fB" + name + "\\fR";
+}
+
+// A text line that starts with a period or an apostrophe would be read as a request.
+std::string TextLine(const std::string& roff) {
+    if (!roff.empty() && (roff[0] == '.' || roff[0] == '\'')) return "\\&" + roff;
+    return roff;
+}
+
+bool ManKeyboardSection(std::string& out) {
+    std::map<int, std::vector<const Accelerator*>> keysOf;
+    bool ok = KeysByCommand(keysOf);
+    std::ostringstream s;
+    for (int g = 0; g < kGroupCount; ++g) {
+        s << ".SS " << kGroupTitles[g] << "\n";
+        for (const Description& d : kDescriptions) {
+            if (d.group != g) continue;
+            const auto it = keysOf.find(d.command);
+            if (it == keysOf.end()) continue;
+            std::string keys;
+            for (size_t k = 0; k < it->second.size(); ++k)
+                keys += (k ? ", " : "") + KeyRoff(*it->second[k]);
+            std::string text;
+            ok = HtmlToText(d.text, text) && ok;
+            s << ".TP\n" << TextLine(keys) << "\n" << TextLine(Roff(text, false)) << "\n";
+        }
     }
     out = s.str();
     return ok;
@@ -480,27 +600,37 @@ bool EmbedImages(std::string& manual, const std::string& folder) {
     return true;
 }
 
-bool MakeManual(const char* templatePath, std::string& manual) {
-    if (!ReadFile(templatePath, manual)) {
+// What the template becomes: the manual (HTML) or the man page (roff).
+enum class Output { Manual, ManPage };
+
+bool Make(Output kind, const char* templatePath, std::string& text) {
+    if (!ReadFile(templatePath, text)) {
         std::fprintf(stderr, "numbrix_manual: cannot read %s\n", templatePath);
         return false;
     }
-    const std::string path(templatePath);
-    const size_t slash = path.rfind('/');
-    if (!EmbedImages(manual, slash == std::string::npos ? "" : path.substr(0, slash + 1)))
-        return false;
-    std::string keyboard;
-    bool ok = KeyboardSection(keyboard);
-    ok = Replace(manual, "<!--@KEYBOARD@-->", keyboard) && ok;
-    ok = Replace(manual, "<!--@KEYPADS@-->", KeypadSection()) && ok;
+    bool ok = true;
+    if (kind == Output::ManPage) {
+        std::string keyboard;
+        ok = ManKeyboardSection(keyboard);
+        ok = Replace(text, ".\\\"@KEYBOARD@\n", keyboard) && ok;
+    } else {
+        const std::string path(templatePath);
+        const size_t slash = path.rfind('/');
+        if (!EmbedImages(text, slash == std::string::npos ? "" : path.substr(0, slash + 1)))
+            return false;
+        std::string keyboard;
+        ok = KeyboardSection(keyboard);
+        ok = Replace(text, "<!--@KEYBOARD@-->", keyboard) && ok;
+        ok = Replace(text, "<!--@KEYPADS@-->", KeypadSection()) && ok;
+    }
     // The version the About window shows.
-    ok = Replace(manual, "@VERSION@", kProductVersionText) && ok;
+    ok = Replace(text, "@VERSION@", kProductVersionText) && ok;
     return ok;
 }
 
-int Check(const char* templatePath, const char* path) {
+int Check(Output kind, const char* templatePath, const char* path) {
     std::string wanted;
-    if (!MakeManual(templatePath, wanted)) return 2;
+    if (!Make(kind, templatePath, wanted)) return 2;
     std::string actual;
     if (!ReadFile(path, actual)) {
         std::fprintf(stderr, "numbrix_manual: cannot read %s\n", path);
@@ -527,25 +657,35 @@ int Check(const char* templatePath, const char* path) {
     return 1;
 }
 
+int Write(Output kind, const char* templatePath, const char* outputPath) {
+    std::string text;
+    if (!Make(kind, templatePath, text)) return 1;
+    std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "numbrix_manual: cannot write %s\n", outputPath);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace nbx
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--check") return nbx::Check(argv[2], argv[3]);
-    if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: numbrix_manual TEMPLATE OUTPUT\n"
-                     "       numbrix_manual --check TEMPLATE FILE\n");
-        return 2;
-    }
-    std::string manual;
-    if (!nbx::MakeManual(argv[1], manual)) return 1;
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << manual;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "numbrix_manual: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    using nbx::Output;
+    const std::string first = argc > 1 ? argv[1] : "";
+    const Output kind =
+        first == "--man" || first == "--check-man" ? Output::ManPage : Output::Manual;
+    if (argc == 4 && (first == "--check" || first == "--check-man"))
+        return nbx::Check(kind, argv[2], argv[3]);
+    if (argc == 4 && first == "--man") return nbx::Write(kind, argv[2], argv[3]);
+    if (argc == 3 && first.rfind("--", 0) != 0) return nbx::Write(kind, argv[1], argv[2]);
+    std::fprintf(stderr,
+                 "usage: numbrix_manual TEMPLATE OUTPUT\n"
+                 "       numbrix_manual --check TEMPLATE FILE\n"
+                 "       numbrix_manual --man TEMPLATE OUTPUT\n"
+                 "       numbrix_manual --check-man TEMPLATE FILE\n");
+    return 2;
 }

@@ -62,6 +62,16 @@ void HeadlessWindow::Destroy() {
     platform.Forget(this);  // deletes this
 }
 
+Rect HeadlessWindow::WindowRect() const {
+    if (kind != WindowKind::Main || platform.windowPositionsKnown) return rect;
+    return {0, 0, rect.Width(), rect.Height()};
+}
+
+int HeadlessWindow::TitleFrameWidth() const {
+    if (kind != WindowKind::Main || !platform.ownFrameTitleWidth) return 0;
+    return platform.ownFrameTitleWidth(text);
+}
+
 void HeadlessWindow::Move(int x, int y, int width, int height, bool repaint) {
     const bool resized = width != rect.Width() || height != rect.Height();
     rect = {x, y, x + width, y + height};

@@ -43,8 +43,8 @@ public:
     void Destroy() override;
     void Move(int x, int y, int width, int height, bool repaint) override;
     Rect ClientRect() const override { return {0, 0, rect.Width(), rect.Height()}; }
-    Rect WindowRect() const override { return rect; }
-    Rect NormalRect() const override { return rect; }
+    Rect WindowRect() const override;
+    Rect NormalRect() const override { return WindowRect(); }
     void Show(int showCommand) override;
     bool IsVisible() const override { return visible; }
     bool IsMinimised() const override { return minimised; }
@@ -72,6 +72,7 @@ public:
     void CheckMenuItem(int command, bool checked) override;
     void SetIcon(int iconId) override { icon = iconId; }
     void SetMinimumClientSize(int width, int height) override { minimumClient = {width, height}; }
+    int TitleFrameWidth() const override;
 
     HeadlessPlatform& platform;
     WindowKind kind;
@@ -140,6 +141,7 @@ public:
     bool OpenDocument(const std::string& path) override;
     int SystemIconSize() const override { return 32; }
     Rect DesktopRect() const override { return desktop; }
+    bool WindowPositionsKnown() const override { return windowPositionsKnown; }
     int Run() override;
     void Quit(int code) override;
     void PostCommand(Window* window, int id) override;
@@ -195,6 +197,12 @@ public:
     SystemTime utcTime;
     int64_t unixSeconds = 0;
     Rect desktop{0, 0, 1920, 1080};
+    // False: the window system is one that does not tell positions (as Wayland); main windows'
+    // rectangles then read as at (0, 0), wherever they were moved.
+    bool windowPositionsKnown = true;
+    // Set: the program draws its main window's frame, whose title bar needs this client width
+    // for a title; unset: the window system's frame (TitleFrameWidth is 0).
+    std::function<int(const std::string& title)> ownFrameTitleWidth;
     uint64_t nowMs = 0;
     std::deque<int> popupAnswers;  // empty: dismissed (0)
     std::vector<std::vector<MenuItem>> popups;

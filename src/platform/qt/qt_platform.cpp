@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
@@ -500,8 +501,29 @@ bool QtPlatform::Launch(const std::string& program, const std::vector<std::strin
     return QProcess::startDetached(FromNativePath(program), arguments);
 }
 
+// xdg-open answers at once when it finds no viewer (it exits with an error) and when the
+// desktop's own opener hands the file on; with no desktop it runs the viewer itself and waits
+// for it. Qt's openUrl only starts xdg-open and so reports success either way: the opener is
+// run here and given this long to fail; still running, it has started a viewer.
+constexpr int kOpenerVerdictMs = 2000;
+
 bool QtPlatform::OpenDocument(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromNativePath(path)));
+    const QString file = FromNativePath(path);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    auto* process = new QProcess(qApp);
+    // The viewer inherits the program's own output, never a pipe that closes with the process.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(opener, {file});
+    if (!process->waitForStarted() || process->waitForFinished(kOpenerVerdictMs)) {
+        const bool opened = process->exitStatus() == QProcess::NormalExit &&
+                            process->error() == QProcess::UnknownError && process->exitCode() == 0;
+        delete process;
+        return opened;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
 }
 
 int QtPlatform::SystemIconSize() const {
@@ -514,6 +536,11 @@ Rect QtPlatform::DesktopRect() const {
     if (!screen) return {0, 0, 1024, 768};
     const QRect g = screen->availableVirtualGeometry();
     return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+// A Wayland compositor places the windows and tells no client where they are.
+bool QtPlatform::WindowPositionsKnown() const {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
 }
 
 int QtPlatform::Run() {

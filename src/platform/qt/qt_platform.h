@@ -128,6 +128,7 @@ public:
     void SetMenuBar(const std::vector<MenuItem>& menu) override;
     void AttachMenuBar(bool attached) override;
     void SetMinimumClientSize(int width, int height) override;
+    int TitleFrameWidth() const override;
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
     void CheckMenuItem(int command, bool checked) override;
     void SetIcon(int iconId) override;
@@ -240,6 +241,7 @@ public:
     bool OpenDocument(const std::string& path) override;
     int SystemIconSize() const override;
     Rect DesktopRect() const override;
+    bool WindowPositionsKnown() const override;
     int Run() override;
     void Quit(int code) override;
     void PostCommand(Window* window, int id) override;

@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -610,6 +611,27 @@ void QtWindow::SetMinimumClientSize(int width, int height) {
         menuHeight = forWidth > 0 ? forWidth : menuBar_->sizeHint().height();
     }
     widget_->setMinimumSize(width, height + menuHeight);
+}
+
+// On Wayland without the compositor's decorations Qt draws the frame: a 14-pixel title centred
+// over the window, three 18-pixel buttons 5 pixels apart and 8 from the right edge, the title
+// clipped 5 pixels before them. A centred title clears them when the window is its width plus
+// twice the buttons' room.
+constexpr int kOwnFrameButtonsRoom = 3 * 18 + 2 * 5 + 8 + 5;
+constexpr int kOwnFrameTitlePixels = 14;
+
+int QtWindow::TitleFrameWidth() const {
+    if (kind_ != WindowKind::Main || !widget_) return 0;
+    if (!QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) return 0;
+    const QWindow* handle = widget_->windowHandle();
+    // The compositor's own frame (or none) leaves the window without margins.
+    if (!handle) return 0;
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) return 0;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(kOwnFrameTitlePixels);
+    const int title = QFontMetrics(font).horizontalAdvance(widget_->windowTitle());
+    return std::max(0, title + 2 * kOwnFrameButtonsRoom - frame.left() - frame.right());
 }
 
 void QtWindow::SetIcon(int) {

@@ -112,6 +112,24 @@ TEST_F(HelpTest, ChosenBrowserServesOnceAndTheNextFailureAsksAgain) {
     EXPECT_EQ(platform.fileDialogs.size(), 1u);
 }
 
+// When the picked browser does not start either, nothing is left to try: a box says so and
+// names the manual, so that the user can open it another way.
+TEST_F(HelpTest, AFailureOfTheLastAttemptNamesTheManual) {
+    Starts(false, {});
+    platform.boxAnswers = {kIdOk, kIdOk};
+    platform.fileAnswers = {std::string(kChosen)};
+    Key(kHelpCommand);
+    EXPECT_EQ(platform.launches,
+              (std::vector<Launch>{Of("/usr/bin/configured-browser"), Of(kChosen)}));
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    const auto& box = platform.boxes[1];
+    EXPECT_EQ(box.caption, "Sorry");
+    EXPECT_EQ(box.style, kMbOk | kMbIconExclamation);
+    EXPECT_EQ(box.owner, mainWindow);
+    EXPECT_NE(box.text.find(kChosen), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("The manual is the file " + helpFile), std::string::npos) << box.text;
+}
+
 // A setting with spaces or shell characters is one program name, and the file its one
 // argument: nothing is split or interpreted.
 TEST_F(HelpTest, ProgramsGetAnArgumentListNotACommandLine) {

@@ -245,6 +245,61 @@ TEST_F(StoredModeTest, AWindowFarOffTheDesktopComesBackIntoView) {
     }
 }
 
+// A window system that does not tell where the window is (Wayland) reads every place as
+// (0, 0): the place the record had is written back, the size is the window's own.
+TEST_F(StoredModeTest, WhereThePlaceIsUnknownTheRecordsPlaceStays) {
+    struct Case {
+        const char* what;
+        bool stored;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"a stored place", true, 700, 300},
+        {"a place off the desktop, from a monitor that is not there now", true, 5000, 3000},
+        {"no record: the default place", false, 50, 50},
+    };
+    platform.windowPositionsKnown = false;
+    for (const Case& c : cases) {
+        if (c.stored) {
+            std::vector<uint8_t> record(kModeRecordSize, 0);
+            Launch();
+            calc->WriteModeRecord(record.data());
+            Close();
+            RecordWriter w(record.data(), record.size());
+            w.PutInt32(1156, c.left);
+            w.PutInt32(1160, c.top);
+            StoreSettings("Mode", record);
+        } else {
+            std::remove(SettingsPath("Mode").c_str());
+        }
+        Launch();
+        ASSERT_EQ(mainWindow->WindowRect().left, 0) << c.what;
+        // The user makes the window larger.
+        const Rect before = mainWindow->WindowRect();
+        mainWindow->Move(0, 0, before.Width() + 40, before.Height() + 30, true);
+        Close();
+        const std::vector<uint8_t> saved = ReadFile(SettingsPath("Mode"));
+        ASSERT_EQ(saved.size(), static_cast<size_t>(kModeRecordSize)) << c.what;
+        RecordReader r(saved.data(), saved.size());
+        EXPECT_EQ(r.GetInt32(1156), c.left) << c.what;
+        EXPECT_EQ(r.GetInt32(1160), c.top) << c.what;
+        EXPECT_EQ(r.GetInt32(1164), before.Width() + 40) << c.what;
+        EXPECT_EQ(r.GetInt32(1168), before.Height() + 30) << c.what;
+    }
+}
+
+// Where the window system tells the place, the window's place is what is saved, (0, 0) too.
+TEST_F(StoredModeTest, WhereThePlaceIsKnownTheWindowsPlaceIsSaved) {
+    Launch();
+    mainWindow->Move(0, 0, 300, 400, true);
+    Close();
+    const std::vector<uint8_t> saved = ReadFile(SettingsPath("Mode"));
+    ASSERT_EQ(saved.size(), static_cast<size_t>(kModeRecordSize));
+    RecordReader r(saved.data(), saved.size());
+    EXPECT_EQ(r.GetInt32(1156), 0);
+    EXPECT_EQ(r.GetInt32(1160), 0);
+}
+
 TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
     std::vector<uint8_t> bytes(2 * kModeRecordSize + 1, 0x5A);
     for (size_t size = 0; size <= bytes.size(); ++size) {

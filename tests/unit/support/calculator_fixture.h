@@ -56,7 +56,9 @@ protected:
         } else {
             unsetenv("XDG_CONFIG_HOME");
         }
-        if (!savedCwd_.empty()) (void)chdir(savedCwd_.c_str());
+        if (!savedCwd_.empty()) {
+            EXPECT_EQ(chdir(savedCwd_.c_str()), 0);
+        }
     }
 
     // Runs the program's start-up sequence; the calculator is then theCalculator.

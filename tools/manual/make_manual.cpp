@@ -296,6 +296,20 @@ std::string KeyHtml(const Accelerator& a) {
     }
 }
 
+// When a key gives its command only at times, as the man page says it after the key.
+const char* ConditionRoff(KeyCondition when) {
+    switch (when) {
+        case KeyCondition::kCtrlCHyperbolic:
+            return " (\\fBCtrl+C copies\\fR off)";
+        case KeyCondition::kCtrlCCopies:
+            return " (\\fBCtrl+C copies\\fR on)";
+        case KeyCondition::kInArray:
+            return " (in an array)";
+        default:
+            return "";
+    }
+}
+
 bool KeyboardSection(std::string& out) {
     std::map<int, std::vector<const Accelerator*>> keysOf;
     const bool ok = KeysByCommand(keysOf);
@@ -397,7 +411,7 @@ bool HtmlToText(const std::string& html, std::string& text) {
 std::string KeyRoff(const Accelerator& a) {
     const std::string name = Roff(Cp1252ToUtf8(KeyName(a)), true);
     if (a.kind == Accelerator::Character) return "\\(oq\\fB" + name + "\\fR\\(cq";
-    return "\\fB" + name + "\\fR";
+    return "\\fB" + name + "\\fR" + ConditionRoff(a.when);
 }
 
 // A text line that starts with a period or an apostrophe would be read as a request.

@@ -26,7 +26,17 @@ std::string ManKey(const Accelerator& a) {
     for (char c : Cp1252ToUtf8(KeyName(a)))
         name += c == '-' ? std::string("\\-") : std::string(1, c);
     if (a.kind == Accelerator::Character) return "\\(oq\\fB" + name + "\\fR\\(cq";
-    return "\\fB" + name + "\\fR";
+    // A key that gives its command only at times says when, after the key.
+    switch (a.when) {
+        case KeyCondition::kCtrlCHyperbolic:
+            return "\\fB" + name + "\\fR (\\fBCtrl+C copies\\fR off)";
+        case KeyCondition::kCtrlCCopies:
+            return "\\fB" + name + "\\fR (\\fBCtrl+C copies\\fR on)";
+        case KeyCondition::kInArray:
+            return "\\fB" + name + "\\fR (in an array)";
+        default:
+            return "\\fB" + name + "\\fR";
+    }
 }
 
 class ManPageTest : public ::testing::Test {

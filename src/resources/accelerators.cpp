@@ -253,25 +253,29 @@ constexpr bool EveryKeyHasAName() {
 }
 static_assert(EveryKeyHasAName(), "a key of the table has no name for tooltips and menus");
 
-// In every context, no two entries that apply name the same key and modifiers.
-constexpr bool NoKeyTwiceIn(const KeyContext& context) {
-    for (size_t i = 0; i < kTable.size(); ++i) {
-        if (!kTable[i].AppliesIn(context)) continue;
-        for (size_t j = i + 1; j < kTable.size(); ++j) {
-            const Accelerator& a = kTable[i];
-            const Accelerator& b = kTable[j];
-            if (b.AppliesIn(context) && a.kind == b.kind && a.modifiers == b.modifiers &&
-                a.key == b.key) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-constexpr bool NoKeyTwice() {
+// Whether some context has both entries apply.
+constexpr bool ApplyTogether(const Accelerator& a, const Accelerator& b) {
     for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
         for (const bool inArray : {false, true}) {
-            if (!NoKeyTwiceIn({ctrlC, inArray})) return false;
+            const KeyContext context{ctrlC, inArray};
+            if (a.AppliesIn(context) && b.AppliesIn(context)) return true;
+        }
+    }
+    return false;
+}
+
+// In every context, no two entries that apply name the same key and modifiers. The contexts are
+// looked at only for entries of one key, so that the check stays within what a compiler
+// evaluates at compile time.
+constexpr bool NoKeyTwice() {
+    for (size_t i = 0; i < kTable.size(); ++i) {
+        const Accelerator& a = kTable[i];
+        for (size_t j = i + 1; j < kTable.size(); ++j) {
+            const Accelerator& b = kTable[j];
+            if (a.key == b.key && a.kind == b.kind && a.modifiers == b.modifiers &&
+                ApplyTogether(a, b)) {
+                return false;
+            }
         }
     }
     return true;

@@ -190,6 +190,7 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccShift, kVkDown, kCmdExtendDown, KeyCondition::kInArray},
     {Accelerator::VirtualKey, kAccShift, kVkHome, kCmdExtendRowStart, KeyCondition::kInArray},
     {Accelerator::VirtualKey, kAccShift, kVkEnd, kCmdExtendRowEnd, KeyCondition::kInArray},
+    {Accelerator::Character, 0, ',', kCmdDecimalPoint, KeyCondition::kDecimalComma},
 }};
 // clang-format on
 
@@ -271,7 +272,9 @@ constexpr bool NoKeyTwiceIn(const KeyContext& context) {
 constexpr bool NoKeyTwice() {
     for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
         for (const bool inArray : {false, true}) {
-            if (!NoKeyTwiceIn({ctrlC, inArray})) return false;
+            for (const bool decimalComma : {false, true}) {
+                if (!NoKeyTwiceIn({ctrlC, inArray, decimalComma})) return false;
+            }
         }
     }
     return true;
@@ -333,7 +336,7 @@ int TranslateKey(const KeyStroke& key, const KeyContext& context) {
         const unsigned alt = key.alt ? unsigned{kAccAlt} : 0u;
         for (const Accelerator& a : kTable) {
             if (a.kind == Accelerator::Character && a.key == key.character &&
-                (a.modifiers & unsigned{kAccAlt}) == alt) {
+                (a.modifiers & unsigned{kAccAlt}) == alt && a.AppliesIn(context)) {
                 return a.command;
             }
         }

@@ -84,8 +84,15 @@ bool ReadPastedNumber(std::string_view text, const NumberSeparators& separators,
     // Integer bases have no fraction and no grouping to write the locale's way.
     const bool integerBase = numberMode == kBinary || numberMode == kOctal ||
                              numberMode == kHexadecimal || numberMode == kBaseN;
+    // In the classic locale its form is the classic one, which the sexagesimal forms take
+    // without groups.
+    const bool classicLocale = separators.decimal == '.' && separators.group == ',';
+    NumberSeparators used = separators;
+    // Those forms group no digits, and a group separator could be one of their marks ("1'234").
+    if (numberMode == kAngle || numberMode == kTime) used.group = '\0';
     std::string classic;
-    const bool inLocale = !integerBase && LocaleNumberToClassic(text, separators, classic);
+    const bool inLocale =
+        !integerBase && !classicLocale && LocaleNumberToClassic(text, used, classic);
     // The classic form groups digits with commas; where the locale's decimal separator is the
     // comma, "12,345" is twelve and a fraction, as the user's other programs read it. A text
     // the display wrote with commas has its point too, so it never reads the locale's way.

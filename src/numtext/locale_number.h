@@ -28,7 +28,8 @@ bool LocaleNumberToClassic(std::string_view text, const NumberSeparators& separa
 // numbers have a fraction, in the locale's own. The classic form comes first, so that what the
 // display writes reads back as it was ("1.234" stays 1.234 in Germany), except that where the
 // locale writes its decimal separator as a comma, a text with a comma that reads as a number
-// of the locale is read the locale's way ("12,345" is 12.345 there, not 12345).
+// of the locale is read the locale's way ("12,345" is 12.345 there, not 12345). Angle and Time
+// take the locale's decimal separator in a bare number, without groups.
 bool ReadPastedNumber(std::string_view text, const NumberSeparators& separators, int32_t numberMode,
                       int32_t base, std::string& entry);
 

@@ -114,6 +114,12 @@ TEST(ReadPastedNumber, TakesTheClassicFormFirstThenTheLocales) {
         {"2,5", kGerman, kStatistics, "2.5"},
         {"2,5", kGerman, kFinancial, "2.5"},
         {"12,5", kGerman, kAngle, "12.5"},
+        {"12,5", kGerman, kTime, "12.5"},
+        // ... without groups, which the sexagesimal forms never have.
+        {"1.234,5", kGerman, kAngle, nullptr},
+        {"1'234", kSwiss, kAngle, nullptr},
+        {"1,234", kClassic, kAngle, nullptr},
+        {"1,234", kClassic, kTime, nullptr},
         // A comma that is the locale's decimal separator is one.
         {"12,345", kGerman, kDecimal, "12.345"},
         {"1,234", kFrench, kDecimal, "1.234"},

@@ -254,26 +254,30 @@ constexpr bool EveryKeyHasAName() {
 }
 static_assert(EveryKeyHasAName(), "a key of the table has no name for tooltips and menus");
 
-// In every context, no two entries that apply name the same key and modifiers.
-constexpr bool NoKeyTwiceIn(const KeyContext& context) {
-    for (size_t i = 0; i < kTable.size(); ++i) {
-        if (!kTable[i].AppliesIn(context)) continue;
-        for (size_t j = i + 1; j < kTable.size(); ++j) {
-            const Accelerator& a = kTable[i];
-            const Accelerator& b = kTable[j];
-            if (b.AppliesIn(context) && a.kind == b.kind && a.modifiers == b.modifiers &&
-                a.key == b.key) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-constexpr bool NoKeyTwice() {
+// Whether, in some context a key can be translated in, both entries apply.
+constexpr bool SomeContextHolds(const Accelerator& a, const Accelerator& b) {
     for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
         for (const bool inArray : {false, true}) {
             for (const bool decimalComma : {false, true}) {
-                if (!NoKeyTwiceIn({ctrlC, inArray, decimalComma})) return false;
+                const KeyContext context{ctrlC, inArray, decimalComma};
+                if (a.AppliesIn(context) && b.AppliesIn(context)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// In every context, no two entries that apply name the same key and modifiers. The keys are
+// compared first, so that the contexts are looked at only for the few entries that share one
+// (compilers cap the steps of a constant evaluation).
+constexpr bool NoKeyTwice() {
+    for (size_t i = 0; i < kTable.size(); ++i) {
+        for (size_t j = i + 1; j < kTable.size(); ++j) {
+            const Accelerator& a = kTable[i];
+            const Accelerator& b = kTable[j];
+            if (a.key == b.key && a.kind == b.kind && a.modifiers == b.modifiers &&
+                SomeContextHolds(a, b)) {
+                return false;
             }
         }
     }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "numtext/exact_number.h"
+#include "numtext/locale_number.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
 
@@ -13,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Mostly the bases a user can pick, sometimes whatever a damaged record holds.
     const int32_t base = in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(2, 36)
                                           : in.ConsumeIntegral<int32_t>();
+    // The locale a paste is read in: German, French, or whatever two bytes come.
+    const nbx::NumberSeparators locales[] = {{',', '.'}, {',', '\xA0'}, {'.', ','}};
+    const size_t which = in.ConsumeIntegralInRange<size_t>(0, 3);
+    const nbx::NumberSeparators separators =
+        which < 3 ? locales[which]
+                  : nbx::NumberSeparators{in.ConsumeIntegral<char>(), in.ConsumeIntegral<char>()};
     // Exactly as long as the text, so a read past its NUL is caught.
     const std::string text = in.ConsumeRemainingBytesAsString();
     auto copy = std::make_unique<char[]>(text.size() + 1);
@@ -34,6 +42,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         NBX_FUZZ_CHECK(!entry.empty() && entry.size() <= text.size() + 2);
         std::string again;
         NBX_FUZZ_CHECK(nbx::ReadWholeNumber(entry, mode, base, again) && again == entry);
+    }
+
+    // A number of the locale is a classic decimal number, no longer than the text.
+    std::string classic;
+    if (nbx::LocaleNumberToClassic(text, separators, classic)) {
+        NBX_FUZZ_CHECK(classic.size() <= text.size());
+        NBX_FUZZ_CHECK(nbx::ReadWholeNumber(classic, nbx::kDecimal, 10, entry));
+    }
+    // A paste in the locale gives an entry the mode takes again as itself.
+    if (nbx::ReadPastedNumber(text, separators, mode, base, entry)) {
+        std::string again;
+        NBX_FUZZ_CHECK(nbx::ReadWholeNumber(entry, mode, base, again) && again == entry);
+    }
+    // An exact number read from a file is written and read back to the same value.
+    double exact = 0;
+    if (nbx::ReadExactNumber(text, exact)) {
+        double back = 0;
+        NBX_FUZZ_CHECK(nbx::ReadExactNumber(nbx::ExactNumberText(exact), back));
+        NBX_FUZZ_CHECK(std::isnan(exact) ? std::isnan(back)
+                                         : std::memcmp(&back, &exact, sizeof back) == 0);
     }
 
     // The building blocks on their own.

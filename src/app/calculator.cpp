@@ -298,6 +298,7 @@ void Calculator::Start(Window* window) {
     if (!window) return;
     mainWindow = window;
     engine.Attach(this, this, this);
+    engine.SetPasteSeparators(ThePlatform().LocaleSeparators());
 
     uint8_t record[kModeRecordSize];
     if (!ReadSettings(kModeValueName, record, kModeRecordSize) || !ReadModeRecord(record)) {
@@ -646,7 +647,8 @@ constexpr CellKey kCellKeys[] = {
 }  // namespace
 
 KeyContext Calculator::KeysIn() const {
-    return {CtrlC(), display && display->cellCount > 1};
+    return {CtrlC(), display && display->cellCount > 1,
+            ThePlatform().LocaleSeparators().decimal == ','};
 }
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "files/atomic_file.h"
+#include "numtext/exact_number.h"
 #include "platform/code_page.h"
 #include "platform/settings_store.h"
 
@@ -83,11 +84,7 @@ bool ParseTapeLine(std::string_view raw, std::string& line, double& value, bool&
     hasValue = false;
     const size_t tab = raw.rfind('\t');
     if (tab != std::string_view::npos && raw.size() - tab < 64) {
-        char number[64] = {};
-        raw.substr(tab + 1).copy(number, sizeof number - 1);
-        char* end = nullptr;
-        value = std::strtod(number, &end);
-        hasValue = end != number && *end == '\0';
+        hasValue = ReadExactNumber(raw.substr(tab + 1), value);
         raw = raw.substr(0, tab);
     }
     const bool cut = raw.size() > kMaxRawLine;
@@ -198,9 +195,8 @@ bool Tape::Save(const std::string& path, int* error) {
         text += Cp1252ToUtf8(Line(i));
         double value;
         if (Value(i, value)) {
-            char number[48];
-            std::snprintf(number, sizeof number, "\t%a", value);
-            text += number;
+            text += '\t';
+            text += ExactNumberText(value);
         }
         text += '\n';
     }

@@ -85,8 +85,8 @@ bool Engine::Paste(const std::optional<std::string>& text) {
     // the mode as a whole is taken: anything else would compute as some other number.
     const bool taken =
         text &&
-        ReadWholeNumber(std::string_view(text->c_str(), strnlen(text->c_str(), text->size())),
-                        entry.Mode(), entry.Base(), number) &&
+        ReadPastedNumber(std::string_view(text->c_str(), strnlen(text->c_str(), text->size())),
+                         pasteSeparators_, entry.Mode(), entry.Base(), number) &&
         number.size() <= static_cast<size_t>(kEntryTextMax);
     if (!taken) {
         if (errorBeep && view_) view_->Beep();

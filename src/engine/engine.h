@@ -14,6 +14,7 @@
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
 #include "math/function_types.h"
+#include "numtext/locale_number.h"
 #include "properties/remembered_records.h"
 
 namespace nbx {
@@ -153,6 +154,8 @@ public:
     // A pasted text: taken as the number being typed when the whole of it is one number of
     // the mode; otherwise nothing changes, the refusal beeps and the answer is false.
     bool Paste(const std::optional<std::string>& text);
+    // The user's locale, in whose form a pasted number may also be written.
+    void SetPasteSeparators(const NumberSeparators& separators) { pasteSeparators_ = separators; }
     void SetNumberMode(int32_t mode, int32_t base);
     // Takes effect with the next key; the keypads show its faces at once.
     void SetPrecedence(PrecedenceMode mode);
@@ -227,6 +230,7 @@ private:
     EngineView* view_ = nullptr;
     EngineDialogs* dialogs_ = nullptr;
     EngineClock* clock_ = nullptr;
+    NumberSeparators pasteSeparators_;
     int32_t shift_ = 0;
     int32_t hyperbolic_ = 0;
     int32_t unitStep_ = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "math/calendar_time.h"
+#include "numtext/locale_number.h"
 #include "platform/log_font.h"
 
 namespace nbx {
@@ -322,6 +323,9 @@ public:
     // a program can neither place its window nor learn where it is, and the window's rectangle
     // reads as at (0, 0).
     virtual bool WindowPositionsKnown() const = 0;
+    // How the user's locale writes a number's decimal and group separators: typed and pasted
+    // numbers may follow it, while the display and every file keep the classic form.
+    virtual NumberSeparators LocaleSeparators() const = 0;
 
     // Runs the event loop until Quit; returns the quit code.
     virtual int Run() = 0;

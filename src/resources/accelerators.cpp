@@ -190,6 +190,7 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccShift, kVkDown, kCmdExtendDown, KeyCondition::kInArray},
     {Accelerator::VirtualKey, kAccShift, kVkHome, kCmdExtendRowStart, KeyCondition::kInArray},
     {Accelerator::VirtualKey, kAccShift, kVkEnd, kCmdExtendRowEnd, KeyCondition::kInArray},
+    {Accelerator::Character, 0, ',', kCmdDecimalPoint, KeyCondition::kDecimalComma},
 }};
 // clang-format on
 
@@ -253,27 +254,29 @@ constexpr bool EveryKeyHasAName() {
 }
 static_assert(EveryKeyHasAName(), "a key of the table has no name for tooltips and menus");
 
-// Whether some context has both entries apply.
-constexpr bool ApplyTogether(const Accelerator& a, const Accelerator& b) {
+// Whether, in some context a key can be translated in, both entries apply.
+constexpr bool SomeContextHolds(const Accelerator& a, const Accelerator& b) {
     for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
         for (const bool inArray : {false, true}) {
-            const KeyContext context{ctrlC, inArray};
-            if (a.AppliesIn(context) && b.AppliesIn(context)) return true;
+            for (const bool decimalComma : {false, true}) {
+                const KeyContext context{ctrlC, inArray, decimalComma};
+                if (a.AppliesIn(context) && b.AppliesIn(context)) return true;
+            }
         }
     }
     return false;
 }
 
-// In every context, no two entries that apply name the same key and modifiers. The contexts are
-// looked at only for entries of one key, so that the check stays within what a compiler
-// evaluates at compile time.
+// In every context, no two entries that apply name the same key and modifiers. The keys are
+// compared first, so that the contexts are looked at only for the few entries that share one
+// (compilers cap the steps of a constant evaluation).
 constexpr bool NoKeyTwice() {
     for (size_t i = 0; i < kTable.size(); ++i) {
-        const Accelerator& a = kTable[i];
         for (size_t j = i + 1; j < kTable.size(); ++j) {
+            const Accelerator& a = kTable[i];
             const Accelerator& b = kTable[j];
             if (a.key == b.key && a.kind == b.kind && a.modifiers == b.modifiers &&
-                ApplyTogether(a, b)) {
+                SomeContextHolds(a, b)) {
                 return false;
             }
         }
@@ -337,7 +340,7 @@ int TranslateKey(const KeyStroke& key, const KeyContext& context) {
         const unsigned alt = key.alt ? unsigned{kAccAlt} : 0u;
         for (const Accelerator& a : kTable) {
             if (a.kind == Accelerator::Character && a.key == key.character &&
-                (a.modifiers & unsigned{kAccAlt}) == alt) {
+                (a.modifiers & unsigned{kAccAlt}) == alt && a.AppliesIn(context)) {
                 return a.command;
             }
         }

@@ -42,16 +42,24 @@ enum : uint8_t { kAccShift = 0x1, kAccControl = 0x2, kAccAlt = 0x4 };
 // or copy, as other desktop programs have it (the cosine then keeps Ctrl+Shift+Alt+C).
 enum class CtrlCKey : uint8_t { kHyperbolicCosine, kCopy };
 
-// What a key press is translated in: the choice of Ctrl+C, and whether the display shows an
+// What a key press is translated in: the choice of Ctrl+C, whether the display shows an
 // array (the arrow keys, Tab, Home and End then move among its cells; otherwise they are left
-// to the window as they always were).
+// to the window as they always were), and whether the user's locale writes its decimal
+// separator as a comma (the comma then types the decimal point; elsewhere it types nothing).
 struct KeyContext {
     CtrlCKey ctrlC = CtrlCKey::kHyperbolicCosine;
     bool inArray = false;
+    bool decimalComma = false;
 };
 
 // When an entry of the table applies.
-enum class KeyCondition : uint8_t { kAlways, kCtrlCHyperbolic, kCtrlCCopies, kInArray };
+enum class KeyCondition : uint8_t {
+    kAlways,
+    kCtrlCHyperbolic,
+    kCtrlCCopies,
+    kInArray,
+    kDecimalComma
+};
 
 constexpr bool Holds(KeyCondition when, const KeyContext& context) {
     switch (when) {
@@ -61,6 +69,8 @@ constexpr bool Holds(KeyCondition when, const KeyContext& context) {
             return context.ctrlC == CtrlCKey::kCopy;
         case KeyCondition::kInArray:
             return context.inArray;
+        case KeyCondition::kDecimalComma:
+            return context.decimalComma;
         default:
             return true;
     }
@@ -108,8 +118,8 @@ struct Accelerator {
 // and paste keys, Ctrl+V for paste, Ctrl+C for copy when chosen, with the hyperbolic cosine
 // also on Ctrl+Shift+Alt+C, Ctrl+H for the history tape, and the keys that move among an
 // array's cells: the arrows and Home and End (with Shift, extending the selection), Tab and
-// Shift+Tab.
-constexpr int kAcceleratorCount = 179;
+// Shift+Tab; and the comma for the decimal point where the locale writes it so.
+constexpr int kAcceleratorCount = 180;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();

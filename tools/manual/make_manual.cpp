@@ -282,17 +282,21 @@ bool KeysByCommand(std::map<int, std::vector<const Accelerator*>>& keysOf) {
 // its modifiers, or a typed character (class "typed").
 std::string KeyHtml(const Accelerator& a) {
     const std::string name = Html(KeyName(a));
-    if (a.kind == Accelerator::Character) return "<kbd class=\"typed\">" + name + "</kbd>";
+    const std::string key = a.kind == Accelerator::Character
+                                ? "<kbd class=\"typed\">" + name + "</kbd>"
+                                : "<kbd>" + name + "</kbd>";
     // A key that gives its command only at times says when.
     switch (a.when) {
         case KeyCondition::kCtrlCHyperbolic:
-            return "<kbd>" + name + "</kbd> <small>(<b>Ctrl+C copies</b> off)</small>";
+            return key + " <small>(<b>Ctrl+C copies</b> off)</small>";
         case KeyCondition::kCtrlCCopies:
-            return "<kbd>" + name + "</kbd> <small>(<b>Ctrl+C copies</b> on)</small>";
+            return key + " <small>(<b>Ctrl+C copies</b> on)</small>";
         case KeyCondition::kInArray:
-            return "<kbd>" + name + "</kbd> <small>(in an array)</small>";
+            return key + " <small>(in an array)</small>";
+        case KeyCondition::kDecimalComma:
+            return key + " <small>(in a locale that writes 1,5)</small>";
         default:
-            return "<kbd>" + name + "</kbd>";
+            return key;
     }
 }
 
@@ -305,6 +309,8 @@ const char* ConditionRoff(KeyCondition when) {
             return " (\\fBCtrl+C copies\\fR on)";
         case KeyCondition::kInArray:
             return " (in an array)";
+        case KeyCondition::kDecimalComma:
+            return " (in a locale that writes 1,5)";
         default:
             return "";
     }
@@ -410,7 +416,9 @@ bool HtmlToText(const std::string& html, std::string& text) {
 // A key in bold; a typed character in quotes as well, as the page's note says.
 std::string KeyRoff(const Accelerator& a) {
     const std::string name = Roff(Cp1252ToUtf8(KeyName(a)), true);
-    if (a.kind == Accelerator::Character) return "\\(oq\\fB" + name + "\\fR\\(cq";
+    if (a.kind == Accelerator::Character) {
+        return "\\(oq\\fB" + name + "\\fR\\(cq" + ConditionRoff(a.when);
+    }
     return "\\fB" + name + "\\fR" + ConditionRoff(a.when);
 }
 

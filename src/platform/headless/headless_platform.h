@@ -142,6 +142,7 @@ public:
     int SystemIconSize() const override { return 32; }
     Rect DesktopRect() const override { return desktop; }
     bool WindowPositionsKnown() const override { return windowPositionsKnown; }
+    NumberSeparators LocaleSeparators() const override { return separators; }
     int Run() override;
     void Quit(int code) override;
     void PostCommand(Window* window, int id) override;
@@ -200,6 +201,9 @@ public:
     // False: the window system is one that does not tell positions (as Wayland); main windows'
     // rectangles then read as at (0, 0), wherever they were moved.
     bool windowPositionsKnown = true;
+    // The user's locale as the calculator reads it: the classic "." by default; {',', '.'}
+    // for a German one.
+    NumberSeparators separators;
     // Set: the program draws its main window's frame, whose title bar needs this client width
     // for a title; unset: the window system's frame (TitleFrameWidth is 0).
     std::function<int(const std::string& title)> ownFrameTitleWidth;

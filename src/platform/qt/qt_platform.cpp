@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -217,7 +218,9 @@ bool QtTooltip::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- platform
 
-QtPlatform::QtPlatform() : keyFilter_(std::make_unique<KeyFilter>(*this)) {}
+QtPlatform::QtPlatform()
+    : keyFilter_(std::make_unique<KeyFilter>(*this)),
+      separators_(LocaleSeparatorsOf(QLocale::system())) {}
 
 QtPlatform::~QtPlatform() {
     if (qApp) qApp->removeEventFilter(keyFilter_.get());
@@ -345,7 +348,7 @@ bool QtPlatform::GetClipboardText(std::string& text) {
     if (!clipboard) return false;
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText()) return false;
-    text = FromQString(data->text());
+    text = ClipboardTextFromQString(data->text());
     return true;
 }
 

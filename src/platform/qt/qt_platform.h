@@ -21,6 +21,7 @@ class QMenuBar;
 class QPainter;
 class QTimer;
 class QKeyEvent;
+class QLocale;
 
 namespace nbx {
 
@@ -29,6 +30,10 @@ class QtWindow;
 
 QString ToQString(const std::string& cp1252);
 std::string FromQString(const QString& text);
+// The clipboard's text in the code page; spaces it has no byte for become its no-break space.
+std::string ClipboardTextFromQString(QString text);
+// The separators the calculator reads typed and pasted numbers with in this locale.
+NumberSeparators LocaleSeparatorsOf(const QLocale& locale);
 QColor ToQColor(Colour colour);
 Colour FromQColor(const QColor& colour);
 QFont ToQFont(const LogFont& font);
@@ -242,6 +247,7 @@ public:
     int SystemIconSize() const override;
     Rect DesktopRect() const override;
     bool WindowPositionsKnown() const override;
+    NumberSeparators LocaleSeparators() const override { return separators_; }
     int Run() override;
     void Quit(int code) override;
     void PostCommand(Window* window, int id) override;
@@ -273,6 +279,7 @@ private:
     QtWindow* keyWindow_ = nullptr;
     KeyTranslator translator_ = nullptr;
     std::unique_ptr<KeyFilter> keyFilter_;
+    NumberSeparators separators_;
     int waitCursors_ = 0;
     bool filterInstalled_ = false;
     bool quitRequested_ = false;

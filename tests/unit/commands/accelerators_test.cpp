@@ -21,10 +21,14 @@ struct KeyCase {
 };
 
 // Every context a key can be translated in.
-constexpr KeyContext kContexts[] = {{CtrlCKey::kHyperbolicCosine, false},
-                                    {CtrlCKey::kHyperbolicCosine, true},
-                                    {CtrlCKey::kCopy, false},
-                                    {CtrlCKey::kCopy, true}};
+constexpr KeyContext kContexts[] = {{CtrlCKey::kHyperbolicCosine, false, false},
+                                    {CtrlCKey::kHyperbolicCosine, true, false},
+                                    {CtrlCKey::kCopy, false, false},
+                                    {CtrlCKey::kCopy, true, false},
+                                    {CtrlCKey::kHyperbolicCosine, false, true},
+                                    {CtrlCKey::kHyperbolicCosine, true, true},
+                                    {CtrlCKey::kCopy, false, true},
+                                    {CtrlCKey::kCopy, true, true}};
 
 // A context in which the entry applies.
 KeyContext ContextFor(const Accelerator& a) {
@@ -223,9 +227,9 @@ TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
 TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
     // The resource's 160 entries less Alt+H, the two Insert keys, Ctrl+V, Ctrl+C for copy,
-    // Ctrl+Shift+Alt+C for the hyperbolic cosine, Ctrl+H for the tape and the fourteen keys
-    // that move among an array's cells.
-    ASSERT_EQ(table.size(), 179u);
+    // Ctrl+Shift+Alt+C for the hyperbolic cosine, Ctrl+H for the tape, the fourteen keys
+    // that move among an array's cells and the comma for the point in a comma locale.
+    ASSERT_EQ(table.size(), 180u);
     // In every context, every key and modifier state gives one command.
     for (const KeyContext& context : kContexts) {
         std::set<std::tuple<int, int, int>> seen;
@@ -248,7 +252,7 @@ TEST(AcceleratorTable, HasAllEntriesOnceEach) {
             EXPECT_EQ(a.modifiers & ~unsigned{kAccAlt}, 0u) << "character " << a.key;
         }
     }
-    EXPECT_EQ(characterEntries, 26);
+    EXPECT_EQ(characterEntries, 27);
 }
 
 TEST(AcceleratorTable, EveryEntryTranslatesToItsOwnCommand) {
@@ -331,6 +335,35 @@ TEST(TranslateKey, CellKeysOnlyInAnArray) {
         EXPECT_EQ(TranslateKey(s, {CtrlCKey::kHyperbolicCosine, true}), 0) << c.key;
     }
     EXPECT_EQ(ShortcutText(kCmdHistoryTape), "Ctrl+H");
+}
+
+// Where the locale writes 1,5 the comma types the decimal point, whatever key typed it; elsewhere
+// it types nothing, as before. The numeric pad's separator key is the point everywhere.
+TEST(TranslateKey, TheCommaIsThePointOnlyWhereTheLocaleSaysSo) {
+    const KeyContext comma{CtrlCKey::kHyperbolicCosine, false, true};
+    const KeyContext classic{};
+    const struct {
+        KeyStroke key;
+        int inComma;
+        int inClassic;
+    } cases[] = {
+        // The main-row comma (its key code and the character), the character alone.
+        {{0xBC, ',', false, false, false}, kCmdDecimalPoint, 0},
+        {{0, ',', false, false, false}, kCmdDecimalPoint, 0},
+        // With Alt the comma is no key of the table.
+        {{0xBC, ',', false, false, true}, 0, 0},
+        // The numeric pad's separator key, and the point.
+        {{kVkDecimal, ',', false, false, false}, kCmdDecimalPoint, kCmdDecimalPoint},
+        {{0xBE, '.', false, false, false}, kCmdDecimalPoint, kCmdDecimalPoint},
+        {{kVkDecimal, '.', false, false, true}, kCmdScalarProduct, kCmdScalarProduct},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TranslateKey(c.key, comma), c.inComma)
+            << c.key.virtualKey << " " << c.key.character;
+        EXPECT_EQ(TranslateKey(c.key, classic), c.inClassic)
+            << c.key.virtualKey << " " << c.key.character;
+    }
+    EXPECT_EQ(ShortcutText(kCmdDecimalPoint, comma), ".");
 }
 
 // Tooltips and menus name a command's key from the table: the first key that gives it, written

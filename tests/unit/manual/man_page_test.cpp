@@ -25,17 +25,20 @@ std::string ManKey(const Accelerator& a) {
     std::string name;
     for (char c : Cp1252ToUtf8(KeyName(a)))
         name += c == '-' ? std::string("\\-") : std::string(1, c);
-    if (a.kind == Accelerator::Character) return "\\(oq\\fB" + name + "\\fR\\(cq";
+    const std::string key = a.kind == Accelerator::Character ? "\\(oq\\fB" + name + "\\fR\\(cq"
+                                                             : "\\fB" + name + "\\fR";
     // A key that gives its command only at times says when, after the key.
     switch (a.when) {
         case KeyCondition::kCtrlCHyperbolic:
-            return "\\fB" + name + "\\fR (\\fBCtrl+C copies\\fR off)";
+            return key + " (\\fBCtrl+C copies\\fR off)";
         case KeyCondition::kCtrlCCopies:
-            return "\\fB" + name + "\\fR (\\fBCtrl+C copies\\fR on)";
+            return key + " (\\fBCtrl+C copies\\fR on)";
         case KeyCondition::kInArray:
-            return "\\fB" + name + "\\fR (in an array)";
+            return key + " (in an array)";
+        case KeyCondition::kDecimalComma:
+            return key + " (in a locale that writes 1,5)";
         default:
-            return "\\fB" + name + "\\fR";
+            return key;
     }
 }
 

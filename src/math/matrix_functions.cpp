@@ -337,7 +337,13 @@ void Invert(double* cells, const int* dims) {
     const int n = shape.n;
     const Factored f = FactorBlock(cells, shape, 1);
     const int tiles = (n + kSweepWidth - 1) / kSweepWidth;
-    double* rhs = workBuffer.Get(static_cast<long>(tiles) * n * kSweepWidth);
+    // The tiles are shared out among a few pieces, each with one tile of scratch that it
+    // takes its tiles through in turn: tiles × n × 32 cells were n² (800 MB at n = 10000).
+    const long tileCells = static_cast<long>(n) * kSweepWidth;
+    const bool shared =
+        WorkerCount() > 1 && tiles > 1 && static_cast<long>(tiles) * n * tileCells >= kParallelWork;
+    const int pieces = shared ? std::min(tiles, 2 * WorkerCount()) : 1;
+    double* rhs = workBuffer.Get(pieces * tileCells);
     if (!f.allocated || !rhs) {
         FillCells(cells, shape, kInfinity);
         return;
@@ -356,11 +362,12 @@ void Invert(double* cells, const int* dims) {
     for (int p = 0; p < n; ++p) order[p] = p;
     for (int p = 0; p < n; ++p) std::swap(order[p], order[f.pivots[p]]);
     const MatrixKernels& kernels = ActiveKernels();
-    // Each tile of right-hand sides is solved whole by one thread, into its own columns.
-    ForRanges(tiles, static_cast<long>(n) * n * kSweepWidth, 1, [&](long tileBegin, long tileEnd) {
-        for (long tile = tileBegin; tile < tileEnd; ++tile) {
-            double* t = rhs + tile * n * kSweepWidth;
-            std::memset(t, 0, sizeof(double) * n * kSweepWidth);
+    // Each tile of right-hand sides is solved whole by one thread, into its own columns. A
+    // piece takes every pieces-th tile: the later tiles' forward substitutions are shorter.
+    const auto solvePiece = [&](int piece) {
+        double* t = rhs + piece * tileCells;
+        for (int tile = piece; tile < tiles; tile += pieces) {
+            std::memset(t, 0, sizeof(double) * tileCells);
             int first[kSweepWidth];
             for (int c = 0; c < kSweepWidth; ++c) {
                 const int j = tile * kSweepWidth + c;
@@ -380,7 +387,12 @@ void Invert(double* cells, const int* dims) {
                 for (int p = 0; p < n; ++p) result[p] = t[static_cast<long>(p) * kSweepWidth + c];
             }
         }
-    });
+    };
+    if (pieces == 1) {
+        solvePiece(0);
+    } else {
+        RunTasks(pieces, solvePiece);
+    }
 }
 
 void Solve(double* cells, const int* dims) {

@@ -178,8 +178,8 @@ BENCHMARK(BM_LoadFullTape)->Unit(benchmark::kMicrosecond);
 
 // A cell-by-cell key on one square array of side x side cells, as the program runs it: the
 // key through the calculator's ExecuteCommand and Engine::Execute, on one thread (threads 1)
-// or on the cores the system gives (0). kind 0 is "-" and "=" (the push copies the cells, the
-// subtraction leaves 0 in each, the same work every time), 1 the sine key (an angle
+// or on the cores the system gives (0). kind 0 is "+" and "=" on cells of 0 (the push copies
+// the cells, then each is added to its copy, the same work every time), 1 the sine key (an angle
 // function, with the unit), 2 the square root (a plain unary key), 3 the arc tangent.
 void BM_CellLoop(benchmark::State& state) {
     Session s;
@@ -191,10 +191,13 @@ void BM_CellLoop(benchmark::State& state) {
         return;
     }
     s.calc->engine.ShowTop();
-    for (const char* k = "0.5="; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
-    static const char* const kKeys[] = {"-=", "s", "q", "t"};
-    static const char* const kNames[] = {"minus and equals", "sine", "square root", "arc tangent"};
+    static const char* const kKeys[] = {"+=", "s", "q", "t"};
+    static const char* const kNames[] = {"plus and equals", "sine", "square root", "arc tangent"};
     const int64_t kind = state.range(1);
+    // The sum of zeros stays 0, the same work every time; the functions start from an
+    // ordinary value (the sine of 0 is its quickest case).
+    for (const char* k = kind == 0 ? "0=" : "0.5="; *k != '\0'; ++k)
+        s.calc->ExecuteCommand(CommandOf(*k), 0);
     const char* keys = kKeys[kind];
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);

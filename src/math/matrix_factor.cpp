@@ -265,8 +265,10 @@ bool NegligiblePivot(const double* t, int n, const int* pivots, Lower lower) {
     }
     const double tiny = static_cast<double>(n) * std::numeric_limits<double>::epsilon();
     std::atomic<bool> found{false};
-    constexpr int kTile = 8;
-    ForRanges((n + kTile - 1) / kTile, static_cast<long>(n) * kTile / 2, 1, [&](long b0, long b1) {
+    constexpr int kTile = 16;
+    // Costed as n terms a line (their mean is n / 2, but each takes two loads from lines
+    // apart), so that from n = 1500 or so the tiles go to the pool.
+    ForRanges((n + kTile - 1) / kTile, static_cast<long>(n) * kTile, 1, [&](long b0, long b1) {
         for (long tile = b0; tile < b1; ++tile) {
             const int q0 = static_cast<int>(tile) * kTile;
             const int q1 = n - q0 < kTile ? n : q0 + kTile;

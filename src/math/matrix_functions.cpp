@@ -1,5 +1,6 @@
 #include "math/matrix_functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,6 +28,10 @@ constexpr int kProductDepth = 256;
 // n = 10000), which the cache did not hold beside the left operand's rows, and each block read
 // it from memory again.
 constexpr long kGroupPasses = 8;
+// Cells of the product held before they go into the array (a band of its rows): 32 MB, where
+// the whole product took n² cells beside the packed operand (800 MB at n = 10000, on top of
+// the 800 MB packed, and mapping large pages that freshly can cost the system a second).
+constexpr long kBandCells = 1L << 22;
 
 // Scratch buffers up to this size are kept between calls; larger ones go back to the system
 // when the call ends (their n³ work dwarfs mapping them again).
@@ -332,7 +337,13 @@ void Invert(double* cells, const int* dims) {
     const int n = shape.n;
     const Factored f = FactorBlock(cells, shape, 1);
     const int tiles = (n + kSweepWidth - 1) / kSweepWidth;
-    double* rhs = workBuffer.Get(static_cast<long>(tiles) * n * kSweepWidth);
+    // The tiles are shared out among a few pieces, each with one tile of scratch that it
+    // takes its tiles through in turn: tiles × n × 32 cells were n² (800 MB at n = 10000).
+    const long tileCells = static_cast<long>(n) * kSweepWidth;
+    const bool shared =
+        WorkerCount() > 1 && tiles > 1 && static_cast<long>(tiles) * n * tileCells >= kParallelWork;
+    const int pieces = shared ? std::min(tiles, 2 * WorkerCount()) : 1;
+    double* rhs = workBuffer.Get(pieces * tileCells);
     if (!f.allocated || !rhs) {
         FillCells(cells, shape, kInfinity);
         return;
@@ -351,11 +362,12 @@ void Invert(double* cells, const int* dims) {
     for (int p = 0; p < n; ++p) order[p] = p;
     for (int p = 0; p < n; ++p) std::swap(order[p], order[f.pivots[p]]);
     const MatrixKernels& kernels = ActiveKernels();
-    // Each tile of right-hand sides is solved whole by one thread, into its own columns.
-    ForRanges(tiles, static_cast<long>(n) * n * kSweepWidth, 1, [&](long tileBegin, long tileEnd) {
-        for (long tile = tileBegin; tile < tileEnd; ++tile) {
-            double* t = rhs + tile * n * kSweepWidth;
-            std::memset(t, 0, sizeof(double) * n * kSweepWidth);
+    // Each tile of right-hand sides is solved whole by one thread, into its own columns. A
+    // piece takes every pieces-th tile: the later tiles' forward substitutions are shorter.
+    const auto solvePiece = [&](int piece) {
+        double* t = rhs + piece * tileCells;
+        for (int tile = piece; tile < tiles; tile += pieces) {
+            std::memset(t, 0, sizeof(double) * tileCells);
             int first[kSweepWidth];
             for (int c = 0; c < kSweepWidth; ++c) {
                 const int j = tile * kSweepWidth + c;
@@ -375,7 +387,12 @@ void Invert(double* cells, const int* dims) {
                 for (int p = 0; p < n; ++p) result[p] = t[static_cast<long>(p) * kSweepWidth + c];
             }
         }
-    });
+    };
+    if (pieces == 1) {
+        solvePiece(0);
+    } else {
+        RunTasks(pieces, solvePiece);
+    }
 }
 
 void Solve(double* cells, const int* dims) {
@@ -441,10 +458,16 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
     // product[q·n + p] is result cell (p, q): the sum over k of src (p, k) × dest (k, q), that is
     // row q of dest times the rows of src.
     // The whole of src is packed first, pass by pass, so that the rows of the product can
-    // then be spread over the pool, each taking every pass in order.
+    // then be spread over the pool, each taking every pass in order. The product is made in
+    // bands of rows: row q of the result needs row q of dest alone, so once a band is done it
+    // replaces its rows of dest, and only a band's worth of result is held.
     const int passes = (n + kProductDepth - 1) / kProductDepth;
     const long passSize = PackedSize(kProductDepth, n);
-    double* product = factorBuffer.Get(static_cast<long>(n) * n);
+    const int band = n <= kBandCells / n
+                         ? n
+                         : static_cast<int>(std::max<long>(
+                               kBlockRows, kBandCells / n / kBlockRows * kBlockRows));
+    double* product = factorBuffer.Get(static_cast<long>(band) * n);
     double* pack = workBuffer.Get(passSize * passes);
     if (!product || !pack) {
         FillCells(dest, shape, kInfinity);
@@ -470,26 +493,35 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
                   }
               });
     const MatrixKernels& kernels = ActiveKernels();
-    // Each block of the product takes the passes of a group in turn while it is still in
-    // cache; the groups follow each other over the whole product.
-    for (long group = 0; group < passes; group += kGroupPasses) {
-        const long groupEnd = passes - group < kGroupPasses ? passes : group + kGroupPasses;
-        ForBlocks(n, n, (groupEnd - group) * kProductDepth, [&](int r0, int r1, int c0, int c1) {
-            for (long pass = group; pass < groupEnd; ++pass) {
-                const int depth = depthOf(pass);
-                kernels.multiplyAdd(product + static_cast<long>(r0) * n + c0, n,
-                                    dest + r0 * shape.columns + pass * kProductDepth, shape.columns,
-                                    pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
-                                    c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
-            }
-        });
+    for (int b0 = 0; b0 < n; b0 += band) {
+        const int rows = n - b0 < band ? n - b0 : band;
+        const double* left = dest + static_cast<long>(b0) * shape.columns;
+        // Each block of the band takes the passes of a group in turn while it is still in
+        // cache; the groups follow each other over the whole band.
+        for (long group = 0; group < passes; group += kGroupPasses) {
+            const long groupEnd = passes - group < kGroupPasses ? passes : group + kGroupPasses;
+            ForBlocks(rows, n, (groupEnd - group) * kProductDepth,
+                      [&](int r0, int r1, int c0, int c1) {
+                          for (long pass = group; pass < groupEnd; ++pass) {
+                              const int depth = depthOf(pass);
+                              kernels.multiplyAdd(
+                                  product + static_cast<long>(r0) * n + c0, n,
+                                  left + r0 * shape.columns + pass * kProductDepth, shape.columns,
+                                  pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
+                                  c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
+                          }
+                      });
+        }
+        double* out = dest + static_cast<long>(b0) * shape.columns;
+        ForRanges(rows, static_cast<long>(n) * kParallelWork / kParallelCells, 1,
+                  [&](long b, long e) {
+                      for (long q = b; q < e; ++q) {
+                          for (long p = 0; p < n; ++p)
+                              out[q * shape.columns + p] = product[q * n + p];
+                      }
+                  });
     }
     FillOutsideBlock(dest, shape, 0.0);
-    ForRanges(n, static_cast<long>(n) * kParallelWork / kParallelCells, 1, [&](long b, long e) {
-        for (long q = b; q < e; ++q) {
-            for (long p = 0; p < n; ++p) dest[q * shape.columns + p] = product[q * n + p];
-        }
-    });
 }
 
 }  // namespace nbx

@@ -718,29 +718,34 @@ TEST_P(KernelForms, LargeProductAcrossDepthPasses) {
     ExpectCells(dest, expected, "product 300");
 }
 
-TEST_P(KernelForms, ProductAcrossGroupsOfPasses) {
+TEST_P(KernelForms, ProductAcrossGroupsOfPassesAndBands) {
     // Past 2048 the blocks take the passes eight at a time, group after group, each result
-    // stored and taken up again between them; whole rows and columns of the result, across
-    // the groups' edge and the blocks' edges, checked against sums taken here in order.
+    // stored and taken up again between them, and the rows are made in bands (1920 rows here)
+    // that replace their rows of the array once done. Whole rows and columns of the result,
+    // across the groups', the bands' and the blocks' edges, checked against sums taken here in
+    // order; a wider array too, whose last column must come out 0.
     std::mt19937_64 rng(21);
-    constexpr int n = 2100;
-    const std::vector<int> dims = Dims(n, n);
-    const std::vector<double> left = RandomCells(rng, static_cast<long>(n) * n, Fill::Wide);
-    const std::vector<double> src = RandomCells(rng, static_cast<long>(n) * n, Fill::Wide);
-    std::vector<double> dest = left;
-    MatrixProduct(dest.data(), src.data(), dims.data());
-    const auto expected = [&](long p, long q) {
-        double sum = 0;
-        for (long k = 0; k < n; ++k) sum += src[k * n + p] * left[q * n + k];
-        return sum;
-    };
-    for (long line : {0L, 95L, 96L, 1023L, 2047L, 2048L, 2099L}) {
-        for (long other = 0; other < n; ++other) {
-            ASSERT_TRUE(Same(dest[line * n + other], expected(other, line)))
-                << line << " " << other;
-            ASSERT_TRUE(Same(dest[other * n + line], expected(line, other)))
-                << other << " " << line;
+    constexpr long n = 2100;
+    for (long columns : {n, n + 1}) {
+        const std::vector<int> dims = Dims(static_cast<int>(columns), static_cast<int>(n));
+        const std::vector<double> left = RandomCells(rng, columns * n, Fill::Wide);
+        const std::vector<double> src = RandomCells(rng, columns * n, Fill::Wide);
+        std::vector<double> dest = left;
+        MatrixProduct(dest.data(), src.data(), dims.data());
+        const auto expected = [&](long p, long q) {
+            double sum = 0;
+            for (long k = 0; k < n; ++k) sum += src[k * columns + p] * left[q * columns + k];
+            return sum;
+        };
+        for (long line : {0L, 95L, 96L, 1023L, 1919L, 1920L, 2047L, 2048L, 2099L}) {
+            for (long other = 0; other < n; ++other) {
+                ASSERT_TRUE(Same(dest[line * columns + other], expected(other, line)))
+                    << columns << ": " << line << " " << other;
+                ASSERT_TRUE(Same(dest[other * columns + line], expected(line, other)))
+                    << columns << ": " << other << " " << line;
+            }
         }
+        for (long q = 0; q < n && columns > n; ++q) ASSERT_EQ(dest[q * columns + n], 0.0) << q;
     }
 }
 

@@ -28,6 +28,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/qt/qt_accessible.h"
+
 namespace nbx {
 
 namespace {
@@ -217,7 +219,9 @@ bool QtTooltip::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- platform
 
-QtPlatform::QtPlatform() : keyFilter_(std::make_unique<KeyFilter>(*this)) {}
+QtPlatform::QtPlatform() : keyFilter_(std::make_unique<KeyFilter>(*this)) {
+    InstallAccessibleFactory();
+}
 
 QtPlatform::~QtPlatform() {
     if (qApp) qApp->removeEventFilter(keyFilter_.get());

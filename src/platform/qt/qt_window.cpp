@@ -26,6 +26,7 @@
 #include <ctime>
 #include <functional>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {
@@ -78,6 +79,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void Detach() { owner_ = nullptr; }
+    QtWindow* Owner() const { return owner_; }
     void SetBackground(const QColor& colour) {
         if (colour == background_) return;
         background_ = colour;
@@ -192,6 +194,7 @@ class FrameWidget : public QWidget {
 public:
     explicit FrameWidget(QtWindow* owner) : QWidget(nullptr), owner_(owner) {}
     void Detach() { owner_ = nullptr; }
+    QtWindow* Owner() const { return owner_; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -215,6 +218,19 @@ protected:
 private:
     QtWindow* owner_;
 };
+
+OwnWidget OwnWidgetKind(const QObject* object, QtWindow** owner) {
+    if (const auto* client = dynamic_cast<const ClientWidget*>(object)) {
+        if (owner) *owner = client->Owner();
+        return OwnWidget::Client;
+    }
+    if (const auto* frame = dynamic_cast<const FrameWidget*>(object)) {
+        if (owner) *owner = frame->Owner();
+        return OwnWidget::Frame;
+    }
+    if (owner) *owner = nullptr;
+    return OwnWidget::None;
+}
 
 // A push button that takes only the left button, as a classic button does: other buttons
 // neither press it nor reach the window below. Its face is never cut off: a face too long for
@@ -506,8 +522,18 @@ void QtWindow::SetTopmost(bool topmost) {
 }
 
 void QtWindow::SetAccessibleText(const std::string& text) {
-    accessibleText_ = text;
+    if (accessibleRole_ == AccessibleRole::Text && text != accessibleText_) {
+        const QString before = ToQString(accessibleText_);
+        accessibleText_ = text;
+        TellAccessibleTextChanged(*this, before, ToQString(accessibleText_));
+    } else {
+        accessibleText_ = text;
+    }
     UpdateAccessibleText();
+}
+
+void QtWindow::AccessibleItemsChanged() {
+    if (accessibleRole_ == AccessibleRole::List) TellAccessibleItemsChanged(*this);
 }
 
 // A screen reader names a key by what it does (its tooltip), not by its label ("x²", "÷"),

@@ -1,5 +1,7 @@
 #include "keypad/keypad_window.h"
 
+#include "keypad/spoken_key_name.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -257,7 +259,7 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
     }
     if (newTooltip) {
         // Screen readers hear what the key does.
-        text_.assign(faceTooltip);
+        SpokenKeyName(faceTooltip, text_);
         key.button->SetAccessibleText(text_);
         std::memcpy(shows.tooltip, faceTooltip, sizeof shows.tooltip);
     }

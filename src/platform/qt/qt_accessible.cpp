@@ -52,7 +52,7 @@ public:
     QString text(QAccessible::Text t) const override {
         WindowHandler* h = HandlerOf(list_);
         if (!h || (t != QAccessible::Name && t != QAccessible::Value)) return {};
-        return QString::fromUtf8(h->AccessibleItem(index_));
+        return ToQString(h->AccessibleItem(index_));
     }
     void setText(QAccessible::Text, const QString&) override {}
     // Where the line is painted is the window's own business: the list's rectangle stands in.
@@ -243,14 +243,15 @@ void InstallAccessibleFactory() {
     QAccessible::installFactory(Factory);
 }
 
+// Events go out whether or not a reader listens: Qt drops them when none does.
 void TellAccessibleTextChanged(QtWindow& window, const QString& before, const QString& after) {
-    if (!QAccessible::isActive() || !window.Client() || before == after) return;
+    if (!window.Client() || before == after) return;
     QAccessibleTextUpdateEvent event(window.Client(), 0, before, after);
     QAccessible::updateAccessibility(&event);
 }
 
 void TellAccessibleItemsChanged(QtWindow& window) {
-    if (!QAccessible::isActive() || !window.Client()) return;
+    if (!window.Client()) return;
     auto* face =
         dynamic_cast<ClientAccessible*>(QAccessible::queryAccessibleInterface(window.Client()));
     if (face) face->SyncItems();

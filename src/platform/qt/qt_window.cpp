@@ -1,6 +1,7 @@
 // Windows on Qt widgets: a top-level frame holding the menu bar and the client area, self-drawn
 // child windows, push buttons and scroll bars. Each widget forwards its events to the window
 // object, which passes them to the handler bound to it.
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -407,6 +408,12 @@ void QtWindow::Destroy() {
         if (auto* client = dynamic_cast<ClientWidget*>(client_)) client->Detach();
         widget_->hide();
         widget_->disconnect();
+        // With no reader listening Qt's cache of accessible interfaces does not hear of a widget
+        // that went, and would hand its interface to the next widget at the same address.
+        if (!QAccessible::isActive()) {
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget_))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+        }
         widget_->deleteLater();
     }
     delete this;

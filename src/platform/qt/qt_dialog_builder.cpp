@@ -2,6 +2,7 @@
 #include "platform/qt/qt_dialog_builder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -499,8 +500,13 @@ void QtDialogBuilder::NameControls() {
         if (field >= 0 && onlyButtonsBeside && names[field].isEmpty())
             names[field] = StripMnemonic(ToQString(items_[g].tmpl.text)).simplified();
     }
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (!names[i].isEmpty() && items_[i].widget) items_[i].widget->setAccessibleName(names[i]);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (names[i].isEmpty() || !items_[i].widget) continue;
+        items_[i].widget->setAccessibleName(names[i]);
+        // A drop-down's list is a control of its own to a reader.
+        if (auto* combo = qobject_cast<QComboBox*>(items_[i].widget.data()))
+            combo->view()->setAccessibleName(names[i]);
+    }
     for (const auto& [edit, upDown] : upDownOf_) {
         auto* arrows = qobject_cast<QWidget*>(items_[upDown].widget.data());
         auto* pair = dynamic_cast<UpDownArrows*>(arrows);

@@ -341,6 +341,9 @@ QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int 
             auto* button = new ButtonWidget(ToQString(title), parentClient);
             widget_ = button;
             client_ = button;
+            // The corner between the display's scroll bars is a blank button.
+            if (kind == WindowKind::CornerBox)
+                button->setAccessibleName(QStringLiteral("blank corner"));
             QObject::connect(button, &QPushButton::clicked, button, [this, serial] {
                 if (platform_.Alive(this, serial)) DeliverClick();
             });

@@ -67,11 +67,23 @@ def text_of(node):
 
 
 def press(root, name):
-    button = find(root, "push button", name)
+    button = until(lambda: find(root, "push button", name), 5)
     if button is None:
         fail("no button named %r" % name)
         return
     button.queryAction().doAction(0)
+
+
+def labelled(node):
+    # A drop-down is named by its value on Linux, and by the label it is labelled by.
+    for relation in node.getRelationSet():
+        if relation.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+            continue
+        for i in range(relation.getNTargets()):
+            target = relation.getTarget(i)
+            if target is not None and (target.name or "").strip():
+                return True
+    return False
 
 
 def unnamed(root, where):
@@ -80,12 +92,23 @@ def unnamed(root, where):
         role = node.getRoleName()
         if role in INTERACTIVE:
             count += 1
-            if not (node.name or "").strip():
+            if not (node.name or "").strip() and not labelled(node):
                 parent = node.parent
                 fail("%s: unnamed %s in %s %r" % (where, role, parent.getRoleName() if parent else "",
                                                   parent.name if parent else ""))
     return count
 
+
+# What a reader hears of the display: the text it gains with each change.
+inserted = []
+
+
+def heard(event):
+    if event.type.startswith("object:text-changed:insert") and event.source.getRoleName() == "text":
+        inserted.append(event.any_data)
+
+
+pyatspi.Registry.registerEventListener(heard, "object:text-changed")
 
 numbrix = until(app, 30)
 if numbrix is None:
@@ -111,6 +134,10 @@ for keys, shown in ((["two", "plus", "three", "equals"], "5."),
         fail("display reads %r, not %r" % (text_of(display), shown))
     else:
         print("after %s the display reads %r" % (" ".join(keys), shown))
+    if until(lambda: shown in inserted, 5) is None:
+        fail("no text change to %r was heard (heard %r)" % (shown, inserted))
+    else:
+        print("heard the display change to %r" % shown)
 
 status = find(frame, "status bar")
 if status is None or "DEC" not in (status.name or ""):
@@ -156,6 +183,69 @@ else:
             fail("selecting the first tape line through its action did not select it")
         else:
             print("the first tape line is selected through accessibility")
+
+
+
+def showing():
+    windows = []
+    for i in range(numbrix.childCount):
+        w = numbrix.getChildAtIndex(i)
+        if w is not None and w != frame and w.getState().contains(pyatspi.STATE_SHOWING):
+            windows.append(w)
+    return windows
+
+
+def showing_dialog(title):
+    return next((w for w in showing() if w.name == title), None)
+
+
+def open_dialog(root, button, title=None):
+    pump()
+    before = set(w.name for w in showing())
+    press(root, button)
+    d = until(lambda: next((w for w in showing() if w.name not in before and
+                            (title is None or w.name == title)), None), 10)
+    if d is None:
+        fail("%r opened no dialog %s" % (button, title or ""))
+        return None
+    print("%s: %d interactive objects" % (d.name, unnamed(d, d.name)))
+    return d
+
+
+def close_dialog(d, button):
+    name = d.name
+    press(d, button)
+    if until(lambda: showing_dialog(name) is None, 10) is None:
+        fail("%r did not close with %r" % (name, button))
+
+
+# The other dialogs the keys open, and those they open in turn.
+units = open_dialog(frame, "units conversion", "Units Convert")
+if units is not None:
+    find_dialog = open_dialog(units, "Find")
+    if find_dialog is not None:
+        close_dialog(find_dialog, "Cancel")
+    edit = open_dialog(units, "Edit")
+    if edit is not None:
+        close_dialog(edit, "Close")
+    close_dialog(units, "Cancel")
+constants = open_dialog(frame, "constants")
+if constants is not None:
+    close_dialog(constants, "Cancel")
+press(frame, "shift/function")
+time.sleep(0.3)
+memory = open_dialog(frame, "add to memory n")
+if memory is not None:
+    close_dialog(memory, "Cancel")
+press(frame, "shift/function")
+time.sleep(0.3)
+about = open_dialog(frame, "about calculator", "About...")
+if about is not None:
+    for opener in ("System Info", "Authors", "Ondrel"):
+        sub = open_dialog(about, opener)
+        if sub is not None:
+            close_dialog(sub, "Cancel")
+    close_dialog(about, "Cancel")
 
 print("%d passed, %d failed" % (0 if faults else 1, 1 if faults else 0))
 sys.exit(1 if faults else 0)

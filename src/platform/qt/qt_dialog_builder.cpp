@@ -480,6 +480,9 @@ void QtDialogBuilder::NameControls() {
             if (t.kind == ControlKind::Label) break;
             if (!TakesFocus(t.kind)) continue;
             if (names[j].isEmpty()) names[j] = StripMnemonic(ToQString(label.text)).simplified();
+            // Readers that name a drop-down by its value find its label through the buddy.
+            auto* shown = qobject_cast<QLabel*>(items_[i].widget.data());
+            if (shown && !shown->buddy() && items_[j].widget) shown->setBuddy(items_[j].widget);
             break;
         }
     }

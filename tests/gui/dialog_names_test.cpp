@@ -8,8 +8,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -49,12 +47,10 @@ QString OwnName(QWidget* w) {
 }
 
 bool Interactive(QWidget* w) {
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)) return false;
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) return true;
     // A drop-down's own field and list take the drop-down's name.
     if (qobject_cast<QComboBox*>(w->parentWidget())) return false;
-    if (qobject_cast<QLineEdit*>(w)) return true;
-    return qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QComboBox*>(w->parentWidget());
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
 }
 
 // The unnamed controls of a built dialog, each as "kind id".

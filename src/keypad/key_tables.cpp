@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <span>
 
-#include "engine/commands.h"
 #include "engine/engine.h"
+#include "engine/commands.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
 

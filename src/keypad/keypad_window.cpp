@@ -1,11 +1,10 @@
 #include "keypad/keypad_window.h"
 
-#include "keypad/spoken_key_name.h"
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
+#include "keypad/spoken_key_name.h"
 #include "platform/record.h"
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"

@@ -14,11 +14,13 @@ run_packages=(
 )
 # GoogleTest and Benchmark, OpenBLAS and LAPACKE beside the matrix benchmark, a virtual X server
 # and the tools the end-to-end tests type and read with, a Wayland compositor and Qt's Wayland
-# plugin for the Wayland session, the checkers of the installed files and the Debian
-# package, and the locale sources the tests of German and French input and files build on.
+# plugin for the Wayland session, the accessibility bus and the Python reader that walks the
+# program as a screen reader does, the checkers of the installed files and the Debian package,
+# and the locale sources the tests of German and French input and files build on.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libopenblas-dev liblapacke-dev
   xvfb xauth xdotool xclip x11-utils weston qt6-wayland
+  dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file lintian
   locales
 )

@@ -270,6 +270,7 @@ void DisplayWindow::OnCreate() {
     if (ReadSettings(kDisplayValueName, record, kDisplayRecordSize)) ApplyRecord(record);
     ComputeLayout();
     if (!window()) return;
+    window()->SetAccessibleRole(AccessibleRole::Text);
     Platform& platform = ThePlatform();
     hScroll = platform.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId, hScrollRect,
                                     kStyleVisible, "");

@@ -65,6 +65,7 @@ int StatusLine::LineHeight() const {
 
 void StatusLine::OnCreate() {
     window()->SetBackgroundColour(look_.Background());
+    window()->SetAccessibleRole(AccessibleRole::StatusBar);
     Publish();
     GiveTip();
 }

@@ -110,6 +110,7 @@ int TapePanel::LineAt(int x, int y) const {
 
 void TapePanel::OnCreate() {
     window()->SetBackgroundColour(look_.Background());
+    window()->SetAccessibleRole(AccessibleRole::List);
     const Rect client = window()->ClientRect();
     scrollBar_ =
         ThePlatform().CreateWindow(WindowKind::ScrollBar, window(), kTapeScrollId,
@@ -329,6 +330,7 @@ void TapePanel::OnVScroll(int code, int position, Window*) {
 
 void TapePanel::Publish() {
     if (!window()) return;
+    window()->AccessibleItemsChanged();
     const int count = Count();
     const int line = selected_ >= 0 && selected_ < count ? selected_ : count - 1;
     const std::string_view text = line >= 0 ? tape_->Line(line) : std::string_view();
@@ -337,6 +339,20 @@ void TapePanel::Publish() {
     toldTo_ = window();
     told_.assign(text.data(), text.size());
     window()->SetAccessibleText(told_);
+}
+
+// Screen readers read the lines as the list's items.
+int TapePanel::AccessibleItemCount() const {
+    return Count();
+}
+
+std::string TapePanel::AccessibleItem(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    return std::string(tape_->Line(index));
+}
+
+void TapePanel::OnAccessibleSelect(int index) {
+    Select(index);
 }
 
 }  // namespace nbx

@@ -71,6 +71,10 @@ public:
     void OnDoubleClick(unsigned keys, int x, int y) override;
     bool OnKey(const KeyStroke& key) override;
     void OnFocus(bool gained) override;
+    int AccessibleItemCount() const override;
+    std::string AccessibleItem(int index) const override;
+    int AccessibleSelectedItem() const override { return selected_; }
+    void OnAccessibleSelect(int index) override;
 
 private:
     int Count() const;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "keypad/spoken_key_name.h"
 #include "platform/record.h"
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"
@@ -257,7 +258,7 @@ void KeypadWindow::SetButtonFace(KeyDef& key, int32_t faceCommand, const char* f
     }
     if (newTooltip) {
         // Screen readers hear what the key does.
-        text_.assign(faceTooltip);
+        SpokenKeyName(faceTooltip, text_);
         key.button->SetAccessibleText(text_);
         std::memcpy(shows.tooltip, faceTooltip, sizeof shows.tooltip);
     }

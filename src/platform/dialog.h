@@ -52,6 +52,8 @@ struct ControlTemplate {
     int resource = 0;  // Picture: icon or bitmap id
     int width = 0;     // preferred size in pixels at the default font, 0 for natural
     int height = 0;
+    // What screen readers call a control that no label in its row names (null: its own text).
+    const char* name = nullptr;
 };
 
 struct DialogTemplate {

@@ -143,7 +143,17 @@ public:
     virtual void OnClose() {}
     // The window is going away (top-level: the shutdown sequence runs here).
     virtual void OnDestroy() {}
+    // AccessibleRole::List windows, asked when a screen reader reads them: the items, the one
+    // selected (-1: none), and a reader's choice of an item.
+    virtual int AccessibleItemCount() const { return 0; }
+    virtual std::string AccessibleItem(int /*index*/) const { return {}; }
+    virtual int AccessibleSelectedItem() const { return -1; }
+    virtual void OnAccessibleSelect(int /*index*/) {}
 };
+
+// What a screen reader takes a Generic window for: a plain pane, a read-only text (its
+// accessible text), a status bar, or a list of the items its handler gives.
+enum class AccessibleRole { Pane, Text, StatusBar, List };
 
 enum class WindowKind { Main, Generic, Button, ScrollBar, CornerBox };
 
@@ -198,6 +208,9 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
     // Accessible description (buttons: the tooltip; the display: the text it shows).
     virtual void SetAccessibleText(const std::string& text) = 0;
+    virtual void SetAccessibleRole(AccessibleRole role) = 0;
+    // List windows: the items or the selection may have changed; readers hear what did.
+    virtual void AccessibleItemsChanged() = 0;
     // kStyleInput windows: the keyboard focus; HasFocus is true while keys go to it.
     virtual void SetFocus() = 0;
     virtual bool HasFocus() const = 0;

@@ -37,7 +37,7 @@ const DialogTemplate kTemplate108{
 
         {K::GroupBox, kGroup2, "Power"},
         {K::CheckBox, 122, "auto", kGroup2, 0},
-        {K::Edit, 1033, "", kGroup2, 0, kCsNumber, 0, 0, kNumberWidth},
+        {K::Edit, 1033, "", kGroup2, 0, kCsNumber, 0, 0, kNumberWidth, 0, "Power off after (s)"},
         {K::Label, -1, "s", kGroup2, 0},
 
         {K::GroupBox, kGroup3, "Mode", 0, 1},
@@ -46,7 +46,7 @@ const DialogTemplate kTemplate108{
         {K::RadioButton, 124, "&Octal", kGroup3, 2},
         {K::RadioButton, 125, "&Hexadecimal", kGroup3, 3},
         {K::RadioButton, 126, "Base&N", kGroup3, 4},
-        {K::Edit, 1034, "", kGroup3, 4, kCsNumber, 0, 0, kNumberWidth},
+        {K::Edit, 1034, "", kGroup3, 4, kCsNumber, 0, 0, kNumberWidth, 0, "Base"},
         {K::RadioButton, 130, "&Statistics", kGroup3, 5},
         {K::RadioButton, 131, "&Financial", kGroup3, 6},
         {K::RadioButton, 1173, "Ang&le", kGroup3, 7},
@@ -183,7 +183,8 @@ const DialogTemplate kTemplate222{
 
         {K::PushButton, 1007, "&Network Update", 0, 1, kCsHidden},
         {K::CheckBox, 1008, "Auto Network Update every", 0, 2, kCsHidden},
-        {K::Edit, 1010, "", 0, 2, kCsHidden | kCsNumber, 0, 0, kNumberWidth},
+        {K::Edit, 1010, "", 0, 2, kCsHidden | kCsNumber, 0, 0, kNumberWidth, 0,
+         "Days between updates"},
         {K::UpDown, 1009, "", 0, 2, kCsHidden, 1010},
         {K::Label, -1, "days", 0, 2, kCsHidden},
         {K::Label, -1, "URL:", 0, 3, kCsHidden},

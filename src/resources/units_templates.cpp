@@ -44,9 +44,9 @@ const DialogTemplate kTemplate131{
         {K::PushButton, 1135, "Edit", kGroupUnits, 0},
 
         {K::GroupBox, kGroupConstants, "Constants", 0, 2},
-        {K::ComboList, 153, "", kGroupConstants, 0, kRecordCombo, 0, 0, kComboWidth},
+        {K::ComboList, 153, "", kGroupConstants, 0, kRecordCombo, 0, 0, kComboWidth, 0, "Constant"},
         {K::PushButton, 1137, "Edit", kGroupConstants, 0},
-        {K::Edit, 154, "", kGroupConstants, 1, kCsReadOnly, 0, 0, kComboWidth},
+        {K::Edit, 154, "", kGroupConstants, 1, kCsReadOnly, 0, 0, kComboWidth, 0, "Value"},
 
         {K::PushButton, 1, "OK", 0, 3, kCsDefault},
         {K::PushButton, 2, "Cancel", 0, 3},
@@ -68,7 +68,7 @@ const DialogTemplate kTemplate147{147,
 const DialogTemplate kTemplate148{148,
                                   "",
                                   {
-                                      {K::Edit, 131, "", 0, 0, 0, 0, 0, kComboWidth},
+                                      {K::Edit, 131, "", 0, 0, 0, 0, 0, kComboWidth, 0, "Name"},
                                       {K::PushButton, 1, "OK", 0, 1, kCsDefault},
                                       {K::PushButton, 2, "Cancel", 0, 1},
                                   }};
@@ -103,7 +103,7 @@ const DialogTemplate kTemplate219{
     219,
     "Edit Constants",
     {
-        {K::ListBox, 1032, "", 0, 0, kRecordList, 0, 0, kListWidth, kListHeight},
+        {K::ListBox, 1032, "", 0, 0, kRecordList, 0, 0, kListWidth, kListHeight, "Constants"},
         {K::Label, -1, "Value:", 0, 1},
         {K::Edit, 139, "", 0, 1, 0, 0, 0, kFieldWidth},
         {K::Label, 1180, "", 0, 1},
@@ -118,7 +118,7 @@ const DialogTemplate kTemplate220{
     220,
     "Edit Units",
     {
-        {K::ListBox, 1032, "", 0, 0, kRecordList, 0, 0, kListWidth, kListHeight},
+        {K::ListBox, 1032, "", 0, 0, kRecordList, 0, 0, kListWidth, kListHeight, "Units"},
         {K::Label, -1, "Factor", 0, 1},
         {K::Edit, 151, "", 0, 1, 0, 0, 0, kFieldWidth},
         {K::Label, -1, "Offset", 0, 2},
@@ -134,7 +134,7 @@ const DialogTemplate kTemplate221{
     221,
     "Edit Properties",
     {
-        {K::ListBox, 1032, "", 0, 0, kRecordList, 0, 0, kListWidth, kListHeight},
+        {K::ListBox, 1032, "", 0, 0, kRecordList, 0, 0, kListWidth, kListHeight, "Properties"},
         {K::PushButton, 224, "&Add", 0, 1},
         {K::PushButton, 4, "&Delete", 0, 1},
         {K::PushButton, 5, "&Rename", 0, 1},

@@ -58,6 +58,8 @@ public:
     void SetBackgroundColour(Colour c) override { background = c; }
     void SetTopmost(bool t) override { topmost = t; }
     void SetAccessibleText(const std::string& t) override { accessibleText = t; }
+    void SetAccessibleRole(AccessibleRole r) override { accessibleRole = r; }
+    void AccessibleItemsChanged() override { ++accessibleItemChanges; }
     void SetFocus() override;
     bool HasFocus() const override;
     void SetScrollRange(int minimum, int maximum, bool) override;
@@ -87,6 +89,8 @@ public:
     bool topmost = false;
     std::string text;
     std::string accessibleText;
+    AccessibleRole accessibleRole = AccessibleRole::Pane;
+    int accessibleItemChanges = 0;
     LogFont font;
     Colour background = kLightGrey;
     int scrollMin = 0;

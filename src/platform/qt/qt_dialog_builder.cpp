@@ -2,6 +2,7 @@
 #include "platform/qt/qt_dialog_builder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +112,7 @@ void QtDialogBuilder::Build(QWidget* client) {
         if (!built_[i]) left.push_back(i);
     if (!left.empty()) AddRows(client, layout, left);
     AssignBuddies();
+    NameControls();
     SetTabOrder();
 }
 
@@ -455,6 +457,68 @@ void QtDialogBuilder::AssignBuddies() {
             item.hasBuddy = true;
             break;
         }
+    }
+}
+
+// What screen readers call a control: the name its template gives; else the label before it in
+// its row; else, for a group's only field beside its push buttons, the group's title. Buttons
+// keep their own texts, and the spin arrows are named after the field they drive. Names are
+// given, never left to Qt's guess from the nearest group box, which names every field of a
+// group alike.
+void QtDialogBuilder::NameControls() {
+    std::vector<QString> names(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const ControlTemplate& t = items_[i].tmpl;
+        if (t.name) names[i] = ToQString(t.name);
+    }
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const ControlTemplate& label = items_[i].tmpl;
+        if (label.kind != ControlKind::Label || !label.text || !*label.text) continue;
+        for (size_t j = i + 1; j < items_.size(); ++j) {
+            const ControlTemplate& t = items_[j].tmpl;
+            if (GroupOf(j) != GroupOf(i) || t.row != label.row) continue;
+            if (t.kind == ControlKind::Label) break;
+            if (!TakesFocus(t.kind)) continue;
+            if (names[j].isEmpty()) names[j] = StripMnemonic(ToQString(label.text)).simplified();
+            // Readers that name a drop-down by its value find its label through the buddy.
+            auto* shown = qobject_cast<QLabel*>(items_[i].widget.data());
+            if (shown && !shown->buddy() && items_[j].widget) shown->setBuddy(items_[j].widget);
+            break;
+        }
+    }
+    for (size_t g = 0; g < items_.size(); ++g) {
+        if (items_[g].tmpl.kind != ControlKind::GroupBox) continue;
+        int field = -1;
+        bool onlyButtonsBeside = true;
+        for (size_t j = 0; j < items_.size(); ++j) {
+            if (j == g || GroupOf(j) != items_[g].tmpl.id) continue;
+            const ControlKind k = items_[j].tmpl.kind;
+            if (k == ControlKind::PushButton || k == ControlKind::UpDown) continue;
+            if (TakesFocus(k) && !IsButton(k) && field < 0) {
+                field = static_cast<int>(j);
+            } else {
+                onlyButtonsBeside = false;
+            }
+        }
+        if (field >= 0 && onlyButtonsBeside && names[field].isEmpty())
+            names[field] = StripMnemonic(ToQString(items_[g].tmpl.text)).simplified();
+    }
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (names[i].isEmpty() || !items_[i].widget) continue;
+        items_[i].widget->setAccessibleName(names[i]);
+        // A drop-down's list is a control of its own to a reader.
+        if (auto* combo = qobject_cast<QComboBox*>(items_[i].widget.data()))
+            combo->view()->setAccessibleName(names[i]);
+    }
+    for (const auto& [edit, upDown] : upDownOf_) {
+        auto* arrows = qobject_cast<QWidget*>(items_[upDown].widget.data());
+        auto* pair = dynamic_cast<UpDownArrows*>(arrows);
+        if (!pair) continue;
+        const QString& field = names[edit];
+        pair->up->setAccessibleName(field.isEmpty() ? QStringLiteral("Increase")
+                                                    : QStringLiteral("Increase ") + field);
+        pair->down->setAccessibleName(field.isEmpty() ? QStringLiteral("Decrease")
+                                                      : QStringLiteral("Decrease ") + field);
     }
 }
 

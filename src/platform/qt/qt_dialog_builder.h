@@ -37,6 +37,7 @@ private:
     QWidget* MakeUpDown(size_t i, QWidget* parent, QLineEdit* buddy);
     void WatchFocus(QWidget* field, int id);
     void AssignBuddies();
+    void NameControls();
     void SetTabOrder();
     int Scaled(int pixels) const { return static_cast<int>(std::lround(pixels * host_.scale_)); }
 

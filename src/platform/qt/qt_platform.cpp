@@ -29,6 +29,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/qt/qt_accessible.h"
+
 namespace nbx {
 
 namespace {
@@ -220,7 +222,9 @@ bool QtTooltip::eventFilter(QObject* watched, QEvent* event) {
 
 QtPlatform::QtPlatform()
     : keyFilter_(std::make_unique<KeyFilter>(*this)),
-      separators_(LocaleSeparatorsOf(QLocale::system())) {}
+      separators_(LocaleSeparatorsOf(QLocale::system())) {
+    InstallAccessibleFactory();
+}
 
 QtPlatform::~QtPlatform() {
     if (qApp) qApp->removeEventFilter(keyFilter_.get());

@@ -122,6 +122,8 @@ public:
     void SetBackgroundColour(Colour colour) override;
     void SetTopmost(bool topmost) override;
     void SetAccessibleText(const std::string& text) override;
+    void SetAccessibleRole(AccessibleRole role) override { accessibleRole_ = role; }
+    void AccessibleItemsChanged() override;
     void SetFocus() override;
     bool HasFocus() const override;
     void SetScrollRange(int minimum, int maximum, bool redraw) override;
@@ -158,6 +160,8 @@ public:
     void DeliverClick();
     // The accessible name and description from the text and the accessible text.
     void UpdateAccessibleText();
+    AccessibleRole AccessibleRoleOf() const { return accessibleRole_; }
+    const std::string& AccessibleTextOf() const { return accessibleText_; }
     const std::vector<MenuItem>& SystemMenu() const { return systemMenu_; }
     // The menu bar, made now if it was not yet needed.
     QMenuBar* MenuBarWidget();
@@ -176,6 +180,7 @@ private:
     int id_;
     std::string text_;
     std::string accessibleText_;
+    AccessibleRole accessibleRole_ = AccessibleRole::Pane;
     QPointer<QWidget> widget_;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
@@ -196,6 +201,10 @@ private:
 
 // The kStyleInput window whose client area is this widget, else null.
 QtWindow* InputWindowOf(QWidget* widget);
+// Which of the back-end's own widgets an object is: a top-level window's frame, a window's
+// client area, or neither; owner (when given) hears the window, null once it went.
+enum class OwnWidget { None, Frame, Client };
+OwnWidget OwnWidgetKind(const QObject* object, QtWindow** owner);
 
 // Tooltips with their own delay: Qt's tooltip event is swallowed and the tip shown when the
 // pointer has rested on a tool for the delay.

@@ -1,6 +1,7 @@
 // Windows on Qt widgets: a top-level frame holding the menu bar and the client area, self-drawn
 // child windows, push buttons and scroll bars. Each widget forwards its events to the window
 // object, which passes them to the handler bound to it.
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -26,6 +27,7 @@
 #include <ctime>
 #include <functional>
 
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {
@@ -78,6 +80,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void Detach() { owner_ = nullptr; }
+    QtWindow* Owner() const { return owner_; }
     void SetBackground(const QColor& colour) {
         if (colour == background_) return;
         background_ = colour;
@@ -192,6 +195,7 @@ class FrameWidget : public QWidget {
 public:
     explicit FrameWidget(QtWindow* owner) : QWidget(nullptr), owner_(owner) {}
     void Detach() { owner_ = nullptr; }
+    QtWindow* Owner() const { return owner_; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -215,6 +219,19 @@ protected:
 private:
     QtWindow* owner_;
 };
+
+OwnWidget OwnWidgetKind(const QObject* object, QtWindow** owner) {
+    if (const auto* client = dynamic_cast<const ClientWidget*>(object)) {
+        if (owner) *owner = client->Owner();
+        return OwnWidget::Client;
+    }
+    if (const auto* frame = dynamic_cast<const FrameWidget*>(object)) {
+        if (owner) *owner = frame->Owner();
+        return OwnWidget::Frame;
+    }
+    if (owner) *owner = nullptr;
+    return OwnWidget::None;
+}
 
 // A push button that takes only the left button, as a classic button does: other buttons
 // neither press it nor reach the window below. Its face is never cut off: a face too long for
@@ -324,6 +341,9 @@ QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int 
             auto* button = new ButtonWidget(ToQString(title), parentClient);
             widget_ = button;
             client_ = button;
+            // The corner between the display's scroll bars is a blank button.
+            if (kind == WindowKind::CornerBox)
+                button->setAccessibleName(QStringLiteral("blank corner"));
             QObject::connect(button, &QPushButton::clicked, button, [this, serial] {
                 if (platform_.Alive(this, serial)) DeliverClick();
             });
@@ -391,6 +411,12 @@ void QtWindow::Destroy() {
         if (auto* client = dynamic_cast<ClientWidget*>(client_)) client->Detach();
         widget_->hide();
         widget_->disconnect();
+        // With no reader listening Qt's cache of accessible interfaces does not hear of a widget
+        // that went, and would hand its interface to the next widget at the same address.
+        if (!QAccessible::isActive()) {
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget_))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+        }
         widget_->deleteLater();
     }
     delete this;
@@ -506,8 +532,18 @@ void QtWindow::SetTopmost(bool topmost) {
 }
 
 void QtWindow::SetAccessibleText(const std::string& text) {
-    accessibleText_ = text;
+    if (accessibleRole_ == AccessibleRole::Text && text != accessibleText_) {
+        const QString before = ToQString(accessibleText_);
+        accessibleText_ = text;
+        TellAccessibleTextChanged(*this, before, ToQString(accessibleText_));
+    } else {
+        accessibleText_ = text;
+    }
     UpdateAccessibleText();
+}
+
+void QtWindow::AccessibleItemsChanged() {
+    if (accessibleRole_ == AccessibleRole::List) TellAccessibleItemsChanged(*this);
 }
 
 // A screen reader names a key by what it does (its tooltip), not by its label ("x²", "÷"),

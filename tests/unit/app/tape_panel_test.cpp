@@ -413,6 +413,32 @@ TEST_F(TapePanelTest, ScreenReadersHearTheSelectedLineOrTheNewest) {
     EXPECT_EQ(Panel()->accessibleText, LineOf(4));
 }
 
+// A reader reads the panel as a list of the tape's lines, hears of each change, and selects a
+// line as a click does.
+TEST_F(TapePanelTest, ScreenReadersReadTheLinesAsAListAndSelectOne) {
+    calc->ShowTape(true);
+    EXPECT_EQ(Panel()->accessibleRole, AccessibleRole::List);
+    WindowHandler& list = P();
+    EXPECT_EQ(list.AccessibleItemCount(), 0);
+    const int told = Panel()->accessibleItemChanges;
+    Calculations(1, 3);
+    EXPECT_GT(Panel()->accessibleItemChanges, told);
+    ASSERT_EQ(list.AccessibleItemCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list.AccessibleItem(i), LineOf(i + 1)) << i;
+    EXPECT_EQ(list.AccessibleItem(3), "");
+    EXPECT_EQ(list.AccessibleItem(-1), "");
+    EXPECT_EQ(list.AccessibleSelectedItem(), -1);
+    const int beforeSelect = Panel()->accessibleItemChanges;
+    list.OnAccessibleSelect(1);
+    EXPECT_EQ(P().Selected(), 1);
+    EXPECT_EQ(list.AccessibleSelectedItem(), 1);
+    EXPECT_GT(Panel()->accessibleItemChanges, beforeSelect);
+    EXPECT_EQ(Panel()->accessibleText, LineOf(2));
+    // A line that is not there selects nothing.
+    list.OnAccessibleSelect(7);
+    EXPECT_EQ(list.AccessibleSelectedItem(), -1);
+}
+
 TEST_F(TapePanelTest, BesideOrBelowTheKeypadsTheWindowGrowsForItAndShrinksBack) {
     struct Case {
         const char* what;

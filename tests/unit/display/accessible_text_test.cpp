@@ -14,6 +14,12 @@ protected:
     void Mark() { static_cast<HeadlessWindow*>(display->window())->accessibleText = "mark"; }
 };
 
+// A reader reads the display as text, not as a pane.
+TEST_F(AccessibleTextTest, TheDisplayIsAText) {
+    DisplayWindow& d = Make();
+    EXPECT_EQ(static_cast<HeadlessWindow*>(d.window())->accessibleRole, AccessibleRole::Text);
+}
+
 TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
     DisplayWindow& d = Make();
     double& cell = SetValue(3);

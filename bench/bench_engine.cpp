@@ -13,7 +13,7 @@
 #include "app/calculator.h"
 #include "app/main_window.h"
 #include "display/display_window.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "engine/commands.h"
 #include "fuzz_support.h"
 

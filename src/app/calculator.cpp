@@ -15,7 +15,7 @@
 #include "display/display_window.h"
 #include "display/engine_display.h"
 #include "display/status_line.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/data_file.h"
 #include "engine/stopwatch.h"

@@ -9,7 +9,7 @@
 #include "app/calculator.h"
 #include "display/display_window.h"
 #include "display/status_line.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "engine/stopwatch.h"

@@ -17,7 +17,7 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"

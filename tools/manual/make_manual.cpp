@@ -18,7 +18,7 @@
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 #include "properties/factory_database.h"
 #include "resources/accelerators.h"
 #include "resources/menu.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "engine/commands.h"
 #include "unit/support/calculator_fixture.h"
 #include "unit/support/memory_cgroup.h"

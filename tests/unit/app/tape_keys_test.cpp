@@ -8,7 +8,8 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "display/tape.h"
+#include "engine/tape.h"
+#include "platform/settings_store.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"

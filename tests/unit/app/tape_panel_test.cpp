@@ -9,7 +9,7 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "display/view_settings.h"
 #include "engine/commands.h"

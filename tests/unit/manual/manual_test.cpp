@@ -14,7 +14,7 @@
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 #include "resources/accelerators.h"
 
 namespace nbx {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/calculator.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "unit/support/calculator_fixture.h"

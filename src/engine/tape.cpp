@@ -1,4 +1,4 @@
-#include "display/tape.h"
+#include "engine/tape.h"
 
 #include <sys/stat.h>
 
@@ -9,8 +9,7 @@
 #include <cstring>
 
 #include "files/atomic_file.h"
-#include "platform/code_page.h"
-#include "platform/settings_store.h"
+#include "numtext/code_page.h"
 
 namespace nbx {
 namespace {
@@ -218,19 +217,6 @@ bool Tape::Save(const std::string& path, int* error) {
     unsaved_ = 0;
     cleared_ = false;
     return true;
-}
-
-std::string TapePath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string folder;
-    if (data && data[0] == '/') {
-        folder = data;
-    } else {
-        const std::string home = HomeFolder();
-        if (home.empty()) return {};
-        folder = home + "/.local/share";
-    }
-    return folder + "/Ondrel/Numbrix/tape.txt";
 }
 
 // ---------------------------------------------------------------- the recorder

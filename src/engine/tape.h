@@ -89,10 +89,6 @@ std::string_view TapeNumberText(std::string_view number);
 // Whether bytes read as a tape file are one: every line that is not blank a tape line.
 bool IsTapeText(std::string_view bytes);
 
-// The tape file: $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt, $XDG_DATA_HOME taken only when it is
-// absolute, else ~/.local/share. Empty when no home folder can be found.
-std::string TapePath();
-
 enum class TapeKeyKind : int32_t {
     Binary,   // + - × ÷ and the other two-operand keys
     Unary,    // a function of the shown value

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/tape.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -17,9 +17,9 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "gui/qt_calculator_fixture.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/menu.h"

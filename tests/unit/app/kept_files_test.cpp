@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "engine/tape.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "unit/support/calculator_fixture.h"
 #include "unit/support/memory_cgroup.h"
 

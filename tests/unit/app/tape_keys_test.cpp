@@ -8,12 +8,12 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "engine/tape.h"
-#include "platform/settings_store.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
+#include "platform/settings_store.h"
 #include "properties/property_database.h"
 #include "unit/support/calculator_fixture.h"
 

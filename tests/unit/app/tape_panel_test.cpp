@@ -9,10 +9,10 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "display/view_settings.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "keypad/keypad_window.h"
 #include "resources/accelerators.h"
 #include "resources/menu.h"

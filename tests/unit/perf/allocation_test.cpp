@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/calculator.h"
-#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace {

@@ -28,6 +28,10 @@ Binding BindingOf(ScalarBinaryFn f) {
 Binding BindingOf(RatedBinaryFn) {
     return Binding::kMiddle;
 }
+// An array operator binds as the products do.
+Binding BindingOf(ArrayBinaryFn) {
+    return Binding::kMiddle;
+}
 // What the operator waiting at the top binds with; a level waiting on an array operator
 // counts as low.
 Binding WaitingBinding(const ValueStack& s) {
@@ -54,11 +58,17 @@ void PushBinary(ValueStack& s, ScalarBinaryFn f) {
 void PushBinary(ValueStack& s, RatedBinaryFn f) {
     s.PushRatedOp(f);
 }
+void PushBinary(ValueStack& s, ArrayBinaryFn g) {
+    s.PushArrayOp(g);
+}
 void ReduceBinary(ValueStack& s, ScalarBinaryFn f) {
     s.Reduce(f);
 }
 void ReduceBinary(ValueStack& s, RatedBinaryFn f) {
     s.ReduceRated(f);
+}
+void ReduceBinary(ValueStack& s, ArrayBinaryFn g) {
+    s.ReduceArray(g);
 }
 
 }  // namespace
@@ -173,30 +183,7 @@ void Engine::DoBinaryOf(Fn f) {
 }
 
 void Engine::DoArrayBinary(ArrayBinaryFn g) {
-    if (!NextLevelReady(*this)) return;
-    ValueStack& s = *stack;
-    switch (precedenceMode) {
-        case kAsEntered:
-            Commit(*this);
-            TakeSelection();
-            s.ReduceInGroup();
-            s.PushArrayOp(g);
-            break;
-        case kRpn:
-            TakeRpnOperand(*this);
-            s.ReduceArray(g);
-            s.PushOp(nullptr);
-            break;
-        default:
-            // An array operator binds as the products do.
-            Commit(*this);
-            TakeSelection();
-            ReduceBefore(s, Binding::kMiddle);
-            s.PushArrayOp(g);
-            break;
-    }
-    ShowTop();
-    Refresh();
+    DoBinaryOf(g);
 }
 
 void Engine::BeginUnary() {

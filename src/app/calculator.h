@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/status_text.h"
+#include "engine/status.h"
 #include "display/view_settings.h"
 #include "engine/engine.h"
 #include "options/shell_settings.h"

@@ -24,30 +24,7 @@
 namespace nbx {
 
 StatusState Calculator::CurrentStatus() const {
-    StatusState s;
-    const PropertyDatabase& db = Database();
-    if (const Property* p = engine.numberMode == kTime ? db.TimeProperty() : db.AngleProperty()) {
-        if (p->currentUnit) s.SetUnitName(p->currentUnit->Name());
-    }
-    s.precedence = engine.precedenceMode;
-    s.numberMode = engine.numberMode;
-    s.base = engine.baseN;
-    s.memory = std::any_of(std::begin(engine.memories), std::end(engine.memories),
-                           [](double m) { return m != 0; });
-    s.statisticsCount = engine.count;
-    s.shift = mainKeypad && mainKeypad->shiftState != 0;
-    s.hyperbolic = functionKeypad && static_cast<FunctionKeypad*>(functionKeypad.get())->hyperbolic;
-    // RPN has no groups; its extra levels are the stack, not open parentheses.
-    if (engine.stack && engine.precedenceMode != kRpn) {
-        const int top = std::clamp(engine.stack->depth, 0, kStackLevels - 1);
-        s.openParentheses = static_cast<int32_t>(
-            std::count(engine.stack->groupOpen, engine.stack->groupOpen + top + 1, true));
-    }
-    if (engine.stopwatchState == kStopwatchRunning || engine.stopwatchState == kStopwatchLap) {
-        s.stopwatch = StopwatchMark::Running;
-    } else if (engine.stopwatchState == kStopwatchCountdown) {
-        s.stopwatch = StopwatchMark::CountingDown;
-    }
+    StatusState s = engine.Status();
     if (!view.tapeUsed) s.SetTapeKey(ShortcutText(kCmdHistoryTape).c_str());
     return s;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/entry_line.h"
+#include "engine/status.h"
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
 #include "math/function_types.h"
@@ -187,6 +188,10 @@ public:
     void SetCashFlowNumber(int n);
     // Open parentheses as the parenthesis keys count them.
     int PendingLevels() const { return stack->depth >= 1 ? stack->depth - 1 : 0; }
+
+    // What the status line shows of the engine: unit, modes, memory, statistics, the one-shot
+    // keys, open groups and the stopwatch (the shell adds its own tape hint).
+    StatusState Status() const;
 
     EngineView* View() const { return view_; }
     EngineDialogs* Dialogs() const { return dialogs_; }

@@ -135,9 +135,9 @@ void BM_PaintDisplay(benchmark::State& state) {
     // in memory, and painting reads only the level shown.
     const int32_t side = static_cast<int32_t>(state.range(0));
     std::vector<double> level(static_cast<size_t>(side) * static_cast<size_t>(side), 1.25);
-    const int32_t dims[2] = {side, side};
+    const int32_t dims[kDimensionCount] = {side, side, 1, 1, 1, 1, 1, 1, 1, 1};
     s.calc->display->SetArrayDimensions(dims, 2);
-    s.calc->display->data = level.data();
+    s.calc->engine.GetReadout().ShowLevel(level.data(), dims);
     s.calc->engine.Refresh();
     PaintRepeatedly(state, s.platform, s.calc->display->window());
     s.calc->engine.ShowTop();

@@ -119,7 +119,7 @@ Calculator::Calculator()
       layoutPage(std::make_unique<LayoutPage>()),
       mainKeypad(std::make_unique<MainKeypad>()),
       functionKeypad(std::make_unique<FunctionKeypad>()),
-      display(std::make_unique<DisplayWindow>()),
+      display(std::make_unique<DisplayWindow>(engine.GetReadout())),
       displayBinding(std::make_unique<EngineDisplay>(engine, *display)),
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
@@ -350,8 +350,6 @@ void Calculator::Start(Window* window) {
 // ---------------------------------------------------------------- mode and title
 
 void Calculator::ModeChanged() {
-    display->numberMode = engine.numberMode;
-    display->base = engine.baseN;
     mainKeypad->precedence = engine.precedenceMode;
     functionKeypad->precedence = engine.precedenceMode;
     mainKeypad->SetMode(engine.numberMode, engine.baseN);
@@ -662,7 +660,8 @@ void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int
 // ---------------------------------------------------------------- the engine's view
 
 void Calculator::ShowLevel(const double* cells, const int32_t* dims) {
-    displayBinding->ShowLevel(cells, dims);
+    (void)cells;
+    displayBinding->FollowShape(dims);
 }
 
 void Calculator::ShownChanged() {
@@ -736,14 +735,6 @@ void Calculator::Beep() {
 void Calculator::MessageBox(const char* text, const char* caption, bool exclamation) {
     ThePlatform().MessageBox(mainWindow, text, caption,
                              exclamation ? kMbOk | kMbIconExclamation : kMbOk);
-}
-
-CellSelection Calculator::Selection() const {
-    return displayBinding->Selection();
-}
-
-int32_t Calculator::DecimalFormat() const {
-    return displayBinding->DecimalFormat();
 }
 
 std::optional<std::string> Calculator::ClipboardText() {

@@ -197,8 +197,6 @@ private:
     void OperationDone(KeyKind kind, int command) override;
     void Beep() override;
     void MessageBox(const char* text, const char* caption, bool exclamation) override;
-    CellSelection Selection() const override;
-    int32_t DecimalFormat() const override;
     std::optional<std::string> ClipboardText() override;
     void CopyShown() override;
     unsigned StartTicks() override;

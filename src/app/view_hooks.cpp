@@ -132,7 +132,7 @@ void Calculator::CaptureTapeOperands(int command) {
     if (array) {
         ArrayText(o.shown, sizeof o.shown, *engine.stack);
     } else {
-        CopyText(o.shown, sizeof o.shown, display->ShownTextNow());
+        CopyText(o.shown, sizeof o.shown, engine.GetReadout().ShownText());
     }
     o.left[0] = '\0';
     if (engine.precedenceMode == kRpn && engine.stack->depth >= 1 &&
@@ -140,9 +140,8 @@ void Calculator::CaptureTapeOperands(int command) {
         if (array) {
             ArrayText(o.left, sizeof o.left, *engine.stack);
         } else {
-            FormatNumber(o.left, engine.stack->levels[engine.stack->depth - 1][0],
-                         display->numberMode, display->digits, display->commas,
-                         display->decimalFormat, display->base, display->signedBase);
+            engine.GetReadout().FormatValue(o.left,
+                                            engine.stack->levels[engine.stack->depth - 1][0]);
         }
     }
 }
@@ -160,7 +159,7 @@ void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
     if (arrayResult) {
         ArrayText(result, sizeof result, *engine.stack);
     } else {
-        CopyText(result, sizeof result, display->ShownTextNow());
+        CopyText(result, sizeof result, engine.GetReadout().ShownText());
     }
     TapeKey key;
     key.kind = kind;
@@ -183,8 +182,7 @@ bool Calculator::RecallTapeLine(int index) {
     // a line whose value says something else (edited, or made up) recalls what it shows.
     const auto showsAsLine = [&](double v) {
         char shown[kNumberTextSize];
-        FormatNumber(shown, v, display->numberMode, display->digits, display->commas,
-                     display->decimalFormat, display->base, display->signedBase);
+        engine.GetReadout().FormatValue(shown, v);
         return TapeNumberText(shown) == TapeNumberText(tape->Result(index));
     };
     if (!tape->Value(index, value) || !showsAsLine(value)) {

@@ -74,12 +74,13 @@ void ReduceBinary(ValueStack& s, ArrayBinaryFn g) {
 }  // namespace
 
 void Engine::ShowTop() {
+    readout_.ShowLevel(stack->levels[stack->depth], stack->dims);
     if (view_) view_->ShowLevel(stack->levels[stack->depth], stack->dims);
 }
 
 void Engine::TakeSelection() {
     if (!view_) return;
-    const CellSelection selection = view_->Selection();
+    const CellSelection& selection = readout_.Selection();
     std::memcpy(stack->selection, selection.data(), sizeof stack->selection);
 }
 
@@ -88,7 +89,7 @@ void Engine::CommitEntry() {
     double* cells = stack->levels[stack->depth];
     if (!value || !cells) return;
     // The selected rectangle, clipped to the array; no valid selection means every cell.
-    const CellSelection selection = view_ ? view_->Selection() : CellSelection{1, 1, -1, -1};
+    const CellSelection selection = view_ ? readout_.Selection() : Readout::kEveryCell;
     stack->FillRectangle(selection.data(), *value);
 }
 

@@ -426,7 +426,7 @@ void Run(Engine& c, const CommandRow& row) {
             c.DoArrayBinary(row.arrayBinary);
             break;
         case RowKind::EntryChar:
-            c.entry.SetDecimalFormat(c.View()->DecimalFormat());
+            c.entry.SetDecimalFormat(c.GetReadout().Format().decimalFormat);
             c.entry.AddChar(static_cast<char>(row.argument));
             break;
         case RowKind::Mode:

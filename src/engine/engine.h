@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/entry_line.h"
+#include "engine/readout.h"
 #include "engine/status.h"
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
@@ -23,9 +24,6 @@ class Property;
 class Unit;
 
 enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
-
-// First column, first row, last column, last row; active when both lasts are >= 0.
-using CellSelection = std::array<int32_t, 4>;
 
 // What an operation key does, for whoever records the keys (the history tape).
 enum class KeyKind : int32_t { Binary, Unary, Open, Close, Percent, Equals, Clear };
@@ -61,10 +59,6 @@ public:
     virtual void Beep() = 0;
     // exclamation: the box warns of a refusal (the exclamation icon).
     virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;
-    // The cells the user has selected on the display.
-    virtual CellSelection Selection() const = 0;
-    // The display's decimal format (Normal gives a lone exponent mark a mantissa).
-    virtual int32_t DecimalFormat() const = 0;
     // The clipboard: its text, or nothing when it holds none; Copy puts the shown cell there.
     virtual std::optional<std::string> ClipboardText() = 0;
     virtual void CopyShown() = 0;
@@ -145,7 +139,7 @@ public:
     void ChangeSign();
     // Shows the top level.
     void ShowTop();
-    // Takes the display's selection for the next operation.
+    // Takes the readout's selection for the next operation.
     void TakeSelection();
     // The typed number goes into the selected cells of the top level.
     void CommitEntry();
@@ -193,6 +187,10 @@ public:
     // keys, open groups and the stopwatch (the shell adds its own tape hint).
     StatusState Status() const;
 
+    // What is shown, in the number format and selection the shell sets on it.
+    Readout& GetReadout() { return readout_; }
+    const Readout& GetReadout() const { return readout_; }
+
     EngineView* View() const { return view_; }
     EngineDialogs* Dialogs() const { return dialogs_; }
 
@@ -232,6 +230,8 @@ private:
     EngineView* view_ = nullptr;
     EngineDialogs* dialogs_ = nullptr;
     EngineClock* clock_ = nullptr;
+    // Shows the entry line above, so it comes after it.
+    Readout readout_{entry};
     int32_t shift_ = 0;
     int32_t hyperbolic_ = 0;
     int32_t unitStep_ = 0;

@@ -312,7 +312,7 @@ TEST_F(KeptFilesTest, RecallTakesTheExactValueOnlyWhenItIsWhatTheLineShows) {
     ASSERT_TRUE(calc->RecallTapeLine(2));
     EXPECT_EQ(Top(), 1.0 / 3.0);
     // In another format the exact value no longer shows as the line does: the line is read.
-    calc->display->digits = 4;
+    calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 4);
     ASSERT_TRUE(calc->RecallTapeLine(2));
     EXPECT_NE(Top(), 1.0 / 3.0);
     EXPECT_NEAR(Top(), 1.0 / 3.0, 1e-9);

@@ -300,7 +300,7 @@ TEST_F(Dispatch, ModeCommandsCommitAndSwitch) {
         Commands({kCmdDigit1, kCmdDigit1});
         Key(m.command);
         EXPECT_EQ(calc->engine.numberMode, m.mode) << m.command;
-        EXPECT_EQ(calc->display->numberMode, m.mode) << m.command;
+        EXPECT_EQ(calc->engine.GetReadout().NumberMode(), m.mode) << m.command;
         EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle) << m.command;
         EXPECT_DOUBLE_EQ(Top(), 11) << m.command;
     }

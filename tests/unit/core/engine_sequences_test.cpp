@@ -1,6 +1,5 @@
 // What the engine shows for key sequences, with nothing but the engine: no window system, no
-// display and no dialogs. The view here formats the shown cell as the display does with its
-// default settings.
+// display and no dialogs: the engine's own readout, in its default number format.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,17 +21,9 @@ class RecordingView : public testing::IdleEngineView {
 public:
     explicit RecordingView(const Engine& engine) : engine_(engine) {}
 
-    // The text of the first cell: the message, the number being typed, or the value.
-    std::string Shown() const {
-        if (engine_.entry.Message()) return engine_.entry.Message();
-        if (engine_.entry.State() == EntryState::Editing) return engine_.entry.Text();
-        if (!cells) return "(nothing shown)";
-        char text[kNumberTextSize];
-        FormatNumber(text, cells[0], engine_.numberMode, 10, 0, kNormal, engine_.baseN, 0);
-        return text;
-    }
+    // What the engine's readout shows: the message, the number being typed, or the value.
+    std::string Shown() const { return engine_.GetReadout().ShownText(); }
 
-    void ShowLevel(const double* level, const int32_t*) override { cells = level; }
     void ShownChanged() override { ++repaints; }
     void ShiftChanged(int32_t state) override { shift = state; }
     void HyperbolicChanged(int32_t on) override { hyperbolic = on; }
@@ -48,7 +39,6 @@ public:
     void CopyShown() override { clipboard = Shown(); }
     unsigned StartTicks() override { return 7; }
 
-    const double* cells = nullptr;
     int repaints = 0;
     int beeps = 0;
     int32_t shift = 0;

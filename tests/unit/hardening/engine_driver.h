@@ -36,7 +36,6 @@ public:
     }
     void Beep() override { ++beeps; }
     void MessageBox(const char*, const char*, bool) override { ++boxes; }
-    CellSelection Selection() const override { return selection; }
     std::optional<std::string> ClipboardText() override { return clipboard; }
     void CopyShown() override { clipboard = shown; }
     unsigned StartTicks() override {
@@ -135,6 +134,12 @@ public:
     HarnessDialogs dialogs;
     HarnessClock clock;
 
+    // A selection made on the display, which hands it to the engine.
+    void Select(const CellSelection& s) {
+        view.selection = s;
+        engine_->GetReadout().SetSelection(s);
+    }
+
 private:
     // As the program's shutdown: the engine writes its data file and the units go.
     void Stop() {
@@ -147,6 +152,8 @@ private:
         BuildFactoryDatabase();
         engine_ = std::make_unique<Engine>();
         engine_->Attach(&view, &dialogs, &clock);
+        // The display outlives a closed calculator here, and its selection with it.
+        engine_->GetReadout().SetSelection(view.selection);
         if (!dataFile_.empty()) engine_->stack->SetFileName(dataFile_.c_str());
         engine_->SetNumberMode(kDecimal, 10);
         engine_->AllClear();
@@ -253,7 +260,7 @@ void RandomStep(Source& in, EngineHarness& h) {
         e.CommitEntry();
         CellSelection s;
         for (int32_t& v : s) v = static_cast<int32_t>(in.Pick(0, 22)) - 1;
-        h.view.selection = s;
+        h.Select(s);
     } else if (kind < 94) {
         // The display's context menu: copy, paste or clear.
         switch (in.Pick(0, 2)) {

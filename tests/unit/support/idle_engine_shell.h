@@ -27,8 +27,6 @@ public:
     void OperationDone(KeyKind, int) override {}
     void Beep() override {}
     void MessageBox(const char*, const char*, bool) override {}
-    CellSelection Selection() const override { return {1, 1, -1, -1}; }
-    int32_t DecimalFormat() const override { return 0; }
     std::optional<std::string> ClipboardText() override { return std::nullopt; }
     void CopyShown() override {}
     unsigned StartTicks() override { return 0; }

@@ -123,10 +123,9 @@ Calculator::Calculator()
       displayBinding(std::make_unique<EngineDisplay>(engine, *display)),
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
-      tape(std::make_unique<Tape>()),
-      tapeRecorder(std::make_unique<TapeRecorder>(*tape)),
       tapePanel(std::make_unique<TapePanel>()) {
     startPageTitle = modePage->title;
+    engine.SetTapeFaceNames(TapeFaceOf);
     CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
@@ -141,8 +140,6 @@ Calculator::~Calculator() {
         if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
     }
     tapePanel.reset();
-    tapeRecorder.reset();
-    tape.reset();
     statusLine.reset();
     dataPage.reset();
     engine.stack.reset();
@@ -305,12 +302,13 @@ void Calculator::Start(Window* window) {
     view = LoadViewSettings();
     unreadFiles_.clear();
     const std::string tapePath = TapePath();
-    const Tape::ReadResult tapeRead = tape->Load(tapePath);
-    if (tape->Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
+    Tape& tape = engine.HistoryTape();
+    const Tape::ReadResult tapeRead = tape.Load(tapePath);
+    if (tape.Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     statusLine->SetTip("What the calculator is set to; " + ShortcutText(kCmdHistoryTape) +
                        " shows the history tape");
-    tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
+    tapePanel->Bind(&tape, [this](int index) { return RecallTapeLine(index); });
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
     UpdateView();
 
@@ -593,7 +591,7 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
     if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
     if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
-    if (!tape->Save(TapePath(), &error)) {
+    if (!engine.HistoryTape().Save(TapePath(), &error)) {
         const std::string path = TapePath();
         const size_t slash = path.rfind('/');
         failures.push_back({"the history tape \"tape.txt\"",
@@ -709,23 +707,6 @@ void Calculator::OneShotKeysEnded(bool shiftWasOn, int pending) {
 
 void Calculator::StateShown() {
     UpdateView();
-}
-
-// The tape's kinds are the engine's, one for one.
-static_assert(static_cast<int>(TapeKeyKind::Binary) == static_cast<int>(KeyKind::Binary) &&
-              static_cast<int>(TapeKeyKind::Unary) == static_cast<int>(KeyKind::Unary) &&
-              static_cast<int>(TapeKeyKind::Open) == static_cast<int>(KeyKind::Open) &&
-              static_cast<int>(TapeKeyKind::Close) == static_cast<int>(KeyKind::Close) &&
-              static_cast<int>(TapeKeyKind::Percent) == static_cast<int>(KeyKind::Percent) &&
-              static_cast<int>(TapeKeyKind::Equals) == static_cast<int>(KeyKind::Equals) &&
-              static_cast<int>(TapeKeyKind::Clear) == static_cast<int>(KeyKind::Clear));
-
-void Calculator::OperationStarting(KeyKind, int command) {
-    CaptureTapeOperands(command);
-}
-
-void Calculator::OperationDone(KeyKind kind, int command) {
-    RecordTapeKey(static_cast<TapeKeyKind>(kind), command);
 }
 
 void Calculator::Beep() {

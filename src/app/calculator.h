@@ -18,10 +18,7 @@ namespace nbx {
 class DisplayWindow;
 class EngineDisplay;
 class StatusLine;
-class Tape;
-class TapeRecorder;
 class TapePanel;
-enum class TapeKeyKind : int32_t;
 class KeypadWindow;
 class ModePage;
 class LayoutPage;
@@ -119,11 +116,6 @@ public:
     void PlaceStatusLine(const Rect& area);
 
     // --- history tape (view_hooks.cpp) ---
-    // Takes the key's face, the shown value, and in RPN the level above it, before an
-    // operation key runs.
-    void CaptureTapeOperands(int command);
-    // Tells the recorder what the key did, once it ran.
-    void RecordTapeKey(TapeKeyKind kind, int command);
     // Puts a line's result into the display as a recalled value; false when it has none.
     bool RecallTapeLine(int index);
 
@@ -152,8 +144,6 @@ public:
     std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
     std::unique_ptr<StatusLine> statusLine;
-    std::unique_ptr<Tape> tape;
-    std::unique_ptr<TapeRecorder> tapeRecorder;
     // Its window is made when it is first shown.
     std::unique_ptr<TapePanel> tapePanel;
     // The "View" record: status line and tape.
@@ -193,8 +183,6 @@ private:
     void ParenthesesChanged(int open, int close) override;
     void OneShotKeysEnded(bool shiftWasOn, int pending) override;
     void StateShown() override;
-    void OperationStarting(KeyKind kind, int command) override;
-    void OperationDone(KeyKind kind, int command) override;
     void Beep() override;
     void MessageBox(const char* text, const char* caption, bool exclamation) override;
     std::optional<std::string> ClipboardText() override;

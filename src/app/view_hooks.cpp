@@ -77,119 +77,22 @@ void Calculator::PlaceStatusLine(const Rect& area) {
 
 // ---------------------------------------------------------------- history tape
 
-namespace {
-
-// Keyboard-only commands have no key to take the face from.
-struct CommandFace {
-    int command;
-    const char* face;
-};
-constexpr CommandFace kTypedFaces[] = {
-    {kCmdPlus, "+"},    {kCmdMinus, "-"},  {kCmdMultiply, "\xD7"}, {kCmdDivide, "\xF7"},
-    {kCmdPercent, "%"}, {kCmdEquals, "="}, {kCmdLeftParen, "("},   {kCmdRightParen, ")"},
-};
-// Array operations whose result is the one number in cell (0, 0).
-constexpr int kScalarArrayResults[] = {kCmdDeterminant, kCmdScalarProduct};
-
-const char* FaceOf(const Calculator& c, int command) {
-    for (const KeypadWindow* pad : {c.mainKeypad.get(), c.functionKeypad.get()}) {
-        if (!pad) continue;
-        const int positions = pad->PositionCount();
-        for (int i = 0; i < positions; ++i) {
-            const KeyDef& key = pad->keys[i];
-            if (key.command == command && key.label[0]) return key.label;
-            if (key.shiftedCommand == command && key.shiftedLabel[0]) return key.shiftedLabel;
-        }
-    }
-    for (const CommandFace& f : kTypedFaces) {
-        if (f.command == command) return f.face;
-    }
-    return "?";
-}
-
-// Cut to the field, as snprintf would, without its formatting machinery: it runs three times a
-// key.
-void CopyText(char* out, size_t size, const char* text) {
-    if (size == 0) return;
-    const size_t n = text ? strnlen(text, size - 1) : 0;
-    if (n) std::memcpy(out, text, n);
-    out[n] = '\0';
-}
-
-// An array operand as the tape writes it: its size.
-void ArrayText(char* out, size_t size, const ValueStack& s) {
-    std::snprintf(out, size, "[%d \xD7 %d]", s.dims[0], s.dims[1]);
-}
-
-}  // namespace
-
-void Calculator::CaptureTapeOperands(int command) {
-    if (!tapeRecorder || !display || !engine.stack) return;
-    TapeOperands& o = tapeRecorder->Operands();
-    // Before the key runs: an array result may take the array keys' faces away.
-    CopyText(o.face, sizeof o.face, FaceOf(*this, command));
-    const bool array = engine.stack->cellCount > 1;
-    if (array) {
-        ArrayText(o.shown, sizeof o.shown, *engine.stack);
-    } else {
-        CopyText(o.shown, sizeof o.shown, engine.GetReadout().ShownText());
-    }
-    o.left[0] = '\0';
-    if (engine.precedenceMode == kRpn && engine.stack->depth >= 1 &&
-        engine.stack->levels[engine.stack->depth - 1]) {
-        if (array) {
-            ArrayText(o.left, sizeof o.left, *engine.stack);
-        } else {
-            engine.GetReadout().FormatValue(o.left,
-                                            engine.stack->levels[engine.stack->depth - 1][0]);
-        }
-    }
-}
-
-void Calculator::RecordTapeKey(TapeKeyKind kind, int command) {
-    if (!tapeRecorder || !display || !engine.stack) return;
-    // A sign typed into an exponent ("1E+5") belongs to the number, not the calculation.
-    if (engine.entry.State() == EntryState::Editing) return;
-    TapeOperands& o = tapeRecorder->Operands();
-    char result[128];
-    const bool arrayResult =
-        engine.stack->cellCount > 1 &&
-        std::find(std::begin(kScalarArrayResults), std::end(kScalarArrayResults), command) ==
-            std::end(kScalarArrayResults);
-    if (arrayResult) {
-        ArrayText(result, sizeof result, *engine.stack);
-    } else {
-        CopyText(result, sizeof result, engine.GetReadout().ShownText());
-    }
-    TapeKey key;
-    key.kind = kind;
-    key.face = o.face;
-    key.shown = o.shown;
-    key.left = o.left;
-    key.result = result;
-    key.rpn = engine.precedenceMode == kRpn;
-    key.finished = engine.stack->depth == 0;
-    const double* top = engine.stack->levels[std::clamp(engine.stack->depth, 0, kStackLevels - 1)];
-    key.hasValue = !arrayResult && top && engine.entry.State() != EntryState::Error;
-    key.value = key.hasValue ? top[0] : 0;
-    tapeRecorder->Key(key);
-}
-
 bool Calculator::RecallTapeLine(int index) {
-    if (!tape || !display || !engine.stack || index < 0 || index >= tape->Count()) return false;
+    const Tape& tape = engine.HistoryTape();
+    if (!display || !engine.stack || index < 0 || index >= tape.Count()) return false;
     double value = 0;
     // The exact value is taken only when it is what the line shows, in the display's format:
     // a line whose value says something else (edited, or made up) recalls what it shows.
     const auto showsAsLine = [&](double v) {
         char shown[kNumberTextSize];
         engine.GetReadout().FormatValue(shown, v);
-        return TapeNumberText(shown) == TapeNumberText(tape->Result(index));
+        return TapeNumberText(shown) == TapeNumberText(tape.Result(index));
     };
-    if (!tape->Value(index, value) || !showsAsLine(value)) {
+    if (!tape.Value(index, value) || !showsAsLine(value)) {
         // A line without its exact value (written by hand, or an array's size) is read in the
         // current mode, when it is one whole number of it.
         std::string number;
-        if (!ReadWholeNumber(tape->Result(index), engine.numberMode, engine.baseN, number))
+        if (!ReadWholeNumber(tape.Result(index), engine.numberMode, engine.baseN, number))
             return false;
         value = ParseNumber(number.c_str(), engine.numberMode, engine.baseN);
     }

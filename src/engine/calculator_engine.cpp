@@ -169,6 +169,7 @@ void Engine::DoBinaryOf(Fn f) {
             break;
         case kRpn:
             TakeRpnOperand(*this);
+            NoteTapeLeft();
             ReduceBinary(s, f);
             s.PushOp(nullptr);
             break;

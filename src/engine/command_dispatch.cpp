@@ -436,34 +436,36 @@ void Run(Engine& c, const CommandRow& row) {
     }
 }
 
-// What an operation key does, for whoever records the keys (the history tape).
-std::optional<KeyKind> KeyKindOf(const CommandRow& row) {
+// What an operation key does, for the history tape.
+std::optional<TapeKeyKind> KeyKindOf(const CommandRow& row) {
+    // Functions of no operand give a value of their own.
+    if (row.id == kCmdPi || row.id == kCmdRandom) return TapeKeyKind::Value;
     switch (row.kind) {
         case RowKind::Binary:
         case RowKind::Rated:
         case RowKind::ArrayBinary:
-            return KeyKind::Binary;
+            return TapeKeyKind::Binary;
         case RowKind::Unary:
         case RowKind::Angle:
         case RowKind::ArrayUnary:
-            return KeyKind::Unary;
+            return TapeKeyKind::Unary;
         default:
             break;
     }
     switch (row.id) {
         case kCmdPlus:
         case kCmdMinus:
-            return KeyKind::Binary;
+            return TapeKeyKind::Binary;
         case kCmdLeftParen:
-            return KeyKind::Open;
+            return TapeKeyKind::Open;
         case kCmdRightParen:
-            return KeyKind::Close;
+            return TapeKeyKind::Close;
         case kCmdPercent:
-            return KeyKind::Percent;
+            return TapeKeyKind::Percent;
         case kCmdEquals:
-            return KeyKind::Equals;
+            return TapeKeyKind::Equals;
         case kCmdAllClear:
-            return KeyKind::Clear;
+            return TapeKeyKind::Clear;
         default:
             return std::nullopt;
     }
@@ -510,11 +512,11 @@ bool Engine::Execute(int command) {
     }
     const CommandRow* row = FindRow(command);
     if (!row) return false;
-    const std::optional<KeyKind> kind = KeyKindOf(*row);
-    if (kind) view_->OperationStarting(*kind, command);
+    const std::optional<TapeKeyKind> kind = KeyKindOf(*row);
+    if (kind) TapeBefore(command);
     Run(*this, *row);
     if (!row->atOnce) EndOneShotKeys();
-    if (kind) view_->OperationDone(*kind, command);
+    if (kind) TapeAfter(*kind, command);
     view_->StateShown();
     return true;
 }

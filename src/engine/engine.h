@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/entry_line.h"
 #include "engine/readout.h"
 #include "engine/status.h"
+#include "engine/tape.h"
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
 #include "math/function_types.h"
@@ -24,9 +26,6 @@ class Property;
 class Unit;
 
 enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
-
-// What an operation key does, for whoever records the keys (the history tape).
-enum class KeyKind : int32_t { Binary, Unary, Open, Close, Percent, Equals, Clear };
 
 // What the engine tells the shell, and the little it asks of what the user sees.
 class EngineView {
@@ -53,9 +52,6 @@ public:
     // After every command and mode change: what the shell shows beside the value (a status
     // line, the levels above the top) may have changed.
     virtual void StateShown() = 0;
-    // Around an operation key: before it runs (its operands are still shown) and after.
-    virtual void OperationStarting(KeyKind kind, int command) = 0;
-    virtual void OperationDone(KeyKind kind, int command) = 0;
     virtual void Beep() = 0;
     // exclamation: the box warns of a refusal (the exclamation icon).
     virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;
@@ -191,6 +187,14 @@ public:
     Readout& GetReadout() { return readout_; }
     const Readout& GetReadout() const { return readout_; }
 
+    // The history tape: a line for each finished calculation, written by the engine itself.
+    Tape& HistoryTape() { return tape_; }
+    const Tape& HistoryTape() const { return tape_; }
+    // Names the key of a command on the tape ("sin", "nCr"): the shell knows the faces. Without
+    // a name a key is written "?".
+    using TapeFaceNames = std::string_view (*)(int command);
+    void SetTapeFaceNames(TapeFaceNames names) { tapeFaceNames_ = names; }
+
     EngineView* View() const { return view_; }
     EngineDialogs* Dialogs() const { return dialogs_; }
 
@@ -223,6 +227,11 @@ private:
     // The operand of a key of one argument before it acts, and the level shown after.
     void BeginUnary();
     void EndUnary();
+    // The tape's view of an operation key: its operands before it runs, its result after; in
+    // RPN the binary operators note the level they combine with X.
+    void TapeBefore(int command);
+    void TapeAfter(TapeKeyKind kind, int command);
+    void NoteTapeLeft();
     // Tells the view to show the faces of the number and precedence mode in force.
     void RelabelKeys();
     double Now();
@@ -235,6 +244,9 @@ private:
     int32_t shift_ = 0;
     int32_t hyperbolic_ = 0;
     int32_t unitStep_ = 0;
+    Tape tape_;
+    TapeRecorder tapeRecorder_{tape_};
+    TapeFaceNames tapeFaceNames_ = nullptr;
 };
 
 }  // namespace nbx

@@ -267,6 +267,10 @@ void TapeRecorder::Key(const TapeKey& k) {
                 AppendNumber(k.shown);
                 Finish(k);
                 break;
+            case TapeKeyKind::Value:
+                Append(k.face);
+                Finish(k);
+                break;
             default:
                 break;
         }
@@ -318,6 +322,18 @@ void TapeRecorder::Key(const TapeKey& k) {
             if (k.finished) Finish(k);
             return;
         }
+        case TapeKeyKind::Value:
+            // The value takes the place of the operand typed before it, if any.
+            if (operandStart_ >= 0) {
+                length_ = static_cast<size_t>(operandStart_);
+            } else if (length_ > 0 && expr_[length_ - 1] != '(') {
+                Append(" ");
+            }
+            operandStart_ = static_cast<long>(length_);
+            Append(k.face);
+            operated_ = true;
+            if (k.finished) Finish(k);
+            return;
         case TapeKeyKind::Percent:
             operated_ = true;
             if (operandStart_ < 0) AppendNumber(k.shown);

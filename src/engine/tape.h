@@ -92,6 +92,7 @@ bool IsTapeText(std::string_view bytes);
 enum class TapeKeyKind : int32_t {
     Binary,   // + - × ÷ and the other two-operand keys
     Unary,    // a function of the shown value
+    Value,    // a value of its own, in place of a number (pi, a random number)
     Open,     // (
     Close,    // )
     Percent,  // %
@@ -99,13 +100,13 @@ enum class TapeKeyKind : int32_t {
     Clear,    // All Clear: the calculation is given up
 };
 
-// One operation key as the tape sees it. Texts are the display's own (Windows-1252).
+// One operation key as the tape sees it. Texts are the readout's own (Windows-1252).
 struct TapeKey {
     TapeKeyKind kind = TapeKeyKind::Binary;
-    std::string_view face;    // the key's face: "+", "×", "sin", "det"
-    std::string_view shown;   // what the display showed when the key was pressed
-    std::string_view left;    // RPN: the level above X then (Y), the other operand
-    std::string_view result;  // what the display shows after the key
+    std::string_view face;    // the key's name: "+", "×", "sin", "det", "pi"
+    std::string_view shown;   // what was shown when the key was pressed
+    std::string_view left;    // RPN: Y, the level the key combined with X
+    std::string_view result;  // the result the key gave
     double value = 0;         // the result's exact value
     bool hasValue = false;    // false when the result is an array
     bool finished = false;    // nothing waits any more: no operator pending, no group open

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/log_font.h"
 #include "platform/platform.h"
@@ -222,5 +223,10 @@ private:
     int parenthesisCounts_[2] = {0, 0};
     uint64_t parenthesisRevision_ = 0;
 };
+
+// The name a command's key goes by on the history tape: its face in any mode, shown now or not
+// (the hyperbolic, statistics and array faces too), and a word for a face drawn as a picture
+// (the roots). Empty for a command that no key shows.
+std::string_view TapeFaceOf(int command);
 
 }  // namespace nbx

@@ -155,7 +155,7 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     QApplication::processEvents();
     EXPECT_EQ(theCalculator->display->ShownText(), "0.25");
     EXPECT_FALSE(panel->hasFocus());
-    EXPECT_EQ(theCalculator->tape->Count(), 2);
+    EXPECT_EQ(theCalculator->engine.HistoryTape().Count(), 2);
 
     // A double click recalls its line.
     QTest::mouseDClick(panel, Qt::LeftButton, {}, LinePoint(1));

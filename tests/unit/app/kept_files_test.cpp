@@ -170,9 +170,9 @@ TEST_F(KeptFilesTest, AnUnreadableTapeIsNamedAndKeptWhole) {
         EXPECT_TRUE(StartBoxNames(
             {"the history tape \"tape.txt\" in " + data.Path() + "/Ondrel/Numbrix: " + c.reason}))
             << (platform.boxes.empty() ? "no box" : platform.boxes[0].text);
-        EXPECT_EQ(calc->tape->Count(), 0);
+        EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
         Work();
-        EXPECT_EQ(calc->tape->Count(), 1);
+        EXPECT_EQ(calc->engine.HistoryTape().Count(), 1);
         Close();
         EXPECT_EQ(platform.boxes.size(), 1u);
         EXPECT_EQ(Slurp(target), before);
@@ -290,7 +290,7 @@ TEST_F(KeptFilesTest, OnlyWhatChangedIsWritten) {
 
     // Cleared, the tape is written empty.
     Launch();
-    calc->tape->Clear();
+    calc->engine.HistoryTape().Clear();
     Close();
     EXPECT_EQ(Slurp(TapeFile()), "");
 }
@@ -304,7 +304,7 @@ TEST_F(KeptFilesTest, RecallTakesTheExactValueOnlyWhenItIsWhatTheLineShows) {
     Launch();
     EXPECT_TRUE(platform.boxes.empty());
     Keys("1/3=");  // a line of this session: its value is what it shows, rounded
-    ASSERT_EQ(calc->tape->Count(), 3);
+    ASSERT_EQ(calc->engine.HistoryTape().Count(), 3);
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 4);
     ASSERT_TRUE(calc->RecallTapeLine(1));

@@ -23,8 +23,6 @@ public:
     void ParenthesesChanged(int, int) override {}
     void OneShotKeysEnded(bool, int) override {}
     void StateShown() override {}
-    void OperationStarting(KeyKind, int) override {}
-    void OperationDone(KeyKind, int) override {}
     void Beep() override {}
     void MessageBox(const char*, const char*, bool) override {}
     std::optional<std::string> ClipboardText() override { return std::nullopt; }

@@ -640,10 +640,7 @@ KeyContext Calculator::KeysIn() const {
 }
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {
-    if (command == kCmdHistoryTape) {
-        ShowTape(view.tapeShown == 0);
-        return true;
-    }
+    if (RunShellCommand(command)) return true;
     for (const CellKey& k : kCellKeys) {
         if (k.command == command) return display->MoveSelection(k.move, k.extend);
     }

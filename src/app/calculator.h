@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/status.h"
 #include "display/view_settings.h"
 #include "engine/engine.h"
+#include "engine/status.h"
 #include "options/shell_settings.h"
 #include "platform/platform.h"
 #include "resources/accelerators.h"
@@ -190,18 +190,23 @@ private:
     unsigned StartTicks() override;
     void StopTicks() override;
 
+    // --- the window's commands (shell_commands.cpp), tried before the engine's ---
+    // True when command is one; it then passed the engine's gate and ran.
+    bool RunShellCommand(int command);
+    void ToggleTape();
+    void About();
+    void Help();
+    void Options();
+    void Close();
+    void ConvertUnits();
+    void Constants();
+    void LoadProperties();
+    void SaveProperties();
+
     // --- the engine's dialogs ---
-    void About() override;
-    void Help() override;
-    void Options() override;
-    void Close() override;
     int SelectMemory(const char* title, const double memories[10]) override;
     bool FinancialRates(double& bankRate, double& discountRate) override;
     int Ascii(int32_t numberMode, int32_t base) override;
-    void ConvertUnits() override;
-    void Constants() override;
-    void LoadProperties() override;
-    void SaveProperties() override;
     bool LoadData() override;
     void SaveData() override;
 

@@ -108,14 +108,6 @@ constexpr CommandRow Mode(int id, int32_t mode) {
 
 // --- operations of the rows that are more than one call ---
 
-void About(Engine& c) {
-    c.Dialogs()->About();
-}
-
-void Help(Engine& c) {
-    c.Dialogs()->Help();
-}
-
 void Backspace(Engine& c) {
     c.entry.Backspace();
 }
@@ -143,12 +135,6 @@ void Equals(Engine& c) {
 void ClearEntry(Engine& c) {
     c.ClearEntry();
 }
-void LoadProperties(Engine& c) {
-    c.Dialogs()->LoadProperties();
-}
-void SaveProperties(Engine& c) {
-    c.Dialogs()->SaveProperties();
-}
 void ChangeSign(Engine& c) {
     c.ChangeSign();
 }
@@ -167,26 +153,11 @@ void ToggleShift(Engine& c) {
     c.ToggleShift();
 }
 
-void Options(Engine& c) {
-    c.Dialogs()->Options();
-}
-
-void Constants(Engine& c) {
-    c.Dialogs()->Constants();
-}
-
-void Units(Engine& c) {
-    c.Dialogs()->ConvertUnits();
-}
-
 void CloseParen(Engine& c) {
     c.CloseParen();
 }
 void OpenParen(Engine& c) {
     c.OpenParen();
-}
-void CloseWindow(Engine& c) {
-    c.Dialogs()->Close();
 }
 
 void LoadData(Engine& c) {
@@ -223,8 +194,6 @@ void StopwatchCountdown(Engine& c) {
 
 // Every id that has an operation, in ascending order. Ids not listed are not handled.
 constexpr CommandRow kCommandTable[] = {
-    Op(kCmdAbout, About),
-    Op(kCmdHelp, Help),
     Op(kCmdBackspace, Backspace),
     Binary(kCmdXnor, LogicalXnor),
     Angle(kCmdTangent, Tangent),
@@ -268,8 +237,6 @@ constexpr CommandRow kCommandTable[] = {
     Entry(kCmdDigit9, '9'),
     Op(kCmdEquals, Equals),
     Op(kCmdClearEntry, ClearEntry),
-    Op(kCmdLoadProperties, LoadProperties),
-    Op(kCmdSaveProperties, SaveProperties),
     Binary(kCmdOr, LogicalOr),
     Binary(kCmdAnd, LogicalAnd),
     Binary(kCmdXor, LogicalXor),
@@ -281,8 +248,6 @@ constexpr CommandRow kCommandTable[] = {
     Op(kCmdAllClear, AllClear),
     AtOnce(kCmdShift, ToggleShift),
     Unary(kCmdRandom, Random),
-    Op(kCmdOptions, Options),
-    Op(kCmdConstants, Constants),
     Binary(kCmdPermutations, Permutations),
     Unary(kCmdNot, LogicalNot),
     Op(kCmdEnterData, StatisticsEnterData),
@@ -322,7 +287,6 @@ constexpr CommandRow kCommandTable[] = {
     Unary(kCmdFactorial, Factorial),
     Op(kCmdRates, SetRates),
     Unary(kCmdNegate, Negate),
-    Op(kCmdUnits, Units),
     ArrayUnary(kCmdIndex, IndexCells),
     ArrayBinary(kCmdScalarProduct, ScalarProduct),
     ArrayBinary(kCmdVectorProduct, VectorProduct),
@@ -361,7 +325,6 @@ constexpr CommandRow kCommandTable[] = {
     Mode(kCmdModeAngle, kAngle),
     Mode(kCmdModeTime, kTime),
     Op(kCmdAscii, AsciiCode),
-    Op(kCmdClose, CloseWindow),
     Op(kCmdLoadData, LoadData),
     Op(kCmdSaveData, SaveData),
     Op(kCmdStopwatchStart, StopwatchStart),
@@ -501,15 +464,20 @@ void Engine::Recall(double value) {
     ShowValue(value);
 }
 
-bool Engine::Execute(int command) {
-    // Nothing reaches an engine that shows nothing yet.
-    if (!view_ || !dialogs_ || !stack) return false;
+bool Engine::Admit(int command) {
     if (entry.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
         Refuse(*this);
         view_->StateShown();
-        return true;
+        return false;
     }
+    return true;
+}
+
+bool Engine::Execute(int command) {
+    // Nothing reaches an engine that shows nothing yet.
+    if (!view_ || !dialogs_ || !stack) return false;
+    if (!Admit(command)) return true;
     const CommandRow* row = FindRow(command);
     if (!row) return false;
     const std::optional<TapeKeyKind> kind = KeyKindOf(*row);

@@ -63,24 +63,16 @@ public:
     virtual void StopTicks() = 0;
 };
 
-// The dialogs and shell actions commands open. Each returns what the user chose.
+// The questions a calculation asks the user. Each returns what the user chose.
 class EngineDialogs {
 public:
     virtual ~EngineDialogs() = default;
-    virtual void About() = 0;
-    virtual void Help() = 0;
-    virtual void Options() = 0;
-    virtual void Close() = 0;
     // The chosen memory 0 ... 9, or -1 when cancelled.
     virtual int SelectMemory(const char* title, const double memories[10]) = 0;
     // True when the user confirmed new rates (stored in both).
     virtual bool FinancialRates(double& bankRate, double& discountRate) = 0;
     // The chosen code 0 ... 255, or -1.
     virtual int Ascii(int32_t numberMode, int32_t base) = 0;
-    virtual void ConvertUnits() = 0;
-    virtual void Constants() = 0;
-    virtual void LoadProperties() = 0;
-    virtual void SaveProperties() = 0;
     // True when a data file was read into the stack.
     virtual bool LoadData() = 0;
     virtual void SaveData() = 0;
@@ -106,8 +98,13 @@ public:
     // The shell's side; commands reach the engine only once a view and dialogs are attached.
     void Attach(EngineView* view, EngineDialogs* dialogs, EngineClock* clock);
 
-    // The door: maps a command id to its operation; false when the id has none.
+    // The door: maps a command id to its operation; false when the id has none. The window's
+    // own commands (About, Options, the units dialog ...) are the shell's, tried before it.
     bool Execute(int command);
+    // The error gate every command passes, the shell's too: in the error state all but All
+    // Clear and Help are refused (a beep for the first five, then the box and an All Clear).
+    // False when the command was refused.
+    bool Admit(int command);
     // A value brought back from outside the keys (a line of the history tape), as a recalled
     // value: refused in the error state as every key but All Clear is.
     void Recall(double value);

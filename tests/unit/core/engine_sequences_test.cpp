@@ -54,9 +54,7 @@ private:
 // Every dialog answers as a user who picks memory 3 and cancels everything else.
 class ScriptedDialogs : public testing::CancelledEngineDialogs {
 public:
-    void Help() override { ++helps; }
     int SelectMemory(const char*, const double*) override { return 3; }
-    int helps = 0;
 };
 
 class FixedClock : public EngineClock {
@@ -68,15 +66,14 @@ public:
 // Keys by name; single characters are their own command (digits, operators, "=", ".").
 const std::map<std::string, int>& KeyNames() {
     static const std::map<std::string, int> names = {
-        {"(", kCmdLeftParen},         {")", kCmdRightParen},     {"AC", kCmdAllClear},
-        {"CE", kCmdClearEntry},       {"+/-", kCmdChangeSign},   {"<", kCmdBackspace},
-        {"EXP", kCmdExponent},        {"MS", kCmdMemoryInput},   {"MR", kCmdMemoryRecall},
-        {"M+", kCmdMemoryAdd},        {"MSn", kCmdMemoryNInput}, {"MRn", kCmdMemoryNRecall},
-        {"x2", kCmdSquare},           {"sqrt", kCmdSquareRoot},  {"1/x", kCmdReciprocal},
-        {"Data", kCmdEnterData},      {"Mean", kCmdMean},        {"n", kCmdDataCount},
-        {"y^x", kCmdPower},           {"%", kCmdPercent},        {"Help", kCmdHelp},
-        {"Paste", kCmdPaste},         {"Shift", kCmdShift},      {"hyp", kCmdHyperbolic},
-        {"Inv", kCmdInvestmentValue},
+        {"(", kCmdLeftParen},    {")", kCmdRightParen},     {"AC", kCmdAllClear},
+        {"CE", kCmdClearEntry},  {"+/-", kCmdChangeSign},   {"<", kCmdBackspace},
+        {"EXP", kCmdExponent},   {"MS", kCmdMemoryInput},   {"MR", kCmdMemoryRecall},
+        {"M+", kCmdMemoryAdd},   {"MSn", kCmdMemoryNInput}, {"MRn", kCmdMemoryNRecall},
+        {"x2", kCmdSquare},      {"sqrt", kCmdSquareRoot},  {"1/x", kCmdReciprocal},
+        {"Data", kCmdEnterData}, {"Mean", kCmdMean},        {"n", kCmdDataCount},
+        {"y^x", kCmdPower},      {"%", kCmdPercent},        {"Paste", kCmdPaste},
+        {"Shift", kCmdShift},    {"hyp", kCmdHyperbolic},   {"Inv", kCmdInvestmentValue},
     };
     return names;
 }
@@ -196,8 +193,11 @@ TEST_F(EngineOnly, TheErrorStateRefusesKeysUntilAllClear) {
     Press("5+");
     EXPECT_EQ(view.beeps, 2);
     EXPECT_EQ(view.Shown(), "No Data");
-    Press("Help");  // help still opens
-    EXPECT_EQ(dialogs.helps, 1);
+    // Help, the window's command, passes the gate unrefused.
+    EXPECT_TRUE(engine.Admit(kCmdHelp));
+    EXPECT_EQ(view.beeps, 2);
+    EXPECT_FALSE(engine.Admit(kCmdAbout));
+    EXPECT_EQ(view.beeps, 3);
     Press("AC 5");
     EXPECT_EQ(view.Shown(), "5");
     // The sixth refused key brings up the box and clears.

@@ -5,6 +5,7 @@
 // shell, with a view that keeps what a display would show.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -56,12 +57,8 @@ public:
     long boxes = 0;
 };
 
-// Every dialog is cancelled; Close asks the harness for a new engine.
-class HarnessDialogs : public testing::CancelledEngineDialogs {
-public:
-    void Close() override { closeRequested = true; }
-    bool closeRequested = false;
-};
+// Every dialog is cancelled.
+class HarnessDialogs : public testing::CancelledEngineDialogs {};
 
 // A clock that moves only when told.
 class HarnessClock : public EngineClock {
@@ -97,11 +94,31 @@ public:
     Engine& engine() { return *engine_; }
     const Engine& engine() const { return *engine_; }
 
+    // A command as the window runs it: its own commands first, each past the engine's gate and
+    // ending the one-shot keys as a key does; their dialogs are cancelled, and Close asks the
+    // harness for a new engine.
+    bool Execute(int command) {
+        static constexpr int kWindowCommands[] = {
+            kCmdAbout,   kCmdHelp,      kCmdLoadProperties, kCmdSaveProperties,
+            kCmdOptions, kCmdConstants, kCmdUnits,          kCmdClose};
+        if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands), command) ==
+            std::end(kWindowCommands)) {
+            return engine_->Execute(command);
+        }
+        if (!engine_->Admit(command)) return true;
+        if (command == kCmdClose) closeRequested_ = true;
+        engine_->EndOneShotKeys();
+        return true;
+    }
+
+    // The Close command was given since the engine started.
+    bool CloseRequested() const { return closeRequested_; }
+
     // After each step: true when the step closed the engine and a new one was started.
     bool RestartIfClosed() {
-        if (!dialogs.closeRequested) return false;
+        if (!closeRequested_) return false;
         Stop();
-        dialogs.closeRequested = false;
+        closeRequested_ = false;
         view = HarnessView{};
         Start();
         return true;
@@ -161,6 +178,7 @@ private:
 
     std::string dataFile_;
     std::unique_ptr<Engine> engine_;
+    bool closeRequested_ = false;
 };
 
 // Empty when the engine is sound; otherwise what broke.
@@ -245,13 +263,13 @@ void RandomStep(Source& in, EngineHarness& h) {
     Engine& e = h.engine();
     const uint32_t kind = in.Pick(0, 99);
     if (kind < 45) {
-        e.Execute(kCommonKeys[in.Pick(0, std::size(kCommonKeys) - 1)]);
+        h.Execute(kCommonKeys[in.Pick(0, std::size(kCommonKeys) - 1)]);
     } else if (kind < 85) {
-        e.Execute(static_cast<int>(in.Pick(kCmdFirst, kCmdLast)));
+        h.Execute(static_cast<int>(in.Pick(kCmdFirst, kCmdLast)));
     } else if (kind < 87) {
         // Ids no key sends.
         static constexpr int kStrange[] = {0, -1, 352, 1000, 65535, 65536, -65536};
-        e.Execute(kStrange[in.Pick(0, std::size(kStrange) - 1)]);
+        h.Execute(kStrange[in.Pick(0, std::size(kStrange) - 1)]);
     } else if (kind < 90) {
         h.Advance(in.Pick(50, 3000));
     } else if (kind < 93) {

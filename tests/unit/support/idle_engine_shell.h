@@ -33,17 +33,9 @@ public:
 
 class CancelledEngineDialogs : public EngineDialogs {
 public:
-    void About() override {}
-    void Help() override {}
-    void Options() override {}
-    void Close() override {}
     int SelectMemory(const char*, const double*) override { return -1; }
     bool FinancialRates(double&, double&) override { return false; }
     int Ascii(int32_t, int32_t) override { return -1; }
-    void ConvertUnits() override {}
-    void Constants() override {}
-    void LoadProperties() override {}
-    void SaveProperties() override {}
     bool LoadData() override { return false; }
     void SaveData() override {}
 };

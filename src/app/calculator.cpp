@@ -130,8 +130,8 @@ Calculator::Calculator()
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
 
-// Reverse construction order; the stack writes the data file, the display and keypads
-// their records.
+// Reverse construction order; the closing save (SaveSettings) has written the data file and
+// the keypads' records.
 Calculator::~Calculator() {
     // A fetch still running ends at once and shows nothing.
     networkUpdate.reset();

@@ -90,8 +90,8 @@ public:
     // The 92-byte settings record.
     void WriteRecord(uint8_t* record) const;  // kKeypadRecordSize bytes
     void ApplyRecord(const uint8_t* record);  // kKeypadRecordSize bytes, validated
-    // The shutdown's write of the record, made before the window goes so that a failure can be
-    // reported (*error: the system's error number); the destructor then writes it no more.
+    // The closing save's write of the record, made before the window goes so that a failure
+    // can be reported (*error: the system's error number). Nothing else writes it.
     bool SaveRecord(int* error = nullptr);
 
     // Grid positions that have buttons: rows × columns, at most 36 (0 for no rows).
@@ -145,7 +145,6 @@ protected:
 
 private:
     CtrlCKey ctrlC_ = CtrlCKey::kHyperbolicCosine;
-    bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Shows the face the key's state calls for on its button.
     void ShowFace(KeyDef& key);
     // faceLabel and faceTooltip are fields of key: kLabelMax + 1 and kTooltipMax + 1 bytes.

@@ -158,8 +158,10 @@ public:
     }
 
 private:
-    // As the program's shutdown: the engine writes its data file and the units go.
+    // As the program's shutdown: the closing save writes the data file, then the engine and
+    // the units go.
     void Stop() {
+        engine_->stack->SaveDataFile();
         engine_.reset();
         Database().Clear();
     }

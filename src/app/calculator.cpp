@@ -327,7 +327,7 @@ void Calculator::Start(Window* window) {
     functionKeypad->Create(mainWindow);
     UseCtrlCChoice();
 
-    ArrayShapeChanged(engine.stack->dims);
+    ShowShape();
     SetTitle();
     mainKeypad->SetShift(0);
     functionKeypad->SetShift(0);
@@ -347,7 +347,7 @@ void Calculator::Start(Window* window) {
 
 // ---------------------------------------------------------------- mode and title
 
-void Calculator::ModeChanged() {
+void Calculator::ShowModeFaces() {
     mainKeypad->precedence = engine.precedenceMode;
     functionKeypad->precedence = engine.precedenceMode;
     mainKeypad->SetMode(engine.numberMode, engine.baseN);
@@ -555,7 +555,7 @@ void Calculator::OpenOptions() {
     // Re-asserting or dropping the topmost state also brings the window forward.
     mainWindow->SetTopmost(settings.alwaysOnTop != 0);
 
-    ArrayShapeChanged(engine.stack->dims);
+    ShowShape();
     engine.ShowTop();
     engine.Refresh();
     display->LayoutChildren();
@@ -654,56 +654,34 @@ void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int
 
 // ---------------------------------------------------------------- the engine's view
 
-void Calculator::ShowLevel(const double* cells, const int32_t* dims) {
-    (void)cells;
-    displayBinding->FollowShape(dims);
-}
-
-void Calculator::ShownChanged() {
-    displayBinding->ShownChanged();
-}
-
-void Calculator::ArrayShapeChanged(const int32_t* dims) {
-    display->SetArrayDimensions(dims, kDimensionCount);
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetMatrixKeys(dims, kDimensionCount);
+void Calculator::Changed(uint32_t what) {
+    FunctionKeypad* function = AsFunctionKeypad(functionKeypad);
+    // The readout already shows the level; the grid takes its shape when a resize or a load
+    // changed it behind the display's back.
+    if (what & kValueChanged) displayBinding->FollowShape(engine.stack->dims);
+    if (what & kEntryChanged) displayBinding->ShownChanged();
+    if (what & kShapeChanged) ShowShape();
+    if (what & kModeChanged) ShowModeFaces();
+    if (what & kShiftChanged) {
+        if (mainKeypad) mainKeypad->SetShift(engine.Shift());
+        if (functionKeypad) functionKeypad->SetShift(engine.Shift());
     }
-}
-
-void Calculator::ShiftChanged(int32_t state) {
-    if (mainKeypad) mainKeypad->SetShift(state);
-    if (functionKeypad) functionKeypad->SetShift(state);
-}
-
-void Calculator::HyperbolicChanged(int32_t on) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetHyperbolic(on);
-}
-
-void Calculator::UnitStepChanged(int32_t step) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetUnitStep(step);
-}
-
-void Calculator::CashFlowNumberChanged(int n) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetCashFlowNumber(n);
-}
-
-void Calculator::ParenthesesChanged(int open, int close) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetParenthesisKeys(open, close);
+    if (function) {
+        if (what & kHyperbolicChanged) function->SetHyperbolic(engine.Hyperbolic());
+        if (what & kUnitStepChanged) function->SetUnitStep(engine.UnitStep());
+        if (what & kCashFlowChanged) function->SetCashFlowNumber(engine.CashFlowNumber());
+        if (what & kParenthesesChanged) {
+            function->SetParenthesisKeys(engine.PendingLevels(), engine.PendingLevels());
+        }
     }
+    if (what & kStateChanged) UpdateView();
 }
 
-void Calculator::OneShotKeysEnded(bool shiftWasOn, int pending) {
-    // The keypads show shift only as the engine set it: off stays off.
-    if (shiftWasOn) ShiftChanged(0);
+void Calculator::ShowShape() {
+    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
     if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetHyperbolic(0);
-        keypad->SetParenthesisKeys(pending, pending);
+        keypad->SetMatrixKeys(engine.stack->dims, kDimensionCount);
     }
-}
-
-void Calculator::StateShown() {
-    UpdateView();
 }
 
 void Calculator::Beep() {

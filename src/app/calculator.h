@@ -172,17 +172,11 @@ private:
     std::vector<UnreadFile> unreadFiles_;
 
     // --- the engine's view ---
-    void ShowLevel(const double* cells, const int32_t* dims) override;
-    void ShownChanged() override;
-    void ArrayShapeChanged(const int32_t* dims) override;
-    void ModeChanged() override;
-    void ShiftChanged(int32_t state) override;
-    void HyperbolicChanged(int32_t on) override;
-    void UnitStepChanged(int32_t step) override;
-    void CashFlowNumberChanged(int n) override;
-    void ParenthesesChanged(int open, int close) override;
-    void OneShotKeysEnded(bool shiftWasOn, int pending) override;
-    void StateShown() override;
+    void Changed(uint32_t what) override;
+    // The display's grid and the array keys take the stack's dimensions.
+    void ShowShape();
+    // The keypads show the faces of the number mode and precedence in force.
+    void ShowModeFaces();
     void Beep() override;
     void MessageBox(const char* text, const char* caption, bool exclamation) override;
     std::optional<std::string> ClipboardText() override;

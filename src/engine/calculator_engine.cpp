@@ -75,7 +75,7 @@ void ReduceBinary(ValueStack& s, ArrayBinaryFn g) {
 
 void Engine::ShowTop() {
     readout_.ShowLevel(stack->levels[stack->depth], stack->dims);
-    if (view_) view_->ShowLevel(stack->levels[stack->depth], stack->dims);
+    if (view_) view_->Changed(kValueChanged);
 }
 
 void Engine::TakeSelection() {
@@ -303,7 +303,7 @@ void Engine::ClearEntry() {
     ShowTop();
     entry.StartZero();
     CommitEntry();
-    if (view_) view_->ShownChanged();
+    if (view_) view_->Changed(kEntryChanged);
 }
 
 void Engine::ChangeSign() {

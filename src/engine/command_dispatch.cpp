@@ -163,7 +163,7 @@ void OpenParen(Engine& c) {
 void LoadData(Engine& c) {
     if (!c.Dialogs()->LoadData()) return;
     // The loaded file may bring other dimensions.
-    c.View()->ArrayShapeChanged(c.stack->dims);
+    c.View()->Changed(kShapeChanged);
     c.ShowTop();
     c.Refresh();
 }
@@ -450,14 +450,15 @@ void Engine::EndOneShotKeys() {
     const bool shiftWasOn = shift_ != 0;
     shift_ = 0;
     hyperbolic_ = 0;
-    view_->OneShotKeysEnded(shiftWasOn, PendingLevels());
+    // The keys show shift only as the engine set it: off stays off.
+    view_->Changed((shiftWasOn ? kShiftChanged : 0u) | kHyperbolicChanged | kParenthesesChanged);
 }
 
 void Engine::Recall(double value) {
     if (!view_ || !dialogs_ || !stack) return;
     if (entry.State() == EntryState::Error) {
         Refuse(*this);
-        view_->StateShown();
+        view_->Changed(kStateChanged);
         return;
     }
     CommitEntry();
@@ -468,7 +469,7 @@ bool Engine::Admit(int command) {
     if (entry.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
         Refuse(*this);
-        view_->StateShown();
+        view_->Changed(kStateChanged);
         return false;
     }
     return true;
@@ -485,7 +486,7 @@ bool Engine::Execute(int command) {
     Run(*this, *row);
     if (!row->atOnce) EndOneShotKeys();
     if (kind) TapeAfter(*kind, command);
-    view_->StateShown();
+    view_->Changed(kStateChanged);
     return true;
 }
 

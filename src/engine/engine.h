@@ -27,31 +27,29 @@ class Unit;
 
 enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
 
+// What changed, as the engine tells it; what it is now the shell reads from the engine. A
+// notification may carry several, which a view takes in this order.
+enum EngineChange : uint32_t {
+    kValueChanged = 1u << 0,        // the level shown (the readout's cells)
+    kEntryChanged = 1u << 1,        // the shown text: the value, the entry line or the message
+    kShapeChanged = 1u << 2,        // the stack's dimensions: the grid and the array keys follow
+    kModeChanged = 1u << 3,         // number mode, base or precedence: the keys' faces
+    kShiftChanged = 1u << 4,        // the faces of the one-shot and counting keys: Shift()
+    kHyperbolicChanged = 1u << 5,   // Hyperbolic()
+    kUnitStepChanged = 1u << 6,     // UnitStep()
+    kCashFlowChanged = 1u << 7,     // CashFlowNumber()
+    kParenthesesChanged = 1u << 8,  // PendingLevels(), on both parenthesis keys
+    // After every command and mode change: what is shown beside the value (a status line, the
+    // levels above the top) may have changed.
+    kStateChanged = 1u << 9,
+};
+
 // What the engine tells the shell, and the little it asks of what the user sees.
 class EngineView {
 public:
     virtual ~EngineView() = default;
-    // The level shown is now cells, of the stack's shape dims (kDimensionCount values).
-    virtual void ShowLevel(const double* cells, const int32_t* dims) = 0;
-    // The shown value, the entry line or the message changed.
-    virtual void ShownChanged() = 0;
-    // The stack took other dimensions (a loaded file): the grid and the array keys follow.
-    virtual void ArrayShapeChanged(const int32_t* dims) = 0;
-    // The number mode, base or precedence changed.
-    virtual void ModeChanged() = 0;
-    // Key faces: shift, hyperbolic, the unit key's step, the cash-flow number and the
-    // parenthesis keys' counts.
-    virtual void ShiftChanged(int32_t state) = 0;
-    virtual void HyperbolicChanged(int32_t on) = 0;
-    virtual void UnitStepChanged(int32_t step) = 0;
-    virtual void CashFlowNumberChanged(int n) = 0;
-    virtual void ParenthesesChanged(int open, int close) = 0;
-    // After every handled command: shift (when it was on) and hyperbolic end, and the
-    // parenthesis keys show the pending levels.
-    virtual void OneShotKeysEnded(bool shiftWasOn, int pending) = 0;
-    // After every command and mode change: what the shell shows beside the value (a status
-    // line, the levels above the top) may have changed.
-    virtual void StateShown() = 0;
+    // what: the EngineChange values that hold.
+    virtual void Changed(uint32_t what) = 0;
     virtual void Beep() = 0;
     // exclamation: the box warns of a refusal (the exclamation icon).
     virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;
@@ -138,6 +136,9 @@ public:
     void CommitEntry();
     // Ends any typing and clears the message.
     void Refresh();
+    // New dimensions for the stack's levels, as the Mode page sets them; false when the stack
+    // cannot hold them and keeps everything. The view follows the new shape.
+    bool SetDimensions(const int* values, int count);
     // A pasted text: taken as the number being typed when the whole of it is one number of
     // the mode; otherwise nothing changes, the refusal beeps and the answer is false.
     bool Paste(const std::optional<std::string>& text);
@@ -173,6 +174,8 @@ public:
     // Sets the unit step and tells the view.
     void SetUnitStep(int32_t step);
     void SetCashFlowNumber(int n);
+    // The number the cash-flow key shows.
+    int CashFlowNumber() const { return cashFlowNumber_; }
     // Open parentheses as the parenthesis keys count them.
     int PendingLevels() const { return stack->depth >= 1 ? stack->depth - 1 : 0; }
 
@@ -241,6 +244,7 @@ private:
     int32_t shift_ = 0;
     int32_t hyperbolic_ = 0;
     int32_t unitStep_ = 0;
+    int cashFlowNumber_ = 1;
     Tape tape_;
     TapeRecorder tapeRecorder_{tape_};
     TapeFaceNames tapeFaceNames_ = nullptr;

@@ -152,8 +152,7 @@ protected:
     // The value becomes columns x rows cells 1, 2, 3 ... in cell order.
     void MakeArray(int columns, int rows) {
         const int32_t dims[kDimensionCount] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
-        ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, kDimensionCount));
-        calc->engine.View()->ArrayShapeChanged(calc->engine.stack->dims);
+        ASSERT_TRUE(calc->engine.SetDimensions(dims, kDimensionCount));
         for (int i = 0; i < columns * rows; ++i) calc->engine.stack->levels[0][i] = i + 1;
         calc->engine.ShowTop();
     }

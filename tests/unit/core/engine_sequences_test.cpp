@@ -24,14 +24,11 @@ public:
     // What the engine's readout shows: the message, the number being typed, or the value.
     std::string Shown() const { return engine_.GetReadout().ShownText(); }
 
-    void ShownChanged() override { ++repaints; }
-    void ShiftChanged(int32_t state) override { shift = state; }
-    void HyperbolicChanged(int32_t on) override { hyperbolic = on; }
-    void ParenthesesChanged(int open, int) override { openParentheses = open; }
-    void OneShotKeysEnded(bool, int pending) override {
-        shift = 0;
-        hyperbolic = 0;
-        openParentheses = pending;
+    void Changed(uint32_t what) override {
+        if (what & kEntryChanged) ++repaints;
+        if (what & kShiftChanged) shift = engine_.Shift();
+        if (what & kHyperbolicChanged) hyperbolic = engine_.Hyperbolic();
+        if (what & kParenthesesChanged) openParentheses = engine_.PendingLevels();
     }
     void Beep() override { ++beeps; }
     void MessageBox(const char* text, const char*, bool) override { boxes.push_back(text); }

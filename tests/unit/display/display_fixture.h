@@ -27,13 +27,13 @@ namespace nbx::testing {
 class DisplayOnlyView : public IdleEngineView {
 public:
     EngineDisplay* binding = nullptr;
+    const Engine* engine = nullptr;
     std::function<void()> onBeep;
 
-    void ShowLevel(const double*, const int32_t* dims) override {
-        if (binding) binding->FollowShape(dims);
-    }
-    void ShownChanged() override {
-        if (binding) binding->ShownChanged();
+    void Changed(uint32_t what) override {
+        if (!binding || !engine) return;
+        if (what & kValueChanged) binding->FollowShape(engine->stack->dims);
+        if (what & kEntryChanged) binding->ShownChanged();
     }
     void Beep() override {
         if (onBeep) onBeep();
@@ -75,6 +75,7 @@ protected:
         display = std::make_unique<DisplayWindow>(engine.GetReadout());
         binding = std::make_unique<EngineDisplay>(engine, *display);
         view.binding = binding.get();
+        view.engine = &engine;
         engine.Attach(&view, nullptr, nullptr);
         // A new display came with a fresh entry line; its record may bring another.
         engine.entry.Restore(EntryState::Idle, "0");

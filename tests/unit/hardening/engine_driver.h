@@ -27,13 +27,12 @@ namespace nbx::hardening {
 // A display's share of the view, kept as plain state; the key faces and boxes are counted.
 class HarnessView : public testing::IdleEngineView {
 public:
-    void ShowLevel(const double* level, const int32_t* dims) override {
-        cells = level;
-        std::memcpy(shownDims, dims, sizeof shownDims);
-    }
-    void ShownChanged() override { ++repaints; }
-    void ArrayShapeChanged(const int32_t* dims) override {
-        std::memcpy(shownDims, dims, sizeof shownDims);
+    void Changed(uint32_t what) override {
+        if (what & kValueChanged) cells = engine->stack->levels[engine->stack->depth];
+        if (what & (kValueChanged | kShapeChanged)) {
+            std::memcpy(shownDims, engine->stack->dims, sizeof shownDims);
+        }
+        if (what & kEntryChanged) ++repaints;
     }
     void Beep() override { ++beeps; }
     void MessageBox(const char*, const char*, bool) override { ++boxes; }
@@ -45,6 +44,8 @@ public:
     }
     void StopTicks() override { ticking = false; }
 
+    // The engine it shows, set when the harness attaches it.
+    const Engine* engine = nullptr;
     const double* cells = nullptr;
     int32_t shownDims[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     CellSelection selection{1, 1, -1, -1};
@@ -170,6 +171,7 @@ private:
         // The units the angle and time modes work in, as the program's start-up builds them.
         BuildFactoryDatabase();
         engine_ = std::make_unique<Engine>();
+        view.engine = engine_.get();
         engine_->Attach(&view, &dialogs, &clock);
         // The display outlives a closed calculator here, and its selection with it.
         engine_->GetReadout().SetSelection(view.selection);
@@ -308,8 +310,7 @@ void RandomStep(Source& in, EngineHarness& h) {
         // What the Mode page's Apply does with new array dimensions.
         int32_t dims[2] = {static_cast<int32_t>(in.Pick(1, 20)),
                            static_cast<int32_t>(in.Pick(1, 20))};
-        e.stack->SetDimensions(dims, 2);
-        h.view.ArrayShapeChanged(e.stack->dims);
+        e.SetDimensions(dims, 2);
         e.ShowTop();
         e.Refresh();
     }

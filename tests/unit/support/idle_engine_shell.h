@@ -12,17 +12,7 @@ namespace nbx::testing {
 
 class IdleEngineView : public EngineView {
 public:
-    void ShowLevel(const double*, const int32_t*) override {}
-    void ShownChanged() override {}
-    void ArrayShapeChanged(const int32_t*) override {}
-    void ModeChanged() override {}
-    void ShiftChanged(int32_t) override {}
-    void HyperbolicChanged(int32_t) override {}
-    void UnitStepChanged(int32_t) override {}
-    void CashFlowNumberChanged(int) override {}
-    void ParenthesesChanged(int, int) override {}
-    void OneShotKeysEnded(bool, int) override {}
-    void StateShown() override {}
+    void Changed(uint32_t) override {}
     void Beep() override {}
     void MessageBox(const char*, const char*, bool) override {}
     std::optional<std::string> ClipboardText() override { return std::nullopt; }

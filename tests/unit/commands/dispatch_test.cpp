@@ -394,6 +394,24 @@ TEST_F(Dispatch, ErrorGateLetsHelpAndSystemCommandsThrough) {
     EXPECT_EQ(calc->engine.errorKeyCount, 1);
 }
 
+// The window's commands run before the engine's table, and as keys: shift ends after them, and
+// in the error state they are refused as the engine's keys are (Help aside).
+TEST_F(Dispatch, WindowCommandsPassTheGateAndEndTheOneShotKeys) {
+    Key(kCmdShift);
+    ASSERT_EQ(calc->engine.Shift(), 1);
+    EXPECT_TRUE(calc->ExecuteCommand(kCmdAbout, 0));
+    EXPECT_EQ(calc->engine.Shift(), 0);
+    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
+
+    EnterErrorState();
+    for (int id : {kCmdAbout, kCmdOptions, kCmdUnits, kCmdConstants, kCmdSaveProperties}) {
+        EXPECT_TRUE(calc->ExecuteCommand(id, 0)) << id;
+    }
+    EXPECT_EQ(calc->engine.errorKeyCount, 5);
+    EXPECT_EQ(platform.beeps.size(), 5u);
+    EXPECT_EQ(calc->dialogOpen, 0);
+}
+
 TEST_F(Dispatch, RandomNumbersFollowTheClassicSequence) {
     for (int draw : {41, 18467, 6334, 26500}) {
         Key(kCmdRandom);

@@ -22,7 +22,7 @@ constexpr size_t kMaxRawLine = kTapeLineMax * 3;
 
 }  // namespace
 
-// A number as the display writes it, without the point it puts after a whole number ("14.").
+// A number as the readout writes it, without the point it puts after a whole number ("14.").
 std::string_view TapeNumberText(std::string_view number) {
     while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
     while (!number.empty() && number.back() == ' ') number.remove_suffix(1);

@@ -82,7 +82,7 @@ private:
     bool kept_ = false;
 };
 
-// A number as the tape writes it: the display's text without blanks around it and without
+// A number as the tape writes it: the readout's text without blanks around it and without
 // the point after a whole number ("14." is "14").
 std::string_view TapeNumberText(std::string_view number);
 

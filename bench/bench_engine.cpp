@@ -13,9 +13,9 @@
 #include "app/calculator.h"
 #include "app/main_window.h"
 #include "display/display_window.h"
-#include "display/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "engine/value_stack.h"
 #include "math/worker_pool.h"
 #include "platform/headless/headless_dialogs.h"
@@ -92,17 +92,15 @@ void BM_ExecuteCommand(benchmark::State& state) {
     // As the options sheet applies a precedence: the keypads learn it with the number mode.
     s.calc->engine.precedenceMode = static_cast<int32_t>(state.range(0));
     s.calc->engine.SetNumberMode(s.calc->engine.numberMode, s.calc->engine.baseN);
-    // What the view adds to every key, step by step: 0 nothing (the status line switched off,
-    // and without its recorder the calculator writes no tape), 1 the status line, 2 and the
-    // tape (the program as it starts), 3 and the tape's panel shown. The costs are the
-    // differences.
+    // What the view adds to every key, step by step: 0 nothing (the status line switched off;
+    // the engine writes the tape whatever is shown), 1 the status line (the program as it
+    // starts), 2 and the tape's panel shown. The costs are the differences.
     const int64_t view = state.range(1);
     if (view == 0) {
         s.calc->view.statusLine = 0;
         s.calc->Layout(kSizeRestored, 0, 0);
     }
-    if (view < 2) s.calc->tapeRecorder.reset();
-    if (view == 3) s.calc->ShowTape(true);
+    if (view == 2) s.calc->ShowTape(true);
     const std::vector<int> seq = Sequence();
     size_t commands = 0;
     for (auto _ : state) {
@@ -113,11 +111,10 @@ void BM_ExecuteCommand(benchmark::State& state) {
     const char* precedence = state.range(0) == 0   ? "As Entered"
                              : state.range(0) == 1 ? "Algebraic"
                                                    : "RPN";
-    const char* views[] = {", bare", ", status line", ", status line and tape",
-                           ", status line, tape and panel"};
+    const char* views[] = {", bare", ", status line", ", status line and tape panel"};
     state.SetLabel(std::string(precedence) + views[view]);
 }
-BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}});
+BENCHMARK(BM_ExecuteCommand)->ArgsProduct({{0, 1, 2}, {0, 1, 2}});
 
 // Paints the window once an iteration and counts the draw calls of a paint.
 void PaintRepeatedly(benchmark::State& state, HeadlessPlatform& platform, Window* w) {
@@ -135,9 +132,9 @@ void BM_PaintDisplay(benchmark::State& state) {
     // in memory, and painting reads only the level shown.
     const int32_t side = static_cast<int32_t>(state.range(0));
     std::vector<double> level(static_cast<size_t>(side) * static_cast<size_t>(side), 1.25);
-    const int32_t dims[2] = {side, side};
+    const int32_t dims[kDimensionCount] = {side, side, 1, 1, 1, 1, 1, 1, 1, 1};
     s.calc->display->SetArrayDimensions(dims, 2);
-    s.calc->display->data = level.data();
+    s.calc->engine.GetReadout().ShowLevel(level.data(), dims);
     s.calc->engine.Refresh();
     PaintRepeatedly(state, s.platform, s.calc->display->window());
     s.calc->engine.ShowTop();
@@ -150,7 +147,7 @@ void BM_PaintTapePanel(benchmark::State& state) {
     Session s;
     s.calc->ShowTape(true);
     for (int i = 0; i < state.range(0); ++i) {
-        s.calc->tape->Add("2 + 3 \xD7 4 = " + std::to_string(i));
+        s.calc->engine.HistoryTape().Add("2 + 3 \xD7 4 = " + std::to_string(i));
     }
     s.calc->UpdateView();
     PaintRepeatedly(state, s.platform, s.calc->tapePanel->window());

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSource source{in};
     for (int step = 0; step < 4000 && in.remaining_bytes() > 0; ++step) {
         nbx::hardening::RandomStep(source, harness);
-        if (harness.dialogs.closeRequested) return 0;  // the Close command ended the program
+        if (harness.CloseRequested()) return 0;  // the Close command ended the program
         const std::string fault = nbx::hardening::EngineFault(harness);
         if (!fault.empty()) std::fprintf(stderr, "step %d: %s\n", step, fault.c_str());
         NBX_FUZZ_CHECK(fault.empty());

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 
 namespace nbx {
 

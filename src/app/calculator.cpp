@@ -15,10 +15,10 @@
 #include "display/display_window.h"
 #include "display/engine_display.h"
 #include "display/status_line.h"
-#include "display/tape.h"
 #include "display/tape_panel.h"
 #include "engine/data_file.h"
 #include "engine/stopwatch.h"
+#include "engine/tape.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "net/network_update.h"
@@ -119,20 +119,19 @@ Calculator::Calculator()
       layoutPage(std::make_unique<LayoutPage>()),
       mainKeypad(std::make_unique<MainKeypad>()),
       functionKeypad(std::make_unique<FunctionKeypad>()),
-      display(std::make_unique<DisplayWindow>()),
+      display(std::make_unique<DisplayWindow>(engine.GetReadout())),
       displayBinding(std::make_unique<EngineDisplay>(engine, *display)),
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
-      tape(std::make_unique<Tape>()),
-      tapeRecorder(std::make_unique<TapeRecorder>(*tape)),
       tapePanel(std::make_unique<TapePanel>()) {
     startPageTitle = modePage->title;
+    engine.SetTapeFaceNames(TapeFaceOf);
     CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
 
-// Reverse construction order; the stack writes the data file, the display and keypads
-// their records.
+// Reverse construction order; the closing save (SaveSettings) has written the data file and
+// the keypads' records.
 Calculator::~Calculator() {
     // A fetch still running ends at once and shows nothing.
     networkUpdate.reset();
@@ -141,8 +140,6 @@ Calculator::~Calculator() {
         if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
     }
     tapePanel.reset();
-    tapeRecorder.reset();
-    tape.reset();
     statusLine.reset();
     dataPage.reset();
     engine.stack.reset();
@@ -309,12 +306,13 @@ void Calculator::Start(Window* window) {
     view = LoadViewSettings();
     unreadFiles_.clear();
     const std::string tapePath = TapePath();
-    const Tape::ReadResult tapeRead = tape->Load(tapePath);
-    if (tape->Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
+    Tape& tape = engine.HistoryTape();
+    const Tape::ReadResult tapeRead = tape.Load(tapePath);
+    if (tape.Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
     statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
     statusLine->SetTip("What the calculator is set to; " + ShortcutText(kCmdHistoryTape) +
                        " shows the history tape");
-    tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
+    tapePanel->Bind(&tape, [this](int index) { return RecallTapeLine(index); });
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
     UpdateView();
 
@@ -333,7 +331,7 @@ void Calculator::Start(Window* window) {
     functionKeypad->Create(mainWindow);
     UseCtrlCChoice();
 
-    ArrayShapeChanged(engine.stack->dims);
+    ShowShape();
     SetTitle();
     mainKeypad->SetShift(0);
     functionKeypad->SetShift(0);
@@ -353,9 +351,7 @@ void Calculator::Start(Window* window) {
 
 // ---------------------------------------------------------------- mode and title
 
-void Calculator::ModeChanged() {
-    display->numberMode = engine.numberMode;
-    display->base = engine.baseN;
+void Calculator::ShowModeFaces() {
     mainKeypad->precedence = engine.precedenceMode;
     functionKeypad->precedence = engine.precedenceMode;
     mainKeypad->SetMode(engine.numberMode, engine.baseN);
@@ -566,7 +562,7 @@ void Calculator::OpenOptions() {
     // Re-asserting or dropping the topmost state also brings the window forward.
     mainWindow->SetTopmost(settings.alwaysOnTop != 0);
 
-    ArrayShapeChanged(engine.stack->dims);
+    ShowShape();
     engine.ShowTop();
     engine.Refresh();
     display->LayoutChildren();
@@ -602,7 +598,7 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
     if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
     if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
-    if (!tape->Save(TapePath(), &error)) {
+    if (!engine.HistoryTape().Save(TapePath(), &error)) {
         const std::string path = TapePath();
         const size_t slash = path.rfind('/');
         failures.push_back({"the history tape \"tape.txt\"",
@@ -652,10 +648,7 @@ KeyContext Calculator::KeysIn() const {
 }
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {
-    if (command == kCmdHistoryTape) {
-        ShowTape(view.tapeShown == 0);
-        return true;
-    }
+    if (RunShellCommand(command)) return true;
     for (const CellKey& k : kCellKeys) {
         if (k.command == command) return display->MoveSelection(k.move, k.extend);
     }
@@ -669,72 +662,34 @@ void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int
 
 // ---------------------------------------------------------------- the engine's view
 
-void Calculator::ShowLevel(const double* cells, const int32_t* dims) {
-    displayBinding->ShowLevel(cells, dims);
-}
-
-void Calculator::ShownChanged() {
-    displayBinding->ShownChanged();
-}
-
-void Calculator::ArrayShapeChanged(const int32_t* dims) {
-    display->SetArrayDimensions(dims, kDimensionCount);
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetMatrixKeys(dims, kDimensionCount);
+void Calculator::Changed(uint32_t what) {
+    FunctionKeypad* function = AsFunctionKeypad(functionKeypad);
+    // The readout already shows the level; the grid takes its shape when a resize or a load
+    // changed it behind the display's back.
+    if (what & kValueChanged) displayBinding->FollowShape(engine.stack->dims);
+    if (what & kEntryChanged) displayBinding->ShownChanged();
+    if (what & kShapeChanged) ShowShape();
+    if (what & kModeChanged) ShowModeFaces();
+    if (what & kShiftChanged) {
+        if (mainKeypad) mainKeypad->SetShift(engine.Shift());
+        if (functionKeypad) functionKeypad->SetShift(engine.Shift());
     }
-}
-
-void Calculator::ShiftChanged(int32_t state) {
-    if (mainKeypad) mainKeypad->SetShift(state);
-    if (functionKeypad) functionKeypad->SetShift(state);
-}
-
-void Calculator::HyperbolicChanged(int32_t on) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetHyperbolic(on);
-}
-
-void Calculator::UnitStepChanged(int32_t step) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetUnitStep(step);
-}
-
-void Calculator::CashFlowNumberChanged(int n) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) keypad->SetCashFlowNumber(n);
-}
-
-void Calculator::ParenthesesChanged(int open, int close) {
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetParenthesisKeys(open, close);
+    if (function) {
+        if (what & kHyperbolicChanged) function->SetHyperbolic(engine.Hyperbolic());
+        if (what & kUnitStepChanged) function->SetUnitStep(engine.UnitStep());
+        if (what & kCashFlowChanged) function->SetCashFlowNumber(engine.CashFlowNumber());
+        if (what & kParenthesesChanged) {
+            function->SetParenthesisKeys(engine.PendingLevels(), engine.PendingLevels());
+        }
     }
+    if (what & kStateChanged) UpdateView();
 }
 
-void Calculator::OneShotKeysEnded(bool shiftWasOn, int pending) {
-    // The keypads show shift only as the engine set it: off stays off.
-    if (shiftWasOn) ShiftChanged(0);
+void Calculator::ShowShape() {
+    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
     if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetHyperbolic(0);
-        keypad->SetParenthesisKeys(pending, pending);
+        keypad->SetMatrixKeys(engine.stack->dims, kDimensionCount);
     }
-}
-
-void Calculator::StateShown() {
-    UpdateView();
-}
-
-// The tape's kinds are the engine's, one for one.
-static_assert(static_cast<int>(TapeKeyKind::Binary) == static_cast<int>(KeyKind::Binary) &&
-              static_cast<int>(TapeKeyKind::Unary) == static_cast<int>(KeyKind::Unary) &&
-              static_cast<int>(TapeKeyKind::Open) == static_cast<int>(KeyKind::Open) &&
-              static_cast<int>(TapeKeyKind::Close) == static_cast<int>(KeyKind::Close) &&
-              static_cast<int>(TapeKeyKind::Percent) == static_cast<int>(KeyKind::Percent) &&
-              static_cast<int>(TapeKeyKind::Equals) == static_cast<int>(KeyKind::Equals) &&
-              static_cast<int>(TapeKeyKind::Clear) == static_cast<int>(KeyKind::Clear));
-
-void Calculator::OperationStarting(KeyKind, int command) {
-    CaptureTapeOperands(command);
-}
-
-void Calculator::OperationDone(KeyKind kind, int command) {
-    RecordTapeKey(static_cast<TapeKeyKind>(kind), command);
 }
 
 void Calculator::Beep() {
@@ -744,14 +699,6 @@ void Calculator::Beep() {
 void Calculator::MessageBox(const char* text, const char* caption, bool exclamation) {
     ThePlatform().MessageBox(mainWindow, text, caption,
                              exclamation ? kMbOk | kMbIconExclamation : kMbOk);
-}
-
-CellSelection Calculator::Selection() const {
-    return displayBinding->Selection();
-}
-
-int32_t Calculator::DecimalFormat() const {
-    return displayBinding->DecimalFormat();
 }
 
 std::optional<std::string> Calculator::ClipboardText() {

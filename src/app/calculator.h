@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "display/status_text.h"
 #include "display/view_settings.h"
 #include "engine/engine.h"
+#include "engine/status.h"
 #include "options/shell_settings.h"
 #include "platform/platform.h"
 #include "resources/accelerators.h"
@@ -18,10 +18,7 @@ namespace nbx {
 class DisplayWindow;
 class EngineDisplay;
 class StatusLine;
-class Tape;
-class TapeRecorder;
 class TapePanel;
-enum class TapeKeyKind : int32_t;
 class KeypadWindow;
 class ModePage;
 class LayoutPage;
@@ -119,11 +116,6 @@ public:
     void PlaceStatusLine(const Rect& area);
 
     // --- history tape (view_hooks.cpp) ---
-    // Takes the key's face, the shown value, and in RPN the level above it, before an
-    // operation key runs.
-    void CaptureTapeOperands(int command);
-    // Tells the recorder what the key did, once it ran.
-    void RecordTapeKey(TapeKeyKind kind, int command);
     // Puts a line's result into the display as a recalled value; false when it has none.
     bool RecallTapeLine(int index);
 
@@ -152,8 +144,6 @@ public:
     std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
     std::unique_ptr<StatusLine> statusLine;
-    std::unique_ptr<Tape> tape;
-    std::unique_ptr<TapeRecorder> tapeRecorder;
     // Its window is made when it is first shown.
     std::unique_ptr<TapePanel> tapePanel;
     // The "View" record: status line and tape.
@@ -183,40 +173,35 @@ private:
     std::vector<UnreadFile> unreadFiles_;
 
     // --- the engine's view ---
-    void ShowLevel(const double* cells, const int32_t* dims) override;
-    void ShownChanged() override;
-    void ArrayShapeChanged(const int32_t* dims) override;
-    void ModeChanged() override;
-    void ShiftChanged(int32_t state) override;
-    void HyperbolicChanged(int32_t on) override;
-    void UnitStepChanged(int32_t step) override;
-    void CashFlowNumberChanged(int n) override;
-    void ParenthesesChanged(int open, int close) override;
-    void OneShotKeysEnded(bool shiftWasOn, int pending) override;
-    void StateShown() override;
-    void OperationStarting(KeyKind kind, int command) override;
-    void OperationDone(KeyKind kind, int command) override;
+    void Changed(uint32_t what) override;
+    // The display's grid and the array keys take the stack's dimensions.
+    void ShowShape();
+    // The keypads show the faces of the number mode and precedence in force.
+    void ShowModeFaces();
     void Beep() override;
     void MessageBox(const char* text, const char* caption, bool exclamation) override;
-    CellSelection Selection() const override;
-    int32_t DecimalFormat() const override;
     std::optional<std::string> ClipboardText() override;
     void CopyShown() override;
     unsigned StartTicks() override;
     void StopTicks() override;
 
+    // --- the window's commands (shell_commands.cpp), tried before the engine's ---
+    // True when command is one; it then passed the engine's gate and ran.
+    bool RunShellCommand(int command);
+    void ToggleTape();
+    void About();
+    void Help();
+    void Options();
+    void Close();
+    void ConvertUnits();
+    void Constants();
+    void LoadProperties();
+    void SaveProperties();
+
     // --- the engine's dialogs ---
-    void About() override;
-    void Help() override;
-    void Options() override;
-    void Close() override;
     int SelectMemory(const char* title, const double memories[10]) override;
     bool FinancialRates(double& bankRate, double& discountRate) override;
     int Ascii(int32_t numberMode, int32_t base) override;
-    void ConvertUnits() override;
-    void Constants() override;
-    void LoadProperties() override;
-    void SaveProperties() override;
     bool LoadData() override;
     void SaveData() override;
 

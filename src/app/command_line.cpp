@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "about/show_help.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
 

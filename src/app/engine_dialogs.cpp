@@ -1,6 +1,6 @@
-// The calculator's side of the engine's dialogs and clock: each dialog a command opens, run
-// with the dialog-open flag and the idle timer as every modal dialog is, and the platform's
-// clock as the stopwatch reads it.
+// The calculator's dialogs, its own and those the engine asks, each run with the dialog-open
+// flag and the idle timer as every modal dialog is, and the platform's clock as the stopwatch
+// reads it.
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -17,7 +17,7 @@
 
 namespace nbx {
 
-// ---------------------------------------------------------------- the engine's dialogs
+// ---------------------------------------------------------------- the dialogs
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "display/tape.h"
 #include "display/tape_panel.h"
+#include "engine/tape.h"
 #include "resources/menu.h"
 
 namespace nbx {

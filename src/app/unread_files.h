@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/calculator.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "engine/value_stack.h"
 
 namespace nbx {

@@ -58,17 +58,18 @@ DisplayPage& DisplayPageOf(DisplayWindow& display) {
 void DisplayPage::Attach(DialogHost& page) {
     PropertyPage::Attach(page);
     const DisplayWindow& d = *display;
+    const NumberFormat& format = d.Format();
 
-    for (int f = 0; f < 4; ++f) page.CheckItem(kFormatButtons[f], d.decimalFormat == f);
+    for (int f = 0; f < 4; ++f) page.CheckItem(kFormatButtons[f], format.decimalFormat == f);
     page.ClearItems(kDigitsList);
     for (int k = 0; k <= kMaxDigits; ++k) {
         char text[8];
         std::snprintf(text, sizeof text, "%d", k);
         page.AddItem(kDigitsList, text, k);
     }
-    page.SetCurrentIndex(kDigitsList, d.digits);
-    page.CheckItem(kCommas, d.commas != 0);
-    page.CheckItem(kSigned, d.signedBase != 0);
+    page.SetCurrentIndex(kDigitsList, format.digits);
+    page.CheckItem(kCommas, format.commas != 0);
+    page.CheckItem(kSigned, format.signedBase != 0);
     page.CheckItem(kLeft, d.justify == 0);
     page.CheckItem(kRight, d.justify == 2);
     page.CheckItem(kCentre, d.justify == 1);
@@ -118,10 +119,8 @@ int DisplayPage::OnApply() {
     int32_t format = 0;
     for (int f = 0; f < 4; ++f)
         if (page.IsChecked(kFormatButtons[f])) format = f;
-    d.SetDecimalFormat(format, digits);
-
-    d.commas = page.IsChecked(kCommas) ? 1 : 0;
-    d.signedBase = page.IsChecked(kSigned) ? 1 : 0;
+    d.SetNumberFormat(
+        {format, digits, page.IsChecked(kCommas) ? 1 : 0, page.IsChecked(kSigned) ? 1 : 0});
     d.justify = page.IsChecked(kLeft) ? 0 : page.IsChecked(kRight) ? 2 : 1;
     // The display needs cells of at least one pixel; SetCellSize keeps them there.
     d.SetCellSize(ItemUnsigned(kWidthField), ItemUnsigned(kHeightField));

@@ -12,7 +12,6 @@ namespace nbx {
 
 namespace {
 
-constexpr const char* kNoDisplayData = "No Display Data";
 // The ellipsis of the display's single-byte text.
 constexpr char kCutMark = '\x85';
 
@@ -61,74 +60,23 @@ void DrawLabel(Painter& painter, int64_t value, bool blankUnlessPositive, Rect r
 }  // namespace
 
 bool DisplayWindow::CellSelected(int column, int row) const {
-    return SelectionValid() && selection[0] <= column && column <= selection[2] &&
-           selection[1] <= row && row <= selection[3];
-}
-
-void DisplayWindow::FormatCell(char* text, double value) const {
-    FormatNumber(text, value, numberMode, digits, commas, decimalFormat, base, signedBase);
-}
-
-const char* DisplayWindow::FormattedCell(double value) const {
-    FormatMemo& m = formatMemo_;
-    // By bits: 0 and -0 are written differently.
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    if (!m.valid || m.bits != bits || m.numberMode != numberMode || m.digits != digits ||
-        m.commas != commas || m.decimalFormat != decimalFormat || m.base != base ||
-        m.signedBase != signedBase) {
-        FormatCell(m.text, value);
-        ++m.serial;
-        m.valid = true;
-        m.bits = bits;
-        m.numberMode = numberMode;
-        m.digits = digits;
-        m.commas = commas;
-        m.decimalFormat = decimalFormat;
-        m.base = base;
-        m.signedBase = signedBase;
-    }
-    return m.text;
-}
-
-// The text a cell shows: the message, the entry line in the cells it goes to, the value, or
-// the no-data text.
-const char* DisplayWindow::CellTextOf(int column, int row) const {
-    if (entry && entry->Message()) return entry->Message();
-    if (entry && entry->State() == EntryState::Editing &&
-        (!SelectionValid() || CellSelected(column, row))) {
-        return entry->Text();
-    }
-    if (data) return FormattedCell(data[int64_t{row} * dims[0] + column]);
-    return kNoDisplayData;
+    return readout_.CellSelected(column, row);
 }
 
 std::string DisplayWindow::CellText(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return {};
-    return CellTextOf(column, row);
+    return readout_.CellText(column, row);
 }
 
 std::string DisplayWindow::ShownText() const {
-    return ShownTextOf();
-}
-
-const char* DisplayWindow::ShownTextOf() const {
-    // A screen reader hears the cell the user works on: the one selected cell, else the first.
-    int column = 0;
-    int row = 0;
-    if (SelectionValid() && selection[0] >= 0 && selection[1] >= 0 && selection[0] < columns &&
-        selection[1] < rows) {
-        column = selection[0];
-        row = selection[1];
-    }
-    if (column >= columns || row >= rows) return "";
-    return CellTextOf(column, row);
+    return readout_.ShownText();
 }
 
 void DisplayWindow::DrawCellText(Painter& painter, const char* text, Rect rect,
                                  unsigned format) const {
     const int length = static_cast<int>(std::strlen(text));
-    const bool typed = entry && entry->State() == EntryState::Editing && text == entry->Text();
+    const EntryLine& entry = readout_.Entry();
+    const bool typed = entry.State() == EntryState::Editing && text == entry.Text();
     const int room = rect.Width();
     if (!typed || length == 0 || painter.TextExtent(text, length).x <= room) {
         painter.DrawText(text, length, rect, format);
@@ -223,7 +171,7 @@ void DisplayWindow::OnPaint(Painter& painter) {
     auto drawCell = [&](int c, int r, Rect rect) {
         const bool full = !SelectionValid() || CellSelected(c, r) || cellCount == 1;
         painter.SetTextColour(full ? cellTextColour : dimmed);
-        DrawCellText(painter, CellTextOf(c, r), rect, cellFormat);
+        DrawCellText(painter, readout_.CellText(c, r), rect, cellFormat);
     };
     if (!Empty(seen)) {
         if (dimCount == 0) {

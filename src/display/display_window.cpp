@@ -27,13 +27,13 @@ using D = DisplayWindow;
 // The "Display" value. Everything in it comes from a file the user (or damage) may have
 // changed: each field is brought into the range the painting and mouse code can work with.
 constexpr std::tuple kDisplayFields{
-    Int32Field{0, &D::numberMode, 0, WithinElseDefault(0, 8)},
-    Int32Field{4, &D::decimalFormat, 0, WithinElseDefault(0, 3)},
+    Int32Field{0, &D::recordedNumberMode, 0, WithinElseDefault(0, 8)},
+    Int32Field{4, &D::recordedDecimalFormat, 0, WithinElseDefault(0, 3)},
     Int32Field{8, &D::recordedEntryState, EntryState::Idle, WithinElseDefault(0, 2)},
-    Int32Field{12, &D::digits, 10, WithinElseDefault(0, 16)},
+    Int32Field{12, &D::recordedDigits, 10, WithinElseDefault(0, Readout::kMaxDigits)},
     Int32Field{16, &D::justify, 0, WithinElseDefault(0, 2)},
-    FlagField{20, &D::commas, 0},
-    FlagField{24, &D::signedBase, 0},
+    FlagField{20, &D::recordedCommas, 0},
+    FlagField{24, &D::recordedSignedBase, 0},
     UInt32Field{28, &D::backgroundColour, Rgb(64, 128, 128), kColourMask},
     UInt32Field{32, &D::axisTextColour, Rgb(0, 0, 0), kColourMask},
     UInt32Field{36, &D::cellColour, Rgb(0, 0, 128), kColourMask},
@@ -59,10 +59,6 @@ constexpr std::tuple kDisplayFields{
 };
 static_assert(FieldsFillRecord(kDisplayFields, kDisplayRecordSize));
 
-int32_t InRange(int32_t value, int32_t low, int32_t high, int32_t fallback) {
-    return value < low || value > high ? fallback : value;
-}
-
 Colour AsColour(uint32_t stored) {
     return stored & kColourMask;
 }
@@ -73,7 +69,7 @@ int ClampToInt(int64_t v) {
 
 }  // namespace
 
-DisplayWindow::DisplayWindow() {
+DisplayWindow::DisplayWindow(Readout& readout) : readout_(readout) {
     ApplyFieldDefaults(kDisplayFields, *this);
     axisFont = axisLogFont;
     displayFont = displayLogFont;
@@ -104,8 +100,8 @@ void DisplayWindow::Repaint() {
 
 void DisplayWindow::PublishShownText() {
     if (!window()) return;
-    const char* text = ShownTextOf();
-    const uint64_t serial = text == formatMemo_.text ? formatMemo_.serial : 0;
+    const char* text = readout_.ShownText();
+    const uint64_t serial = readout_.SerialOf(text);
     if (publishedTo_ == window() && serial != 0 && serial == publishedSerial_) return;
     publishedSerial_ = serial;
     if (publishedTo_ == window() && publishedText_ == text) return;
@@ -117,18 +113,25 @@ void DisplayWindow::PublishShownText() {
 // --- settings record ---
 
 void DisplayWindow::WriteRecord(uint8_t* record) const {
-    // The entry line shown is the engine's; the record keeps what it holds now.
-    if (entry) {
-        recordedEntryState = entry->State();
-        std::memset(recordedEntryText, 0, sizeof recordedEntryText);
-        std::memcpy(recordedEntryText, entry->Text(), strnlen(entry->Text(), kEntryTextMax));
-    }
+    // The entry line and the format shown are the engine's; the record keeps what they hold.
+    const EntryLine& entry = readout_.Entry();
+    recordedEntryState = entry.State();
+    std::memset(recordedEntryText, 0, sizeof recordedEntryText);
+    std::memcpy(recordedEntryText, entry.Text(), strnlen(entry.Text(), kEntryTextMax));
+    const NumberFormat& format = readout_.Format();
+    recordedNumberMode = readout_.NumberMode();
+    recordedDecimalFormat = format.decimalFormat;
+    recordedDigits = format.digits;
+    recordedCommas = format.commas;
+    recordedSignedBase = format.signedBase;
     RecordWriter w(record, kDisplayRecordSize);
     WriteFields(kDisplayFields, *this, w);
 }
 
 void DisplayWindow::ApplyRecord(const uint8_t* record) {
     ReadFields(kDisplayFields, RecordReader(record, kDisplayRecordSize), *this);
+    // The number mode is the engine's, restored from its own record.
+    readout_.SetFormat({recordedDecimalFormat, recordedDigits, recordedCommas, recordedSignedBase});
     if (input) {
         input->RestoreEntry(
             recordedEntryState,
@@ -187,9 +190,15 @@ void DisplayWindow::SetCellSize(int32_t width, int32_t height) {
     Repaint();
 }
 
+void DisplayWindow::SetNumberFormat(const NumberFormat& format) {
+    readout_.SetFormat(format);
+}
+
 void DisplayWindow::SetDecimalFormat(int32_t format, int32_t newDigits) {
-    decimalFormat = InRange(format, 0, 3, 0);
-    digits = std::clamp(newDigits, 0, 16);
+    NumberFormat f = readout_.Format();
+    f.decimalFormat = format;
+    f.digits = newDigits;
+    readout_.SetFormat(f);
 }
 
 // --- dimensions ---
@@ -218,10 +227,7 @@ void DisplayWindow::SetArrayDimensions(const int32_t* newDims, int count) {
 }
 
 void DisplayWindow::SelectEveryCell() {
-    selection[0] = 1;
-    selection[1] = 1;
-    selection[2] = -1;
-    selection[3] = -1;
+    readout_.SelectEveryCell();
 }
 
 void DisplayWindow::ResetDimensions() {

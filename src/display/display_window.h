@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/entry_line.h"
+#include "engine/readout.h"
 #include "framework/generic_window.h"
 #include "numtext/number_format.h"
 #include "platform/log_font.h"
@@ -61,7 +62,8 @@ constexpr int kDisplayDimensions = 10;
 
 class DisplayWindow : public GenericWindow {
 public:
-    DisplayWindow();
+    // Shows the readout, and sets its number format and selection.
+    explicit DisplayWindow(Readout& readout);
     ~DisplayWindow() override;
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
@@ -96,7 +98,10 @@ public:
     void SetDisplayFont(const LogFont& logFont);
     // Sizes below 1 become 1 and above kMaxCellSize become kMaxCellSize.
     void SetCellSize(int32_t width, int32_t height);
+    // The readout's number format; SetDecimalFormat keeps its commas and sign.
+    void SetNumberFormat(const NumberFormat& format);
     void SetDecimalFormat(int32_t format, int32_t newDigits);
+    const NumberFormat& Format() const { return readout_.Format(); }
 
     // --- settings record ---
     void WriteRecord(uint8_t* record) const;  // kDisplayRecordSize bytes
@@ -112,7 +117,9 @@ public:
     // at, and scrolls the cell moved to into view; with no cell selected the first move
     // selects the first cell. False, with nothing changed, when the value is not an array.
     bool MoveSelection(CellMove move, bool extend);
-    bool SelectionValid() const { return selection[2] >= 0 && selection[3] >= 0; }
+    bool SelectionValid() const { return readout_.SelectionValid(); }
+    const CellSelection& Selection() const { return readout_.Selection(); }
+    void Select(const CellSelection& selection) { readout_.SetSelection(selection); }
     // The selection that is not valid: every cell counts as selected.
     void SelectEveryCell();
     bool CellSelected(int column, int row) const;
@@ -137,8 +144,6 @@ public:
     // What the display shows for one cell; also its accessible text for the top-left cell.
     std::string CellText(int column, int row) const;
     std::string ShownText() const;
-    // The same without a copy; valid until the next cell text is asked for.
-    const char* ShownTextNow() const { return ShownTextOf(); }
 
     static constexpr int32_t kMaxCellSize = 10000;
     // Label-strip and scroll-bar sizes a record may set.
@@ -160,13 +165,6 @@ public:
     std::optional<LogFont> axisFont;  // the created font; empty when creation failed
     LogFont displayLogFont;
     std::optional<LogFont> displayFont;
-    // NumberFormat
-    int32_t commas;
-    int32_t signedBase;
-    int32_t numberMode;
-    int32_t decimalFormat;
-    int32_t base = 10;
-    int32_t digits;
     int32_t justify;
     Window* hScroll = nullptr;
     Window* vScroll = nullptr;
@@ -186,20 +184,22 @@ public:
     int32_t leftMargin;
     int32_t columnLabelStep;
     int32_t rowLabelStep;
-    int32_t selection[4] = {1, 1, -1, -1};
     int32_t columnAxis;
     int32_t rowAxis;
     int32_t indexVector[kDisplayDimensions];
     int32_t cellCount = 1;
-    // The level shown and the entry line over it: the engine's, only read here.
-    const double* data = nullptr;
-    const EntryLine* entry = nullptr;
     // Where the mouse and the context menu send what they ask; none on a bare display.
     DisplayInput* input = nullptr;
     // The entry the Display record holds: what the record brought, and what the entry line
     // shown holds when the record is written.
     mutable EntryState recordedEntryState;
     mutable char recordedEntryText[kEntryTextSize];
+    // Likewise the number mode and format: the readout's when the record is written.
+    mutable int32_t recordedNumberMode;
+    mutable int32_t recordedDecimalFormat;
+    mutable int32_t recordedDigits;
+    mutable int32_t recordedCommas;
+    mutable int32_t recordedSignedBase;
     Rect clientRect;
     Rect cellArea;
     Rect columnLabelStrip;
@@ -213,6 +213,8 @@ public:
     int32_t reservedBottom = 0;
 
 private:
+    // The engine's: what the cells show, the number format and the selection.
+    Readout& readout_;
     bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Where the keyboard's selection began and the cell it moved to last (column, row); read
     // only while the selection is still the rectangle between them.
@@ -223,42 +225,20 @@ private:
     // Tells the window the shown text for screen readers when it differs from what the window
     // was last told: most repaints leave it as it was.
     void PublishShownText();
-    // The text ShownText returns; valid until the next cell text is asked for.
-    const char* ShownTextOf() const;
-    void FormatCell(char* text, double value) const;
     // Draws a cell's text; a number being typed that is too wide for the rectangle keeps its
     // end in view.
     void DrawCellText(Painter& painter, const char* text, Rect rect, unsigned format) const;
-    // The text of a value, from the last one formatted when the value and every format setting
-    // are the same: the display mostly repaints what it already showed.
-    const char* FormattedCell(double value) const;
-    // A cell's text; valid until the next cell text is asked for.
-    const char* CellTextOf(int column, int row) const;
     void ScrollBy(bool vertical, int code, int position);
     // Paints X and the levels above it; false (nothing painted) when they do not apply or at
     // most one line fits, and the single value is painted as always.
     bool PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour);
 
-    // The last value FormattedCell formatted, with the settings it used and its text.
-    struct FormatMemo {
-        bool valid = false;
-        uint64_t bits = 0;
-        int32_t numberMode = 0;
-        int32_t digits = 0;
-        int32_t commas = 0;
-        int32_t decimalFormat = 0;
-        int32_t base = 0;
-        int32_t signedBase = 0;
-        char text[kNumberTextSize] = {};
-        uint64_t serial = 0;  // counts the formattings, so that a text can be known unchanged
-    };
-    mutable FormatMemo formatMemo_;
     double stackAbove_[kMaxStackShown] = {};
     int32_t stackAboveCount_ = 0;
     // What PublishShownText last told, and which window it told.
     std::string publishedText_;
     const Window* publishedTo_ = nullptr;
-    // The memo's serial when publishedText_ came from it, else 0.
+    // The readout's serial of publishedText_, else 0.
     uint64_t publishedSerial_ = 0;
 };
 

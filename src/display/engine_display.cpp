@@ -5,7 +5,6 @@ namespace nbx {
 
 EngineDisplay::EngineDisplay(Engine& engine, DisplayWindow& display)
     : engine_(engine), display_(display) {
-    display_.entry = &engine_.entry;
     display_.input = this;
 }
 

@@ -20,21 +20,14 @@ public:
     EngineDisplay& operator=(const EngineDisplay&) = delete;
 
     // The display's share of the engine's view; the first ones run with every key, inline.
-    void ShowLevel(const double* cells, const int32_t* dims) {
-        // The display must never index past the level it is given: when a resize or a load
-        // changed the shape behind its back, it takes the stack's shape too. The pointer goes
-        // first, since setting the shape repaints.
-        display_.data = cells;
+    // The readout already shows the level; the grid takes its shape when a resize or a load
+    // changed it behind the display's back.
+    void FollowShape(const int32_t* dims) {
         if (std::memcmp(display_.dims, dims, sizeof display_.dims) != 0) {
             display_.SetArrayDimensions(dims, kDimensionCount);
         }
     }
     void ShownChanged() { display_.Repaint(); }
-    CellSelection Selection() const {
-        return {display_.selection[0], display_.selection[1], display_.selection[2],
-                display_.selection[3]};
-    }
-    int32_t DecimalFormat() const { return display_.decimalFormat; }
     std::optional<std::string> ClipboardText() const;
     void CopyShown();
 

@@ -37,8 +37,7 @@ void DisplayWindow::OnLButtonDown(unsigned keys, int x, int y) {
         int column = 0;
         int row = 0;
         CellAt(x, y, column, row);
-        selection[0] = selection[2] = column;
-        selection[1] = selection[3] = row;
+        readout_.SetSelection({column, row, column, row});
         Repaint();
     }
 }
@@ -49,6 +48,7 @@ void DisplayWindow::OnLButtonUp(unsigned keys, int x, int y) {
     int column = 0;
     int row = 0;
     CellAt(x, y, column, row);
+    CellSelection selection = readout_.Selection();
     selection[2] = column;
     if (selection[0] > column) {
         selection[2] = selection[0];
@@ -59,6 +59,7 @@ void DisplayWindow::OnLButtonUp(unsigned keys, int x, int y) {
         selection[3] = selection[1];
         selection[1] = row;
     }
+    readout_.SetSelection(selection);
     Repaint();
 }
 
@@ -69,6 +70,7 @@ static_assert(kDisplayCopy == kCmdCopy && kDisplayPaste == kCmdPaste &&
 void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
     if (!window()) return;
     // A single value is always one cell: Copy takes it whatever the selection says.
+    const CellSelection& selection = readout_.Selection();
     const bool oneCell = cellCount <= 1 || (SelectionValid() && selection[0] == selection[2] &&
                                             selection[1] == selection[3]);
     // Copy, Paste and Clear are the calculator's own commands and show their keys; Cut and the
@@ -102,10 +104,7 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
             Repaint();
             return true;
         case kDisplaySelectNone:
-            selection[0] = 1;
-            selection[1] = 1;
-            selection[2] = 0;
-            selection[3] = 0;
+            readout_.SetSelection({1, 1, 0, 0});
             Repaint();
             return true;
         case kDisplayCut:
@@ -122,6 +121,7 @@ bool DisplayWindow::MoveSelection(CellMove move, bool extend) {
     if (cellCount <= 1 || columns < 1 || rows < 1) return false;
     // A number being typed goes into the old selection before the selection changes.
     if (input) input->CommitEntry();
+    const CellSelection& selection = readout_.Selection();
     const auto spans = [&](const int32_t* a, const int32_t* b) {
         return selection[0] == std::min(a[0], b[0]) && selection[2] == std::max(a[0], b[0]) &&
                selection[1] == std::min(a[1], b[1]) && selection[3] == std::max(a[1], b[1]);
@@ -183,10 +183,8 @@ bool DisplayWindow::MoveSelection(CellMove move, bool extend) {
         anchor_[0] = cursor_[0];
         anchor_[1] = cursor_[1];
     }
-    selection[0] = std::min(anchor_[0], cursor_[0]);
-    selection[1] = std::min(anchor_[1], cursor_[1]);
-    selection[2] = std::max(anchor_[0], cursor_[0]);
-    selection[3] = std::max(anchor_[1], cursor_[1]);
+    readout_.SetSelection({std::min(anchor_[0], cursor_[0]), std::min(anchor_[1], cursor_[1]),
+                           std::max(anchor_[0], cursor_[0]), std::max(anchor_[1], cursor_[1])});
     ScrollToCell(cursor_[0], cursor_[1]);
     Repaint();
     return true;
@@ -214,10 +212,12 @@ void DisplayWindow::ScrollToCell(int column, int row) {
 bool DisplayWindow::CopyToClipboard() {
     if (!window()) return false;
     std::string text;
-    if (entry && entry->State() == EntryState::Editing) {
-        text.assign(entry->Text(), strnlen(entry->Text(), kEntryTextMax));
+    const EntryLine& entry = readout_.Entry();
+    if (entry.State() == EntryState::Editing) {
+        text.assign(entry.Text(), strnlen(entry.Text(), kEntryTextMax));
     } else {
         int64_t index = 0;
+        const CellSelection& selection = readout_.Selection();
         if (cellCount > 1) {
             const bool oneCell =
                 SelectionValid() && selection[0] == selection[2] && selection[1] == selection[3];
@@ -231,9 +231,11 @@ bool DisplayWindow::CopyToClipboard() {
             }
             index = int64_t{selection[1]} * dims[0] + selection[0];
         }
-        if (!data) return false;
+        // The readout's level, in its own shape: the grid's may lag behind a reshape.
+        const double* data = readout_.Cells();
+        if (!data || index >= int64_t{readout_.Columns()} * readout_.Rows()) return false;
         char formatted[kNumberTextSize];
-        FormatCell(formatted, data[index]);
+        readout_.FormatValue(formatted, data[index]);
         text.assign(formatted,
                     strnlen(formatted, std::min<size_t>(kNumberTextSize, kEntryTextMax)));
         if (input) input->CopiedCell(text);

@@ -26,7 +26,7 @@ void DisplayWindow::SetStackAbove(const double* values, int count) {
 }
 
 bool DisplayWindow::PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour) {
-    if (dimCount != 0 || stackAboveCount_ == 0 || (entry && entry->State() == EntryState::Error))
+    if (dimCount != 0 || stackAboveCount_ == 0 || readout_.Entry().State() == EntryState::Error)
         return false;
     const int line = std::max(painter.TextExtent("0", 1).y, 1) + 2;
     const int fit = cellArea.Height() / line;
@@ -51,9 +51,9 @@ bool DisplayWindow::PaintStackLevels(Painter& painter, unsigned cellFormat, Colo
         char text[kNumberTextSize];
         const char* shownText = text;
         if (level == 0) {
-            shownText = CellTextOf(0, 0);
+            shownText = readout_.CellText(0, 0);
         } else {
-            FormatCell(text, stackAbove_[level - 1]);
+            readout_.FormatValue(text, stackAbove_[level - 1]);
         }
         painter.SetTextColour(cellTextColour);
         DrawCellText(painter, shownText, valueRect, cellFormat);

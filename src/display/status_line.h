@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "display/status_text.h"
+#include "engine/status.h"
 #include "framework/generic_window.h"
 #include "platform/log_font.h"
 #include "platform/platform.h"

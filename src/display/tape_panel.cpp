@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/status_line.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "resources/accelerators.h"
 
 namespace nbx {

@@ -28,6 +28,10 @@ Binding BindingOf(ScalarBinaryFn f) {
 Binding BindingOf(RatedBinaryFn) {
     return Binding::kMiddle;
 }
+// An array operator binds as the products do.
+Binding BindingOf(ArrayBinaryFn) {
+    return Binding::kMiddle;
+}
 // What the operator waiting at the top binds with; a level waiting on an array operator
 // counts as low.
 Binding WaitingBinding(const ValueStack& s) {
@@ -54,22 +58,29 @@ void PushBinary(ValueStack& s, ScalarBinaryFn f) {
 void PushBinary(ValueStack& s, RatedBinaryFn f) {
     s.PushRatedOp(f);
 }
+void PushBinary(ValueStack& s, ArrayBinaryFn g) {
+    s.PushArrayOp(g);
+}
 void ReduceBinary(ValueStack& s, ScalarBinaryFn f) {
     s.Reduce(f);
 }
 void ReduceBinary(ValueStack& s, RatedBinaryFn f) {
     s.ReduceRated(f);
 }
+void ReduceBinary(ValueStack& s, ArrayBinaryFn g) {
+    s.ReduceArray(g);
+}
 
 }  // namespace
 
 void Engine::ShowTop() {
-    if (view_) view_->ShowLevel(stack->levels[stack->depth], stack->dims);
+    readout_.ShowLevel(stack->levels[stack->depth], stack->dims);
+    if (view_) view_->Changed(kValueChanged);
 }
 
 void Engine::TakeSelection() {
     if (!view_) return;
-    const CellSelection selection = view_->Selection();
+    const CellSelection& selection = readout_.Selection();
     std::memcpy(stack->selection, selection.data(), sizeof stack->selection);
 }
 
@@ -78,7 +89,7 @@ void Engine::CommitEntry() {
     double* cells = stack->levels[stack->depth];
     if (!value || !cells) return;
     // The selected rectangle, clipped to the array; no valid selection means every cell.
-    const CellSelection selection = view_ ? view_->Selection() : CellSelection{1, 1, -1, -1};
+    const CellSelection selection = view_ ? readout_.Selection() : Readout::kEveryCell;
     stack->FillRectangle(selection.data(), *value);
 }
 
@@ -158,6 +169,7 @@ void Engine::DoBinaryOf(Fn f) {
             break;
         case kRpn:
             TakeRpnOperand(*this);
+            NoteTapeLeft();
             ReduceBinary(s, f);
             s.PushOp(nullptr);
             break;
@@ -173,30 +185,7 @@ void Engine::DoBinaryOf(Fn f) {
 }
 
 void Engine::DoArrayBinary(ArrayBinaryFn g) {
-    if (!NextLevelReady(*this)) return;
-    ValueStack& s = *stack;
-    switch (precedenceMode) {
-        case kAsEntered:
-            Commit(*this);
-            TakeSelection();
-            s.ReduceInGroup();
-            s.PushArrayOp(g);
-            break;
-        case kRpn:
-            TakeRpnOperand(*this);
-            s.ReduceArray(g);
-            s.PushOp(nullptr);
-            break;
-        default:
-            // An array operator binds as the products do.
-            Commit(*this);
-            TakeSelection();
-            ReduceBefore(s, Binding::kMiddle);
-            s.PushArrayOp(g);
-            break;
-    }
-    ShowTop();
-    Refresh();
+    DoBinaryOf(g);
 }
 
 void Engine::BeginUnary() {
@@ -314,7 +303,7 @@ void Engine::ClearEntry() {
     ShowTop();
     entry.StartZero();
     CommitEntry();
-    if (view_) view_->ShownChanged();
+    if (view_) view_->Changed(kEntryChanged);
 }
 
 void Engine::ChangeSign() {

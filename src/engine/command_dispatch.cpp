@@ -108,14 +108,6 @@ constexpr CommandRow Mode(int id, int32_t mode) {
 
 // --- operations of the rows that are more than one call ---
 
-void About(Engine& c) {
-    c.Dialogs()->About();
-}
-
-void Help(Engine& c) {
-    c.Dialogs()->Help();
-}
-
 void Backspace(Engine& c) {
     c.entry.Backspace();
 }
@@ -143,12 +135,6 @@ void Equals(Engine& c) {
 void ClearEntry(Engine& c) {
     c.ClearEntry();
 }
-void LoadProperties(Engine& c) {
-    c.Dialogs()->LoadProperties();
-}
-void SaveProperties(Engine& c) {
-    c.Dialogs()->SaveProperties();
-}
 void ChangeSign(Engine& c) {
     c.ChangeSign();
 }
@@ -167,32 +153,17 @@ void ToggleShift(Engine& c) {
     c.ToggleShift();
 }
 
-void Options(Engine& c) {
-    c.Dialogs()->Options();
-}
-
-void Constants(Engine& c) {
-    c.Dialogs()->Constants();
-}
-
-void Units(Engine& c) {
-    c.Dialogs()->ConvertUnits();
-}
-
 void CloseParen(Engine& c) {
     c.CloseParen();
 }
 void OpenParen(Engine& c) {
     c.OpenParen();
 }
-void CloseWindow(Engine& c) {
-    c.Dialogs()->Close();
-}
 
 void LoadData(Engine& c) {
     if (!c.Dialogs()->LoadData()) return;
     // The loaded file may bring other dimensions.
-    c.View()->ArrayShapeChanged(c.stack->dims);
+    c.View()->Changed(kShapeChanged);
     c.ShowTop();
     c.Refresh();
 }
@@ -223,8 +194,6 @@ void StopwatchCountdown(Engine& c) {
 
 // Every id that has an operation, in ascending order. Ids not listed are not handled.
 constexpr CommandRow kCommandTable[] = {
-    Op(kCmdAbout, About),
-    Op(kCmdHelp, Help),
     Op(kCmdBackspace, Backspace),
     Binary(kCmdXnor, LogicalXnor),
     Angle(kCmdTangent, Tangent),
@@ -268,8 +237,6 @@ constexpr CommandRow kCommandTable[] = {
     Entry(kCmdDigit9, '9'),
     Op(kCmdEquals, Equals),
     Op(kCmdClearEntry, ClearEntry),
-    Op(kCmdLoadProperties, LoadProperties),
-    Op(kCmdSaveProperties, SaveProperties),
     Binary(kCmdOr, LogicalOr),
     Binary(kCmdAnd, LogicalAnd),
     Binary(kCmdXor, LogicalXor),
@@ -281,8 +248,6 @@ constexpr CommandRow kCommandTable[] = {
     Op(kCmdAllClear, AllClear),
     AtOnce(kCmdShift, ToggleShift),
     Unary(kCmdRandom, Random),
-    Op(kCmdOptions, Options),
-    Op(kCmdConstants, Constants),
     Binary(kCmdPermutations, Permutations),
     Unary(kCmdNot, LogicalNot),
     Op(kCmdEnterData, StatisticsEnterData),
@@ -322,7 +287,6 @@ constexpr CommandRow kCommandTable[] = {
     Unary(kCmdFactorial, Factorial),
     Op(kCmdRates, SetRates),
     Unary(kCmdNegate, Negate),
-    Op(kCmdUnits, Units),
     ArrayUnary(kCmdIndex, IndexCells),
     ArrayBinary(kCmdScalarProduct, ScalarProduct),
     ArrayBinary(kCmdVectorProduct, VectorProduct),
@@ -361,7 +325,6 @@ constexpr CommandRow kCommandTable[] = {
     Mode(kCmdModeAngle, kAngle),
     Mode(kCmdModeTime, kTime),
     Op(kCmdAscii, AsciiCode),
-    Op(kCmdClose, CloseWindow),
     Op(kCmdLoadData, LoadData),
     Op(kCmdSaveData, SaveData),
     Op(kCmdStopwatchStart, StopwatchStart),
@@ -426,7 +389,7 @@ void Run(Engine& c, const CommandRow& row) {
             c.DoArrayBinary(row.arrayBinary);
             break;
         case RowKind::EntryChar:
-            c.entry.SetDecimalFormat(c.View()->DecimalFormat());
+            c.entry.SetDecimalFormat(c.GetReadout().Format().decimalFormat);
             c.entry.AddChar(static_cast<char>(row.argument));
             break;
         case RowKind::Mode:
@@ -436,34 +399,36 @@ void Run(Engine& c, const CommandRow& row) {
     }
 }
 
-// What an operation key does, for whoever records the keys (the history tape).
-std::optional<KeyKind> KeyKindOf(const CommandRow& row) {
+// What an operation key does, for the history tape.
+std::optional<TapeKeyKind> KeyKindOf(const CommandRow& row) {
+    // Functions of no operand give a value of their own.
+    if (row.id == kCmdPi || row.id == kCmdRandom) return TapeKeyKind::Value;
     switch (row.kind) {
         case RowKind::Binary:
         case RowKind::Rated:
         case RowKind::ArrayBinary:
-            return KeyKind::Binary;
+            return TapeKeyKind::Binary;
         case RowKind::Unary:
         case RowKind::Angle:
         case RowKind::ArrayUnary:
-            return KeyKind::Unary;
+            return TapeKeyKind::Unary;
         default:
             break;
     }
     switch (row.id) {
         case kCmdPlus:
         case kCmdMinus:
-            return KeyKind::Binary;
+            return TapeKeyKind::Binary;
         case kCmdLeftParen:
-            return KeyKind::Open;
+            return TapeKeyKind::Open;
         case kCmdRightParen:
-            return KeyKind::Close;
+            return TapeKeyKind::Close;
         case kCmdPercent:
-            return KeyKind::Percent;
+            return TapeKeyKind::Percent;
         case kCmdEquals:
-            return KeyKind::Equals;
+            return TapeKeyKind::Equals;
         case kCmdAllClear:
-            return KeyKind::Clear;
+            return TapeKeyKind::Clear;
         default:
             return std::nullopt;
     }
@@ -485,37 +450,43 @@ void Engine::EndOneShotKeys() {
     const bool shiftWasOn = shift_ != 0;
     shift_ = 0;
     hyperbolic_ = 0;
-    view_->OneShotKeysEnded(shiftWasOn, PendingLevels());
+    // The keys show shift only as the engine set it: off stays off.
+    view_->Changed((shiftWasOn ? kShiftChanged : 0u) | kHyperbolicChanged | kParenthesesChanged);
 }
 
 void Engine::Recall(double value) {
     if (!view_ || !dialogs_ || !stack) return;
     if (entry.State() == EntryState::Error) {
         Refuse(*this);
-        view_->StateShown();
+        view_->Changed(kStateChanged);
         return;
     }
     CommitEntry();
     ShowValue(value);
 }
 
-bool Engine::Execute(int command) {
-    // Nothing reaches an engine that shows nothing yet.
-    if (!view_ || !dialogs_ || !stack) return false;
+bool Engine::Admit(int command) {
     if (entry.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
         Refuse(*this);
-        view_->StateShown();
-        return true;
+        view_->Changed(kStateChanged);
+        return false;
     }
+    return true;
+}
+
+bool Engine::Execute(int command) {
+    // Nothing reaches an engine that shows nothing yet.
+    if (!view_ || !dialogs_ || !stack) return false;
+    if (!Admit(command)) return true;
     const CommandRow* row = FindRow(command);
     if (!row) return false;
-    const std::optional<KeyKind> kind = KeyKindOf(*row);
-    if (kind) view_->OperationStarting(*kind, command);
+    const std::optional<TapeKeyKind> kind = KeyKindOf(*row);
+    if (kind) TapeBefore(command);
     Run(*this, *row);
     if (!row->atOnce) EndOneShotKeys();
-    if (kind) view_->OperationDone(*kind, command);
-    view_->StateShown();
+    if (kind) TapeAfter(*kind, command);
+    view_->Changed(kStateChanged);
     return true;
 }
 

@@ -193,7 +193,6 @@ bool ValueStack::LoadData(const char* name, DataFileRead* why) {
 }
 
 bool ValueStack::SaveDataFile(int* error) {
-    dataFileSaved_ = true;
     if (error) *error = 0;
     if (fileName.empty() || dataFileKept_) return true;
     return SaveData(fileName.c_str(), error);

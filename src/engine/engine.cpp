@@ -15,7 +15,7 @@ Engine::Engine() : stack(std::make_unique<ValueStack>()) {
     // A resize frees the level the display shows; it must never paint from it.
     stack->onLevelsReplaced = [this] { ShowTop(); };
     entry.onChanged = [this] {
-        if (view_) view_->ShownChanged();
+        if (view_) view_->Changed(kEntryChanged);
     };
     // The unit key offers the degrees (hours) mark again for every new number.
     entry.onFinished = [this] {
@@ -59,7 +59,7 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     RelabelKeys();
     ShowTop();
     Refresh();
-    if (view_) view_->StateShown();
+    if (view_) view_->Changed(kStateChanged);
 }
 
 void Engine::SetPrecedence(PrecedenceMode mode) {
@@ -67,15 +67,15 @@ void Engine::SetPrecedence(PrecedenceMode mode) {
     precedenceMode = mode;
     // A refused number mode on the same page must not leave the other precedence's faces.
     RelabelKeys();
-    if (view_) view_->StateShown();
+    if (view_) view_->Changed(kStateChanged);
 }
 
 void Engine::RelabelKeys() {
     if (!view_) return;
     // The mode's faces come from the key tables; the keys that show a count or a period are
     // then set to what is in force.
-    view_->ModeChanged();
-    view_->ParenthesesChanged(PendingLevels(), PendingLevels());
+    view_->Changed(kModeChanged);
+    view_->Changed(kParenthesesChanged);
     SetCashFlowNumber(npvPeriod);
 }
 
@@ -98,12 +98,12 @@ bool Engine::Paste(const std::optional<std::string>& text) {
 
 void Engine::ToggleShift() {
     shift_ = shift_ ? 0 : 1;
-    if (view_) view_->ShiftChanged(shift_);
+    if (view_) view_->Changed(kShiftChanged);
 }
 
 void Engine::ToggleHyperbolic() {
     hyperbolic_ = hyperbolic_ ? 0 : 1;
-    if (view_) view_->HyperbolicChanged(hyperbolic_);
+    if (view_) view_->Changed(kHyperbolicChanged);
 }
 
 void Engine::UnitMark() {
@@ -112,11 +112,18 @@ void Engine::UnitMark() {
 
 void Engine::SetUnitStep(int32_t step) {
     unitStep_ = step;
-    if (view_) view_->UnitStepChanged(step);
+    if (view_) view_->Changed(kUnitStepChanged);
 }
 
 void Engine::SetCashFlowNumber(int n) {
-    if (view_) view_->CashFlowNumberChanged(n);
+    cashFlowNumber_ = n;
+    if (view_) view_->Changed(kCashFlowChanged);
+}
+
+bool Engine::SetDimensions(const int* values, int count) {
+    if (!stack->SetDimensions(values, count)) return false;
+    if (view_) view_->Changed(kShapeChanged);
+    return true;
 }
 
 }  // namespace nbx

@@ -9,8 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/entry_line.h"
+#include "engine/readout.h"
+#include "engine/status.h"
+#include "engine/tape.h"
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
 #include "math/function_types.h"
@@ -24,47 +28,32 @@ class Unit;
 
 enum PrecedenceMode : int32_t { kAsEntered = 0, kAlgebraic = 1, kRpn = 2 };
 
-// First column, first row, last column, last row; active when both lasts are >= 0.
-using CellSelection = std::array<int32_t, 4>;
-
-// What an operation key does, for whoever records the keys (the history tape).
-enum class KeyKind : int32_t { Binary, Unary, Open, Close, Percent, Equals, Clear };
+// What changed, as the engine tells it; what it is now the shell reads from the engine. A
+// notification may carry several, which a view takes in this order.
+enum EngineChange : uint32_t {
+    kValueChanged = 1u << 0,        // the level shown (the readout's cells)
+    kEntryChanged = 1u << 1,        // the shown text: the value, the entry line or the message
+    kShapeChanged = 1u << 2,        // the stack's dimensions: the grid and the array keys follow
+    kModeChanged = 1u << 3,         // number mode, base or precedence: the keys' faces
+    kShiftChanged = 1u << 4,        // the faces of the one-shot and counting keys: Shift()
+    kHyperbolicChanged = 1u << 5,   // Hyperbolic()
+    kUnitStepChanged = 1u << 6,     // UnitStep()
+    kCashFlowChanged = 1u << 7,     // CashFlowNumber()
+    kParenthesesChanged = 1u << 8,  // PendingLevels(), on both parenthesis keys
+    // After every command and mode change: what is shown beside the value (a status line, the
+    // levels above the top) may have changed.
+    kStateChanged = 1u << 9,
+};
 
 // What the engine tells the shell, and the little it asks of what the user sees.
 class EngineView {
 public:
     virtual ~EngineView() = default;
-    // The level shown is now cells, of the stack's shape dims (kDimensionCount values).
-    virtual void ShowLevel(const double* cells, const int32_t* dims) = 0;
-    // The shown value, the entry line or the message changed.
-    virtual void ShownChanged() = 0;
-    // The stack took other dimensions (a loaded file): the grid and the array keys follow.
-    virtual void ArrayShapeChanged(const int32_t* dims) = 0;
-    // The number mode, base or precedence changed.
-    virtual void ModeChanged() = 0;
-    // Key faces: shift, hyperbolic, the unit key's step, the cash-flow number and the
-    // parenthesis keys' counts.
-    virtual void ShiftChanged(int32_t state) = 0;
-    virtual void HyperbolicChanged(int32_t on) = 0;
-    virtual void UnitStepChanged(int32_t step) = 0;
-    virtual void CashFlowNumberChanged(int n) = 0;
-    virtual void ParenthesesChanged(int open, int close) = 0;
-    // After every handled command: shift (when it was on) and hyperbolic end, and the
-    // parenthesis keys show the pending levels.
-    virtual void OneShotKeysEnded(bool shiftWasOn, int pending) = 0;
-    // After every command and mode change: what the shell shows beside the value (a status
-    // line, the levels above the top) may have changed.
-    virtual void StateShown() = 0;
-    // Around an operation key: before it runs (its operands are still shown) and after.
-    virtual void OperationStarting(KeyKind kind, int command) = 0;
-    virtual void OperationDone(KeyKind kind, int command) = 0;
+    // what: the EngineChange values that hold.
+    virtual void Changed(uint32_t what) = 0;
     virtual void Beep() = 0;
     // exclamation: the box warns of a refusal (the exclamation icon).
     virtual void MessageBox(const char* text, const char* caption, bool exclamation) = 0;
-    // The cells the user has selected on the display.
-    virtual CellSelection Selection() const = 0;
-    // The display's decimal format (Normal gives a lone exponent mark a mantissa).
-    virtual int32_t DecimalFormat() const = 0;
     // The clipboard: its text, or nothing when it holds none; Copy puts the shown cell there.
     virtual std::optional<std::string> ClipboardText() = 0;
     virtual void CopyShown() = 0;
@@ -73,24 +62,16 @@ public:
     virtual void StopTicks() = 0;
 };
 
-// The dialogs and shell actions commands open. Each returns what the user chose.
+// The questions a calculation asks the user. Each returns what the user chose.
 class EngineDialogs {
 public:
     virtual ~EngineDialogs() = default;
-    virtual void About() = 0;
-    virtual void Help() = 0;
-    virtual void Options() = 0;
-    virtual void Close() = 0;
     // The chosen memory 0 ... 9, or -1 when cancelled.
     virtual int SelectMemory(const char* title, const double memories[10]) = 0;
     // True when the user confirmed new rates (stored in both).
     virtual bool FinancialRates(double& bankRate, double& discountRate) = 0;
     // The chosen code 0 ... 255, or -1.
     virtual int Ascii(int32_t numberMode, int32_t base) = 0;
-    virtual void ConvertUnits() = 0;
-    virtual void Constants() = 0;
-    virtual void LoadProperties() = 0;
-    virtual void SaveProperties() = 0;
     // True when a data file was read into the stack.
     virtual bool LoadData() = 0;
     virtual void SaveData() = 0;
@@ -116,8 +97,13 @@ public:
     // The shell's side; commands reach the engine only once a view and dialogs are attached.
     void Attach(EngineView* view, EngineDialogs* dialogs, EngineClock* clock);
 
-    // The door: maps a command id to its operation; false when the id has none.
+    // The door: maps a command id to its operation; false when the id has none. The window's
+    // own commands (About, Options, the units dialog ...) are the shell's, tried before it.
     bool Execute(int command);
+    // The error gate every command passes, the shell's too: in the error state all but All
+    // Clear and Help are refused (a beep for the first five, then the box and an All Clear).
+    // False when the command was refused.
+    bool Admit(int command);
     // A value brought back from outside the keys (a line of the history tape), as a recalled
     // value: refused in the error state as every key but All Clear is.
     void Recall(double value);
@@ -145,12 +131,15 @@ public:
     void ChangeSign();
     // Shows the top level.
     void ShowTop();
-    // Takes the display's selection for the next operation.
+    // Takes the readout's selection for the next operation.
     void TakeSelection();
     // The typed number goes into the selected cells of the top level.
     void CommitEntry();
     // Ends any typing and clears the message.
     void Refresh();
+    // New dimensions for the stack's levels, as the Mode page sets them; false when the stack
+    // cannot hold them and keeps everything. The view follows the new shape.
+    bool SetDimensions(const int* values, int count);
     // A pasted text: taken as the number being typed when the whole of it is one number of
     // the mode; otherwise nothing changes, the refusal beeps and the answer is false.
     bool Paste(const std::optional<std::string>& text);
@@ -188,8 +177,26 @@ public:
     // Sets the unit step and tells the view.
     void SetUnitStep(int32_t step);
     void SetCashFlowNumber(int n);
+    // The number the cash-flow key shows.
+    int CashFlowNumber() const { return cashFlowNumber_; }
     // Open parentheses as the parenthesis keys count them.
     int PendingLevels() const { return stack->depth >= 1 ? stack->depth - 1 : 0; }
+
+    // What the status line shows of the engine: unit, modes, memory, statistics, the one-shot
+    // keys, open groups and the stopwatch (the shell adds its own tape hint).
+    StatusState Status() const;
+
+    // What is shown, in the number format and selection the shell sets on it.
+    Readout& GetReadout() { return readout_; }
+    const Readout& GetReadout() const { return readout_; }
+
+    // The history tape: a line for each finished calculation, written by the engine itself.
+    Tape& HistoryTape() { return tape_; }
+    const Tape& HistoryTape() const { return tape_; }
+    // Names the key of a command on the tape ("sin", "nCr"): the shell knows the faces. Without
+    // a name a key is written "?".
+    using TapeFaceNames = std::string_view (*)(int command);
+    void SetTapeFaceNames(TapeFaceNames names) { tapeFaceNames_ = names; }
 
     EngineView* View() const { return view_; }
     EngineDialogs* Dialogs() const { return dialogs_; }
@@ -223,6 +230,11 @@ private:
     // The operand of a key of one argument before it acts, and the level shown after.
     void BeginUnary();
     void EndUnary();
+    // The tape's view of an operation key: its operands before it runs, its result after; in
+    // RPN the binary operators note the level they combine with X.
+    void TapeBefore(int command);
+    void TapeAfter(TapeKeyKind kind, int command);
+    void NoteTapeLeft();
     // Tells the view to show the faces of the number and precedence mode in force.
     void RelabelKeys();
     double Now();
@@ -231,9 +243,15 @@ private:
     EngineDialogs* dialogs_ = nullptr;
     EngineClock* clock_ = nullptr;
     NumberSeparators pasteSeparators_;
+    // Shows the entry line above, so it comes after it.
+    Readout readout_{entry};
     int32_t shift_ = 0;
     int32_t hyperbolic_ = 0;
     int32_t unitStep_ = 0;
+    int cashFlowNumber_ = 1;
+    Tape tape_;
+    TapeRecorder tapeRecorder_{tape_};
+    TapeFaceNames tapeFaceNames_ = nullptr;
 };
 
 }  // namespace nbx

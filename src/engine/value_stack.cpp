@@ -65,7 +65,6 @@ ValueStack::ValueStack() {
 }
 
 ValueStack::~ValueStack() {
-    if (!fileName.empty() && !dataFileSaved_ && !dataFileKept_) SaveData(fileName.c_str());
     FreeLevels();
 }
 

@@ -38,8 +38,7 @@ struct DataFileRead {
 class ValueStack {
 public:
     ValueStack();
-    // Writes the data file under fileName first, unless SaveDataFile already did or the file
-    // is kept (silently ignored on failure).
+    // Frees the levels; the data file is written by SaveDataFile alone.
     ~ValueStack();
     ValueStack(const ValueStack&) = delete;
     ValueStack& operator=(const ValueStack&) = delete;
@@ -118,8 +117,8 @@ public:
     const DataFileRead& StartLoad() const { return startLoad_; }
     // True while the file under fileName is left alone (StartLoad found it unreadable).
     bool DataFileKept() const { return dataFileKept_; }
-    // The shutdown's write of the data file under fileName, made before the window goes so
-    // that a failure can be reported; the destructor then writes it no more.
+    // The closing save's write of the data file under fileName, made before the window goes so
+    // that a failure can be reported; a kept file is left alone.
     bool SaveDataFile(int* error = nullptr);
 
     // The most bytes the levels made so far may take together; by default half of the
@@ -190,7 +189,6 @@ private:
         }
     }
 
-    bool dataFileSaved_ = false;  // SaveDataFile ran: nothing left for the destructor to write
     bool dataFileKept_ = false;
     DataFileRead startLoad_;
 };

@@ -39,6 +39,9 @@ struct ReplaceRules {
     bool keepUnchanged = false;
 };
 
+// Creates the folder and every missing parent, like mkdir -p; on failure errno says why.
+bool MakeFolders(const std::string& folder);
+
 // The error a write refused by ReplaceRules gives: the link leads to a file of another kind.
 constexpr int kForeignFile = 0x10000;
 // strerror, and a sentence for kForeignFile.

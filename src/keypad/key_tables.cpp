@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <span>
 
-#include "engine/engine.h"
 #include "engine/commands.h"
+#include "engine/engine.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
 
@@ -357,6 +357,24 @@ constexpr MatrixFace kMatrixFaces[] = {
     {8, {kCmdVectorProduct, ")x(", "vector product"}, true},
 };
 
+// Faces drawn as pictures, which the tape cannot show: their words.
+struct TapeWord {
+    int32_t command;
+    const char* word;
+};
+constexpr TapeWord kTapeWords[] = {{kCmdSquareRoot, "sqrt"}, {kCmdRoot, "root"}};
+
+const char* NamedFace(const Face& face, int command) {
+    return face.command == command && face.label && face.label[0] ? face.label : nullptr;
+}
+const char* NamedIn(std::span<const KeyFace> table, int command) {
+    for (const KeyFace& k : table) {
+        if (const char* name = NamedFace(k.face, command)) return name;
+        if (const char* name = NamedFace(k.shifted, command)) return name;
+    }
+    return nullptr;
+}
+
 FunctionGroup GroupOf(int32_t mode) {
     return kGroupOfMode[KnownMode(mode)];
 }
@@ -455,6 +473,29 @@ void FunctionKeypad::SetMatrixKeys(const int32_t* dims, int count) {
         const Face& shifted = shown ? m.shifted : Face{kCmdBlank, nullptr, nullptr};
         SetKey(m.index, 0, nullptr, nullptr, shifted.command, shifted.label, shifted.tooltip);
     }
+}
+
+std::string_view TapeFaceOf(int command) {
+    for (const TapeWord& w : kTapeWords) {
+        if (w.command == command) return w.word;
+    }
+    const std::span<const KeyFace> tables[] = {
+        kMainCommon,        kMainEquals,  kMainPoint,          kMainStatistics,     kFunctionCommon,
+        kFunctionAlgebraic, kFunctionRpn, kHyperbolicFaces[0], kHyperbolicFaces[1],
+    };
+    for (const std::span<const KeyFace> table : tables) {
+        if (const char* name = NamedIn(table, command)) return name;
+    }
+    for (const auto& group : kFunctionModes) {
+        for (const ModeFace& m : group) {
+            if (const char* name = NamedFace(m.face, command)) return name;
+            if (const char* name = NamedFace(m.shifted, command)) return name;
+        }
+    }
+    for (const MatrixFace& m : kMatrixFaces) {
+        if (const char* name = NamedFace(m.shifted, command)) return name;
+    }
+    return {};
 }
 
 }  // namespace nbx

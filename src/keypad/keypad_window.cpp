@@ -77,9 +77,6 @@ KeypadWindow::KeypadWindow() {
 }
 
 KeypadWindow::~KeypadWindow() {
-    // A keypad that was never created never read its record: writing its defaults would
-    // throw away the user's settings.
-    if (!recordSaved_) SaveRecord();
     for (KeyDef& key : keys) {
         if (!key.button) continue;
         Window* button = key.button;
@@ -90,8 +87,9 @@ KeypadWindow::~KeypadWindow() {
 }
 
 bool KeypadWindow::SaveRecord(int* error) {
-    recordSaved_ = true;
     if (error) *error = 0;
+    // A keypad that was never created never read its record: writing its defaults would
+    // throw away the user's settings.
     if (!parent) return true;
     uint8_t record[kKeypadRecordSize];
     WriteRecord(record);

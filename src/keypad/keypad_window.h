@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/log_font.h"
 #include "platform/platform.h"
@@ -89,8 +90,8 @@ public:
     // The 92-byte settings record.
     void WriteRecord(uint8_t* record) const;  // kKeypadRecordSize bytes
     void ApplyRecord(const uint8_t* record);  // kKeypadRecordSize bytes, validated
-    // The shutdown's write of the record, made before the window goes so that a failure can be
-    // reported (*error: the system's error number); the destructor then writes it no more.
+    // The closing save's write of the record, made before the window goes so that a failure
+    // can be reported (*error: the system's error number). Nothing else writes it.
     bool SaveRecord(int* error = nullptr);
 
     // Grid positions that have buttons: rows × columns, at most 36 (0 for no rows).
@@ -144,7 +145,6 @@ protected:
 
 private:
     CtrlCKey ctrlC_ = CtrlCKey::kHyperbolicCosine;
-    bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Shows the face the key's state calls for on its button.
     void ShowFace(KeyDef& key);
     // faceLabel and faceTooltip are fields of key: kLabelMax + 1 and kTooltipMax + 1 bytes.
@@ -222,5 +222,10 @@ private:
     int parenthesisCounts_[2] = {0, 0};
     uint64_t parenthesisRevision_ = 0;
 };
+
+// The name a command's key goes by on the history tape: its face in any mode, shown now or not
+// (the hyperbolic, statistics and array faces too), and a word for a face drawn as a picture
+// (the roots). Empty for a command that no key shows.
+std::string_view TapeFaceOf(int command);
 
 }  // namespace nbx

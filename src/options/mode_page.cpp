@@ -131,10 +131,7 @@ int ModePage::OnApply() {
     int32_t dims[2] = {ItemUnsigned(kColumnsField), ItemUnsigned(kRowsField)};
     for (int32_t& d : dims)
         if (d < 1) d = 1;
-    if (c.stack->SetDimensions(dims, 2)) {
-        // The display and the keys follow, as after any change of the stack's shape.
-        if (c.View()) c.View()->ArrayShapeChanged(c.stack->dims);
-    } else {
+    if (!c.SetDimensions(dims, 2)) {
         const std::string text = NotEnoughMemoryText(dims[0], dims[1]);
         ThePlatform().MessageBox(page.AsWindow(), text.c_str(), "Sorry",
                                  kMbOk | kMbIconExclamation);

@@ -31,24 +31,6 @@ std::string HomeFolder() {
 
 // Creates the folder and every missing parent, like mkdir -p. On failure errno says why (a
 // file in the way gives ENOTDIR).
-bool MakeFolders(const std::string& folder) {
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        errno = ENOTDIR;
-        return false;
-    }
-    for (size_t i = 1; i <= folder.size(); ++i) {
-        if (i < folder.size() && folder[i] != '/') continue;
-        const std::string part = folder.substr(0, i);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-    if (stat(folder.c_str(), &st) != 0) return false;
-    if (S_ISDIR(st.st_mode)) return true;
-    errno = ENOTDIR;
-    return false;
-}
-
 namespace {
 
 bool Open() {
@@ -85,6 +67,19 @@ std::string SettingsFolder() {
         base = home + "/.config";
     }
     return base + "/Ondrel/Numbrix";
+}
+
+std::string TapePath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string folder;
+    if (data && data[0] == '/') {
+        folder = data;
+    } else {
+        const std::string home = HomeFolder();
+        if (home.empty()) return {};
+        folder = home + "/.local/share";
+    }
+    return folder + "/Ondrel/Numbrix/tape.txt";
 }
 
 bool ReadSettings(const char* valueName, void* buffer, int size) {

@@ -17,7 +17,7 @@
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "display/status_line.h"
-#include "display/tape.h"
+#include "engine/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"
@@ -220,7 +220,7 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     QAccessibleInterface* list = Face(panel);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    const Tape& tape = *theCalculator->tape;
+    const Tape& tape = theCalculator->engine.HistoryTape();
     ASSERT_EQ(tape.Count(), 2);
     std::vector<std::string> lines;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -247,7 +247,7 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     // A new line is a new item; a cleared tape has none.
     for (char c : std::string("5-4=")) Key(c);
     EXPECT_EQ(FromQString(list->child(2)->text(QAccessible::Name)), "5 - 4 = 1");
-    theCalculator->tape->Clear();
+    theCalculator->engine.HistoryTape().Clear();
     theCalculator->tapePanel->Sync();
     for (int i = 0; i < list->childCount(); ++i)
         EXPECT_NE(list->child(i)->role(), QAccessible::ListItem) << i;

@@ -17,9 +17,9 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "display/tape.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "gui/qt_calculator_fixture.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/menu.h"
@@ -155,7 +155,7 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     QApplication::processEvents();
     EXPECT_EQ(theCalculator->display->ShownText(), "0.25");
     EXPECT_FALSE(panel->hasFocus());
-    EXPECT_EQ(theCalculator->tape->Count(), 2);
+    EXPECT_EQ(theCalculator->engine.HistoryTape().Count(), 2);
 
     // A double click recalls its line.
     QTest::mouseDClick(panel, Qt::LeftButton, {}, LinePoint(1));

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 #include "platform/qt/qt_dialog_builder.h"
 #include "platform/qt/qt_dialog_support.h"
 #include "platform/qt/qt_platform.h"

@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {

@@ -2,7 +2,7 @@
 #include <QLocale>
 #include <QString>
 
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {

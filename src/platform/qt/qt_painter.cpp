@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 #include "platform/qt/art_data.h"
 #include "platform/qt/qt_platform.h"
 

@@ -189,7 +189,7 @@ TEST_F(CalculatorTest, TitleFollowsTheNumberMode) {
     for (const Case& c : cases) {
         calc->engine.SetNumberMode(c.mode, c.base);
         EXPECT_EQ(mainWindow->text, c.title) << c.mode;
-        EXPECT_EQ(calc->display->numberMode, c.mode);
+        EXPECT_EQ(calc->engine.GetReadout().NumberMode(), c.mode);
         EXPECT_EQ(calc->mainKeypad->mode, c.mode);
         EXPECT_EQ(calc->functionKeypad->mode, c.mode);
     }

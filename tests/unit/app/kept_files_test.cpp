@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "display/tape.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "unit/support/calculator_fixture.h"
 #include "unit/support/memory_cgroup.h"
 
@@ -170,9 +170,9 @@ TEST_F(KeptFilesTest, AnUnreadableTapeIsNamedAndKeptWhole) {
         EXPECT_TRUE(StartBoxNames(
             {"the history tape \"tape.txt\" in " + data.Path() + "/Ondrel/Numbrix: " + c.reason}))
             << (platform.boxes.empty() ? "no box" : platform.boxes[0].text);
-        EXPECT_EQ(calc->tape->Count(), 0);
+        EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
         Work();
-        EXPECT_EQ(calc->tape->Count(), 1);
+        EXPECT_EQ(calc->engine.HistoryTape().Count(), 1);
         Close();
         EXPECT_EQ(platform.boxes.size(), 1u);
         EXPECT_EQ(Slurp(target), before);
@@ -290,7 +290,7 @@ TEST_F(KeptFilesTest, OnlyWhatChangedIsWritten) {
 
     // Cleared, the tape is written empty.
     Launch();
-    calc->tape->Clear();
+    calc->engine.HistoryTape().Clear();
     Close();
     EXPECT_EQ(Slurp(TapeFile()), "");
 }
@@ -304,7 +304,7 @@ TEST_F(KeptFilesTest, RecallTakesTheExactValueOnlyWhenItIsWhatTheLineShows) {
     Launch();
     EXPECT_TRUE(platform.boxes.empty());
     Keys("1/3=");  // a line of this session: its value is what it shows, rounded
-    ASSERT_EQ(calc->tape->Count(), 3);
+    ASSERT_EQ(calc->engine.HistoryTape().Count(), 3);
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 4);
     ASSERT_TRUE(calc->RecallTapeLine(1));
@@ -312,7 +312,7 @@ TEST_F(KeptFilesTest, RecallTakesTheExactValueOnlyWhenItIsWhatTheLineShows) {
     ASSERT_TRUE(calc->RecallTapeLine(2));
     EXPECT_EQ(Top(), 1.0 / 3.0);
     // In another format the exact value no longer shows as the line does: the line is read.
-    calc->display->digits = 4;
+    calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 4);
     ASSERT_TRUE(calc->RecallTapeLine(2));
     EXPECT_NE(Top(), 1.0 / 3.0);
     EXPECT_NEAR(Top(), 1.0 / 3.0, 1e-9);

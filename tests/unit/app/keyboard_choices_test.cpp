@@ -152,13 +152,12 @@ protected:
     // The value becomes columns x rows cells 1, 2, 3 ... in cell order.
     void MakeArray(int columns, int rows) {
         const int32_t dims[kDimensionCount] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
-        ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, kDimensionCount));
-        calc->engine.View()->ArrayShapeChanged(calc->engine.stack->dims);
+        ASSERT_TRUE(calc->engine.SetDimensions(dims, kDimensionCount));
         for (int i = 0; i < columns * rows; ++i) calc->engine.stack->levels[0][i] = i + 1;
         calc->engine.ShowTop();
     }
     std::vector<int> Selection() const {
-        const int32_t* s = calc->display->selection;
+        const CellSelection& s = calc->display->Selection();
         return {s[0], s[1], s[2], s[3]};
     }
     std::string Heard() const { return DisplayHandle()->accessibleText; }
@@ -209,10 +208,7 @@ TEST_F(CellKeysTest, ANumberBeingTypedGoesIntoTheCellItWasTypedFor) {
     EXPECT_EQ(calc->engine.stack->levels[0][1], 42.0);
     EXPECT_EQ(calc->engine.stack->levels[0][4], 5.0);
     // A selection the mouse made grows from its first corner.
-    calc->display->selection[0] = 0;
-    calc->display->selection[1] = 0;
-    calc->display->selection[2] = 1;
-    calc->display->selection[3] = 0;
+    calc->display->Select({0, 0, 1, 0});
     EXPECT_TRUE(platform.PressKey(Plain(kVkDown, true)));
     EXPECT_EQ(Selection(), (std::vector<int>{0, 0, 1, 1}));
     // Select None: the keyboard starts at the first cell again.

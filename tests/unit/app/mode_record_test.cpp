@@ -210,7 +210,7 @@ TEST_F(StoredModeTest, AStoredBaseSevenStartsInBaseSeven) {
     StoreSettings("Mode", record);
     Launch();
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 7]");
-    EXPECT_EQ(calc->display->base, 7);
+    EXPECT_EQ(calc->engine.GetReadout().Base(), 7);
 }
 
 TEST_F(StoredModeTest, AWindowFarOffTheDesktopComesBackIntoView) {

@@ -8,11 +8,12 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "display/tape.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
+#include "platform/settings_store.h"
 #include "properties/property_database.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -23,7 +24,8 @@ class TapeKeysTest : public testing::CalculatorFixture {
 protected:
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < calc->tape->Count(); ++i) lines.emplace_back(calc->tape->Line(i));
+        for (int i = 0; i < calc->engine.HistoryTape().Count(); ++i)
+            lines.emplace_back(calc->engine.HistoryTape().Line(i));
         return lines;
     }
     static void DegreesForAngles() {
@@ -70,14 +72,26 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
          "2 \xD7 ((1 + 2) \xD7 (3 + 4)) = 42"},
         {"a function", kAlgebraic, 0, K("30", {kCmdSine}), "sin 30 = 0.5"},
         {"a function inside", kAlgebraic, 0, K("1+30", {kCmdSine}, "="), "1 + sin 30 = 1.5"},
-        {"a function of a group, by its key's face", kAlgebraic, 0,
-         K("2*(4+5)", {kCmdSquareRoot}, "="), "2 \xD7 \xB2/\xAF (4 + 5) = 6"},
+        {"a function of a group, its face drawn as a picture named by a word", kAlgebraic, 0,
+         K("2*(4+5)", {kCmdSquareRoot}, "="), "2 \xD7 sqrt (4 + 5) = 6"},
+        {"the a'th root by its word", kAlgebraic, 0, K("8", {kCmdRoot}, "3="), "8 root 3 = 2"},
+        {"a function whose face is not on the keypad now", kAlgebraic, 0, K("1", {kCmdHypSine}),
+         "sinh 1 = 1.1752011936"},
+        {"a statistics key in Decimal", kAlgebraic, 0, K("5", {kCmdCombinations}, "2="),
+         "5 nCr 2 = 10"},
+        {"pi is a value, not a function of the shown one", kAlgebraic, 0, K("7", {kCmdPi}),
+         "pi = 3.1415926536"},
+        {"pi in a calculation", kAlgebraic, 0, K("2*", {kCmdPi}, "="), "2 \xD7 pi = 6.2831853072"},
+        {"pi after a number typed in its place", kAlgebraic, 0, K("2*5", {kCmdPi}, "="),
+         "2 \xD7 pi = 6.2831853072"},
+        {"rpn pi", kRpn, 0, K("", {kCmdPi}), "pi = 3.1415926536"},
         {"angle mode writes its own texts", kAlgebraic, kCmdModeAngle, K("10+20.5="),
          "10 + 20.5 = 30\xBA 30' 0.\""},
         {"percent", kAlgebraic, 0, K("200*10%"), "200 \xD7 10 % = 20"},
         {"going on from a result", kAlgebraic, 0, K("2+3=*4="), "5 \xD7 4 = 20"},
         {"rpn binary", kRpn, 0, K("2=3+"), "2 + 3 = 5"},
         {"rpn chain", kRpn, 0, K("2=3+4*"), "5 \xD7 4 = 20"},
+        {"rpn, the level the operator takes", kRpn, 0, K("2=3=4*+"), "2 + 12 = 14"},
         {"rpn function", kRpn, 0, K("30", {kCmdSine}), "sin 30 = 0.5"},
         {"hexadecimal", kAlgebraic, kCmdModeHexadecimal, K("A+F="), "A + F = 19"},
         {"binary", kAlgebraic, kCmdModeBinary, K("101*11="), "101 \xD7 11 = 1111"},
@@ -90,9 +104,17 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
         DegreesForAngles();
         if (c.mode) Key(c.mode);
         for (int k : c.keys) Key(k);
-        ASSERT_GT(calc->tape->Count(), 0);
+        ASSERT_GT(calc->engine.HistoryTape().Count(), 0);
         EXPECT_EQ(Lines().back(), c.line);
     }
+}
+
+// Each operator with the operands it took: Y is the level it combined with X, not the copy of
+// the last result the stack keeps above it.
+TEST_F(TapeKeysTest, RpnLinesNameTheLevelsTheyTook) {
+    calc->engine.precedenceMode = kRpn;
+    Keys("2=3=4*+");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"3 \xD7 4 = 12", "2 + 12 = 14"}));
 }
 
 TEST_F(TapeKeysTest, NoLineWithoutACalculation) {
@@ -101,7 +123,7 @@ TEST_F(TapeKeysTest, NoLineWithoutACalculation) {
     Keys("2+3");
     Key(kCmdAllClear);
     Keys("7=");
-    EXPECT_EQ(calc->tape->Count(), 0);
+    EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
 }
 
 TEST_F(TapeKeysTest, ArraysAreWrittenByTheirSize) {
@@ -115,7 +137,7 @@ TEST_F(TapeKeysTest, ArraysAreWrittenByTheirSize) {
     const double cells[9] = {2, 0, 0, 0, 3, 0, 0, 0, 3};
     for (int i = 0; i < 9; ++i) calc->engine.stack->levels[calc->engine.stack->depth][i] = cells[i];
     Key(kCmdDeterminant);
-    ASSERT_EQ(calc->tape->Count(), 1);
+    ASSERT_EQ(calc->engine.HistoryTape().Count(), 1);
     EXPECT_EQ(Lines().back(), "[3 \xD7 3] det = 18");
     Key(kCmdTranspose);
     EXPECT_EQ(Lines().back(), "[3 \xD7 3] T = [3 \xD7 3]");
@@ -124,7 +146,7 @@ TEST_F(TapeKeysTest, ArraysAreWrittenByTheirSize) {
 TEST_F(TapeKeysTest, RecallPutsTheExactResultInTheDisplay) {
     Keys("1/3=");
     Keys("2+2=");
-    ASSERT_EQ(calc->tape->Count(), 2);
+    ASSERT_EQ(calc->engine.HistoryTape().Count(), 2);
     Keys("9");
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 1.0 / 3.0);  // the value, not its rounded text

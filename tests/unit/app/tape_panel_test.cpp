@@ -9,10 +9,10 @@
 
 #include "app/calculator.h"
 #include "display/display_window.h"
-#include "display/tape.h"
 #include "display/tape_panel.h"
 #include "display/view_settings.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "keypad/keypad_window.h"
 #include "resources/accelerators.h"
 #include "resources/menu.h"
@@ -56,7 +56,7 @@ protected:
     }
     std::vector<std::string> TapeLines(int first, int count) const {
         std::vector<std::string> lines;
-        for (int i = first; i < first + count; ++i) lines.emplace_back(calc->tape->Line(i));
+        for (int i = first; i < first + count; ++i) lines.emplace_back(calc->engine.HistoryTape().Line(i));
         return lines;
     }
     // Clicks in the middle of a tape line as the panel shows it.
@@ -186,7 +186,7 @@ TEST_F(TapePanelTest, ScrollingMovesTheLinesAndANewLineBringsTheNewestBack) {
         s.act();
         EXPECT_EQ(P().FirstShown(), s.first);
         EXPECT_EQ(bar->ScrollPos(), s.first);
-        const int count = calc->tape->Count();
+        const int count = calc->engine.HistoryTape().Count();
         EXPECT_EQ(PaintedLines(), TapeLines(s.first, std::min(fit, count - s.first)));
     }
     EXPECT_EQ(PaintedLines().back(), LineOf(61));
@@ -198,10 +198,10 @@ TEST_F(TapePanelTest, ScrollingMovesTheLinesAndANewLineBringsTheNewestBack) {
 }
 
 TEST_F(TapePanelTest, AFullTapeKeepsItsNewestInViewAsTheOldestGo) {
-    for (int i = 0; i < kTapeLines; ++i) calc->tape->Add("x = " + std::to_string(i));
+    for (int i = 0; i < kTapeLines; ++i) calc->engine.HistoryTape().Add("x = " + std::to_string(i));
     calc->ShowTape(true);
     Calculations(1, 2);
-    ASSERT_EQ(calc->tape->Count(), kTapeLines);
+    ASSERT_EQ(calc->engine.HistoryTape().Count(), kTapeLines);
     EXPECT_EQ(P().FirstShown(), kTapeLines - P().LinesInView());
     EXPECT_EQ(PaintedLines().back(), LineOf(2));
 }
@@ -265,8 +265,8 @@ TEST_F(TapePanelTest, SelectAndRecallByMouseAndKeys) {
 TEST_F(TapePanelTest, LinesWithoutAResultBeepAndLeaveTheDisplay) {
     const std::string noResult = "no result";
     const std::string array = "[3 \xD7 3] T = [3 \xD7 3]";
-    calc->tape->Add(noResult);
-    calc->tape->Add(array);
+    calc->engine.HistoryTape().Add(noResult);
+    calc->engine.HistoryTape().Add(array);
     calc->ShowTape(true);
     Keys("7");
     for (int line : {0, 1}) {
@@ -318,7 +318,7 @@ TEST_F(TapePanelTest, RecallIsRefusedInTheErrorState) {
 
 TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     Keys("2+3*4=");
-    calc->tape->Add("hand-written");
+    calc->engine.HistoryTape().Add("hand-written");
     calc->ShowTape(true);
     struct Case {
         const char* what;
@@ -374,11 +374,11 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
     EXPECT_EQ(platform.boxes[0].text, "Clear the history tape? Its 2 lines will be lost.");
     EXPECT_EQ(platform.boxes[0].style, static_cast<unsigned>(kMbYesNo | kMbIconExclamation));
-    EXPECT_EQ(calc->tape->Count(), 2);
+    EXPECT_EQ(calc->engine.HistoryTape().Count(), 2);
     platform.popupAnswers = {kTapeClear};
     platform.boxAnswers = {kIdYes};
     platform.ClickAt(Panel(), MouseButton::Right, 5, 5);
-    EXPECT_EQ(calc->tape->Count(), 0);
+    EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
     EXPECT_TRUE(PaintedLines().empty());
     EXPECT_EQ(P().Selected(), -1);
     EXPECT_EQ(Panel()->accessibleText, "");
@@ -394,7 +394,7 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     const std::string path = data.Path() + "/Ondrel/Numbrix/tape.txt";
     ASSERT_TRUE(FileExists(path));
     EXPECT_TRUE(ReadFile(path).empty());
-    EXPECT_EQ(calc->tape->Count(), 0);
+    EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
 }
 
 TEST_F(TapePanelTest, ScreenReadersHearTheSelectedLineOrTheNewest) {

@@ -300,7 +300,7 @@ TEST_F(Dispatch, ModeCommandsCommitAndSwitch) {
         Commands({kCmdDigit1, kCmdDigit1});
         Key(m.command);
         EXPECT_EQ(calc->engine.numberMode, m.mode) << m.command;
-        EXPECT_EQ(calc->display->numberMode, m.mode) << m.command;
+        EXPECT_EQ(calc->engine.GetReadout().NumberMode(), m.mode) << m.command;
         EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle) << m.command;
         EXPECT_DOUBLE_EQ(Top(), 11) << m.command;
     }
@@ -392,6 +392,24 @@ TEST_F(Dispatch, ErrorGateLetsHelpAndSystemCommandsThrough) {
     // A blank key inside the range is refused like any other id.
     EXPECT_TRUE(calc->ExecuteCommand(kCmdBlank, 0));
     EXPECT_EQ(calc->engine.errorKeyCount, 1);
+}
+
+// The window's commands run before the engine's table, and as keys: shift ends after them, and
+// in the error state they are refused as the engine's keys are (Help aside).
+TEST_F(Dispatch, WindowCommandsPassTheGateAndEndTheOneShotKeys) {
+    Key(kCmdShift);
+    ASSERT_EQ(calc->engine.Shift(), 1);
+    EXPECT_TRUE(calc->ExecuteCommand(kCmdAbout, 0));
+    EXPECT_EQ(calc->engine.Shift(), 0);
+    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
+
+    EnterErrorState();
+    for (int id : {kCmdAbout, kCmdOptions, kCmdUnits, kCmdConstants, kCmdSaveProperties}) {
+        EXPECT_TRUE(calc->ExecuteCommand(id, 0)) << id;
+    }
+    EXPECT_EQ(calc->engine.errorKeyCount, 5);
+    EXPECT_EQ(platform.beeps.size(), 5u);
+    EXPECT_EQ(calc->dialogOpen, 0);
 }
 
 TEST_F(Dispatch, RandomNumbersFollowTheClassicSequence) {

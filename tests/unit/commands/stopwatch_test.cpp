@@ -35,7 +35,8 @@ protected:
     std::string TimeText(double hours) const {
         const DisplayWindow& d = *calc->display;
         char text[kNumberTextSize];
-        FormatNumber(text, hours, kTime, d.digits, d.commas, d.decimalFormat, d.base, d.signedBase);
+        FormatNumber(text, hours, kTime, d.Format().digits, d.Format().commas,
+                     d.Format().decimalFormat, 10, d.Format().signedBase);
         return text;
     }
 };

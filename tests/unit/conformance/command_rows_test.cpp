@@ -320,7 +320,6 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
         {"2 * 50 sqrt =", {2 * std::sqrt(50.0), 4 * std::sqrt(50.0), 4 * std::sqrt(50.0)}},
         {"2 * 50 + 1 =", {101, 201, 201}},
     };
-    int* selection = calc->display->selection;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keys);
         Begin(kDecimal, 10, kAlgebraic);
@@ -328,11 +327,11 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
         calc->engine.ShowValue(4);
         // The first cell is selected while the first operand is typed and its operator
         // pressed; then the selection goes.
-        selection[0] = selection[1] = selection[2] = selection[3] = 0;
+        calc->display->Select({0, 0, 0, 0});
         std::string keys = row.keys;
         const size_t operatorEnd = keys.find(' ', keys.find(' ') + 1);
         Press(keys.substr(0, operatorEnd));
-        selection[2] = selection[3] = -1;
+        calc->display->Select({0, 0, -1, -1});
         Press(keys.substr(operatorEnd));
         EXPECT_EQ(TopCells(), row.cells);
     }

@@ -1,6 +1,5 @@
 // What the engine shows for key sequences, with nothing but the engine: no window system, no
-// display and no dialogs. The view here formats the shown cell as the display does with its
-// default settings.
+// display and no dialogs: the engine's own readout, in its default number format.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,25 +21,14 @@ class RecordingView : public testing::IdleEngineView {
 public:
     explicit RecordingView(const Engine& engine) : engine_(engine) {}
 
-    // The text of the first cell: the message, the number being typed, or the value.
-    std::string Shown() const {
-        if (engine_.entry.Message()) return engine_.entry.Message();
-        if (engine_.entry.State() == EntryState::Editing) return engine_.entry.Text();
-        if (!cells) return "(nothing shown)";
-        char text[kNumberTextSize];
-        FormatNumber(text, cells[0], engine_.numberMode, 10, 0, kNormal, engine_.baseN, 0);
-        return text;
-    }
+    // What the engine's readout shows: the message, the number being typed, or the value.
+    std::string Shown() const { return engine_.GetReadout().ShownText(); }
 
-    void ShowLevel(const double* level, const int32_t*) override { cells = level; }
-    void ShownChanged() override { ++repaints; }
-    void ShiftChanged(int32_t state) override { shift = state; }
-    void HyperbolicChanged(int32_t on) override { hyperbolic = on; }
-    void ParenthesesChanged(int open, int) override { openParentheses = open; }
-    void OneShotKeysEnded(bool, int pending) override {
-        shift = 0;
-        hyperbolic = 0;
-        openParentheses = pending;
+    void Changed(uint32_t what) override {
+        if (what & kEntryChanged) ++repaints;
+        if (what & kShiftChanged) shift = engine_.Shift();
+        if (what & kHyperbolicChanged) hyperbolic = engine_.Hyperbolic();
+        if (what & kParenthesesChanged) openParentheses = engine_.PendingLevels();
     }
     void Beep() override { ++beeps; }
     void MessageBox(const char* text, const char*, bool) override { boxes.push_back(text); }
@@ -48,7 +36,6 @@ public:
     void CopyShown() override { clipboard = Shown(); }
     unsigned StartTicks() override { return 7; }
 
-    const double* cells = nullptr;
     int repaints = 0;
     int beeps = 0;
     int32_t shift = 0;
@@ -64,9 +51,7 @@ private:
 // Every dialog answers as a user who picks memory 3 and cancels everything else.
 class ScriptedDialogs : public testing::CancelledEngineDialogs {
 public:
-    void Help() override { ++helps; }
     int SelectMemory(const char*, const double*) override { return 3; }
-    int helps = 0;
 };
 
 class FixedClock : public EngineClock {
@@ -78,15 +63,14 @@ public:
 // Keys by name; single characters are their own command (digits, operators, "=", ".").
 const std::map<std::string, int>& KeyNames() {
     static const std::map<std::string, int> names = {
-        {"(", kCmdLeftParen},         {")", kCmdRightParen},     {"AC", kCmdAllClear},
-        {"CE", kCmdClearEntry},       {"+/-", kCmdChangeSign},   {"<", kCmdBackspace},
-        {"EXP", kCmdExponent},        {"MS", kCmdMemoryInput},   {"MR", kCmdMemoryRecall},
-        {"M+", kCmdMemoryAdd},        {"MSn", kCmdMemoryNInput}, {"MRn", kCmdMemoryNRecall},
-        {"x2", kCmdSquare},           {"sqrt", kCmdSquareRoot},  {"1/x", kCmdReciprocal},
-        {"Data", kCmdEnterData},      {"Mean", kCmdMean},        {"n", kCmdDataCount},
-        {"y^x", kCmdPower},           {"%", kCmdPercent},        {"Help", kCmdHelp},
-        {"Paste", kCmdPaste},         {"Shift", kCmdShift},      {"hyp", kCmdHyperbolic},
-        {"Inv", kCmdInvestmentValue},
+        {"(", kCmdLeftParen},    {")", kCmdRightParen},     {"AC", kCmdAllClear},
+        {"CE", kCmdClearEntry},  {"+/-", kCmdChangeSign},   {"<", kCmdBackspace},
+        {"EXP", kCmdExponent},   {"MS", kCmdMemoryInput},   {"MR", kCmdMemoryRecall},
+        {"M+", kCmdMemoryAdd},   {"MSn", kCmdMemoryNInput}, {"MRn", kCmdMemoryNRecall},
+        {"x2", kCmdSquare},      {"sqrt", kCmdSquareRoot},  {"1/x", kCmdReciprocal},
+        {"Data", kCmdEnterData}, {"Mean", kCmdMean},        {"n", kCmdDataCount},
+        {"y^x", kCmdPower},      {"%", kCmdPercent},        {"Paste", kCmdPaste},
+        {"Shift", kCmdShift},    {"hyp", kCmdHyperbolic},   {"Inv", kCmdInvestmentValue},
     };
     return names;
 }
@@ -206,8 +190,11 @@ TEST_F(EngineOnly, TheErrorStateRefusesKeysUntilAllClear) {
     Press("5+");
     EXPECT_EQ(view.beeps, 2);
     EXPECT_EQ(view.Shown(), "No Data");
-    Press("Help");  // help still opens
-    EXPECT_EQ(dialogs.helps, 1);
+    // Help, the window's command, passes the gate unrefused.
+    EXPECT_TRUE(engine.Admit(kCmdHelp));
+    EXPECT_EQ(view.beeps, 2);
+    EXPECT_FALSE(engine.Admit(kCmdAbout));
+    EXPECT_EQ(view.beeps, 3);
     Press("AC 5");
     EXPECT_EQ(view.Shown(), "5");
     // The sixth refused key brings up the box and clears.

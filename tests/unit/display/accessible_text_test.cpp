@@ -54,28 +54,26 @@ TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
          nullptr},
         {"other mode",
          [](DisplayTest& w, double&) {
-             w.Display().numberMode = kHexadecimal;
-             w.Display().base = 16;
+             w.UseMode(kHexadecimal, 16);
              w.Refresh();
          },
          nullptr},
         {"mode back",
          [](DisplayTest& w, double&) {
-             w.Display().numberMode = kDecimal;
-             w.Display().base = 10;
+             w.UseMode(kDecimal, 10);
              w.Refresh();
          },
          nullptr},
         {"fewer digits",
          [](DisplayTest& w, double& c) {
              c = 1.0 / 3.0;
-             w.Display().SetDecimalFormat(w.Display().decimalFormat, 4);
+             w.Display().SetDecimalFormat(w.Display().Format().decimalFormat, 4);
              w.Refresh();
          },
          nullptr},
         {"digits back",
          [](DisplayTest& w, double&) {
-             w.Display().SetDecimalFormat(w.Display().decimalFormat, 10);
+             w.Display().SetDecimalFormat(w.Display().Format().decimalFormat, 10);
              w.Refresh();
          },
          nullptr},

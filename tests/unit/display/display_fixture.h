@@ -27,21 +27,17 @@ namespace nbx::testing {
 class DisplayOnlyView : public IdleEngineView {
 public:
     EngineDisplay* binding = nullptr;
+    const Engine* engine = nullptr;
     std::function<void()> onBeep;
 
-    void ShowLevel(const double* cells, const int32_t* dims) override {
-        if (binding) binding->ShowLevel(cells, dims);
-    }
-    void ShownChanged() override {
-        if (binding) binding->ShownChanged();
+    void Changed(uint32_t what) override {
+        if (!binding || !engine) return;
+        if (what & kValueChanged) binding->FollowShape(engine->stack->dims);
+        if (what & kEntryChanged) binding->ShownChanged();
     }
     void Beep() override {
         if (onBeep) onBeep();
     }
-    CellSelection Selection() const override {
-        return binding ? binding->Selection() : CellSelection{1, 1, -1, -1};
-    }
-    int32_t DecimalFormat() const override { return binding ? binding->DecimalFormat() : 0; }
     std::optional<std::string> ClipboardText() override {
         return binding ? binding->ClipboardText() : std::nullopt;
     }
@@ -76,9 +72,10 @@ protected:
     // fixture's engine.
     DisplayWindow& Make(int width = 700, int height = 150) {
         binding.reset();
-        display = std::make_unique<DisplayWindow>();
+        display = std::make_unique<DisplayWindow>(engine.GetReadout());
         binding = std::make_unique<EngineDisplay>(engine, *display);
         view.binding = binding.get();
+        view.engine = &engine;
         engine.Attach(&view, nullptr, nullptr);
         // A new display came with a fresh entry line; its record may bring another.
         engine.entry.Restore(EntryState::Idle, "0");
@@ -110,11 +107,10 @@ protected:
 
 public:
     DisplayWindow& Display() { return *display; }
-    // The entry line's keys, read in the display's mode as the shell keeps them equal.
-    void SyncEntry() {
-        engine.entry.SetMode(display->numberMode, display->base);
-        engine.entry.SetDecimalFormat(display->decimalFormat);
-    }
+    // The number mode the display shows and the entry line reads in.
+    void UseMode(int32_t mode, int32_t base = 10) { engine.entry.SetMode(mode, base); }
+    // The entry line's keys, in the readout's format as the engine gives it.
+    void SyncEntry() { engine.entry.SetDecimalFormat(engine.GetReadout().Format().decimalFormat); }
     void AddEntryChar(char c) {
         SyncEntry();
         engine.entry.AddChar(c);
@@ -127,7 +123,7 @@ public:
     }
     int AddUnitMark(int32_t mode, int step) {
         SyncEntry();
-        engine.entry.SetMode(mode, display->base);
+        engine.entry.SetMode(mode, engine.entry.Base());
         return engine.entry.AddUnitMark(step);
     }
     void CommitEntry() {
@@ -155,8 +151,7 @@ protected:
 
     std::string Formatted(double v) const {
         char text[kNumberTextSize];
-        FormatNumber(text, v, display->numberMode, display->digits, display->commas,
-                     display->decimalFormat, display->base, display->signedBase);
+        engine.GetReadout().FormatValue(text, v);
         return text;
     }
 

@@ -108,8 +108,7 @@ TEST_F(EntryLineTest, TypingSequences) {
     for (const auto& c : cases) {
         Refresh();
         SetEntryText("0");
-        display->numberMode = c.mode;
-        display->base = c.base;
+        UseMode(c.mode, c.base);
         display->SetDecimalFormat(c.format, 10);
         Type(c.keys);
         EXPECT_EQ(Text(), c.text) << "mode " << c.mode << " keys " << c.keys;
@@ -148,8 +147,7 @@ TEST_F(EntryLineTest, ExponentSignOnlyRightAfterTheMark) {
     for (const auto& c : cases) {
         Refresh();
         SetEntryText("0");
-        display->numberMode = c.mode;
-        display->base = 16;
+        UseMode(c.mode, 16);
         if (c.keys) Type(c.keys);
         const std::string trace = std::to_string(c.mode) + " " + (c.keys ? c.keys : "(idle)");
         EXPECT_EQ(TypeExponentSign(c.negative), c.taken) << trace;
@@ -166,7 +164,7 @@ TEST_F(EntryLineTest, ChangeSignWhenNotEditingReturnsZeroAndLeavesTheText) {
 }
 
 TEST_F(EntryLineTest, UnitMarksInAngleMode) {
-    display->numberMode = kAngle;
+    UseMode(kAngle);
     int step = 0;
     Type("12");
     step = AddUnitMark(kAngle, step);
@@ -200,7 +198,7 @@ TEST_F(EntryLineTest, UnitMarkRules) {
     for (const auto& c : cases) {
         Refresh();
         SetEntryText("0");
-        display->numberMode = c.mode;
+        UseMode(c.mode);
         if (c.text) {
             Type("1");
             SetEntryText(c.text);
@@ -211,7 +209,7 @@ TEST_F(EntryLineTest, UnitMarkRules) {
 }
 
 TEST_F(EntryLineTest, SecondsMarkOnAStaleTextStartsANewEntry) {
-    display->numberMode = kAngle;
+    UseMode(kAngle);
     SetEntryText("12");
     ASSERT_EQ(State(), EntryState::Idle);
     EXPECT_EQ(AddUnitMark(kAngle, 2), 0);
@@ -221,8 +219,7 @@ TEST_F(EntryLineTest, SecondsMarkOnAStaleTextStartsANewEntry) {
 
 TEST_F(EntryLineTest, CommitGoesIntoTheSelectedCellsOnly) {
     SetArray(3, 3);
-    display->selection[0] = display->selection[2] = 2;
-    display->selection[1] = display->selection[3] = 1;
+    display->Select({2, 1, 2, 1});
     Type("5");
     CommitEntry();
     EXPECT_EQ(State(), EntryState::Idle);
@@ -236,10 +233,7 @@ TEST_F(EntryLineTest, CommitGoesIntoTheSelectedCellsOnly) {
 
 TEST_F(EntryLineTest, CommitClipsASelectionPastTheEdge) {
     SetArray(3, 3);
-    display->selection[0] = 1;
-    display->selection[1] = 2;
-    display->selection[2] = 9;
-    display->selection[3] = 9;
+    display->Select({1, 2, 9, 9});
     Type("4");
     CommitEntry();
     const double expected[9] = {1, 2, 3, 4, 5, 6, 7, 4, 4};
@@ -258,8 +252,7 @@ TEST_F(EntryLineTest, CommitParsesInTheDisplaysModeAndBase) {
         {kOctal, 10, "17", 15},       {kBaseN, 12, "B", 11},
     };
     for (const auto& c : cases) {
-        display->numberMode = c.mode;
-        display->base = c.base;
+        UseMode(c.mode, c.base);
         Type(c.keys);
         CommitEntry();
         EXPECT_EQ(value, c.expected) << c.keys;
@@ -270,7 +263,7 @@ TEST_F(EntryLineTest, CommitOnlyWhileEditingAndWithoutDataStoresNothing) {
     double& value = SetValue(3);
     CommitEntry();
     EXPECT_EQ(value, 3);
-    display->data = nullptr;
+    engine.GetReadout().ShowLevel(nullptr, engine.stack->dims);
     Type("9");
     CommitEntry();
     EXPECT_EQ(State(), EntryState::Idle);

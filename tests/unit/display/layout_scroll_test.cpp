@@ -140,9 +140,7 @@ TEST_F(LayoutTest, SetArrayDimensionsCountsDimensionsAndCells) {
         {{}, 0, 1, 1, 1},
         {{100000, 100000}, 2, INT32_MAX, 100000, 100000},
     };
-    d.selection[0] = 2;
-    d.selection[2] = 7;
-    d.selection[3] = 0;
+    d.Select({2, 1, 7, 0});
     for (const auto& c : cases) {
         d.SetArrayDimensions(c.dims.data(), static_cast<int>(c.dims.size()));
         EXPECT_EQ(d.dimCount, c.dimCount);
@@ -154,13 +152,11 @@ TEST_F(LayoutTest, SetArrayDimensionsCountsDimensionsAndCells) {
     // A new shape drops the old selection (every cell counts as selected); the same shape
     // again keeps the one made since.
     EXPECT_FALSE(d.SelectionValid());
-    d.selection[0] = 2;
-    d.selection[2] = 7;
-    d.selection[3] = 0;
+    d.Select({2, 1, 7, 0});
     const int32_t same[2] = {100000, 100000};
     d.SetArrayDimensions(same, 2);
-    EXPECT_EQ(d.selection[0], 2);
-    EXPECT_EQ(d.selection[2], 7);
+    EXPECT_EQ(d.Selection()[0], 2);
+    EXPECT_EQ(d.Selection()[2], 7);
     const int32_t many[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 9, 9};
     d.SetArrayDimensions(many, 12);
     EXPECT_EQ(d.dimCount, 10);
@@ -169,10 +165,10 @@ TEST_F(LayoutTest, SetArrayDimensionsCountsDimensionsAndCells) {
     d.ResetDimensions();
     EXPECT_EQ(d.dimCount, 0);
     EXPECT_EQ(d.cellCount, 1);
-    EXPECT_EQ(d.selection[0], 1);
-    EXPECT_EQ(d.selection[1], 1);
-    EXPECT_EQ(d.selection[2], -1);
-    EXPECT_EQ(d.selection[3], -1);
+    EXPECT_EQ(d.Selection()[0], 1);
+    EXPECT_EQ(d.Selection()[1], 1);
+    EXPECT_EQ(d.Selection()[2], -1);
+    EXPECT_EQ(d.Selection()[3], -1);
 }
 
 TEST_F(LayoutTest, CellSizeIsKeptUsable) {
@@ -196,8 +192,8 @@ TEST_F(LayoutTest, SettersStoreAndRepaint) {
     EXPECT_GT(w->invalidations, before);
     before = w->invalidations;
     d.SetDecimalFormat(kScientific, 6);
-    EXPECT_EQ(d.decimalFormat, kScientific);
-    EXPECT_EQ(d.digits, 6);
+    EXPECT_EQ(d.Format().decimalFormat, kScientific);
+    EXPECT_EQ(d.Format().digits, 6);
     EXPECT_EQ(w->invalidations, before);
     d.SetDisplayFont(LogFont::Make(-30, 700, "Arial Narrow"));
     EXPECT_EQ(d.displayLogFont.FaceName(), "Arial Narrow");

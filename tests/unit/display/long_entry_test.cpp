@@ -64,8 +64,7 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
             calc->display->SetDisplayFont(font);
         }
         const int32_t dims[kDimensionCount] = {c.columns, c.columns, 1, 1, 1, 1, 1, 1, 1, 1};
-        ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, kDimensionCount));
-        calc->engine.View()->ArrayShapeChanged(calc->engine.stack->dims);
+        ASSERT_TRUE(calc->engine.SetDimensions(dims, kDimensionCount));
         if (c.precedence == kRpn) Keys("7=8=");
 
         for (const char ch : c.typed) {

@@ -67,7 +67,7 @@ TEST_F(PaintTest, CellAreaIsFilledThenFramedSunken) {
 TEST_F(PaintTest, NoDataPointerShowsNoDisplayDataInEveryCell) {
     Make();
     SetArray(3, 2);
-    display->data = nullptr;
+    engine.GetReadout().ShowLevel(nullptr, engine.stack->dims);
     const auto texts = CellTexts(Paint());
     ASSERT_EQ(texts.size(), 6u);
     for (const auto& t : texts) EXPECT_EQ(t.text, "No Display Data");
@@ -76,8 +76,7 @@ TEST_F(PaintTest, NoDataPointerShowsNoDisplayDataInEveryCell) {
 TEST_F(PaintTest, EditingWithOneSelectedCellShowsEntryThereAndDimmedValuesElsewhere) {
     DisplayWindow& d = Make();
     SetArray(3, 3);
-    d.selection[0] = d.selection[2] = 1;
-    d.selection[1] = d.selection[3] = 2;
+    d.Select({1, 2, 1, 2});
     AddEntryChar('4');
     AddEntryChar('2');
     const auto texts = CellTexts(Paint());
@@ -119,14 +118,14 @@ TEST_F(PaintTest, DimmedColourEqualToCellColourFallsBackToFullColour) {
     SetArray(2, 2);
     d.SetCellColour(kBlack);
     d.SetCellTextColour(kBlack);
-    d.selection[0] = d.selection[1] = d.selection[2] = d.selection[3] = 0;
+    d.Select({0, 0, 0, 0});
     for (const auto& t : CellTexts(Paint())) EXPECT_EQ(t.colour, kBlack);
 }
 
 TEST_F(PaintTest, MessageShowsInEveryCellWhateverTheSelection) {
     DisplayWindow& d = Make();
     SetArray(3, 3);
-    d.selection[0] = d.selection[1] = d.selection[2] = d.selection[3] = 0;
+    d.Select({0, 0, 0, 0});
     AddEntryChar('5');
     static const char kMessage[] = "Overflow Error";
     ShowMessage(kMessage);

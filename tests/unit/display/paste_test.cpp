@@ -19,11 +19,8 @@ protected:
     }
     void UseMode(int32_t mode, int32_t base = 10, int32_t format = kNormal, int32_t digits = 10,
                  int32_t commas = 0, int32_t signedBase = 0) {
-        display->numberMode = mode;
-        display->base = base;
-        display->SetDecimalFormat(format, digits);
-        display->commas = commas;
-        display->signedBase = signedBase;
+        DisplayTest::UseMode(mode, base);
+        display->SetNumberFormat({format, digits, commas, signedBase});
     }
     // Pastes clip onto a display that is not being typed on; true when it was taken.
     bool Paste(const std::string& clip) {

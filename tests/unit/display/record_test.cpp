@@ -30,7 +30,7 @@ protected:
         return bytes;
     }
     void ExpectDefaults(const DisplayWindow& d) {
-        const DisplayWindow fresh;
+        const DisplayWindow fresh(engine.GetReadout());
         EXPECT_EQ(d.backgroundColour, fresh.backgroundColour);
         EXPECT_EQ(d.cellColour, fresh.cellColour);
         EXPECT_EQ(d.cellTextColour, fresh.cellTextColour);
@@ -40,7 +40,7 @@ protected:
         EXPECT_EQ(d.displayLogFont, fresh.displayLogFont);
         EXPECT_EQ(d.cellWidth, 200);
         EXPECT_EQ(d.cellHeight, 30);
-        EXPECT_EQ(d.digits, 10);
+        EXPECT_EQ(d.Format().digits, 10);
         EXPECT_EQ(d.topMargin, 15);
         EXPECT_EQ(d.bottomMargin, 14);
         EXPECT_EQ(EntryText(), "0");
@@ -73,11 +73,9 @@ TEST_F(DisplayRecordTest, DefaultRecordByteForByte) {
 
 TEST_F(DisplayRecordTest, EachFieldAtItsOffset) {
     DisplayWindow& d = Make();
-    d.numberMode = kHexadecimal;
-    d.SetDecimalFormat(kEngineering, 7);
+    UseMode(kHexadecimal, 16);
+    d.SetNumberFormat({kEngineering, 7, 1, 1});
     d.justify = 2;
-    d.commas = 1;
-    d.signedBase = 1;
     d.SetBackgroundColour(Rgb(1, 2, 3));
     d.SetAxisTextColour(Rgb(4, 5, 6));
     d.SetCellColour(Rgb(7, 8, 9));
@@ -137,14 +135,13 @@ TEST_F(DisplayRecordTest, SettingsSurviveARestartButDimensionsSelectionAndScroll
         DisplayWindow& d = Make(400, 200);
         d.SetCellColour(Rgb(9, 9, 9));
         d.SetCellSize(77, 21);
-        d.SetDecimalFormat(kFixed, 3);
-        d.commas = 1;
+        d.SetNumberFormat({kFixed, 3, 1, 0});
         d.justify = 1;
         d.leftMargin = 22;
         SetArray(5, 5);
         d.LayoutChildren();
         d.OnHScroll(kSbPageDown, 0, nullptr);
-        d.selection[0] = d.selection[1] = d.selection[2] = d.selection[3] = 2;
+        d.Select({2, 2, 2, 2});
         DestroyDisplay();
     }
     ASSERT_EQ(Stored().size(), static_cast<size_t>(kDisplayRecordSize));
@@ -152,14 +149,14 @@ TEST_F(DisplayRecordTest, SettingsSurviveARestartButDimensionsSelectionAndScroll
     EXPECT_EQ(d.cellColour, Rgb(9, 9, 9));
     EXPECT_EQ(d.cellWidth, 77);
     EXPECT_EQ(d.cellHeight, 21);
-    EXPECT_EQ(d.decimalFormat, kFixed);
-    EXPECT_EQ(d.digits, 3);
-    EXPECT_EQ(d.commas, 1);
+    EXPECT_EQ(d.Format().decimalFormat, kFixed);
+    EXPECT_EQ(d.Format().digits, 3);
+    EXPECT_EQ(d.Format().commas, 1);
     EXPECT_EQ(d.justify, 1);
     EXPECT_EQ(d.leftMargin, 22);
     EXPECT_EQ(d.dimCount, 0);
     EXPECT_EQ(d.cellCount, 1);
-    EXPECT_EQ(d.selection[2], -1);
+    EXPECT_EQ(d.Selection()[2], -1);
     EXPECT_EQ(d.scrollX, 0);
 }
 
@@ -191,12 +188,12 @@ TEST_F(DisplayRecordTest, RandomRecordsOfTheRightSizeNeverHurt) {
         EXPECT_GE(d.cellWidth, 1);
         EXPECT_LE(d.cellWidth, DisplayWindow::kMaxCellSize);
         EXPECT_GE(d.cellHeight, 1);
-        EXPECT_GE(d.digits, 0);
-        EXPECT_LE(d.digits, 16);
-        EXPECT_GE(d.decimalFormat, 0);
-        EXPECT_LE(d.decimalFormat, 3);
-        EXPECT_GE(d.numberMode, 0);
-        EXPECT_LE(d.numberMode, 8);
+        EXPECT_GE(d.Format().digits, 0);
+        EXPECT_LE(d.Format().digits, 16);
+        EXPECT_GE(d.Format().decimalFormat, 0);
+        EXPECT_LE(d.Format().decimalFormat, 3);
+        EXPECT_GE(d.recordedNumberMode, 0);
+        EXPECT_LE(d.recordedNumberMode, 8);
         EXPECT_LE(EntryText().size(), static_cast<size_t>(kEntryTextMax));
         EXPECT_LE(std::strlen(d.displayLogFont.faceName), 31u);
         EXPECT_LE(std::abs(d.displayLogFont.height), LogFont::kMaxAbsHeight);
@@ -238,10 +235,10 @@ TEST_F(DisplayRecordTest, DamagedFieldsAreBroughtIntoRange) {
     std::memset(&bytes[256], '7', 114);  // entry text without NUL
     ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
     DisplayWindow& d = Make();
-    EXPECT_EQ(d.numberMode, 0);
-    EXPECT_EQ(d.decimalFormat, 0);
+    EXPECT_EQ(d.recordedNumberMode, 0);
+    EXPECT_EQ(d.Format().decimalFormat, 0);
     EXPECT_EQ(State(), EntryState::Idle);
-    EXPECT_EQ(d.digits, 10);
+    EXPECT_EQ(d.Format().digits, 10);
     EXPECT_EQ(d.justify, 0);
     EXPECT_EQ(d.backgroundColour, 0x123456u);
     EXPECT_EQ(d.axisLogFont.height, -12);
@@ -266,53 +263,61 @@ TEST_F(DisplayRecordTest, EachStoredValueOutsideItsRangeIsReplacedByItsOwnRule) 
     struct Case {
         size_t offset;
         int32_t stored;
-        int32_t DisplayWindow::*member;
+        int32_t (*read)(const DisplayWindow&);
         int32_t expected;
     };
     using D = DisplayWindow;
     const Case cases[] = {
-        {0, 9, &D::numberMode, 0},
-        {0, -1, &D::numberMode, 0},
-        {0, 8, &D::numberMode, 8},
-        {4, 4, &D::decimalFormat, 0},
-        {4, 3, &D::decimalFormat, 3},
-        {12, -1, &D::digits, 10},
-        {12, 17, &D::digits, 10},
-        {12, 0, &D::digits, 0},
-        {16, 3, &D::justify, 0},
-        {16, 2, &D::justify, 2},
-        {20, 5, &D::commas, 1},
-        {24, -1, &D::signedBase, 1},
-        {168, 0, &D::cellWidth, 1},
-        {168, D::kMaxCellSize + 1, &D::cellWidth, D::kMaxCellSize},
-        {172, -5, &D::cellHeight, 1},
-        {176, -1, &D::bottomMargin, 0},
-        {180, D::kMaxMargin + 1, &D::rightMargin, D::kMaxMargin},
-        {184, -1, &D::topMargin, 0},
-        {188, D::kMaxMargin, &D::leftMargin, D::kMaxMargin},
-        {200, 2000000, &D::columnLabelStep, 1000000},
-        {204, -3, &D::rowLabelStep, 1},
-        {208, kDisplayDimensions, &D::columnAxis, 0},
-        {208, kDisplayDimensions - 1, &D::columnAxis, kDisplayDimensions - 1},
-        {212, -1, &D::rowAxis, 0},
-        {216, -7, nullptr, -7},  // the index vector is taken as stored
+        {0, 9, [](const D& d) { return d.recordedNumberMode; }, 0},
+        {0, -1, [](const D& d) { return d.recordedNumberMode; }, 0},
+        {0, 8, [](const D& d) { return d.recordedNumberMode; }, 8},
+        {4, 4, [](const D& d) { return d.Format().decimalFormat; }, 0},
+        {4, 3, [](const D& d) { return d.Format().decimalFormat; }, 3},
+        {12, -1, [](const D& d) { return d.Format().digits; }, 10},
+        {12, 17, [](const D& d) { return d.Format().digits; }, 10},
+        {12, 0, [](const D& d) { return d.Format().digits; }, 0},
+        {16, 3, [](const D& d) { return d.justify; }, 0},
+        {16, 2, [](const D& d) { return d.justify; }, 2},
+        {20, 5, [](const D& d) { return d.Format().commas; }, 1},
+        {24, -1, [](const D& d) { return d.Format().signedBase; }, 1},
+        {168, 0, [](const D& d) { return d.cellWidth; }, 1},
+        {168, D::kMaxCellSize + 1, [](const D& d) { return d.cellWidth; }, D::kMaxCellSize},
+        {172, -5, [](const D& d) { return d.cellHeight; }, 1},
+        {176, -1, [](const D& d) { return d.bottomMargin; }, 0},
+        {180, D::kMaxMargin + 1, [](const D& d) { return d.rightMargin; }, D::kMaxMargin},
+        {184, -1, [](const D& d) { return d.topMargin; }, 0},
+        {188, D::kMaxMargin, [](const D& d) { return d.leftMargin; }, D::kMaxMargin},
+        {200, 2000000, [](const D& d) { return d.columnLabelStep; }, 1000000},
+        {204, -3, [](const D& d) { return d.rowLabelStep; }, 1},
+        {208, kDisplayDimensions, [](const D& d) { return d.columnAxis; }, 0},
+        {208, kDisplayDimensions - 1, [](const D& d) { return d.columnAxis; },
+         kDisplayDimensions - 1},
+        {212, -1, [](const D& d) { return d.rowAxis; }, 0},
+        {216, -7, [](const D& d) { return d.indexVector[0]; },
+         -7},  // the index vector is taken as stored
     };
     std::vector<uint8_t> defaults(kDisplayRecordSize);
     {
-        const DisplayWindow fresh;
+        EntryLine entry;
+        Readout readout(entry);
+        const DisplayWindow fresh(readout);
         fresh.WriteRecord(defaults.data());
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "offset " << c.offset << " stored " << c.stored);
         std::vector<uint8_t> bytes = defaults;
         Put32(bytes, c.offset, static_cast<uint32_t>(c.stored));
-        DisplayWindow d;
+        EntryLine entry;
+        Readout readout(entry);
+        DisplayWindow d(readout);
         d.ApplyRecord(bytes.data());
-        EXPECT_EQ(c.member ? d.*c.member : d.indexVector[0], c.expected);
+        EXPECT_EQ(c.read(d), c.expected);
     }
     std::vector<uint8_t> bytes = defaults;
     Put32(bytes, 8, 3);  // entry state
-    DisplayWindow d;
+    EntryLine entry;
+    Readout readout(entry);
+    DisplayWindow d(readout);
     d.ApplyRecord(bytes.data());
     EXPECT_EQ(d.recordedEntryState, EntryState::Idle);
 }
@@ -321,7 +326,11 @@ TEST_F(DisplayRecordTest, ADisplayWithoutAWindowLeavesTheStoredRecordAlone) {
     std::vector<uint8_t> bytes(kDisplayRecordSize, 0);
     Put32(bytes, 168, 123);
     ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
-    { DisplayWindow never; }
+    {
+        EntryLine entry;
+        Readout readout(entry);
+        DisplayWindow never(readout);
+    }
     EXPECT_EQ(Get32(Stored(), 168), 123u);
 }
 

@@ -27,10 +27,10 @@ protected:
             ->handler->OnMouseButton(MouseButton::Left, false, keys, X(c), Y(r));
     }
     void ExpectSelection(int c0, int r0, int c1, int r1) {
-        EXPECT_EQ(display->selection[0], c0);
-        EXPECT_EQ(display->selection[1], r0);
-        EXPECT_EQ(display->selection[2], c1);
-        EXPECT_EQ(display->selection[3], r1);
+        EXPECT_EQ(display->Selection()[0], c0);
+        EXPECT_EQ(display->Selection()[1], r0);
+        EXPECT_EQ(display->Selection()[2], c1);
+        EXPECT_EQ(display->Selection()[3], r1);
     }
     void Type(const char* keys) {
         for (const char* k = keys; *k; ++k) AddEntryChar(*k);
@@ -117,7 +117,7 @@ TEST_F(SelectionTest, ContextMenuItemsAndTheirEnabledStates) {
         {{1, 1, 0, 0}, false},    // empty
     };
     for (const auto& c : cases) {
-        std::copy(std::begin(c.selection), std::end(c.selection), display->selection);
+        display->Select({c.selection[0], c.selection[1], c.selection[2], c.selection[3]});
         static_cast<HeadlessWindow*>(display->window())
             ->handler->OnMouseButton(MouseButton::Right, true, kMkRight, 40, 40);
         ASSERT_FALSE(platform.popups.empty());
@@ -152,7 +152,7 @@ TEST_F(SelectionTest, ASingleValueCanBeCopiedAndCutFromTheMenuWithoutASelection)
     double& value = SetValue(42);
     const int32_t selections[][4] = {{1, 1, -1, -1}, {0, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 2, 2}};
     for (const auto& selection : selections) {
-        std::copy(std::begin(selection), std::end(selection), display->selection);
+        display->Select({selection[0], selection[1], selection[2], selection[3]});
         display->OnRButtonDown(kMkRight, 40, 20);
         ASSERT_FALSE(platform.popups.empty());
         const auto& items = platform.popups.back();
@@ -195,7 +195,7 @@ TEST_F(SelectionTest, CopyOfASingleValueUsesTheDisplayedFormat) {
     const int32_t one[1] = {1};
     display->SetArrayDimensions(one, 1);
     double& value = SetValue(1234567.891);
-    display->commas = 1;
+    display->SetNumberFormat({display->Format().decimalFormat, display->Format().digits, 1, 0});
     display->SetDecimalFormat(kFixed, 2);
     EXPECT_TRUE(display->OnCommand(kDisplayCopy, 0));
     ASSERT_TRUE(platform.clipboard.has_value());
@@ -220,7 +220,7 @@ TEST_F(SelectionTest, CopyFromAnArrayNeedsOneCell) {
         {{2, 1, 2, 1}, true},
     };
     for (const auto& c : cases) {
-        std::copy(std::begin(c.selection), std::end(c.selection), display->selection);
+        display->Select({c.selection[0], c.selection[1], c.selection[2], c.selection[3]});
         platform.clipboard.reset();
         platform.boxes.clear();
         EXPECT_EQ(display->CopyToClipboard(), c.copies);
@@ -238,8 +238,7 @@ TEST_F(SelectionTest, CopyFromAnArrayNeedsOneCell) {
 }
 
 TEST_F(SelectionTest, CutCopiesTheCellAndClearsIt) {
-    display->selection[0] = display->selection[2] = 1;
-    display->selection[1] = display->selection[3] = 0;
+    display->Select({1, 0, 1, 0});
     EXPECT_TRUE(display->OnCommand(kDisplayCut, 0));
     EXPECT_EQ(platform.clipboard.value_or(""), Formatted(2));
     EXPECT_EQ(cells[1], 0);
@@ -249,8 +248,7 @@ TEST_F(SelectionTest, CutCopiesTheCellAndClearsIt) {
 }
 
 TEST_F(SelectionTest, CutThatCannotCopyKeepsTheValue) {
-    display->selection[0] = display->selection[2] = 1;
-    display->selection[1] = display->selection[3] = 0;
+    display->Select({1, 0, 1, 0});
     platform.clipboardFails = true;
     display->OnCommand(kDisplayCut, 0);
     EXPECT_EQ(cells[1], 2);
@@ -262,10 +260,7 @@ TEST_F(SelectionTest, CutThatCannotCopyKeepsTheValue) {
 }
 
 TEST_F(SelectionTest, ClearPutsZeroIntoTheSelectedCells) {
-    display->selection[0] = 0;
-    display->selection[1] = 1;
-    display->selection[2] = 1;
-    display->selection[3] = 2;
+    display->Select({0, 1, 1, 2});
     EXPECT_TRUE(display->OnCommand(kDisplayClear, 0));
     const double expected[9] = {1, 2, 3, 0, 0, 6, 0, 0, 9};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(cells[i], expected[i]) << i;
@@ -311,8 +306,7 @@ TEST_F(SelectionTest, PasteWithNoTextChangesNothing) {
 }
 
 TEST_F(SelectionTest, PastedNumberIsParsedAtCommit) {
-    display->selection[0] = display->selection[1] = display->selection[2] = display->selection[3] =
-        0;
+    display->Select({0, 0, 0, 0});
     platform.clipboard = "42.5";
     PasteFromClipboard();
     CommitEntry();

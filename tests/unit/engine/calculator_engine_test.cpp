@@ -199,8 +199,7 @@ TEST_F(Engine, CellByCellOnAGridAndTheSelection) {
     EXPECT_EQ(TopCells(), (std::vector<double>{3, 3, 3}));
     calc->engine.ShowValue(9);
     // The first cell only.
-    int* sel = calc->display->selection;
-    sel[0] = sel[1] = sel[2] = sel[3] = 0;
+    calc->display->Select({0, 0, 0, 0});
     Key(kSquareRootKey);
     EXPECT_EQ(TopCells(), (std::vector<double>{3, 9, 9}));
     Keys("+1=");
@@ -252,7 +251,7 @@ TEST_F(Engine, ShowTopGivesTheDisplayTheStacksShape) {
     Keys("7=");
     EXPECT_EQ(calc->display->columns, 2);
     EXPECT_EQ(calc->display->rows, 2);
-    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
     EXPECT_EQ(TopCells(), std::vector<double>(4, 7));
 }
 
@@ -286,7 +285,7 @@ TEST_F(Engine, AllClearKeepsDimensionsAndMemoriesAndResetsTheCounters) {
     EXPECT_EQ(calc->engine.npvPeriod, 1);
     EXPECT_EQ(calc->engine.errorKeyCount, 0);
     EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
 }
 
 TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {

@@ -298,7 +298,7 @@ TEST(DataFile, SaveFailuresAreReportedAndKeepTheOldFile) {
     EXPECT_EQ(TempFolder::List(folder.Path()), std::vector<std::string>{"keep.dat"});
 }
 
-TEST(DataFile, FileNameIsLoadedNowAndWrittenAtDestruction) {
+TEST(DataFile, FileNameIsLoadedNowAndWrittenByTheClosingSave) {
     TempFolder folder;
     const std::string path = folder / kDefaultDataFileName;
     {
@@ -313,6 +313,9 @@ TEST(DataFile, FileNameIsLoadedNowAndWrittenAtDestruction) {
         // Other names do not change the one kept.
         ASSERT_TRUE(s.SaveData((folder / "other.dat").c_str()));
         EXPECT_EQ(s.fileName, path);
+        EXPECT_TRUE(s.SaveDataFile());
+        // Whatever changes after the closing save stays unwritten: the destructor only frees.
+        s.levels[0][0] = 7;
     }
     std::string expected = Header({2, 1});
     PutDouble(expected, 5);
@@ -328,7 +331,10 @@ TEST(DataFile, NoFileNameWritesNothing) {
     TempFolder folder;
     const std::string cwd = std::filesystem::current_path().string();
     std::filesystem::current_path(folder.Path());
-    { ValueStack s; }
+    {
+        ValueStack s;
+        EXPECT_TRUE(s.SaveDataFile());
+    }
     std::filesystem::current_path(cwd);
     EXPECT_TRUE(TempFolder::List(folder.Path()).empty());
 }
@@ -370,9 +376,10 @@ TEST(DataFile, LoadSaysWhyItRefused) {
         EXPECT_FALSE(s.LoadData(path.c_str(), &why));
         EXPECT_EQ(why.outcome, c.outcome);
         EXPECT_EQ(s.cellCount, 1);
-        // Kept for the session unless there was nothing: the destructor writes none of them.
+        // Kept for the session unless there was nothing: the closing save writes none of them.
         EXPECT_FALSE(s.SetFileName(path.c_str()));
         EXPECT_EQ(s.DataFileKept(), c.outcome != DataFileRead::Missing);
+        EXPECT_TRUE(s.SaveDataFile());
         if (c.outcome == DataFileRead::TooLarge) {
             EXPECT_EQ(why.columns, 20000);
             EXPECT_EQ(why.rows, 300);
@@ -381,7 +388,7 @@ TEST(DataFile, LoadSaysWhyItRefused) {
     ValueStack::SetLevelMemoryBudgetForTesting(0);
     EXPECT_EQ(Bytes(folder / "39 bytes"), Header({3, 2}).substr(0, 39));
     EXPECT_EQ(Bytes(folder / "beyond the budget"), tooLarge);
-    // Nothing was there to keep: the stack's own file is made when it ends.
+    // Nothing was there to keep: the closing save made the stack's own file.
     EXPECT_EQ(Bytes(folder / "missing").size(), 48u);
 }
 

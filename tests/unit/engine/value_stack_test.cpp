@@ -488,7 +488,8 @@ TEST_F(ResizeFollowsDisplay, DisplayTakesTheNewLevelsAfterAResize) {
     Keys("7=");
     const int32_t dims[2] = {3, 2};
     ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
-    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[calc->engine.stack->depth]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(),
+              calc->engine.stack->levels[calc->engine.stack->depth]);
     EXPECT_EQ(calc->display->dims[0], 3);
     EXPECT_EQ(calc->display->dims[1], 2);
     EXPECT_FALSE(PaintedTexts().empty());
@@ -496,7 +497,8 @@ TEST_F(ResizeFollowsDisplay, DisplayTakesTheNewLevelsAfterAResize) {
     // Shrinking: the display must not keep the larger shape over the smaller levels.
     const int32_t smaller[2] = {2, 2};
     ASSERT_TRUE(calc->engine.stack->SetDimensions(smaller, 2));
-    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[calc->engine.stack->depth]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(),
+              calc->engine.stack->levels[calc->engine.stack->depth]);
     EXPECT_EQ(calc->display->dims[0] * calc->display->dims[1], 4);
     EXPECT_FALSE(PaintedTexts().empty());
 }

@@ -77,7 +77,7 @@ protected:
         Keys("9*9=");
         Key(kCmdMemoryInput);
         Key(kCmdModeHexadecimal);
-        calc->display->digits = 6;
+        calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 6);
         calc->mainKeypad->tooltipDelay += 250;
         calc->functionKeypad->tooltipDelay += 350;
         if (GetParam().writer == Writer::SavedProperties) {

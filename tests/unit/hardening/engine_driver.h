@@ -5,6 +5,7 @@
 // shell, with a view that keeps what a display would show.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,17 +27,15 @@ namespace nbx::hardening {
 // A display's share of the view, kept as plain state; the key faces and boxes are counted.
 class HarnessView : public testing::IdleEngineView {
 public:
-    void ShowLevel(const double* level, const int32_t* dims) override {
-        cells = level;
-        std::memcpy(shownDims, dims, sizeof shownDims);
-    }
-    void ShownChanged() override { ++repaints; }
-    void ArrayShapeChanged(const int32_t* dims) override {
-        std::memcpy(shownDims, dims, sizeof shownDims);
+    void Changed(uint32_t what) override {
+        if (what & kValueChanged) cells = engine->stack->levels[engine->stack->depth];
+        if (what & (kValueChanged | kShapeChanged)) {
+            std::memcpy(shownDims, engine->stack->dims, sizeof shownDims);
+        }
+        if (what & kEntryChanged) ++repaints;
     }
     void Beep() override { ++beeps; }
     void MessageBox(const char*, const char*, bool) override { ++boxes; }
-    CellSelection Selection() const override { return selection; }
     std::optional<std::string> ClipboardText() override { return clipboard; }
     void CopyShown() override { clipboard = shown; }
     unsigned StartTicks() override {
@@ -45,6 +44,8 @@ public:
     }
     void StopTicks() override { ticking = false; }
 
+    // The engine it shows, set when the harness attaches it.
+    const Engine* engine = nullptr;
     const double* cells = nullptr;
     int32_t shownDims[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     CellSelection selection{1, 1, -1, -1};
@@ -57,12 +58,8 @@ public:
     long boxes = 0;
 };
 
-// Every dialog is cancelled; Close asks the harness for a new engine.
-class HarnessDialogs : public testing::CancelledEngineDialogs {
-public:
-    void Close() override { closeRequested = true; }
-    bool closeRequested = false;
-};
+// Every dialog is cancelled.
+class HarnessDialogs : public testing::CancelledEngineDialogs {};
 
 // A clock that moves only when told.
 class HarnessClock : public EngineClock {
@@ -98,11 +95,31 @@ public:
     Engine& engine() { return *engine_; }
     const Engine& engine() const { return *engine_; }
 
+    // A command as the window runs it: its own commands first, each past the engine's gate and
+    // ending the one-shot keys as a key does; their dialogs are cancelled, and Close asks the
+    // harness for a new engine.
+    bool Execute(int command) {
+        static constexpr int kWindowCommands[] = {
+            kCmdAbout,   kCmdHelp,      kCmdLoadProperties, kCmdSaveProperties,
+            kCmdOptions, kCmdConstants, kCmdUnits,          kCmdClose};
+        if (std::find(std::begin(kWindowCommands), std::end(kWindowCommands), command) ==
+            std::end(kWindowCommands)) {
+            return engine_->Execute(command);
+        }
+        if (!engine_->Admit(command)) return true;
+        if (command == kCmdClose) closeRequested_ = true;
+        engine_->EndOneShotKeys();
+        return true;
+    }
+
+    // The Close command was given since the engine started.
+    bool CloseRequested() const { return closeRequested_; }
+
     // After each step: true when the step closed the engine and a new one was started.
     bool RestartIfClosed() {
-        if (!dialogs.closeRequested) return false;
+        if (!closeRequested_) return false;
         Stop();
-        dialogs.closeRequested = false;
+        closeRequested_ = false;
         view = HarnessView{};
         Start();
         return true;
@@ -135,9 +152,17 @@ public:
     HarnessDialogs dialogs;
     HarnessClock clock;
 
+    // A selection made on the display, which hands it to the engine.
+    void Select(const CellSelection& s) {
+        view.selection = s;
+        engine_->GetReadout().SetSelection(s);
+    }
+
 private:
-    // As the program's shutdown: the engine writes its data file and the units go.
+    // As the program's shutdown: the closing save writes the data file, then the engine and
+    // the units go.
     void Stop() {
+        engine_->stack->SaveDataFile();
         engine_.reset();
         Database().Clear();
     }
@@ -146,7 +171,10 @@ private:
         // The units the angle and time modes work in, as the program's start-up builds them.
         BuildFactoryDatabase();
         engine_ = std::make_unique<Engine>();
+        view.engine = engine_.get();
         engine_->Attach(&view, &dialogs, &clock);
+        // The display outlives a closed calculator here, and its selection with it.
+        engine_->GetReadout().SetSelection(view.selection);
         if (!dataFile_.empty()) engine_->stack->SetFileName(dataFile_.c_str());
         engine_->SetNumberMode(kDecimal, 10);
         engine_->AllClear();
@@ -154,6 +182,7 @@ private:
 
     std::string dataFile_;
     std::unique_ptr<Engine> engine_;
+    bool closeRequested_ = false;
 };
 
 // Empty when the engine is sound; otherwise what broke.
@@ -238,13 +267,13 @@ void RandomStep(Source& in, EngineHarness& h) {
     Engine& e = h.engine();
     const uint32_t kind = in.Pick(0, 99);
     if (kind < 45) {
-        e.Execute(kCommonKeys[in.Pick(0, std::size(kCommonKeys) - 1)]);
+        h.Execute(kCommonKeys[in.Pick(0, std::size(kCommonKeys) - 1)]);
     } else if (kind < 85) {
-        e.Execute(static_cast<int>(in.Pick(kCmdFirst, kCmdLast)));
+        h.Execute(static_cast<int>(in.Pick(kCmdFirst, kCmdLast)));
     } else if (kind < 87) {
         // Ids no key sends.
         static constexpr int kStrange[] = {0, -1, 352, 1000, 65535, 65536, -65536};
-        e.Execute(kStrange[in.Pick(0, std::size(kStrange) - 1)]);
+        h.Execute(kStrange[in.Pick(0, std::size(kStrange) - 1)]);
     } else if (kind < 90) {
         h.Advance(in.Pick(50, 3000));
     } else if (kind < 93) {
@@ -253,7 +282,7 @@ void RandomStep(Source& in, EngineHarness& h) {
         e.CommitEntry();
         CellSelection s;
         for (int32_t& v : s) v = static_cast<int32_t>(in.Pick(0, 22)) - 1;
-        h.view.selection = s;
+        h.Select(s);
     } else if (kind < 94) {
         // The display's context menu: copy, paste or clear.
         switch (in.Pick(0, 2)) {
@@ -281,8 +310,7 @@ void RandomStep(Source& in, EngineHarness& h) {
         // What the Mode page's Apply does with new array dimensions.
         int32_t dims[2] = {static_cast<int32_t>(in.Pick(1, 20)),
                            static_cast<int32_t>(in.Pick(1, 20))};
-        e.stack->SetDimensions(dims, 2);
-        h.view.ArrayShapeChanged(e.stack->dims);
+        e.SetDimensions(dims, 2);
         e.ShowTop();
         e.Refresh();
     }

@@ -445,6 +445,8 @@ TEST_F(KeypadWindowTest, DefaultRecordsByteForByte) {
         FunctionKeypad function;
         main.Create(mainWindow);
         function.Create(mainWindow);
+        EXPECT_TRUE(main.SaveRecord());
+        EXPECT_TRUE(function.SaveRecord());
     }
     std::vector<uint8_t> mainBytes(92, 0);
     const uint8_t mainHead[] = {4, 0, 0, 0, 5, 0, 0, 0, 40, 0,    0,    0,    30,  0, 0,
@@ -502,6 +504,7 @@ TEST_F(KeypadWindowTest, ChangedSettingsSurviveARestart) {
         k.SetFont(font);
         k.ActivateTooltips(0);
         k.SetTooltipDelay(900);
+        EXPECT_TRUE(k.SaveRecord());
     }
     FunctionKeypad again;
     again.Create(mainWindow);
@@ -520,7 +523,23 @@ TEST_F(KeypadWindowTest, KeypadNeverCreatedLeavesTheStoredRecordAlone) {
     const std::vector<uint8_t> stored =
         Record(2, 2, 10, 10, 0, 0, LogFont::Make(-9, 0, "Arial"), 1, 10);
     StoreRecord("MainKeypad", stored);
-    { MainKeypad k; }
+    {
+        MainKeypad k;
+        EXPECT_TRUE(k.SaveRecord());
+    }
+    EXPECT_EQ(StoredRecord("MainKeypad"), stored);
+}
+
+// Only the closing save writes the record: a keypad that goes without it leaves the file alone.
+TEST_F(KeypadWindowTest, DestructionWritesNothing) {
+    const std::vector<uint8_t> stored =
+        Record(2, 2, 10, 10, 0, 0, LogFont::Make(-9, 0, "Arial"), 1, 10);
+    StoreRecord("MainKeypad", stored);
+    {
+        MainKeypad k;
+        k.Create(mainWindow);
+        k.SetTooltipDelay(900);
+    }
     EXPECT_EQ(StoredRecord("MainKeypad"), stored);
 }
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/code_page.h"
+#include "numtext/code_page.h"
 #include "properties/factory_database.h"
 #include "resources/accelerators.h"
 

@@ -13,8 +13,8 @@
 #include "app/calculator.h"
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
+#include "numtext/code_page.h"
 #include "numtext/number_format.h"
-#include "platform/code_page.h"
 #include "resources/accelerators.h"
 
 namespace nbx {

@@ -56,7 +56,7 @@ TEST_F(LargeArrayTest, TenThousandSquareTakesPlusOneAndTimes) {
     Keys("*4=");
     EXPECT_EQ(LevelsMade(), 2);  // the level reached before serves again
     for (long c : {0L, 9999L, 50000000L, kCells - 1}) EXPECT_EQ(Cell(0, c), 12.0) << c;
-    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
     EXPECT_TRUE(platform.boxes.empty());
 
     // Back to one cell: the 1.6 GB of levels leave the process.

@@ -146,15 +146,15 @@ TEST_F(OptionsSheetTest, ApplyRepaintsWithTheNewDigitsAndCancelAfterwardsKeepsTh
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end());
         s.Cancel();
     });
-    EXPECT_EQ(calc->display->digits, 3);
-    EXPECT_EQ(calc->display->decimalFormat, kFixed);
+    EXPECT_EQ(calc->display->Format().digits, 3);
+    EXPECT_EQ(calc->display->Format().decimalFormat, kFixed);
     EXPECT_EQ(Shown(), expected);
 }
 
 TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
     DisplayWindow& d = *calc->display;
     d.justify = 2;
-    d.commas = 1;
+    d.SetNumberFormat({d.Format().decimalFormat, d.Format().digits, 1, d.Format().signedBase});
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kDisplayPage);
         HeadlessDialog& page = *s.Page(kDisplayPage);
@@ -183,8 +183,8 @@ TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
         s.Ok();
     });
     EXPECT_EQ(d.justify, 1);
-    EXPECT_EQ(d.signedBase, 1);
-    EXPECT_EQ(d.commas, 0);
+    EXPECT_EQ(d.Format().signedBase, 1);
+    EXPECT_EQ(d.Format().commas, 0);
     EXPECT_EQ(d.cellWidth, 80);
     EXPECT_EQ(d.cellHeight, 1);
     EXPECT_EQ(d.gridColour, 0x010203u);
@@ -337,9 +337,9 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     });
     Restart();
     const DisplayWindow& d = *calc->display;
-    EXPECT_EQ(d.decimalFormat, kScientific);
-    EXPECT_EQ(d.digits, 4);
-    EXPECT_EQ(d.commas, 1);
+    EXPECT_EQ(d.Format().decimalFormat, kScientific);
+    EXPECT_EQ(d.Format().digits, 4);
+    EXPECT_EQ(d.Format().commas, 1);
     EXPECT_EQ(d.justify, 2);
     EXPECT_EQ(d.cellWidth, 120);
     EXPECT_EQ(d.cellHeight, 25);
@@ -588,7 +588,8 @@ TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges)
     };
     EXPECT_EQ(calc->display->CellText(0, 1), shown(4));
     EXPECT_EQ(calc->display->CellText(2, 1), shown(6));
-    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[calc->engine.stack->depth]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(),
+              calc->engine.stack->levels[calc->engine.stack->depth]);
 
     SetDimensions("2", "2");
     EXPECT_EQ(calc->engine.stack->cellCount, 4);
@@ -611,8 +612,8 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
         d.OnLButtonUp(0, x, y);
         d.scrollX = d.scrollY = 0;
         ASSERT_TRUE(d.SelectionValid());
-        ASSERT_EQ(d.selection[0], 1);
-        ASSERT_EQ(d.selection[1], 1);
+        ASSERT_EQ(d.Selection()[0], 1);
+        ASSERT_EQ(d.Selection()[1], 1);
     };
     SetDimensions("2", "2");
     clickSecondCell();
@@ -676,15 +677,16 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 10.5 * i) << i;
     EXPECT_EQ(calc->display->columns, 2);
     EXPECT_EQ(calc->display->rows, 3);
-    EXPECT_EQ(calc->display->data, calc->engine.stack->levels[calc->engine.stack->depth]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(),
+              calc->engine.stack->levels[calc->engine.stack->depth]);
 }
 
 TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
-    calc->display->digits = 7;
+    calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 7);
     calc->mainKeypad->rows = 3;
     calc->settings.updateIntervalDays = 9;
     Options([](HeadlessSheet& s) { s.Ok(); });  // only the Mode page was shown
-    EXPECT_EQ(calc->display->digits, 7);
+    EXPECT_EQ(calc->display->Format().digits, 7);
     EXPECT_EQ(calc->mainKeypad->rows, 3);
     EXPECT_EQ(calc->settings.updateIntervalDays, 9);
     EXPECT_EQ(calc->display->displayPage->host(), nullptr);

@@ -227,5 +227,22 @@ TEST_F(SettingsStore, ReadOnlyFolderRefusesWritesAndKeepsValues) {
     EXPECT_EQ(buffer, old);
 }
 
+TEST(TapePath, UnderTheDataHome) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/data/home", 1);
+    EXPECT_EQ(TapePath(), "/data/home/Ondrel/Numbrix/tape.txt");
+    setenv("XDG_DATA_HOME", "relative/not/taken", 1);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        EXPECT_EQ(TapePath(), std::string(home) + "/.local/share/Ondrel/Numbrix/tape.txt");
+    }
+    if (old) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
 }  // namespace
 }  // namespace nbx

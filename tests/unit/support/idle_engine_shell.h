@@ -12,23 +12,9 @@ namespace nbx::testing {
 
 class IdleEngineView : public EngineView {
 public:
-    void ShowLevel(const double*, const int32_t*) override {}
-    void ShownChanged() override {}
-    void ArrayShapeChanged(const int32_t*) override {}
-    void ModeChanged() override {}
-    void ShiftChanged(int32_t) override {}
-    void HyperbolicChanged(int32_t) override {}
-    void UnitStepChanged(int32_t) override {}
-    void CashFlowNumberChanged(int) override {}
-    void ParenthesesChanged(int, int) override {}
-    void OneShotKeysEnded(bool, int) override {}
-    void StateShown() override {}
-    void OperationStarting(KeyKind, int) override {}
-    void OperationDone(KeyKind, int) override {}
+    void Changed(uint32_t) override {}
     void Beep() override {}
     void MessageBox(const char*, const char*, bool) override {}
-    CellSelection Selection() const override { return {1, 1, -1, -1}; }
-    int32_t DecimalFormat() const override { return 0; }
     std::optional<std::string> ClipboardText() override { return std::nullopt; }
     void CopyShown() override {}
     unsigned StartTicks() override { return 0; }
@@ -37,17 +23,9 @@ public:
 
 class CancelledEngineDialogs : public EngineDialogs {
 public:
-    void About() override {}
-    void Help() override {}
-    void Options() override {}
-    void Close() override {}
     int SelectMemory(const char*, const double*) override { return -1; }
     bool FinancialRates(double&, double&) override { return false; }
     int Ascii(int32_t, int32_t) override { return -1; }
-    void ConvertUnits() override {}
-    void Constants() override {}
-    void LoadProperties() override {}
-    void SaveProperties() override {}
     bool LoadData() override { return false; }
     void SaveData() override {}
 };

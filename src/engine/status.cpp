@@ -1,9 +1,14 @@
-#include "display/status_text.h"
+#include "engine/status.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+
+#include "engine/engine.h"
+#include "engine/stopwatch.h"
+#include "numtext/number_format.h"
+#include "properties/property_database.h"
 
 namespace nbx {
 namespace {
@@ -120,6 +125,34 @@ size_t FormatStatus(const StatusState& s, char* out, size_t size) {
     if (s.stopwatch == StopwatchMark::CountingDown) line.Field("COUNT");
     if (s.tapeKey[0]) line.Field(s.tapeKey, ": history");
     return line.Length();
+}
+
+StatusState Engine::Status() const {
+    StatusState s;
+    const PropertyDatabase& db = Database();
+    if (const Property* p = numberMode == kTime ? db.TimeProperty() : db.AngleProperty()) {
+        if (p->currentUnit) s.SetUnitName(p->currentUnit->Name());
+    }
+    s.precedence = precedenceMode;
+    s.numberMode = numberMode;
+    s.base = baseN;
+    s.memory =
+        std::any_of(std::begin(memories), std::end(memories), [](double m) { return m != 0; });
+    s.statisticsCount = count;
+    s.shift = shift_ != 0;
+    s.hyperbolic = hyperbolic_ != 0;
+    // RPN has no groups; its extra levels are the stack, not open parentheses.
+    if (stack && precedenceMode != kRpn) {
+        const int top = std::clamp(stack->depth, 0, kStackLevels - 1);
+        s.openParentheses =
+            static_cast<int32_t>(std::count(stack->groupOpen, stack->groupOpen + top + 1, true));
+    }
+    if (stopwatchState == kStopwatchRunning || stopwatchState == kStopwatchLap) {
+        s.stopwatch = StopwatchMark::Running;
+    } else if (stopwatchState == kStopwatchCountdown) {
+        s.stopwatch = StopwatchMark::CountingDown;
+    }
+    return s;
 }
 
 std::string StatusText(const StatusState& state) {

@@ -1,4 +1,4 @@
-#include "display/tape.h"
+#include "engine/tape.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,8 @@
 #include <cstring>
 
 #include "files/atomic_file.h"
+#include "numtext/code_page.h"
 #include "numtext/exact_number.h"
-#include "platform/code_page.h"
-#include "platform/settings_store.h"
 
 namespace nbx {
 namespace {
@@ -24,7 +23,7 @@ constexpr size_t kMaxRawLine = kTapeLineMax * 3;
 
 }  // namespace
 
-// A number as the display writes it, without the point it puts after a whole number ("14.").
+// A number as the readout writes it, without the point it puts after a whole number ("14.").
 std::string_view TapeNumberText(std::string_view number) {
     while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
     while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
@@ -216,19 +215,6 @@ bool Tape::Save(const std::string& path, int* error) {
     return true;
 }
 
-std::string TapePath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string folder;
-    if (data && data[0] == '/') {
-        folder = data;
-    } else {
-        const std::string home = HomeFolder();
-        if (home.empty()) return {};
-        folder = home + "/.local/share";
-    }
-    return folder + "/Ondrel/Numbrix/tape.txt";
-}
-
 // ---------------------------------------------------------------- the recorder
 
 void TapeRecorder::Reset() {
@@ -275,6 +261,10 @@ void TapeRecorder::Key(const TapeKey& k) {
             case TapeKeyKind::Percent:
                 Append(k.face);
                 AppendNumber(k.shown);
+                Finish(k);
+                break;
+            case TapeKeyKind::Value:
+                Append(k.face);
                 Finish(k);
                 break;
             default:
@@ -328,6 +318,18 @@ void TapeRecorder::Key(const TapeKey& k) {
             if (k.finished) Finish(k);
             return;
         }
+        case TapeKeyKind::Value:
+            // The value takes the place of the operand typed before it, if any.
+            if (operandStart_ >= 0) {
+                length_ = static_cast<size_t>(operandStart_);
+            } else if (length_ > 0 && expr_[length_ - 1] != '(') {
+                Append(" ");
+            }
+            operandStart_ = static_cast<long>(length_);
+            Append(k.face);
+            operated_ = true;
+            if (k.finished) Finish(k);
+            return;
         case TapeKeyKind::Percent:
             operated_ = true;
             if (operandStart_ < 0) AppendNumber(k.shown);

@@ -1,11 +1,18 @@
 // The status line's text for a table of calculator states: every field, its order, and what
 // is left out when it has nothing to say.
-#include "display/status_text.h"
+#include "engine/status.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "engine/commands.h"
+#include "engine/engine.h"
+#include "numtext/number_format.h"
+#include "properties/factory_database.h"
+#include "properties/property_database.h"
+#include "unit/support/idle_engine_shell.h"
 
 namespace nbx {
 namespace {
@@ -117,6 +124,50 @@ TEST(StatusTextTest, ShortBuffersAreCutAndStayTerminated) {
     s.SetUnitName("a-very-long-unit-name-beyond-the-field");
     EXPECT_EQ(s.unitName[StatusState::kUnitNameSize - 1], '\0');
     EXPECT_EQ(StatusText(s).substr(0, 10), "A-VERY-L  ");
+}
+
+// The engine's own state, read with nothing but the engine: the one-shot keys as the engine
+// holds them (no keypad to ask), open groups, memory, statistics and the stopwatch.
+TEST(EngineStatusTest, ReadFromTheEnginesOwnState) {
+    BuildFactoryDatabase();
+    testing::IdleEngineView view;
+    testing::CancelledEngineDialogs dialogs;
+    struct StillClock : EngineClock {
+        ClockTime UtcTime() override { return {2024, 3, 2, 5, 0, 0, 0, 0}; }
+        ClockTime LocalTime() override { return UtcTime(); }
+    } clock;
+    Engine engine;
+    engine.Attach(&view, &dialogs, &clock);
+    engine.SetNumberMode(kDecimal, 10);
+    engine.AllClear();
+    EXPECT_EQ(StatusText(engine.Status()), "RAD  ALG  DEC");
+
+    engine.Execute(kCmdShift);
+    engine.Execute(kCmdHyperbolic);
+    EXPECT_TRUE(engine.Status().shift);
+    EXPECT_TRUE(engine.Status().hyperbolic);
+    // Both end with the next command.
+    engine.Execute(kCmdDigit1);
+    EXPECT_FALSE(engine.Status().shift);
+    EXPECT_FALSE(engine.Status().hyperbolic);
+
+    engine.Execute(kCmdPlus);
+    engine.Execute(kCmdLeftParen);
+    engine.Execute(kCmdLeftParen);
+    EXPECT_EQ(StatusText(engine.Status()), "RAD  ALG  DEC  (2");
+    engine.Execute(kCmdAllClear);
+    engine.Execute(kCmdDigit2);
+    engine.Execute(kCmdMemoryInput);
+    engine.Execute(kCmdEnterData);
+    engine.Execute(kCmdStopwatchStart);
+    EXPECT_EQ(StatusText(engine.Status()), "RAD  ALG  DEC  M  n=1  RUN");
+
+    // In RPN the levels are the stack, not groups; Angle mode names its unit.
+    engine.SetPrecedence(kRpn);
+    engine.SetNumberMode(kAngle, 10);
+    EXPECT_EQ(engine.Status().openParentheses, 0);
+    EXPECT_EQ(StatusText(engine.Status()).substr(0, 16), "DEG  RPN  ANGLE ");
+    Database().Clear();
 }
 
 }  // namespace

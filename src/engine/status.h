@@ -1,6 +1,6 @@
 // What the status line under the display says: a pure function of a small summary of the
-// calculator's state, so that every field can be checked without a window. Nothing here
-// allocates: the line is brought up to date after every key.
+// calculator's state (Engine::Status), so that every field can be checked without a window.
+// Nothing here allocates: the line is brought up to date after every key.
 #pragma once
 
 #include <cstddef>

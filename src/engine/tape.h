@@ -82,20 +82,17 @@ private:
     bool kept_ = false;
 };
 
-// A number as the tape writes it: the display's text without blanks around it and without
+// A number as the tape writes it: the readout's text without blanks around it and without
 // the point after a whole number ("14." is "14").
 std::string_view TapeNumberText(std::string_view number);
 
 // Whether bytes read as a tape file are one: every line that is not blank a tape line.
 bool IsTapeText(std::string_view bytes);
 
-// The tape file: $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt, $XDG_DATA_HOME taken only when it is
-// absolute, else ~/.local/share. Empty when no home folder can be found.
-std::string TapePath();
-
 enum class TapeKeyKind : int32_t {
     Binary,   // + - × ÷ and the other two-operand keys
     Unary,    // a function of the shown value
+    Value,    // a value of its own, in place of a number (pi, a random number)
     Open,     // (
     Close,    // )
     Percent,  // %
@@ -103,13 +100,13 @@ enum class TapeKeyKind : int32_t {
     Clear,    // All Clear: the calculation is given up
 };
 
-// One operation key as the tape sees it. Texts are the display's own (Windows-1252).
+// One operation key as the tape sees it. Texts are the readout's own (Windows-1252).
 struct TapeKey {
     TapeKeyKind kind = TapeKeyKind::Binary;
-    std::string_view face;    // the key's face: "+", "×", "sin", "det"
-    std::string_view shown;   // what the display showed when the key was pressed
-    std::string_view left;    // RPN: the level above X then (Y), the other operand
-    std::string_view result;  // what the display shows after the key
+    std::string_view face;    // the key's name: "+", "×", "sin", "det", "pi"
+    std::string_view shown;   // what was shown when the key was pressed
+    std::string_view left;    // RPN: Y, the level the key combined with X
+    std::string_view result;  // the result the key gave
     double value = 0;         // the result's exact value
     bool hasValue = false;    // false when the result is an array
     bool finished = false;    // nothing waits any more: no operator pending, no group open

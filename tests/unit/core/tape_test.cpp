@@ -1,6 +1,6 @@
 // The history tape itself: the last thousand lines kept, the file's round trip with exact
 // values and Windows-1252 faces, and hostile files read as far as they make sense.
-#include "display/tape.h"
+#include "engine/tape.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -145,23 +145,6 @@ TEST_F(TapeTest, MissingUnreadableOrOversizedFilesLeaveTheTapeEmpty) {
     WriteRaw(std::string(17u << 20, 'x'));
     tape.Load(Path());
     EXPECT_EQ(tape.Count(), 0);
-}
-
-TEST_F(TapeTest, APathUnderTheDataHome) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(TapePath(), "/data/home/Ondrel/Numbrix/tape.txt");
-    setenv("XDG_DATA_HOME", "relative/not/taken", 1);
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') {
-        EXPECT_EQ(TapePath(), std::string(home) + "/.local/share/Ondrel/Numbrix/tape.txt");
-    }
-    if (old) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     m.handler = &handler;
     QtDialogHost* built = nullptr;
     if (PaintsItself(dialog)) {
-        auto* panel = new QtPanelHost(platform_, dialog, handler);
+        auto* panel = new QtPanelHost(dialog, handler);
         QtDialogWindow* window = panel->Dialog();
         window->setWindowTitle(ToQString(dialog.title));
         GiveProgramIconWhenShown(window);

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "about/about_ids.h"
 #include "about/about_texts.h"
+#include "resources/help_art.h"
+#include "resources/splash_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int { kVersionLine = 157, kNoticeLine = 156 };
+using namespace splash_ids;
 
 // One splash for the process; the start-up sequence shows and closes it once per start.
 SplashDialog& TheSplash() {

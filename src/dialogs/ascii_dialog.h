@@ -6,12 +6,13 @@
 #include <string>
 
 #include "framework/dialog_base.h"
+#include "resources/ascii_ids.h"
 
 namespace nbx {
 
 class AsciiDialog : public DialogBase {
 public:
-    static constexpr int kList = 1027;
+    static constexpr int kList = ascii_ids::kList;
     static constexpr int kCodeCount = 256;
 
     explicit AsciiDialog(Window* parent);

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "resources/edit_units_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kFactor = 151;
-constexpr int kOffset = 150;
+using namespace edit_units_ids;
 
 // The trigonometric functions and the Mode page look these "angle" units up by name.
 struct ProtectedUnit {

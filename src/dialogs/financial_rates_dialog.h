@@ -3,13 +3,14 @@
 #pragma once
 
 #include "framework/dialog_base.h"
+#include "resources/financial_rates_ids.h"
 
 namespace nbx {
 
 class FinancialRatesDialog : public DialogBase {
 public:
-    static constexpr int kBankField = 1029;
-    static constexpr int kDiscountField = 1030;
+    static constexpr int kBankField = financial_rates_ids::kBankField;
+    static constexpr int kDiscountField = financial_rates_ids::kDiscountField;
 
     FinancialRatesDialog(Window* owner, double bankRate, double discountRate);
 

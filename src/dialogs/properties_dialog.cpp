@@ -2,18 +2,14 @@
 
 #include "dialogs/edit_constants_dialog.h"
 #include "dialogs/edit_list_dialog.h"
+#include "resources/properties_dialog_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kUnitCombo = 152;
-constexpr int kUnitSI = 1131;
-constexpr int kUnitEdit = 1135;
-constexpr int kConstantCombo = 153;
-constexpr int kConstantEdit = 1137;
-constexpr int kValueField = 154;
+using namespace properties_dialog_ids;
 
 }  // namespace
 

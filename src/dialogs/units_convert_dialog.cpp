@@ -3,17 +3,13 @@
 #include "dialogs/edit_list_dialog.h"
 #include "math/scalar_functions.h"
 #include "resources/templates.h"
+#include "resources/units_convert_ids.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kFromCombo = 1168;
-constexpr int kFromSI = 1167;
-constexpr int kFromEdit = 1135;
-constexpr int kToCombo = 153;
-constexpr int kToSI = 1132;
-constexpr int kToEdit = 1137;
+using namespace units_convert_ids;
 
 // Restores a unit the caller gave, when it still belongs to the property shown.
 void Reselect(DialogHost& host, int combo, Property* property, Unit*& slot, Unit* given) {

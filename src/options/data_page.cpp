@@ -7,22 +7,14 @@
 #include "net/network_update.h"
 #include "options/mode_page.h"
 #include "options/shell_settings.h"
+#include "resources/data_page_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kLoadProperties = 74,
-    kSaveProperties = 75,
-    kLoadData = 344,
-    kSaveData = 345,
-    kNetworkUpdate = 1007,
-    kAutoUpdate = 1008,
-    kIntervalField = 1010,
-    kUrlField = 1165,
-};
+using namespace data_page_ids;
 
 constexpr size_t kUrlMax = 255;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "about/about_ids.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
+#include "resources/help_art.h"
 #include "resources/templates.h"
 
 namespace nbx {
@@ -108,7 +108,6 @@ protected:
         handler.onInit = looking;
         return image;
     }
-
 };
 
 struct LookCase {

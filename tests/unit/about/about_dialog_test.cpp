@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "about/about_ids.h"
 #include "about/system_info.h"
+#include "resources/help_art.h"
+#include "resources/system_info_ids.h"
 #include "resources/templates.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -253,13 +254,13 @@ TEST(AboutTemplatesTest, SystemInformationLabelsNameTheirValues) {
         int value;
         const char* text;
     } rows[] = {
-        {kSysLabelCpuType, 101, "CPU type"},
-        {kSysLabelCpuMode, 108, "CPU mode"},
-        {kSysLabelCoprocessor, 106, "Arith. Co-processor"},
-        {kSysLabelAvailableMemory, 102, "Available Memory"},
-        {kSysLabelTotalMemory, 103, "Total Memory"},
-        {kSysLabelDiskSpace, 107, "Disk Space"},
-        {kSysLabelOperatingSystem, 109, "Operating System"},
+        {system_info_ids::kLabelCpuType, 101, "CPU type"},
+        {system_info_ids::kLabelCpuMode, 108, "CPU mode"},
+        {system_info_ids::kLabelCoprocessor, 106, "Arith. Co-processor"},
+        {system_info_ids::kLabelAvailableMemory, 102, "Available Memory"},
+        {system_info_ids::kLabelTotalMemory, 103, "Total Memory"},
+        {system_info_ids::kLabelDiskSpace, 107, "Disk Space"},
+        {system_info_ids::kLabelOperatingSystem, 109, "Operating System"},
     };
     for (const auto& r : rows) {
         const ControlTemplate* label = kTemplate132.Find(r.label);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "about/about_ids.h"
 #include "about/draw_doubled_icon.h"
 #include "platform/headless/headless_dialogs.h"
+#include "resources/help_art.h"
 #include "resources/templates.h"
 #include "unit/support/calculator_fixture.h"
 

@@ -36,20 +36,19 @@ public:
         SetSettingsFolderForTesting("");
         if (chdir(dir_.c_str()) != 0) std::abort();
         SetPlatform(&platform);
-        SetDialogPlatform(&dialogs);
-        main = StartApplication();
-        calc = theCalculator;
+        main = application.Start();
+        calc = application.TheCalculator();
     }
     ~Session() {
         platform.CloseWindow(main);
         SetPlatform(nullptr);
-        SetDialogPlatform(nullptr);
         CloseSettingsKey();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
     HeadlessPlatform platform;
     HeadlessDialogPlatform dialogs{platform};
+    Application application{platform, dialogs};
     Window* main = nullptr;
     Calculator* calc = nullptr;
 

@@ -56,13 +56,13 @@ bool AboutDialog::OnCommand(int id, int notification) {
             EndDialogWith(id);
             return true;
         case kMakerButton:
-            MakerDialog(self).DoModal();
+            MakerDialog(self).DoModal(Dialogs());
             return true;
         case kAuthorsButton:
-            AuthorsDialog(self).DoModal();
+            AuthorsDialog(self).DoModal(Dialogs());
             return true;
         case kSystemInfoButton:
-            SystemInfoDialog(self).DoModal();
+            SystemInfoDialog(self).DoModal(Dialogs());
             return true;
         default:
             return false;
@@ -127,9 +127,9 @@ void SystemInfoDialog::OnInitDialog() {
 
 // ---------------------------------------------------------------- command 1
 
-bool ShowAboutDialog(Window* owner) {
+bool ShowAboutDialog(DialogPlatform& dialogs, Window* owner) {
     AboutDialog dialog(owner);
-    return dialog.DoModal() != -1;
+    return dialog.DoModal(dialogs) != -1;
 }
 
 }  // namespace nbx

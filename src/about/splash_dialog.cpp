@@ -34,12 +34,12 @@ void SplashDialog::OnDestroy() {
     icon_.Destroy();
 }
 
-DialogHost* ShowSplash() {
-    return TheDialogPlatform().CreateModeless(kTemplate105, TheSplash());
+DialogHost* ShowSplash(DialogPlatform& dialogs) {
+    return dialogs.CreateModeless(kTemplate105, TheSplash());
 }
 
-void CloseSplash(DialogHost* splash) {
-    if (splash) TheDialogPlatform().DestroyModeless(splash);
+void CloseSplash(DialogPlatform& dialogs, DialogHost* splash) {
+    if (splash) dialogs.DestroyModeless(splash);
 }
 
 }  // namespace nbx

@@ -18,7 +18,7 @@ private:
 };
 
 // The splash window shown while the calculator is built; null when none could be shown.
-DialogHost* ShowSplash();
-void CloseSplash(DialogHost* splash);
+DialogHost* ShowSplash(DialogPlatform& dialogs);
+void CloseSplash(DialogPlatform& dialogs, DialogHost* splash);
 
 }  // namespace nbx

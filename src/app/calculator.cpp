@@ -32,8 +32,6 @@
 
 namespace nbx {
 
-Calculator* theCalculator = nullptr;
-
 namespace {
 
 constexpr size_t kPathField = 256;
@@ -78,8 +76,7 @@ int DisplayLineHeight(const LogFont& font) {
 
 // A saved rectangle is used only when some of it is on the desktop and its size is sane;
 // otherwise a damaged record or a removed monitor would put the window out of reach.
-Rect UsableWindowRect(const Rect& saved) {
-    const Rect desk = ThePlatform().DesktopRect();
+Rect UsableWindowRect(const Rect& saved, const Rect& desk) {
     const int width = saved.Width();
     const int height = saved.Height();
     const int maxWidth = std::max(desk.Width(), 1) * 4;
@@ -114,8 +111,10 @@ Colour LightBevelColour(Colour body) {
 
 // ---------------------------------------------------------------- construction
 
-Calculator::Calculator()
-    : modePage(std::make_unique<ModePage>()),
+Calculator::Calculator(Platform& platform, DialogPlatform& dialogs)
+    : platform_(platform),
+      dialogs_(dialogs),
+      modePage(std::make_unique<ModePage>()),
       layoutPage(std::make_unique<LayoutPage>()),
       mainKeypad(std::make_unique<MainKeypad>()),
       functionKeypad(std::make_unique<FunctionKeypad>()),
@@ -152,7 +151,6 @@ Calculator::~Calculator() {
     mainKeypad.reset();
     layoutPage.reset();
     modePage.reset();
-    if (theCalculator == this) theCalculator = nullptr;
 }
 
 // ---------------------------------------------------------------- the Mode record
@@ -316,7 +314,7 @@ void Calculator::Start(Window* window) {
 
     mainWindow->SetBackgroundColour(settings.bodyColour);
 
-    savedWindowRect = UsableWindowRect(savedWindowRect);
+    savedWindowRect = UsableWindowRect(savedWindowRect, platform_.DesktopRect());
     mainWindow->Move(savedWindowRect.left, savedWindowRect.top, savedWindowRect.Width(),
                      savedWindowRect.Height(), false);
 
@@ -405,7 +403,7 @@ Rect Calculator::ShiftedOntoDesk(Rect r, const Rect& desk) {
 
 void Calculator::FitWindowToKeypads() {
     const Point needed = NeededClientSize();
-    const Rect desk = ThePlatform().DesktopRect();
+    const Rect desk = platform_.DesktopRect();
     const Rect outer = mainWindow->WindowRect();
     const Rect client = mainWindow->ClientRect();
     // The frame and the menu bar around the client area.
@@ -484,7 +482,7 @@ bool Calculator::Paint(Painter& painter) {
     if (!mainWindow) return false;
     const Rect client = mainWindow->ClientRect();
     if (mainWindow->IsMinimised()) {
-        const int size = ThePlatform().SystemIconSize();
+        const int size = platform_.SystemIconSize();
         const int x = (client.Width() - size + 1) / 2;
         const int y = (client.Height() - size + 1) / 2;
         painter.DrawIcon(x, y, kMainIconId, size);
@@ -521,7 +519,7 @@ void Calculator::OnTimer(int id) {
 
     if (settings.autoUpdate) {
         // Both are 32-bit seconds; the difference wraps as it does in 32 bits.
-        const auto now = static_cast<uint32_t>(ThePlatform().UnixSeconds());
+        const auto now = static_cast<uint32_t>(platform_.UnixSeconds());
         const auto elapsed =
             static_cast<int32_t>(now - static_cast<uint32_t>(settings.lastUpdateTime));
         const auto interval =
@@ -554,7 +552,7 @@ void Calculator::OpenOptions() {
     engine.PauseStopwatch();
     engine.CommitEntry();
 
-    RunOptionsSheet(*this);
+    RunOptionsSheet(*this, dialogs_);
 
     // Re-asserting or dropping the topmost state also brings the window forward.
     mainWindow->SetTopmost(settings.alwaysOnTop != 0);
@@ -730,12 +728,12 @@ void Calculator::OperationDone(KeyKind kind, int command) {
 }
 
 void Calculator::Beep() {
-    ThePlatform().Beep(kMbIconInformation);
+    platform_.Beep(kMbIconInformation);
 }
 
 void Calculator::MessageBox(const char* text, const char* caption, bool exclamation) {
-    ThePlatform().MessageBox(mainWindow, text, caption,
-                             exclamation ? kMbOk | kMbIconExclamation : kMbOk);
+    platform_.MessageBox(mainWindow, text, caption,
+                         exclamation ? kMbOk | kMbIconExclamation : kMbOk);
 }
 
 CellSelection Calculator::Selection() const {

@@ -27,6 +27,7 @@ class ModePage;
 class LayoutPage;
 class DataPage;
 class NetworkUpdater;
+class DialogPlatform;
 
 // A file the closing save could not write: what it holds, the folder it belongs in, and the
 // system's error number.
@@ -52,8 +53,12 @@ constexpr unsigned kStopwatchTimer = 2;
 
 // The shell: it owns the engine, and the windows and dialogs the engine shows and asks through.
 class Calculator : private EngineView, private EngineDialogs, private EngineClock {
+    // The back-end the windows and dialogs are made on; first, so that all below may use it.
+    Platform& platform_;
+    DialogPlatform& dialogs_;
+
 public:
-    Calculator();
+    Calculator(Platform& platform, DialogPlatform& dialogs);
     ~Calculator() override;
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
@@ -223,8 +228,5 @@ private:
     ClockTime UtcTime() override;
     ClockTime LocalTime() override;
 };
-
-// The single calculator; null before start-up and after shutdown.
-extern Calculator* theCalculator;
 
 }  // namespace nbx

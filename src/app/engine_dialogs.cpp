@@ -41,7 +41,7 @@ private:
 
 void Calculator::About() {
     DialogOpenScope scope(*this);
-    ShowAboutDialog(mainWindow);
+    ShowAboutDialog(dialogs_, mainWindow);
 }
 
 void Calculator::Help() {
@@ -55,28 +55,28 @@ void Calculator::Options() {
 }
 
 void Calculator::Close() {
-    ThePlatform().PostClose(mainWindow);
+    platform_.PostClose(mainWindow);
 }
 
 int Calculator::SelectMemory(const char* title, const double values[10]) {
     DialogOpenScope scope(*this);
-    return ShowSelectMemoryDialog(mainWindow, title, values);
+    return ShowSelectMemoryDialog(dialogs_, mainWindow, title, values);
 }
 
 bool Calculator::FinancialRates(double& bank, double& discount) {
     DialogOpenScope scope(*this);
-    return ShowRatesDialog(mainWindow, bank, discount);
+    return ShowRatesDialog(dialogs_, mainWindow, bank, discount);
 }
 
 int Calculator::Ascii(int32_t mode, int32_t base) {
     DialogOpenScope scope(*this);
-    return ShowAsciiDialog(mainWindow, mode, base);
+    return ShowAsciiDialog(dialogs_, mainWindow, mode, base);
 }
 
 void Calculator::ConvertUnits() {
     DialogOpenScope scope(*this);
     using Action = UnitsConvertAnswer::Action;
-    const UnitsConvertAnswer answer = RunUnitsConvert(mainWindow, engine.Remembered());
+    const UnitsConvertAnswer answer = RunUnitsConvert(dialogs_, mainWindow, engine.Remembered());
     if (answer.action == Action::ShowInfinity) {
         engine.ShowValue(std::numeric_limits<double>::infinity());
     } else if (answer.action == Action::Convert) {
@@ -87,7 +87,7 @@ void Calculator::ConvertUnits() {
 
 void Calculator::Constants() {
     DialogOpenScope scope(*this);
-    if (const auto value = RunConstants(mainWindow, engine.Remembered()))
+    if (const auto value = RunConstants(dialogs_, mainWindow, engine.Remembered()))
         engine.DoUnaryWith([v = *value](double) { return v; });
 }
 
@@ -110,11 +110,11 @@ void Calculator::SaveData() {
 // ---------------------------------------------------------------- the engine's clock
 
 ClockTime Calculator::UtcTime() {
-    return ThePlatform().UtcTime();
+    return platform_.UtcTime();
 }
 
 ClockTime Calculator::LocalTime() {
-    return ThePlatform().LocalTime();
+    return platform_.LocalTime();
 }
 
 }  // namespace nbx

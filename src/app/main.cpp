@@ -1,4 +1,5 @@
 // The numbrix program: the calculator on the real window system. Its arguments are not used.
+// This is where the program is put together: the back-end, then the application on it.
 #include "app/main_window.h"
 #include "app/signals.h"
 #include "platform/qt/qt_platform.h"
@@ -8,11 +9,12 @@ namespace {
 
 // SIGTERM, SIGINT, SIGHUP and the end of the desktop session close the window as its Close
 // item does, so nothing the user had is lost.
-int RunWithOrderlyShutdown() {
+int RunWithOrderlyShutdown(nbx::Platform& platform, nbx::DialogPlatform& dialogs) {
+    nbx::Application application(platform, dialogs);
     nbx::WatchShutdownRequests(
-        nbx::InstallShutdownSignals(), [] { nbx::HandleShutdownSignals(); },
-        nbx::RequestOrderlyShutdown);
-    const int code = nbx::RunApplication();
+        nbx::InstallShutdownSignals(), [&application] { nbx::HandleShutdownSignals(application); },
+        [&application] { nbx::RequestOrderlyShutdown(application); });
+    const int code = application.Run();
     nbx::RemoveShutdownSignals();
     return code;
 }

@@ -50,7 +50,7 @@ void BindOptionPages(Calculator& calculator) {
 
 }  // namespace
 
-bool RunOptionsSheet(Calculator& calculator) {
+bool RunOptionsSheet(Calculator& calculator, DialogPlatform& dialogs) {
     BindOptionPages(calculator);
     PropertyPage* const order[] = {
         calculator.modePage.get(),
@@ -68,8 +68,8 @@ bool RunOptionsSheet(Calculator& calculator) {
             start = static_cast<int>(pages.size());
         pages.push_back(page->Descriptor());
     }
-    return TheDialogPlatform().RunPropertySheet(calculator.mainWindow, "Options", kMainIconId,
-                                                pages, start < 0 ? 0 : start) == 1;
+    return dialogs.RunPropertySheet(calculator.mainWindow, "Options", kMainIconId, pages,
+                                    start < 0 ? 0 : start) == 1;
 }
 
 }  // namespace nbx

@@ -36,6 +36,6 @@ int AsciiColumnWidth(int32_t numberMode, int32_t base);
 
 // The ASCII converter in numberMode and base. Returns the chosen code 0 ... 255, or -1 when
 // cancelled or nothing was selected.
-int ShowAsciiDialog(Window* owner, int32_t numberMode, int32_t base);
+int ShowAsciiDialog(DialogPlatform& dialogs, Window* owner, int32_t numberMode, int32_t base);
 
 }  // namespace nbx

@@ -185,7 +185,7 @@ bool EditListDialog::AskName(const char* title, std::string& text) {
     EditNameDialog dialog(host()->AsWindow());
     dialog.title = title;
     dialog.text = text;
-    if (dialog.DoModal() != kIdOk) return false;
+    if (dialog.DoModal(Dialogs()) != kIdOk) return false;
     text = dialog.text;
     return true;
 }

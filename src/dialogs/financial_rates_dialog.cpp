@@ -49,9 +49,10 @@ int FinancialRatesDialog::OnOK() {
     return answer == kIdRetry ? kStayOpen : kIdCancel;
 }
 
-bool ShowRatesDialog(Window* owner, double& bankRate, double& discountRate) {
+bool ShowRatesDialog(DialogPlatform& dialogs, Window* owner, double& bankRate,
+                     double& discountRate) {
     FinancialRatesDialog dialog(owner, bankRate, discountRate);
-    if (dialog.DoModal() != kIdOk) return false;
+    if (dialog.DoModal(dialogs) != kIdOk) return false;
     bankRate = dialog.bankRate;
     discountRate = dialog.discountRate;
     return true;

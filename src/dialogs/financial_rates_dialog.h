@@ -26,6 +26,7 @@ public:
 
 // The Financial Rates dialog, opened with the two rates in percent. On OK it stores the
 // dialog's values in both and returns true; on Cancel both are unchanged.
-bool ShowRatesDialog(Window* owner, double& bankRate, double& discountRate);
+bool ShowRatesDialog(DialogPlatform& dialogs, Window* owner, double& bankRate,
+                     double& discountRate);
 
 }  // namespace nbx

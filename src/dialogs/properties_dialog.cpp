@@ -135,7 +135,7 @@ void PropertiesDialog::SelectSI() {
 void PropertiesDialog::EditConstants() {
     if (!property) return;
     EditConstantsDialog dialog(host()->AsWindow(), property);
-    dialog.DoModal();
+    dialog.DoModal(Dialogs());
     if (!dialog.modified) return;
     find.DropStaleMatch();
     LoadConstants();
@@ -156,12 +156,13 @@ void PropertiesDialog::ShowFoundRecords() {
 
 // ---------------------------------------------------------------- the calculator's side
 
-std::optional<double> RunConstants(Window* owner, RememberedRecords remembered) {
+std::optional<double> RunConstants(DialogPlatform& dialogs, Window* owner,
+                                   RememberedRecords remembered) {
     remembered.Prepare();
     PropertiesDialog dialog(owner, "Constants");
     dialog.property = remembered.property;
     dialog.remembered = &remembered;
-    if (dialog.DoModal() != kIdOk) return std::nullopt;
+    if (dialog.DoModal(dialogs) != kIdOk) return std::nullopt;
 
     std::optional<double> value;
     if (dialog.property) {

@@ -32,6 +32,7 @@ int MemoryOfResult(int result);
 
 // The Select Memory dialog titled title, showing the ten memories. Returns the chosen memory
 // 0 ... 9, or -1 when cancelled.
-int ShowSelectMemoryDialog(Window* owner, const char* title, const double memories[10]);
+int ShowSelectMemoryDialog(DialogPlatform& dialogs, Window* owner, const char* title,
+                           const double memories[10]);
 
 }  // namespace nbx

@@ -144,14 +144,15 @@ void UnitsConvertDialog::ShowFoundRecords() {
 
 // ---------------------------------------------------------------- the calculator's side
 
-UnitsConvertAnswer RunUnitsConvert(Window* owner, RememberedRecords remembered) {
+UnitsConvertAnswer RunUnitsConvert(DialogPlatform& dialogs, Window* owner,
+                                   RememberedRecords remembered) {
     using Action = UnitsConvertAnswer::Action;
     remembered.Prepare();
     UnitsConvertDialog dialog(owner);
     dialog.property = remembered.property;
     dialog.fromUnit = remembered.unit;
     dialog.remembered = &remembered;
-    if (dialog.DoModal() != kIdOk) return {};
+    if (dialog.DoModal(dialogs) != kIdOk) return {};
 
     remembered.property = dialog.property;
     if (!dialog.property) return {};

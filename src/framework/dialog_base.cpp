@@ -11,10 +11,11 @@ DialogBase::~DialogBase() {
     host_ = nullptr;
 }
 
-int DialogBase::DoModal() {
+int DialogBase::DoModal(DialogPlatform& dialogs) {
     if (templateId == 0 || !dialogTemplate) return -1;
     ended_ = false;
-    const int result = TheDialogPlatform().RunDialog(parent, *dialogTemplate, *this);
+    dialogs_ = &dialogs;
+    const int result = dialogs.RunDialog(parent, *dialogTemplate, *this);
     host_ = nullptr;
     return result;
 }

@@ -6,7 +6,6 @@ namespace nbx {
 
 namespace {
 Platform* current = nullptr;
-DialogPlatform* currentDialogs = nullptr;
 }  // namespace
 
 Platform& ThePlatform() {
@@ -15,14 +14,6 @@ Platform& ThePlatform() {
 
 void SetPlatform(Platform* platform) {
     current = platform;
-}
-
-DialogPlatform& TheDialogPlatform() {
-    return *currentDialogs;
-}
-
-void SetDialogPlatform(DialogPlatform* platform) {
-    currentDialogs = platform;
 }
 
 MenuItem WindowCloseItem() {

@@ -271,7 +271,7 @@ struct KeyStroke {
 };
 
 // Turns a key press into a command, or 0 to let it through.
-using KeyTranslator = int (*)(const KeyStroke& key);
+using KeyTranslator = std::function<int(const KeyStroke& key)>;
 
 class Platform {
 public:

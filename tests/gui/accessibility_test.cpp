@@ -34,9 +34,8 @@ class AccessibilityTest : public StartedQtCalculatorTest {
 protected:
     // Every button of both keypads against the face its key shows.
     void ExpectButtonsNamedByTheirFaces(const char* when) {
-        for (KeypadWindow* keypad :
-             {static_cast<KeypadWindow*>(theCalculator->mainKeypad.get()),
-              static_cast<KeypadWindow*>(theCalculator->functionKeypad.get())}) {
+        for (KeypadWindow* keypad : {static_cast<KeypadWindow*>(Calc()->mainKeypad.get()),
+                                     static_cast<KeypadWindow*>(Calc()->functionKeypad.get())}) {
             const int positions = keypad->PositionCount();
             ASSERT_GT(positions, 0);
             for (int i = 0; i < positions; ++i) {
@@ -58,7 +57,7 @@ protected:
         }
     }
 
-    QWidget* Display() const { return Widget(theCalculator->display->window()); }
+    QWidget* Display() const { return Widget(Calc()->display->window()); }
     void Key(char c) {
         QTest::keyClick(window->Client(), c);
         QApplication::processEvents();
@@ -77,10 +76,10 @@ TEST_F(AccessibilityTest, KeypadButtonsAreNamedByWhatTheyDo) {
 }
 
 TEST_F(AccessibilityTest, NamesFollowTheShiftAndTheMode) {
-    theCalculator->ExecuteCommand(kCmdShift, 0);
+    Calc()->ExecuteCommand(kCmdShift, 0);
     QApplication::processEvents();
     ExpectButtonsNamedByTheirFaces("shifted");
-    theCalculator->ExecuteCommand(kCmdShift, 0);
+    Calc()->ExecuteCommand(kCmdShift, 0);
 
     struct ModeCase {
         int command;
@@ -90,7 +89,7 @@ TEST_F(AccessibilityTest, NamesFollowTheShiftAndTheMode) {
          {ModeCase{kCmdModeBinary, "Binary"}, ModeCase{kCmdModeTime, "Time"},
           ModeCase{kCmdModeFinancial, "Financial"}, ModeCase{kCmdModeHexadecimal, "Hexadecimal"},
           ModeCase{kCmdModeDecimal, "Decimal again"}}) {
-        theCalculator->ExecuteCommand(m.command, 0);
+        Calc()->ExecuteCommand(m.command, 0);
         QApplication::processEvents();
         ExpectButtonsNamedByTheirFaces(m.name);
     }
@@ -108,16 +107,16 @@ TEST_F(AccessibilityTest, TheDisplayTellsWhatItShowsAfterEveryKey) {
                           {'.', "3."}, {'5', "3.5"}, {'=', "15.5"}, {'\b', "15.5"}};
     for (const Step& s : steps) {
         Key(s.key);
-        EXPECT_EQ(theCalculator->display->ShownText(), s.shown) << "after " << s.key;
+        EXPECT_EQ(Calc()->display->ShownText(), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Name), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.shown) << "after " << s.key;
     }
     // An error message is what the display shows, so it is what it tells.
-    theCalculator->ExecuteCommand(kCmdModeStatistics, 0);
-    theCalculator->ExecuteCommand(kCmdMean, 0);
+    Calc()->ExecuteCommand(kCmdModeStatistics, 0);
+    Calc()->ExecuteCommand(kCmdMean, 0);
     QApplication::processEvents();
     EXPECT_EQ(AccessibleText(display, QAccessible::Name), "No Data");
-    theCalculator->ExecuteCommand(kCmdAllClear, 0);
+    Calc()->ExecuteCommand(kCmdAllClear, 0);
     QApplication::processEvents();
     EXPECT_EQ(AccessibleText(display, QAccessible::Name), "0.");
 }

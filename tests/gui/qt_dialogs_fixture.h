@@ -19,10 +19,8 @@ protected:
         platform_ = std::make_unique<QtPlatform>();
         dialogs_ = std::make_unique<QtDialogPlatform>(*platform_);
         SetPlatform(platform_.get());
-        SetDialogPlatform(dialogs_.get());
     }
     void TearDown() override {
-        SetDialogPlatform(nullptr);
         SetPlatform(nullptr);
         dialogs_.reset();
         // Widgets whose windows went are deleted before the back-end goes.

@@ -281,4 +281,8 @@ int QtDialogPlatform::RunPropertySheet(Window* owner, const std::string& caption
     return sheet.Run(start);
 }
 
+Platform& QtDialogPlatform::WindowSystem() {
+    return platform_;
+}
+
 }  // namespace nbx

@@ -86,6 +86,7 @@ private:
 
 // Forwards the events of the widget that stands for a window to that window.
 class WindowWidget;
+class DialogPlatform;
 
 class QtWindow : public Window {
 public:
@@ -268,7 +269,7 @@ private:
     int modalDepth_ = 0;
     QtWindow* keyWindowPtr_ = nullptr;
     QtWindow::Life keyWindow_;
-    KeyTranslator translator_ = nullptr;
+    KeyTranslator translator_;
     std::unique_ptr<KeyFilter> keyFilter_;
     int waitCursors_ = 0;
     bool filterInstalled_ = false;
@@ -285,6 +286,6 @@ bool DisplayAvailable(std::string& why);
 
 // The program on Qt: the display check, the application object and the back-end, then run
 // (the calculator's start-up and event loop); returns the exit code.
-int RunQtProgram(int argc, char** argv, int (*run)());
+int RunQtProgram(int argc, char** argv, int (*run)(Platform& platform, DialogPlatform& dialogs));
 
 }  // namespace nbx

@@ -36,7 +36,7 @@ bool CancelOpenDialogs() {
 }
 
 // Runs request once no dialog is open, cancelling the open ones and trying again shortly.
-void WhenNoDialog(void (*request)(), QSocketNotifier* notifier) {
+void WhenNoDialog(const std::function<void()>& request, QSocketNotifier* notifier) {
     if (CancelOpenDialogs()) {
         // The pipe stays readable until it is read; without this the notifier would fire
         // again at once and keep the dialogs' loops from ever unwinding.
@@ -50,7 +50,8 @@ void WhenNoDialog(void (*request)(), QSocketNotifier* notifier) {
 
 }  // namespace
 
-void WatchShutdownRequests(int fd, void (*onReadable)(), void (*onSessionEnd)()) {
+void WatchShutdownRequests(int fd, std::function<void()> onReadable,
+                           std::function<void()> onSessionEnd) {
     if (!qApp) return;
     if (fd >= 0 && onReadable) {
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);

@@ -113,7 +113,7 @@ TEST_F(AboutDialogTest, ButtonsAndCloseBoxEndWithTheirResults) {
     for (const Case& c : cases) {
         dialogs.dialogScripts.push_back(c.user);
         AboutDialog dialog(mainWindow);
-        EXPECT_EQ(dialog.DoModal(), c.result) << c.what;
+        EXPECT_EQ(dialog.DoModal(dialogs), c.result) << c.what;
     }
 }
 
@@ -191,10 +191,10 @@ TEST_F(AboutDialogTest, AuthorsCloseBoxEndsWithOne) {
     for (auto user : std::vector<std::function<void(HeadlessDialog&)>>{
              [](HeadlessDialog& d) { d.Close(); }, [](HeadlessDialog& d) { d.Click(kIdOk); }}) {
         dialogs.dialogScripts.push_back(user);
-        EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(), 1);
+        EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(dialogs), 1);
     }
     dialogs.dialogScripts.push_back([](HeadlessDialog& d) { d.Click(kIdCancel); });
-    EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(), 2);
+    EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(dialogs), 2);
 }
 
 TEST_F(AboutDialogTest, SystemInformationShowsTheFactsAndOpensAnyNumberOfTimes) {
@@ -233,7 +233,7 @@ TEST_F(AboutDialogTest, SystemInformationKeepsUnavailableForFactsItCannotRead) {
         EXPECT_EQ(d.ItemText(101), "Unknown");
         for (int id : {102, 103, 107, 109}) EXPECT_EQ(d.ItemText(id), "Unavailable") << id;
     });
-    SystemInfoDialog(mainWindow).DoModal();
+    SystemInfoDialog(mainWindow).DoModal(dialogs);
 }
 
 // Every value field starts as "Unavailable" in the template itself.

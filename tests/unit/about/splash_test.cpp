@@ -69,7 +69,7 @@ TEST(DrawDoubledIconTest, PlaceholderHoldsTheWholeDrawing) {
 class SplashTest : public testing::CalculatorEnvironment {};
 
 TEST_F(SplashTest, ShowsVersionNoticeBannerAndIcon) {
-    DialogHost* host = ShowSplash();
+    DialogHost* host = ShowSplash(dialogs);
     ASSERT_NE(host, nullptr);
     ASSERT_EQ(dialogs.modeless.size(), 1u);
     HeadlessDialog& d = *dialogs.modeless.back();
@@ -86,9 +86,9 @@ TEST_F(SplashTest, ShowsVersionNoticeBannerAndIcon) {
     EXPECT_EQ(calls.back().kind, DrawCall::Icon);
     EXPECT_EQ(calls.back().resourceId, kProgramIcon);
 
-    CloseSplash(host);
+    CloseSplash(dialogs, host);
     EXPECT_TRUE(dialogs.modeless.empty());
-    CloseSplash(nullptr);
+    CloseSplash(dialogs, nullptr);
 }
 
 TEST_F(SplashTest, StartUpShowsTheSplashAndClosesItOnceTheWindowIsUp) {
@@ -107,19 +107,19 @@ TEST_F(SplashTest, StartUpShowsTheSplashAndClosesItOnceTheWindowIsUp) {
 
 TEST_F(SplashTest, SplashEndsWithTheButtonsId) {
     for (int id : {kIdOk, kIdCancel}) {
-        ShowSplash();
+        ShowSplash(dialogs);
         HeadlessDialog& d = *dialogs.modeless.back();
         d.handler.OnCommand(d, id, kNotifyClicked);
         EXPECT_TRUE(d.ended);
         EXPECT_EQ(d.result, id);
-        CloseSplash(&d);
+        CloseSplash(dialogs, &d);
     }
-    ShowSplash();
+    ShowSplash(dialogs);
     HeadlessDialog& d = *dialogs.modeless.back();
     d.Close();
     EXPECT_TRUE(d.ended);
     EXPECT_EQ(d.result, kIdCancel);
-    CloseSplash(&d);
+    CloseSplash(dialogs, &d);
 }
 
 }  // namespace

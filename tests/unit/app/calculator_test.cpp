@@ -508,8 +508,8 @@ TEST_F(CalculatorTest, ClosingWithAPendingSumStoresTheResult) {
     RecordReader r(bytes.data(), bytes.size());
     EXPECT_EQ(r.GetInt32(0), 1);
     EXPECT_DOUBLE_EQ(r.GetDouble(40), 5.0);
-    EXPECT_EQ(theCalculator, nullptr);
-    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
+    EXPECT_EQ(app->MainWindow(), nullptr);
     EXPECT_TRUE(platform.quit);
 }
 
@@ -525,7 +525,7 @@ TEST_F(CalculatorTest, FileCloseClosesLikeTheCloseBox) {
     Keys("7*6=");
     Key(kCmdClose);
     platform.ProcessPosted();
-    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
     mainWindow = nullptr;
     const auto bytes = ReadFile(WorkPath("default.dat"));
     ASSERT_EQ(bytes.size(), 48u);

@@ -416,7 +416,7 @@ TEST_F(Dispatch, DialogCommandsWithoutTheirDialogChangeNothing) {
 TEST_F(Dispatch, CloseEndsTheProgramThroughTheWindow) {
     EXPECT_TRUE(calc->ExecuteCommand(kCmdClose, 0));
     platform.ProcessPosted();
-    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
     mainWindow = nullptr;  // already gone
     calc = nullptr;
 }

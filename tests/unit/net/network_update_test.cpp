@@ -625,14 +625,14 @@ TEST_F(AutomaticUpdateTest, CloseOrSignalDuringAFetchEndsItAtOnce) {
         ASSERT_TRUE(server.WaitForRequest());
         const auto start = Clock::now();
         if (bySignal) {
-            RequestOrderlyShutdown();
+            RequestOrderlyShutdown(*app);
             platform.ProcessPosted();
             mainWindow = nullptr;
             calc = nullptr;
         } else {
             Close();
         }
-        EXPECT_EQ(theCalculator, nullptr);
+        EXPECT_EQ(app->TheCalculator(), nullptr);
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kDefaultNetworkTimeoutMs / 2));
         platform.ProcessPosted();
         EXPECT_TRUE(platform.boxes.empty());

@@ -39,14 +39,8 @@ public:
 
 class FrameworkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetPlatform(&platform);
-        SetDialogPlatform(&dialogs);
-    }
-    void TearDown() override {
-        SetPlatform(nullptr);
-        SetDialogPlatform(nullptr);
-    }
+    void SetUp() override { SetPlatform(&platform); }
+    void TearDown() override { SetPlatform(nullptr); }
     CarelessPicker platform;
     HeadlessDialogPlatform dialogs{platform};
 };
@@ -101,7 +95,7 @@ TEST_F(FrameworkTest, OkAnsweringFourKeepsTheDialogOpenAnyOtherAnswerEndsIt) {
                 d.Click(1);
             }
         });
-        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.DoModal(dialogs), c.result);
         EXPECT_EQ(dialog.oks, c.clicks);
         EXPECT_EQ(dialog.cancels, 0);
         EXPECT_EQ(dialog.inits, 1);
@@ -120,7 +114,7 @@ TEST_F(FrameworkTest, EscapeCloseBoxAndCancelCallOnCancelAndEndWithTwo) {
         SCOPED_TRACE(i);
         ProbeDialog dialog(&kPlain, nullptr);
         dialogs.dialogScripts.push_back(users[i]);
-        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(dialog.DoModal(dialogs), 2);
         EXPECT_EQ(dialog.cancels, 1);
         EXPECT_EQ(dialog.oks, 0);
     }
@@ -135,7 +129,7 @@ TEST_F(FrameworkTest, DialogSeesItsWindowFromInitUntilDestroyAndIgnoresInputAfte
         d.Click(1);  // the dialog is closing: dropped
         d.Close();
     });
-    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.DoModal(dialogs), 1);
     EXPECT_NE(dialog.hwndAtInit, nullptr);
     EXPECT_EQ(dialog.oks, 1);
     EXPECT_EQ(dialog.cancels, 0);
@@ -150,7 +144,7 @@ TEST_F(FrameworkTest, OkWithAnotherNotificationThanAClickIsNotOk) {
         EXPECT_FALSE(d.ended);
         d.Click(1);
     });
-    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.DoModal(dialogs), 1);
     EXPECT_EQ(dialog.oks, 1);
 }
 
@@ -158,8 +152,8 @@ TEST_F(FrameworkTest, NoTemplateFailsAtOnceWithoutShowingAnything) {
     const DialogTemplate zero{0, "Zero", {}};
     ProbeDialog none(nullptr, nullptr);
     ProbeDialog zeroId(&zero, nullptr);
-    EXPECT_EQ(none.DoModal(), -1);
-    EXPECT_EQ(zeroId.DoModal(), -1);
+    EXPECT_EQ(none.DoModal(dialogs), -1);
+    EXPECT_EQ(zeroId.DoModal(dialogs), -1);
     EXPECT_EQ(none.inits + zeroId.inits, 0);
     EXPECT_TRUE(dialogs.opened.empty());
 }
@@ -289,7 +283,7 @@ TEST_F(FrameworkTest, CreateOverItemCoversThePlaceholderOrCreatesNothing) {
         EXPECT_EQ(swatch.window(), nullptr);
     });
     ProbeDialog dialog(&kPlain, nullptr);
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
 }
 
 }  // namespace

@@ -35,13 +35,11 @@ public:
         setenv("XDG_DATA_HOME", dir_.c_str(), 1);
         SetSettingsFolderForTesting("");
         if (chdir(dir_.c_str()) != 0) std::abort();
-        SetPlatform(&platform);
         main = application.Start();
         calc = application.TheCalculator();
     }
     ~Session() {
         platform.CloseWindow(main);
-        SetPlatform(nullptr);
         CloseSettingsKey();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

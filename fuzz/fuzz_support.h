@@ -87,13 +87,9 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 // default answer; file dialogs are cancelled.
 class HeadlessSession {
 public:
-    HeadlessSession() : dialogs_(platform_), application_(platform_, dialogs_) {
-        ScratchFolder();
-        SetPlatform(&platform_);
-    }
+    HeadlessSession() : dialogs_(platform_), application_(platform_, dialogs_) { ScratchFolder(); }
     ~HeadlessSession() {
         Close();
-        SetPlatform(nullptr);
         CloseSettingsKey();
     }
     HeadlessSession(const HeadlessSession&) = delete;

@@ -32,7 +32,7 @@ void AboutDialog::OnInitDialog() {
     host()->SetItemText(kNoticeLine, kCopyrightNotice);
     host()->SetItemText(kSecondNoticeLine, kLicenceNotice);
     host()->SetTitle("About...");
-    icon_.CreateOverItem(kDoubledIconItem, *host());
+    icon_.CreateOverItem(WindowSystem(), kDoubledIconItem, *host());
 }
 
 bool AboutDialog::HandleMessage(DialogMessage message, int id, int notification) {

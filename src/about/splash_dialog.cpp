@@ -27,7 +27,7 @@ void SplashDialog::OnInitDialog() {
     host()->SetItemText(kVersionLine,
                         std::string(kAboutProductName) + "   Version " + kAboutVersion);
     host()->SetItemText(kNoticeLine, kCopyrightNotice);
-    icon_.CreateOverItem(kDoubledIconItem, *host());
+    icon_.CreateOverItem(WindowSystem(), kDoubledIconItem, *host());
 }
 
 void SplashDialog::OnDestroy() {
@@ -35,7 +35,7 @@ void SplashDialog::OnDestroy() {
 }
 
 DialogHost* ShowSplash(DialogPlatform& dialogs) {
-    return dialogs.CreateModeless(kTemplate105, TheSplash());
+    return TheSplash().ShowModeless(dialogs);
 }
 
 void CloseSplash(DialogPlatform& dialogs, DialogHost* splash) {

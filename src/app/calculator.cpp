@@ -299,13 +299,14 @@ void Calculator::Start(Window* window) {
         ApplyModeDefaults();
     }
 
-    display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
+    display->Create(platform_, nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
     unreadFiles_.clear();
     const std::string tapePath = TapePath();
     const Tape::ReadResult tapeRead = tape->Load(tapePath);
     if (tape->Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
-    statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
+    statusLine->Create(platform_, nullptr, 0, 0, 20, 180, 14, display->window(),
+                       kStatusLineWindowId);
     statusLine->SetTip("What the calculator is set to; " + ShortcutText(kCmdHistoryTape) +
                        " shows the history tape");
     tapePanel->Bind(tape.get(), [this](int index) { return RecallTapeLine(index); });
@@ -323,8 +324,8 @@ void Calculator::Start(Window* window) {
         unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine.stack->StartLoad()));
     }
 
-    mainKeypad->Create(mainWindow);
-    functionKeypad->Create(mainWindow);
+    mainKeypad->Create(platform_, mainWindow);
+    functionKeypad->Create(platform_, mainWindow);
     UseCtrlCChoice();
 
     ArrayShapeChanged(engine.stack->dims);
@@ -526,7 +527,7 @@ void Calculator::OnTimer(int id) {
             static_cast<int32_t>(static_cast<uint32_t>(settings.updateIntervalDays) * 86400u);
         if (elapsed > interval) {
             settings.lastUpdateTime = static_cast<int32_t>(now);
-            if (!networkUpdate) networkUpdate = std::make_unique<NetworkUpdater>();
+            if (!networkUpdate) networkUpdate = std::make_unique<NetworkUpdater>(platform_);
             networkUpdate->Start(mainWindow, std::string_view(settings.updateUrl,
                                                               strnlen(settings.updateUrl,
                                                                       sizeof settings.updateUrl)));

@@ -45,7 +45,7 @@ void Calculator::About() {
 }
 
 void Calculator::Help() {
-    ShowHelp(mainWindow,
+    ShowHelp(platform_, mainWindow,
              std::string_view(settings.browserPath,
                               strnlen(settings.browserPath, sizeof settings.browserPath)));
 }
@@ -92,19 +92,19 @@ void Calculator::Constants() {
 }
 
 void Calculator::LoadProperties() {
-    LoadPropertiesFile(mainWindow);
+    LoadPropertiesFile(platform_, mainWindow);
 }
 
 void Calculator::SaveProperties() {
-    SavePropertiesFile(mainWindow);
+    SavePropertiesFile(platform_, mainWindow);
 }
 
 bool Calculator::LoadData() {
-    return ShowLoadDataDialog(mainWindow, *engine.stack);
+    return ShowLoadDataDialog(platform_, mainWindow, *engine.stack);
 }
 
 void Calculator::SaveData() {
-    ShowSaveDataDialog(mainWindow, *engine.stack);
+    ShowSaveDataDialog(platform_, mainWindow, *engine.stack);
 }
 
 // ---------------------------------------------------------------- the engine's clock

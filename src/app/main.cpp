@@ -12,7 +12,8 @@ namespace {
 int RunWithOrderlyShutdown(nbx::Platform& platform, nbx::DialogPlatform& dialogs) {
     nbx::Application application(platform, dialogs);
     nbx::WatchShutdownRequests(
-        nbx::InstallShutdownSignals(), [&application] { nbx::HandleShutdownSignals(application); },
+        platform, nbx::InstallShutdownSignals(),
+        [&application] { nbx::HandleShutdownSignals(application); },
         [&application] { nbx::RequestOrderlyShutdown(application); });
     const int code = application.Run();
     nbx::RemoveShutdownSignals();

@@ -66,7 +66,7 @@ bool RunOptionsSheet(Calculator& calculator, DialogPlatform& dialogs) {
         page->startPage = &calculator.startPageTitle;
         if (start < 0 && page->title && calculator.startPageTitle == page->title)
             start = static_cast<int>(pages.size());
-        pages.push_back(page->Descriptor());
+        pages.push_back(page->Descriptor(dialogs.WindowSystem()));
     }
     return dialogs.RunPropertySheet(calculator.mainWindow, "Options", kMainIconId, pages,
                                     start < 0 ? 0 : start) == 1;

@@ -69,7 +69,7 @@ void Calculator::PlaceTapePanel(const Rect& area) {
         return;
     }
     if (!tapePanel->window()) {
-        tapePanel->Create(kTapePanelName, kStyleInput, area.left, area.top, area.Width(),
+        tapePanel->Create(platform_, kTapePanelName, kStyleInput, area.left, area.top, area.Width(),
                           area.Height(), mainWindow, kTapePanelWindowId);
         if (!tapePanel->window()) return;
     }

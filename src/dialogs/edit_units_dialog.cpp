@@ -141,8 +141,8 @@ void EditUnitsDialog::FactorLeft() {
     const double factor = ParseFieldNumber(text);
     if (factor == 0.0) {
         // Every conversion divides by the factor.
-        ThePlatform().MessageBox(host()->AsWindow(), "Invalid value for factor", "Sorry",
-                                 kMbOk | kMbIconExclamation);
+        WindowSystem().MessageBox(host()->AsWindow(), "Invalid value for factor", "Sorry",
+                                  kMbOk | kMbIconExclamation);
         host()->SetItemText(kFactor, "1.0");
     } else {
         unit->factor = factor;

@@ -42,9 +42,9 @@ int FinancialRatesDialog::OnOK() {
     bankRate = ReadRate(*host(), kBankField);
     discountRate = ReadRate(*host(), kDiscountField);
     if (UsableRate(bankRate) && UsableRate(discountRate)) return kIdOk;
-    const int answer =
-        ThePlatform().MessageBox(host()->AsWindow(), "Bank/Discount Rate must be greater than zero",
-                                 "Input Error", kMbRetryCancel | kMbIconExclamation);
+    const int answer = WindowSystem().MessageBox(
+        host()->AsWindow(), "Bank/Discount Rate must be greater than zero", "Input Error",
+        kMbRetryCancel | kMbIconExclamation);
     // Retry goes back to the fields as typed.
     return answer == kIdRetry ? kStayOpen : kIdCancel;
 }

@@ -30,10 +30,10 @@ bool PropertyPickerDialog::OnCommand(int id, int notification) {
                 FindNext();
                 return true;
             case kSave:
-                SavePropertiesFile(host()->AsWindow());
+                SavePropertiesFile(WindowSystem(), host()->AsWindow());
                 return true;
             case kLoad:
-                LoadPropertiesFile(host()->AsWindow());
+                LoadPropertiesFile(WindowSystem(), host()->AsWindow());
                 Fill();
                 return true;
             default:
@@ -74,7 +74,7 @@ void PropertyPickerDialog::Find() {
     if (MatchShown()) {
         ShowMatch();
     } else {
-        ThePlatform().MessageBox(host()->AsWindow(), notFound_, "Sorry", kMbOk);
+        WindowSystem().MessageBox(host()->AsWindow(), notFound_, "Sorry", kMbOk);
     }
 }
 
@@ -84,7 +84,7 @@ void PropertyPickerDialog::FindNext() {
         ShowMatch();
         return;
     }
-    ThePlatform().MessageBox(host()->AsWindow(), "Finished search", "Find", kMbOk);
+    WindowSystem().MessageBox(host()->AsWindow(), "Finished search", "Find", kMbOk);
     host()->EnableItem(kFindNext, false);
 }
 

@@ -61,9 +61,9 @@ void DisplayPage::Attach(DialogHost& page) {
     cellSwatch.colour = d.cellColour;
     backgroundSwatch.colour = d.backgroundColour;
     gridSwatch.colour = d.gridColour;
-    cellSwatch.CreateOverItem(kCellsSwatch, page);
-    backgroundSwatch.CreateOverItem(kBackgroundSwatch, page);
-    gridSwatch.CreateOverItem(kGridSwatch, page);
+    cellSwatch.CreateOverItem(WindowSystem(), kCellsSwatch, page);
+    backgroundSwatch.CreateOverItem(WindowSystem(), kBackgroundSwatch, page);
+    gridSwatch.CreateOverItem(WindowSystem(), kGridSwatch, page);
 
     displayLogFont = d.displayLogFont;
     cellTextColour = d.cellTextColour;

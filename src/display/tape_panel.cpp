@@ -112,9 +112,9 @@ void TapePanel::OnCreate() {
     window()->SetBackgroundColour(look_.Background());
     const Rect client = window()->ClientRect();
     scrollBar_ =
-        ThePlatform().CreateWindow(WindowKind::ScrollBar, window(), kTapeScrollId,
-                                   {client.right - kScrollBarWidth, 0, client.right, client.bottom},
-                                   kStyleVisible | kStyleVertical, "");
+        platform().CreateWindow(WindowKind::ScrollBar, window(), kTapeScrollId,
+                                {client.right - kScrollBarWidth, 0, client.right, client.bottom},
+                                kStyleVisible | kStyleVertical, "");
     synced_ = false;
     Sync();
     Publish();
@@ -198,7 +198,7 @@ void TapePanel::ShowContextMenu(int x, int y) {
         {"", 0, true, {}},
         {"C&lear Tape", kTapeClear, Count() > 0, {}},
     };
-    const int command = ThePlatform().TrackPopupMenu(window(), items, x, y);
+    const int command = platform().TrackPopupMenu(window(), items, x, y);
     if (command != 0) OnCommand(command, 0);
 }
 
@@ -209,8 +209,8 @@ bool TapePanel::OnCommand(int id, intptr_t) {
             if (!tape_ || selected_ < 0 || selected_ >= Count()) return true;
             const std::string_view text =
                 id == kTapeCopyLine ? tape_->Line(selected_) : tape_->Result(selected_);
-            if (text.empty() || !ThePlatform().SetClipboardText(std::string(text))) {
-                ThePlatform().Beep(kMbIconInformation);
+            if (text.empty() || !platform().SetClipboardText(std::string(text))) {
+                platform().Beep(kMbIconInformation);
             }
             return true;
         }
@@ -220,8 +220,8 @@ bool TapePanel::OnCommand(int id, intptr_t) {
             char text[96];
             std::snprintf(text, sizeof text, "Clear the history tape? Its %d line%s will be lost.",
                           Count(), Count() == 1 ? "" : "s");
-            if (ThePlatform().MessageBox(window(), text, "Warning",
-                                         kMbYesNo | kMbIconExclamation) != kIdYes) {
+            if (platform().MessageBox(window(), text, "Warning", kMbYesNo | kMbIconExclamation) !=
+                kIdYes) {
                 return true;
             }
             tape_->Clear();
@@ -235,7 +235,7 @@ bool TapePanel::OnCommand(int id, intptr_t) {
 
 bool TapePanel::RecallSelected() {
     if (selected_ >= 0 && recall_ && recall_(selected_)) return true;
-    ThePlatform().Beep(kMbIconInformation);
+    platform().Beep(kMbIconInformation);
     return false;
 }
 

@@ -20,6 +20,13 @@ int DialogBase::DoModal(DialogPlatform& dialogs) {
     return result;
 }
 
+DialogHost* DialogBase::ShowModeless(DialogPlatform& dialogs) {
+    if (templateId == 0 || !dialogTemplate) return nullptr;
+    ended_ = false;
+    dialogs_ = &dialogs;
+    return dialogs.CreateModeless(*dialogTemplate, *this);
+}
+
 void DialogBase::EndDialogWith(int result) {
     if (host_) host_->End(result);
     host_ = nullptr;

@@ -28,6 +28,9 @@ public:
     // Runs the dialog modally on dialogs; the value given to EndDialogWith, or -1 at once when
     // there is no template or it cannot be shown.
     int DoModal(DialogPlatform& dialogs);
+    // Shows the dialog without a modal loop on dialogs (the splash), until the platform's
+    // DestroyModeless; null when it cannot be shown.
+    DialogHost* ShowModeless(DialogPlatform& dialogs);
     // Ends the run with result; the host becomes null and later input is ignored.
     void EndDialogWith(int result);
 
@@ -45,7 +48,7 @@ public:
 
     // The running dialog; null before OnInitDialog and after EndDialogWith.
     DialogHost* host() const { return host_; }
-    // While DoModal runs: the dialogs it runs on (for the dialogs this one opens), and their
+    // While DoModal or ShowModeless runs: the dialogs it runs on (for the dialogs this one opens), and their
     // window system (for message boxes and pickers).
     DialogPlatform& Dialogs() const { return *dialogs_; }
     Platform& WindowSystem() const { return dialogs_->WindowSystem(); }

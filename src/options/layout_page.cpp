@@ -26,7 +26,7 @@ void LayoutPage::Attach(DialogHost& page) {
     page.CheckItem(kHistoryTape, view->tapeShown != 0);
     page.CheckItem(kCtrlCCopies, view->ctrlCCopies != 0);
     bodySwatch.colour = c.bodyColour;
-    bodySwatch.CreateOverItem(kBodyColour, page);
+    bodySwatch.CreateOverItem(WindowSystem(), kBodyColour, page);
 }
 
 void LayoutPage::OnDestroy() {

@@ -100,8 +100,8 @@ int ModePage::OnApply() {
         if (page.IsChecked(kModeButtons[m])) mode = m;
     const int32_t base = ItemUnsigned(kBaseField);
     if (base < 3 || base > 36) {
-        const int answer = ThePlatform().MessageBox(page.AsWindow(), kBaseMessage, "Input Error",
-                                                    kMbRetryCancel | kMbIconExclamation);
+        const int answer = WindowSystem().MessageBox(page.AsWindow(), kBaseMessage, "Input Error",
+                                                     kMbRetryCancel | kMbIconExclamation);
         if (answer == kIdRetry) return kApplyRetry;
     } else {
         c.SetNumberMode(mode, base);
@@ -123,8 +123,8 @@ int ModePage::OnApply() {
         if (c.View()) c.View()->ArrayShapeChanged(c.stack->dims);
     } else {
         const std::string text = NotEnoughMemoryText(dims[0], dims[1]);
-        ThePlatform().MessageBox(page.AsWindow(), text.c_str(), "Sorry",
-                                 kMbOk | kMbIconExclamation);
+        WindowSystem().MessageBox(page.AsWindow(), text.c_str(), "Sorry",
+                                  kMbOk | kMbIconExclamation);
         ShowDimensions();
     }
     // 7.

@@ -1,20 +1,6 @@
 #include "platform/platform.h"
 
-#include "platform/dialog.h"
-
 namespace nbx {
-
-namespace {
-Platform* current = nullptr;
-}  // namespace
-
-Platform& ThePlatform() {
-    return *current;
-}
-
-void SetPlatform(Platform* platform) {
-    current = platform;
-}
 
 MenuItem WindowCloseItem() {
     return {"C&lose", kWindowCloseCommand, true, {}};

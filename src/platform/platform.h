@@ -330,8 +330,4 @@ public:
     virtual void SetKeyTranslator(Window* mainWindow, KeyTranslator translator) = 0;
 };
 
-// The back-end in use; set once at start-up (or by a test fixture).
-Platform& ThePlatform();
-void SetPlatform(Platform* platform);
-
 }  // namespace nbx

@@ -51,7 +51,6 @@ protected:
     std::vector<Face> HeadlessFaces() {
         HeadlessPlatform headless;
         HeadlessDialogPlatform dialogs(headless);
-        SetPlatform(&headless);
         Application application(headless, dialogs);
         Window* main = application.Start();
         std::vector<Face> faces;
@@ -59,7 +58,6 @@ protected:
             if (b->parent == main) faces.push_back({b->text, b->rect, b->visible});
         }
         headless.CloseWindow(main);
-        SetPlatform(nullptr);
         std::remove("default.dat");
         std::filesystem::remove_all(config.Path() + "/Ondrel");
         CloseSettingsKey();

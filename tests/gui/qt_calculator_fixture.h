@@ -39,7 +39,6 @@ protected:
     void StartQt() {
         qt = std::make_unique<QtPlatform>();
         qtDialogs = std::make_unique<QtDialogPlatform>(*qt);
-        SetPlatform(qt.get());
         app = std::make_unique<Application>(*qt, *qtDialogs);
         window = static_cast<QtWindow*>(app->Start());
         ASSERT_NE(window, nullptr);
@@ -52,7 +51,6 @@ protected:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.reset();
-        SetPlatform(nullptr);
         qtDialogs.reset();
         qt.reset();
     }

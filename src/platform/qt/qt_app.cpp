@@ -160,11 +160,9 @@ int RunQtProgram(int argc, char** argv, int (*run)(Platform& platform, DialogPla
     {
         QtPlatform platform;
         QtDialogPlatform dialogs(platform);
-        SetPlatform(&platform);
         code = run(platform, dialogs);
         // Widgets whose windows went during shutdown are deleted before the back-end goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetPlatform(nullptr);
     }
     return code;
 }

@@ -6,12 +6,14 @@
 
 namespace nbx {
 
+class Platform;
+
 // Call once the QApplication exists. onReadable runs from the event loop whenever fd (when
 // >= 0) has data; onSessionEnd when the session manager asks the program to save its state
 // and again just before the event loop ends, should the program still be open then. Neither
 // runs while a modal dialog or a pop-up menu is open: those are cancelled first, as Escape
 // would, and the request is delivered once they have gone.
-void WatchShutdownRequests(int fd, std::function<void()> onReadable,
+void WatchShutdownRequests(Platform& platform, int fd, std::function<void()> onReadable,
                            std::function<void()> onSessionEnd);
 
 }  // namespace nbx

@@ -15,10 +15,8 @@ namespace {
 
 TEST(DrawDoubledIconTest, ShadowFrameAndDoubledIcon) {
     HeadlessPlatform platform;  // 32-pixel icons
-    SetPlatform(&platform);
     RecordingPainter painter({0, 0, 200, 200});
-    DrawDoubledIcon(&painter, 10, 75, kProgramIcon);
-    SetPlatform(nullptr);
+    DrawDoubledIcon(&painter, 10, 75, kProgramIcon, platform.SystemIconSize());
 
     ASSERT_EQ(painter.calls.size(), 7u);
     const auto& c = painter.calls;
@@ -45,11 +43,9 @@ TEST(DrawDoubledIconTest, ShadowFrameAndDoubledIcon) {
 
 TEST(DrawDoubledIconTest, NothingWithoutPainterOrIcon) {
     HeadlessPlatform platform;
-    SetPlatform(&platform);
     RecordingPainter painter({0, 0, 200, 200});
-    DrawDoubledIcon(&painter, 0, 0, 0);
-    DrawDoubledIcon(nullptr, 0, 0, kProgramIcon);
-    SetPlatform(nullptr);
+    DrawDoubledIcon(&painter, 0, 0, 0, 32);
+    DrawDoubledIcon(nullptr, 0, 0, kProgramIcon, 32);
     EXPECT_TRUE(painter.calls.empty());
 }
 

@@ -152,17 +152,15 @@ TEST(ReplyTextTest, AnyBytesGiveATextThatFits) {
 class NetworkUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPlatform(&platform);
         owner = platform.CreateWindow(WindowKind::Main, nullptr, 0, {0, 0, 200, 200}, 0, "owner");
         SetNetworkTimeout(kTestDeadlineMs);
-        updater = std::make_unique<NetworkUpdater>();
+        updater = std::make_unique<NetworkUpdater>(platform);
     }
     void TearDown() override {
         updater.reset();
         SetNetworkTimeout(0);
         SetNetworkPortForTesting(0);
         SetHostLookupForTesting(nullptr);
-        SetPlatform(nullptr);
     }
 
     // Starts a fetch and runs the event loop until it has reported; the time it took.

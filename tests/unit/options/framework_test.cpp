@@ -39,8 +39,8 @@ public:
 
 class FrameworkTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetPlatform(&platform); }
-    void TearDown() override { SetPlatform(nullptr); }
+    void SetUp() override {}
+    void TearDown() override {}
     CarelessPicker platform;
     HeadlessDialogPlatform dialogs{platform};
 };
@@ -181,7 +181,8 @@ TEST_F(FrameworkTest, SheetOpensOnTheLastShownPageAndApplyIsEnabledOnceAPageShow
     ProbePage first("First", 1), second("Second", 1), third("Third", 1);
     std::string startPageTitle = "Mode";
     for (ProbePage* page : {&first, &second, &third}) page->startPage = &startPageTitle;
-    std::vector<SheetPage> pages{first.Descriptor(), second.Descriptor(), third.Descriptor()};
+    std::vector<SheetPage> pages{first.Descriptor(platform), second.Descriptor(platform),
+                                 third.Descriptor(platform)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
         EXPECT_TRUE(s.applyEnabled);
         EXPECT_EQ(startPageTitle, "First");
@@ -203,7 +204,8 @@ TEST_F(FrameworkTest, SheetOpensOnTheLastShownPageAndApplyIsEnabledOnceAPageShow
 
 TEST_F(FrameworkTest, APageRefusingToApplyKeepsTheSheetOpenOnIt) {
     ProbePage first("First", 1), refusing("Refusing", 4), third("Third", 1);
-    std::vector<SheetPage> pages{first.Descriptor(), refusing.Descriptor(), third.Descriptor()};
+    std::vector<SheetPage> pages{first.Descriptor(platform), refusing.Descriptor(platform),
+                                 third.Descriptor(platform)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
         s.ShowPage(1);
         s.ShowPage(2);
@@ -225,15 +227,15 @@ TEST_F(FrameworkTest, APageRefusingToApplyKeepsTheSheetOpenOnIt) {
 
 TEST_F(FrameworkTest, PickFontStoresTheChoiceOnOkAndTheColourOnlyWhenOffered) {
     ProbePage page("Fonts", 1);
-    std::vector<SheetPage> pages{page.Descriptor()};
+    // The page's pickers are those of the window system it is put in the sheet with.
+    HeadlessPlatform plain;
+    plain.fontAnswer = [](LogFont& f, Colour* c) {
+        f = LogFont::Make(-30, 700, "Chosen");
+        if (c) *c = 0x00FF00;
+        return true;
+    };
+    std::vector<SheetPage> pages{page.Descriptor(plain)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet&) {
-        HeadlessPlatform plain;
-        SetPlatform(&plain);
-        plain.fontAnswer = [](LogFont& f, Colour* c) {
-            f = LogFont::Make(-30, 700, "Chosen");
-            if (c) *c = 0x00FF00;
-            return true;
-        };
         LogFont font = LogFont::Make(-12, 400, "Start");
         Colour colour = 0x0000FF;
         EXPECT_EQ(page.PickFont(font, colour, kCfScreenFonts | kCfEffects), 1);
@@ -243,14 +245,13 @@ TEST_F(FrameworkTest, PickFontStoresTheChoiceOnOkAndTheColourOnlyWhenOffered) {
         EXPECT_EQ(page.PickFont(font, colour, kCfScreenFonts), 1);
         EXPECT_EQ(colour, 0x0000FFu);
         EXPECT_EQ(plain.fontDialogs, 2);
-        SetPlatform(&platform);
     });
     dialogs.RunPropertySheet(nullptr, "Sheet", 2, pages, 0);
 }
 
 TEST_F(FrameworkTest, CancellingTheFontPickerRestoresTheFontExactly) {
     ProbePage page("Fonts", 1);
-    std::vector<SheetPage> pages{page.Descriptor()};
+    std::vector<SheetPage> pages{page.Descriptor(platform)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet&) {
         LogFont font = LogFont::Make(-17, 400, "Arial");
         font.italic = 1;
@@ -269,7 +270,7 @@ TEST_F(FrameworkTest, CancellingTheFontPickerRestoresTheFontExactly) {
 TEST_F(FrameworkTest, CreateOverItemCoversThePlaceholderOrCreatesNothing) {
     ColourSwatch swatch, missing;
     dialogs.dialogScripts.push_back([&](HeadlessDialog& d) {
-        Window* w = swatch.CreateOverItem(11, d);
+        Window* w = swatch.CreateOverItem(platform, 11, d);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(swatch.window(), w);
         EXPECT_EQ(w->Parent(), d.AsWindow());
@@ -277,7 +278,7 @@ TEST_F(FrameworkTest, CreateOverItemCoversThePlaceholderOrCreatesNothing) {
         EXPECT_TRUE(w->IsVisible());
         EXPECT_EQ(w->WindowRect(), d.ItemRect(11));
         EXPECT_EQ(w->Text(), "");
-        EXPECT_EQ(missing.CreateOverItem(999, d), nullptr);
+        EXPECT_EQ(missing.CreateOverItem(platform, 999, d), nullptr);
         EXPECT_EQ(missing.window(), nullptr);
         swatch.Destroy();
         EXPECT_EQ(swatch.window(), nullptr);

@@ -43,12 +43,10 @@ protected:
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
         ASSERT_EQ(chdir(work.Path().c_str()), 0);
-        SetPlatform(&platform);
     }
 
     void TearDown() override {
         Close();
-        SetPlatform(nullptr);
         CloseSettingsKey();
         if (hadConfig_) {
             setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);

@@ -130,15 +130,19 @@ Calculator::Calculator(Platform& platform, DialogPlatform& dialogs)
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
 
-// Reverse construction order; the stack writes the data file, the display and keypads
-// their records.
-Calculator::~Calculator() {
+void Calculator::Stop() {
     // A fetch still running ends at once and shows nothing.
     networkUpdate.reset();
-    if (mainWindow) {
-        if (idleTimerId) mainWindow->KillTimer(idleTimerId);
-        if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
-    }
+    if (!mainWindow) return;
+    if (idleTimerId) mainWindow->KillTimer(idleTimerId);
+    idleTimerId = 0;
+    if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
+    engine.stopwatchTimerId = 0;
+}
+
+// Reverse construction order.
+Calculator::~Calculator() {
+    networkUpdate.reset();
     tapePanel.reset();
     tapeRecorder.reset();
     tape.reset();

@@ -86,6 +86,9 @@ public:
     // and the display's and keypads' records (which their destructors then leave alone).
     // Returns what could not be written; empty when everything was. May be run again.
     std::vector<SaveFailure> SaveSettings();
+    // The end of the session, after the closing save: a running network update ends at once
+    // and shows nothing, and the main window's timers stop. The destructor then only frees.
+    void Stop();
     // Files that were there at the start but could not be read (the data file, the tape):
     // what, where and why, as for the closing save. Each is left exactly as it is.
     const std::vector<UnreadFile>& UnreadFiles() const { return unreadFiles_; }

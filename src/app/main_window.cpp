@@ -172,6 +172,7 @@ void Application::Shutdown() {
     int exitCode = 0;
     if (calculator_) {
         exitCode = SaveBeforeClosing(*calculator_);
+        calculator_->Stop();
         // Cleared first, so that nothing reached while it tears down finds it half gone.
         std::unique_ptr<Calculator> calculator = std::move(calculator_);
         calculator.reset();

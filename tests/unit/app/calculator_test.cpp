@@ -313,6 +313,22 @@ TEST_F(CalculatorTest, IdleTimerMinimisesAfterThePeriodWhenAutoPowerOff) {
     EXPECT_TRUE(platform.timers.empty());
 }
 
+// The end of the session stops both of the main window's timers before anything is freed.
+TEST_F(CalculatorTest, StopEndsTheIdleTimerAndTheStopwatchTick) {
+    calc->settings.autoPowerOff = 1;
+    mainWindow->handler->OnInputActivity();
+    Key(kCmdStopwatchStart);
+    ASSERT_EQ(calc->idleTimerId, kIdleTimer);
+    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    ASSERT_EQ(platform.timers.size(), 2u);
+    calc->Stop();
+    EXPECT_TRUE(platform.timers.empty());
+    EXPECT_EQ(calc->idleTimerId, 0u);
+    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
+    platform.AdvanceTime(600000);
+    EXPECT_FALSE(mainWindow->minimised);
+}
+
 TEST_F(CalculatorTest, IdleTimerDoesNothingVisibleWithoutAutoPowerOff) {
     mainWindow->handler->OnInputActivity();
     platform.AdvanceTime(600000);

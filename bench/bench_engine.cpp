@@ -95,7 +95,7 @@ void BM_ExecuteCommand(benchmark::State& state) {
     // differences.
     const int64_t view = state.range(1);
     if (view == 0) {
-        s.calc->view.statusLine = 0;
+        s.calc->View().statusLine = 0;
         s.calc->Layout(kSizeRestored, 0, 0);
     }
     if (view < 2) s.calc->tapeRecorder.reset();
@@ -150,7 +150,7 @@ void BM_PaintTapePanel(benchmark::State& state) {
         s.calc->tape->Add("2 + 3 \xD7 4 = " + std::to_string(i));
     }
     s.calc->UpdateView();
-    PaintRepeatedly(state, s.platform, s.calc->tapePanel->window());
+    PaintRepeatedly(state, s.platform, s.calc->Panel().window());
 }
 BENCHMARK(BM_PaintTapePanel)->Arg(10)->Arg(kTapeLines)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "app/main_window.h"
-#include "app/options_sheet.h"
 #include "app/unread_files.h"
 #include "display/display_window.h"
 #include "display/engine_display.h"
@@ -557,7 +556,7 @@ void Calculator::OpenOptions() {
     engine.PauseStopwatch();
     engine.CommitEntry();
 
-    RunOptionsSheet(*this, dialogs_);
+    RunOptionsSheet();
 
     // Re-asserting or dropping the topmost state also brings the window forward.
     mainWindow->SetTopmost(settings.alwaysOnTop != 0);

@@ -149,36 +149,71 @@ public:
     Rect TakeTapeArea(Rect& client) const;
     void PlaceTapePanel(const Rect& area);
 
-    // --- sub-objects, in construction order ---
+    // --- what the option pages, the dialogs and the tests read and set ---
+    // The "View" record: status line and tape.
+    ViewSettings& View() { return view; }
+    const ViewSettings& View() const { return view; }
+    ModePage& ModeOptions() const { return *modePage; }
+    LayoutPage& LayoutOptions() const { return *layoutPage; }
+    StatusLine& Status() const { return *statusLine; }
+    TapePanel& Panel() const { return *tapePanel; }
+    // The running or finished network update of the idle timer; null before the first.
+    NetworkUpdater* NetworkUpdate() const { return networkUpdate.get(); }
+    // The options page the sheet opens at; the page shown last becomes it.
+    const std::string& StartPage() const { return startPageTitle; }
+    void SetStartPage(const std::string& title) { startPageTitle = title; }
+    // While a modal dialog runs: the idle timer then never minimises the window.
+    bool DialogOpen() const { return dialogOpen != 0; }
+    // The idle timer while it runs, else 0.
+    uint32_t IdleTimerId() const { return idleTimerId; }
+
+    // --- sub-objects, in construction order (the private ones among them too) ---
     // The calculation itself; the windows below show it.
     Engine engine;
+
+private:
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;
+
+public:
     std::unique_ptr<KeypadWindow> mainKeypad;
     std::unique_ptr<KeypadWindow> functionKeypad;
     std::unique_ptr<DisplayWindow> display;
+
+private:
     std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
     std::unique_ptr<StatusLine> statusLine;
+
+public:
     std::unique_ptr<Tape> tape;
     std::unique_ptr<TapeRecorder> tapeRecorder;
+
+private:
     // Its window is made when it is first shown.
     std::unique_ptr<TapePanel> tapePanel;
-    // The "View" record: status line and tape.
     ViewSettings view;
     // The idle timer's network update, made when first due; it runs on a worker and reports
     // through the event loop.
     std::unique_ptr<NetworkUpdater> networkUpdate;
 
+public:
     // --- fields ---
     Window* mainWindow = nullptr;
     // What the option pages edit of the window around the engine.
     ShellSettings settings;
-    // The options page the sheet opens at.
+
+private:
     std::string startPageTitle = "Mode";
+
+public:
     int32_t reserved0 = 0;
+
+private:
     int32_t dialogOpen = 0;
     uint32_t idleTimerId = 0;
+
+public:
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;
     int32_t reserved3 = 0;
@@ -188,6 +223,12 @@ public:
 
 private:
     std::vector<UnreadFile> unreadFiles_;
+
+    // The options sheet (options_sheet.cpp): each page is given what it edits.
+    bool RunOptionsSheet();
+    void BindOptionPages();
+    // Marks a modal dialog open for its lifetime (engine_dialogs.cpp).
+    class DialogOpenScope;
 
     // --- the engine's view ---
     void ShowLevel(const double* cells, const int32_t* dims) override;

@@ -19,11 +19,9 @@ namespace nbx {
 
 // ---------------------------------------------------------------- the engine's dialogs
 
-namespace {
-
 // Sets the dialog-open flag for its lifetime and restarts the idle timer afterwards, as every
 // command that shows a modal dialog does.
-class DialogOpenScope {
+class Calculator::DialogOpenScope {
 public:
     explicit DialogOpenScope(Calculator& c) : calculator_(c) { calculator_.dialogOpen = 1; }
     ~DialogOpenScope() {
@@ -36,8 +34,6 @@ public:
 private:
     Calculator& calculator_;
 };
-
-}  // namespace
 
 void Calculator::About() {
     DialogOpenScope scope(*this);

@@ -1,7 +1,5 @@
 // The options sheet: the six pages in their order, opening on the page shown last. Each page
 // gets what it edits and is told nothing else of the calculator.
-#include "app/options_sheet.h"
-
 #include <string>
 #include <vector>
 
@@ -17,10 +15,8 @@
 
 namespace nbx {
 
-namespace {
-
-void BindOptionPages(Calculator& calculator) {
-    Calculator& c = calculator;
+void Calculator::BindOptionPages() {
+    Calculator& c = *this;
     // What a size message to the main window does: lay it out again.
     const auto relayout = [&c] { c.Layout(kSizeRestored, 0, 0); };
 
@@ -48,10 +44,10 @@ void BindOptionPages(Calculator& calculator) {
     KeypadPageOf(*c.functionKeypad).layoutChanged = relayout;
 }
 
-}  // namespace
-
-bool RunOptionsSheet(Calculator& calculator, DialogPlatform& dialogs) {
-    BindOptionPages(calculator);
+bool Calculator::RunOptionsSheet() {
+    Calculator& calculator = *this;
+    DialogPlatform& dialogs = dialogs_;
+    BindOptionPages();
     PropertyPage* const order[] = {
         calculator.modePage.get(),
         &DisplayPageOf(*calculator.display),

@@ -38,7 +38,7 @@ protected:
         SetNetworkPortForTesting(0);
     }
     bool Fetching() const {
-        return Calc() && Calc()->networkUpdate && Calc()->networkUpdate->Running();
+        return Calc() && Calc()->NetworkUpdate() && Calc()->NetworkUpdate()->Running();
     }
     std::string Shown() const { return Calc()->display->ShownText(); }
 

@@ -25,9 +25,9 @@ protected:
         StartedQtCalculatorTest::SetUp();
         if (HasFatalFailure()) return;
         // The tape's key, named until the tape is first shown, is tested on its own.
-        Calc()->view.tapeUsed = 1;
+        Calc()->View().tapeUsed = 1;
         Calc()->UpdateView();
-        status = Widget(Calc()->statusLine->window());
+        status = Widget(Calc()->Status().window());
         display = Widget(Calc()->display->window());
         ASSERT_NE(status, nullptr);
         ASSERT_NE(display, nullptr);
@@ -43,7 +43,7 @@ protected:
 TEST_F(StatusLineQtTest, ShowsAtTheBottomOfTheDisplayAtItsHeight) {
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(status->parentWidget(), display);
-    EXPECT_EQ(status->height(), Calc()->statusLine->LineHeight());
+    EXPECT_EQ(status->height(), Calc()->Status().LineHeight());
     EXPECT_EQ(status->width(), display->width());
     EXPECT_EQ(status->geometry().bottom(), display->height() - 1);
     // The value keeps a line of its own above it.
@@ -60,7 +60,7 @@ TEST_F(StatusLineQtTest, ShowsInTheSmallestWindowInBothArrangements) {
         window->Widget()->resize(60, 60);
         QApplication::processEvents();
         EXPECT_TRUE(status->isVisible());
-        EXPECT_EQ(status->height(), Calc()->statusLine->LineHeight());
+        EXPECT_EQ(status->height(), Calc()->Status().LineHeight());
         EXPECT_EQ(status->geometry().bottom(), display->height() - 1);
         EXPECT_GE(display->height() - status->height(), 19);
     }

@@ -29,7 +29,7 @@ namespace {
 
 class TapePanelQtTest : public StartedQtCalculatorTest {
 protected:
-    QWidget* Panel() const { return Widget(Calc()->tapePanel->window()); }
+    QWidget* Panel() const { return Widget(Calc()->Panel().window()); }
     static std::string Read(QWidget* w, QAccessible::Text which) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
         return face ? FromQString(face->text(which)) : std::string("(no interface)");
@@ -39,7 +39,7 @@ protected:
         QApplication::processEvents();
     }
     QPoint LinePoint(int index) const {
-        const Rect r = Calc()->tapePanel->LineRect(index);
+        const Rect r = Calc()->Panel().LineRect(index);
         return {r.left + 10, (r.top + r.bottom) / 2};
     }
     void ShowTape() {
@@ -66,14 +66,14 @@ TEST_F(TapePanelQtTest, ShowsBesideOrBelowTheKeypadsInsideTheWindow) {
         QWidget* panel = Panel();
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->parentWidget(), window->Client());
-        const int extent = Calc()->view.tapeSize + 8;
+        const int extent = Calc()->View().tapeSize + 8;
         const QSize after = window->Client()->size();
         if (c.beside) {
             EXPECT_EQ(after.width(), before.width() + extent);
-            EXPECT_EQ(panel->width(), Calc()->view.tapeSize);
+            EXPECT_EQ(panel->width(), Calc()->View().tapeSize);
         } else {
             EXPECT_EQ(after.height(), before.height() + extent);
-            EXPECT_EQ(panel->height(), Calc()->view.tapeSize);
+            EXPECT_EQ(panel->height(), Calc()->View().tapeSize);
         }
         const QRect inside = window->Client()->rect();
         EXPECT_TRUE(inside.contains(panel->geometry()));
@@ -105,7 +105,7 @@ TEST_F(TapePanelQtTest, PaintsItsLinesInTheDisplaysColours) {
     const QColor background(RedOf(bg), GreenOf(bg), BlueOf(bg));
     EXPECT_EQ(image.pixelColor(2, 2), background);
     // The newest line's text inks the bottom line, and nothing above it does.
-    const Rect line = Calc()->tapePanel->LineRect(0);
+    const Rect line = Calc()->Panel().LineRect(0);
     ASSERT_GT(line.Height(), 0);
     EXPECT_EQ(line.bottom, Panel()->height());
     int inked = 0;
@@ -141,7 +141,7 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     Type("9");
     ShowTape();
     QWidget* panel = Panel();
-    TapePanel& p = *Calc()->tapePanel;
+    TapePanel& p = Calc()->Panel();
 
     // A click selects and takes the keys; Up goes to the line above, not to the calculator.
     QTest::mouseClick(panel, Qt::LeftButton, {}, LinePoint(1));
@@ -178,7 +178,7 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
 TEST_F(TapePanelQtTest, TheWheelScrollsTheLines) {
     for (int i = 0; i < 40; ++i) Type("1+1=");
     ShowTape();
-    TapePanel& p = *Calc()->tapePanel;
+    TapePanel& p = Calc()->Panel();
     const int last = p.FirstShown();
     ASSERT_GT(last, 0);
     const QPoint at = LinePoint(last + 1);
@@ -212,7 +212,7 @@ TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
     QApplication::processEvents();
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(Panel()->isVisible());
-    EXPECT_EQ(Calc()->view.tapeShown, 1);
+    EXPECT_EQ(Calc()->View().tapeShown, 1);
 }
 
 TEST_F(TapePanelQtTest, TheWindowMenuItemIsCheckedWhileThePanelShows) {

@@ -79,13 +79,13 @@ TEST_F(AboutDialogTest, ShowsNameVersionPlatformAndNoticesInTheirFonts) {
         for (int id : {131, 157, 1001}) ExpectArial(d, id, -12);
         for (int id : {156, 1000}) ExpectArial(d, id, -10);
         // The calculator counts as busy while the dialog is up.
-        EXPECT_NE(calc->dialogOpen, 0);
+        EXPECT_TRUE(calc->DialogOpen());
         d.Click(kIdOk);
     });
     Key(kAboutCommand);
     EXPECT_TRUE(ran);
     EXPECT_EQ(OpenedSinceStart(), std::vector<int>{100});
-    EXPECT_EQ(calc->dialogOpen, 0);
+    EXPECT_FALSE(calc->DialogOpen());
 }
 
 TEST_F(AboutDialogTest, PlatformLineNamesTheRunningSystem) {

@@ -407,7 +407,7 @@ TEST_F(Dispatch, DialogCommandsWithoutTheirDialogChangeNothing) {
     for (int id : {kCmdMemoryNInput, kCmdMemoryNRecall, kCmdMemoryNAdd, kCmdRates, kCmdAscii,
                    kCmdAbout, kCmdUnits, kCmdConstants}) {
         EXPECT_TRUE(calc->ExecuteCommand(id, 0)) << id;
-        EXPECT_EQ(calc->dialogOpen, 0) << id;
+        EXPECT_FALSE(calc->DialogOpen()) << id;
     }
     EXPECT_DOUBLE_EQ(calc->engine.memories[0], memory);
     EXPECT_DOUBLE_EQ(Top(), 5);

@@ -483,7 +483,7 @@ protected:
         calc->RestartIdleTimer();
         platform.AdvanceTime(static_cast<unsigned>(calc->settings.powerOffSeconds) * 1000u);
     }
-    bool Fetching() const { return calc->networkUpdate && calc->networkUpdate->Running(); }
+    bool Fetching() const { return calc->NetworkUpdate() && calc->NetworkUpdate()->Running(); }
     void WaitUntilDone() {
         const auto limit = Clock::now() + std::chrono::seconds(20);
         while (Fetching() && Clock::now() < limit) {

@@ -104,12 +104,12 @@ TEST_F(AllocationTest, EverydayKeysAllocateNothing) {
 
 TEST_F(AllocationTest, TheTapesPanelShownAllocatesNothingEither) {
     calc->ShowTape(true);
-    ASSERT_NE(calc->tapePanel->window(), nullptr);
+    ASSERT_NE(calc->Panel().window(), nullptr);
     const int before = calc->tape->Count();
     EXPECT_EQ(AllocationsOf("12.5+3*4-7/2=2*(3+4)=9-8.25*3=1+2+3+4+5=(6-2)*(1+1)="), 0);
     // The lines were written and shown.
     EXPECT_GT(calc->tape->Count(), before);
-    EXPECT_EQ(calc->tapePanel->Told(), calc->tape->Line(calc->tape->Count() - 1));
+    EXPECT_EQ(calc->Panel().Told(), calc->tape->Line(calc->tape->Count() - 1));
 }
 
 TEST_F(AllocationTest, FunctionsMemoriesAndKeypadStatesAllocateNothing) {

@@ -179,6 +179,8 @@ void Application::Shutdown() {
     }
     if (!mainWindow_) return;
     platform_.Quit(exitCode);
+    // The back-end keeps nothing of this object once its window has gone.
+    platform_.SetKeyTranslator(nullptr, {});
     // The menu bar goes with its window; the body colour is a value, with nothing to free.
     mainWindow_->AttachMenuBar(false);
     mainWindow_->SetMenuBar({});

@@ -9,17 +9,7 @@
 
 namespace nbx {
 
-namespace {
-
 using namespace splash_ids;
-
-// One splash for the process; the start-up sequence shows and closes it once per start.
-SplashDialog& TheSplash() {
-    static SplashDialog splash;
-    return splash;
-}
-
-}  // namespace
 
 SplashDialog::SplashDialog() : DialogBase(&kTemplate105, nullptr), icon_(kProgramIcon) {}
 
@@ -34,8 +24,8 @@ void SplashDialog::OnDestroy() {
     icon_.Destroy();
 }
 
-DialogHost* ShowSplash(DialogPlatform& dialogs) {
-    return TheSplash().ShowModeless(dialogs);
+DialogHost* ShowSplash(DialogPlatform& dialogs, SplashDialog& splash) {
+    return splash.ShowModeless(dialogs);
 }
 
 void CloseSplash(DialogPlatform& dialogs, DialogHost* splash) {

@@ -127,7 +127,8 @@ void MainWindowHandler::OnDestroy() {
 
 Window* Application::Start() {
     Platform& platform = platform_;
-    DialogHost* splash = ShowSplash(dialogs_);
+    SplashDialog splashDialog;
+    DialogHost* splash = ShowSplash(dialogs_, splashDialog);
     closingFromOutside_ = false;
 
     // What killed writes of earlier runs left behind; the settings are read after this.

@@ -153,7 +153,8 @@ protected:
 
 TEST_F(X11Splash, ShowsAsAPictureOfTheServerThatItsQtWindowWouldShow) {
     const std::vector<xcb_window_t> before = Viewable();
-    DialogHost* splash = ShowSplash(*dialogs_);
+    SplashDialog splashDialog;
+    DialogHost* splash = ShowSplash(*dialogs_, splashDialog);
     ASSERT_NE(splash, nullptr);
     QPointer<QWidget> dialog = DialogWidget(105);
     ASSERT_FALSE(dialog.isNull());

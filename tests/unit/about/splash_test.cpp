@@ -65,7 +65,8 @@ TEST(DrawDoubledIconTest, PlaceholderHoldsTheWholeDrawing) {
 class SplashTest : public testing::CalculatorEnvironment {};
 
 TEST_F(SplashTest, ShowsVersionNoticeBannerAndIcon) {
-    DialogHost* host = ShowSplash(dialogs);
+    SplashDialog splash;
+    DialogHost* host = ShowSplash(dialogs, splash);
     ASSERT_NE(host, nullptr);
     ASSERT_EQ(dialogs.modeless.size(), 1u);
     HeadlessDialog& d = *dialogs.modeless.back();
@@ -102,15 +103,16 @@ TEST_F(SplashTest, StartUpShowsTheSplashAndClosesItOnceTheWindowIsUp) {
 }
 
 TEST_F(SplashTest, SplashEndsWithTheButtonsId) {
+    SplashDialog splash;
     for (int id : {kIdOk, kIdCancel}) {
-        ShowSplash(dialogs);
+        ShowSplash(dialogs, splash);
         HeadlessDialog& d = *dialogs.modeless.back();
         d.handler.OnCommand(d, id, kNotifyClicked);
         EXPECT_TRUE(d.ended);
         EXPECT_EQ(d.result, id);
         CloseSplash(dialogs, &d);
     }
-    ShowSplash(dialogs);
+    ShowSplash(dialogs, splash);
     HeadlessDialog& d = *dialogs.modeless.back();
     d.Close();
     EXPECT_TRUE(d.ended);

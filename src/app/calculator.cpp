@@ -202,7 +202,7 @@ void PutUnitName(RecordWriter& w, size_t at, const C& c) {
 
 // Left, top, width and height.
 void PutWindowRect(RecordWriter& w, size_t at, const C& c) {
-    const Rect r = c.mainWindow ? c.mainWindow->NormalRect() : c.savedWindowRect;
+    const Rect r = c.MainWindow() ? c.MainWindow()->NormalRect() : c.savedWindowRect;
     w.PutInt32(at, r.left);
     w.PutInt32(at + 4, r.top);
     w.PutInt32(at + 8, r.right - r.left);

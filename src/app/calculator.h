@@ -164,6 +164,8 @@ public:
     void SetStartPage(const std::string& title) { startPageTitle = title; }
     // While a modal dialog runs: the idle timer then never minimises the window.
     bool DialogOpen() const { return dialogOpen != 0; }
+    // The main window Start was given; null before.
+    Window* MainWindow() const { return mainWindow; }
     // The idle timer while it runs, else 0.
     uint32_t IdleTimerId() const { return idleTimerId; }
 
@@ -197,9 +199,10 @@ private:
     // through the event loop.
     std::unique_ptr<NetworkUpdater> networkUpdate;
 
-public:
     // --- fields ---
     Window* mainWindow = nullptr;
+
+public:
     // What the option pages edit of the window around the engine.
     ShellSettings settings;
 

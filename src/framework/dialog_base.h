@@ -48,8 +48,8 @@ public:
 
     // The running dialog; null before OnInitDialog and after EndDialogWith.
     DialogHost* host() const { return host_; }
-    // While DoModal or ShowModeless runs: the dialogs it runs on (for the dialogs this one opens), and their
-    // window system (for message boxes and pickers).
+    // While DoModal or ShowModeless runs: the dialogs it runs on (for the dialogs this one opens),
+    // and their window system (for message boxes and pickers).
     DialogPlatform& Dialogs() const { return *dialogs_; }
     Platform& WindowSystem() const { return dialogs_->WindowSystem(); }
 

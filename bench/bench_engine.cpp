@@ -35,21 +35,18 @@ public:
         setenv("XDG_DATA_HOME", dir_.c_str(), 1);
         SetSettingsFolderForTesting("");
         if (chdir(dir_.c_str()) != 0) std::abort();
-        SetPlatform(&platform);
-        SetDialogPlatform(&dialogs);
-        main = StartApplication();
-        calc = theCalculator;
+        main = application.Start();
+        calc = application.TheCalculator();
     }
     ~Session() {
         platform.CloseWindow(main);
-        SetPlatform(nullptr);
-        SetDialogPlatform(nullptr);
         CloseSettingsKey();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
     HeadlessPlatform platform;
     HeadlessDialogPlatform dialogs{platform};
+    Application application{platform, dialogs};
     Window* main = nullptr;
     Calculator* calc = nullptr;
 
@@ -97,7 +94,7 @@ void BM_ExecuteCommand(benchmark::State& state) {
     // starts), 2 and the tape's panel shown. The costs are the differences.
     const int64_t view = state.range(1);
     if (view == 0) {
-        s.calc->view.statusLine = 0;
+        s.calc->View().statusLine = 0;
         s.calc->Layout(kSizeRestored, 0, 0);
     }
     if (view == 2) s.calc->ShowTape(true);
@@ -150,7 +147,7 @@ void BM_PaintTapePanel(benchmark::State& state) {
         s.calc->engine.HistoryTape().Add("2 + 3 \xD7 4 = " + std::to_string(i));
     }
     s.calc->UpdateView();
-    PaintRepeatedly(state, s.platform, s.calc->tapePanel->window());
+    PaintRepeatedly(state, s.platform, s.calc->Panel().window());
 }
 BENCHMARK(BM_PaintTapePanel)->Arg(10)->Arg(kTapeLines)->Unit(benchmark::kMicrosecond);
 

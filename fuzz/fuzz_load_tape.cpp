@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         NBX_FUZZ_CHECK(s->Launch());
         return s;
     }();
-    nbx::Calculator& c = *nbx::theCalculator;
+    nbx::Calculator& c = *session->TheCalculator();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = nbx::fuzz::WorkFile("tape.txt");
     nbx::fuzz::WriteBytes(path, bytes);

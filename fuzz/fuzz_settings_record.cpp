@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         nbx::fuzz::HeadlessSession session;
         NBX_FUZZ_CHECK(session.Launch());
-        nbx::Calculator& c = *nbx::theCalculator;
+        nbx::Calculator& c = *session.TheCalculator();
         nbx::HeadlessPlatform& platform = session.Platform();
         static constexpr int kKeys[] = {'1',
                                         '2',

@@ -87,40 +87,36 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 // default answer; file dialogs are cancelled.
 class HeadlessSession {
 public:
-    HeadlessSession() : dialogs_(platform_) {
-        ScratchFolder();
-        SetPlatform(&platform_);
-        SetDialogPlatform(&dialogs_);
-    }
+    HeadlessSession() : dialogs_(platform_), application_(platform_, dialogs_) { ScratchFolder(); }
     ~HeadlessSession() {
         Close();
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
         CloseSettingsKey();
     }
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
     bool Launch() {
-        mainWindow_ = StartApplication();
-        return mainWindow_ != nullptr && theCalculator != nullptr;
+        mainWindow_ = application_.Start();
+        return mainWindow_ != nullptr && TheCalculator() != nullptr;
     }
     // Delivers posted commands and closes; false once the main window has gone.
     bool Pump() {
         platform_.ProcessPosted();
-        if (!theMainWindow) mainWindow_ = nullptr;
-        return mainWindow_ != nullptr && theCalculator != nullptr;
+        if (!application_.MainWindow()) mainWindow_ = nullptr;
+        return mainWindow_ != nullptr && TheCalculator() != nullptr;
     }
     void Close() {
-        if (mainWindow_ && theMainWindow) platform_.CloseWindow(mainWindow_);
+        if (mainWindow_ && application_.MainWindow()) platform_.CloseWindow(mainWindow_);
         mainWindow_ = nullptr;
     }
     HeadlessPlatform& Platform() { return platform_; }
     Window* MainWindow() const { return mainWindow_; }
+    Calculator* TheCalculator() const { return application_.TheCalculator(); }
 
 private:
     HeadlessPlatform platform_;
     HeadlessDialogPlatform dialogs_;
+    Application application_;
     Window* mainWindow_ = nullptr;
 };
 

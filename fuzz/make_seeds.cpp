@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         if (!session.Launch()) return 1;
         static constexpr int kKeys[] = {'2', '+', '3', '=', nbx::kCmdMemoryInput};
         for (int command : kKeys) {
-            nbx::theCalculator->ExecuteCommand(command, 0);
+            session.TheCalculator()->ExecuteCommand(command, 0);
         }
         session.Close();
     }
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         nbx::fuzz::HeadlessSession session;
         if (!session.Launch()) return 1;
         int32_t dims[2] = {3, 2};
-        nbx::Calculator& c = *nbx::theCalculator;
+        nbx::Calculator& c = *session.TheCalculator();
         if (c.engine.stack->SetDimensions(dims, 2)) c.display->SetArrayDimensions(dims, 2);
         for (int command : {'7', '+', '2', '='}) c.ExecuteCommand(command, 0);
         session.Close();

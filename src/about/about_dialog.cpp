@@ -1,26 +1,17 @@
 #include "about/about_dialog.h"
 
-#include "about/about_ids.h"
 #include "about/about_texts.h"
 #include "about/system_info.h"
+#include "resources/about_ids.h"
+#include "resources/authors_ids.h"
+#include "resources/help_art.h"
+#include "resources/maker_ids.h"
+#include "resources/system_info_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
-namespace {
-
-enum : int {
-    kNameLine = 131,
-    kVersionLine = 157,
-    kPlatformLine = 1001,
-    kNoticeLine = 156,
-    kSecondNoticeLine = 1000,
-    kMakerButton = 124,
-    kAuthorsButton = 126,
-    kSystemInfoButton = 153,
-};
-
-}  // namespace
+using namespace about_ids;
 
 // Fonts are values handed to the window system, which frees what it made of them with the
 // dialog's window; nothing is left to delete when the dialog goes.
@@ -41,7 +32,7 @@ void AboutDialog::OnInitDialog() {
     host()->SetItemText(kNoticeLine, kCopyrightNotice);
     host()->SetItemText(kSecondNoticeLine, kLicenceNotice);
     host()->SetTitle("About...");
-    icon_.CreateOverItem(kDoubledIconItem, *host());
+    icon_.CreateOverItem(WindowSystem(), kDoubledIconItem, *host());
 }
 
 bool AboutDialog::HandleMessage(DialogMessage message, int id, int notification) {
@@ -65,13 +56,13 @@ bool AboutDialog::OnCommand(int id, int notification) {
             EndDialogWith(id);
             return true;
         case kMakerButton:
-            MakerDialog(self).DoModal();
+            MakerDialog(self).DoModal(Dialogs());
             return true;
         case kAuthorsButton:
-            AuthorsDialog(self).DoModal();
+            AuthorsDialog(self).DoModal(Dialogs());
             return true;
         case kSystemInfoButton:
-            SystemInfoDialog(self).DoModal();
+            SystemInfoDialog(self).DoModal(Dialogs());
             return true;
         default:
             return false;
@@ -84,10 +75,10 @@ MakerDialog::MakerDialog(Window* owner) : DialogBase(&kTemplate113, owner) {}
 
 void MakerDialog::OnInitDialog() {
     const LogFont font = AboutFont(-12);
-    host()->SetItemFont(1147, font);
-    host()->SetItemFont(1164, font);
-    host()->SetItemText(1147, kMakerPostalAddress);
-    host()->SetItemText(1164, kMakerElectronicAddress);
+    host()->SetItemFont(maker_ids::kPostalAddress, font);
+    host()->SetItemFont(maker_ids::kElectronicAddress, font);
+    host()->SetItemText(maker_ids::kPostalAddress, kMakerPostalAddress);
+    host()->SetItemText(maker_ids::kElectronicAddress, kMakerElectronicAddress);
 }
 
 // ---------------------------------------------------------------- authors
@@ -96,8 +87,9 @@ AuthorsDialog::AuthorsDialog(Window* owner) : DialogBase(&kTemplate112, owner) {
 
 void AuthorsDialog::OnInitDialog() {
     const LogFont font = AboutFont(-14);
-    const std::pair<int, const char*> lines[] = {
-        {1148, kAuthorsLine1}, {1149, kAuthorsLine2}, {1211, kAuthorsLine3}};
+    const std::pair<int, const char*> lines[] = {{authors_ids::kLine1, kAuthorsLine1},
+                                                 {authors_ids::kLine2, kAuthorsLine2},
+                                                 {authors_ids::kLine3, kAuthorsLine3}};
     for (const auto& [id, text] : lines) {
         host()->SetItemFont(id, font);
         host()->SetItemText(id, text);
@@ -123,17 +115,21 @@ void SystemInfoDialog::OnInitDialog() {
     }
     const SystemInfoTexts t = FormatSystemInfo(CurrentSystemFacts());
     const std::pair<int, const std::string*> values[] = {
-        {101, &t.cpuType},         {108, &t.cpuMode},     {106, &t.coprocessor},
-        {102, &t.availableMemory}, {103, &t.totalMemory}, {107, &t.diskSpace},
-        {109, &t.operatingSystem}};
+        {system_info_ids::kCpuType, &t.cpuType},
+        {system_info_ids::kCpuMode, &t.cpuMode},
+        {system_info_ids::kCoprocessor, &t.coprocessor},
+        {system_info_ids::kAvailableMemory, &t.availableMemory},
+        {system_info_ids::kTotalMemory, &t.totalMemory},
+        {system_info_ids::kDiskSpace, &t.diskSpace},
+        {system_info_ids::kOperatingSystem, &t.operatingSystem}};
     for (const auto& [id, text] : values) host()->SetItemText(id, *text);
 }
 
 // ---------------------------------------------------------------- command 1
 
-bool ShowAboutDialog(Window* owner) {
+bool ShowAboutDialog(DialogPlatform& dialogs, Window* owner) {
     AboutDialog dialog(owner);
-    return dialog.DoModal() != -1;
+    return dialog.DoModal(dialogs) != -1;
 }
 
 }  // namespace nbx

@@ -41,6 +41,6 @@ public:
 };
 
 // The About dialog, modal on owner. False when it could not be shown.
-bool ShowAboutDialog(Window* owner);
+bool ShowAboutDialog(DialogPlatform& dialogs, Window* owner);
 
 }  // namespace nbx

@@ -2,9 +2,9 @@
 
 namespace nbx {
 
-void DrawDoubledIcon(Painter* dc, int x, int y, int iconId) {
+void DrawDoubledIcon(Painter* dc, int x, int y, int iconId, int iconSize) {
     if (!dc || iconId <= 0) return;
-    const int w = ThePlatform().SystemIconSize();
+    const int w = iconSize;
     const int h = w;
 
     dc->FillRect({x + 5, y + 5, x + 2 * w + 6, y + 2 * h + 6}, kDarkGrey);
@@ -28,7 +28,7 @@ void DrawDoubledIcon(Painter* dc, int x, int y, int iconId) {
 }
 
 void DoubledIconWindow::OnPaint(Painter& painter) {
-    DrawDoubledIcon(&painter, 0, 0, iconId_);
+    DrawDoubledIcon(&painter, 0, 0, iconId_, platform().SystemIconSize());
 }
 
 }  // namespace nbx

@@ -13,7 +13,7 @@ constexpr Colour kDarkGrey = Rgb(128, 128, 128);
 // the frame runs round (x, y) to (x + 2w + 2, y + 2w + 2) and the icon, on a light grey
 // ground, fills the frame's inside at (x + 1, y + 1), 2w square. Nothing is drawn without a
 // painter or an icon (iconId 0 or less).
-void DrawDoubledIcon(Painter* dc, int x, int y, int iconId);
+void DrawDoubledIcon(Painter* dc, int x, int y, int iconId, int iconSize);
 
 // A child window over a dialog's placeholder that paints one doubled icon at its origin.
 class DoubledIconWindow : public GenericWindow {

@@ -53,8 +53,7 @@ std::string HelpFilePath() {
     return beside;
 }
 
-bool ShowHelp(Window* owner, std::string_view browserPath) {
-    Platform& platform = ThePlatform();
+bool ShowHelp(Platform& platform, Window* owner, std::string_view browserPath) {
     const std::string file = HelpFilePath();
 
     // The desktop's opener for HTML files stands where the help viewer would.

@@ -7,6 +7,7 @@
 
 namespace nbx {
 
+class Platform;
 class Window;
 
 constexpr const char* kHelpFileName = "numbrix.htm";
@@ -16,7 +17,7 @@ constexpr const char* kDefaultHelpBrowser = "x-www-browser";
 // Opens the help file, asking over owner when nothing opens it. browserPath is the browser
 // setting (may be empty). True when a viewer or browser started; when the browser the user
 // picked does not start either, a box says so and names the help file.
-bool ShowHelp(Window* owner, std::string_view browserPath);
+bool ShowHelp(Platform& platform, Window* owner, std::string_view browserPath);
 
 // The help file: beside the program, else in the installed data folder
 // (<prefix>/share/numbrix beside <prefix>/bin); the program's own folder when neither has it.

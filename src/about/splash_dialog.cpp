@@ -2,23 +2,14 @@
 
 #include <string>
 
-#include "about/about_ids.h"
 #include "about/about_texts.h"
+#include "resources/help_art.h"
+#include "resources/splash_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
-namespace {
-
-enum : int { kVersionLine = 157, kNoticeLine = 156 };
-
-// One splash for the process; the start-up sequence shows and closes it once per start.
-SplashDialog& TheSplash() {
-    static SplashDialog splash;
-    return splash;
-}
-
-}  // namespace
+using namespace splash_ids;
 
 SplashDialog::SplashDialog() : DialogBase(&kTemplate105, nullptr), icon_(kProgramIcon) {}
 
@@ -26,19 +17,19 @@ void SplashDialog::OnInitDialog() {
     host()->SetItemText(kVersionLine,
                         std::string(kAboutProductName) + "   Version " + kAboutVersion);
     host()->SetItemText(kNoticeLine, kCopyrightNotice);
-    icon_.CreateOverItem(kDoubledIconItem, *host());
+    icon_.CreateOverItem(WindowSystem(), kDoubledIconItem, *host());
 }
 
 void SplashDialog::OnDestroy() {
     icon_.Destroy();
 }
 
-DialogHost* ShowSplash() {
-    return TheDialogPlatform().CreateModeless(kTemplate105, TheSplash());
+DialogHost* ShowSplash(DialogPlatform& dialogs, SplashDialog& splash) {
+    return splash.ShowModeless(dialogs);
 }
 
-void CloseSplash(DialogHost* splash) {
-    if (splash) TheDialogPlatform().DestroyModeless(splash);
+void CloseSplash(DialogPlatform& dialogs, DialogHost* splash) {
+    if (splash) dialogs.DestroyModeless(splash);
 }
 
 }  // namespace nbx

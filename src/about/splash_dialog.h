@@ -17,8 +17,9 @@ private:
     DoubledIconWindow icon_;
 };
 
-// The splash window shown while the calculator is built; null when none could be shown.
-DialogHost* ShowSplash();
-void CloseSplash(DialogHost* splash);
+// The splash window shown while the calculator is built; null when none could be shown. The
+// splash object stays until CloseSplash.
+DialogHost* ShowSplash(DialogPlatform& dialogs, SplashDialog& splash);
+void CloseSplash(DialogPlatform& dialogs, DialogHost* splash);
 
 }  // namespace nbx

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "app/main_window.h"
-#include "app/options_sheet.h"
 #include "app/unread_files.h"
 #include "display/display_window.h"
 #include "display/engine_display.h"
@@ -31,8 +30,6 @@
 #include "resources/menu.h"
 
 namespace nbx {
-
-Calculator* theCalculator = nullptr;
 
 namespace {
 
@@ -78,8 +75,7 @@ int DisplayLineHeight(const LogFont& font) {
 
 // A saved rectangle is used only when some of it is on the desktop and its size is sane;
 // otherwise a damaged record or a removed monitor would put the window out of reach.
-Rect UsableWindowRect(const Rect& saved) {
-    const Rect desk = ThePlatform().DesktopRect();
+Rect UsableWindowRect(const Rect& saved, const Rect& desk) {
     const int width = saved.Width();
     const int height = saved.Height();
     const int maxWidth = std::max(desk.Width(), 1) * 4;
@@ -114,8 +110,10 @@ Colour LightBevelColour(Colour body) {
 
 // ---------------------------------------------------------------- construction
 
-Calculator::Calculator()
-    : modePage(std::make_unique<ModePage>()),
+Calculator::Calculator(Platform& platform, DialogPlatform& dialogs)
+    : platform_(platform),
+      dialogs_(dialogs),
+      modePage(std::make_unique<ModePage>()),
       layoutPage(std::make_unique<LayoutPage>()),
       mainKeypad(std::make_unique<MainKeypad>()),
       functionKeypad(std::make_unique<FunctionKeypad>()),
@@ -130,15 +128,19 @@ Calculator::Calculator()
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
 
-// Reverse construction order; the closing save (SaveSettings) has written the data file and
-// the keypads' records.
-Calculator::~Calculator() {
+void Calculator::Stop() {
     // A fetch still running ends at once and shows nothing.
     networkUpdate.reset();
-    if (mainWindow) {
-        if (idleTimerId) mainWindow->KillTimer(idleTimerId);
-        if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
-    }
+    if (!mainWindow) return;
+    if (idleTimerId) mainWindow->KillTimer(idleTimerId);
+    idleTimerId = 0;
+    if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
+    engine.stopwatchTimerId = 0;
+}
+
+// Reverse construction order.
+Calculator::~Calculator() {
+    networkUpdate.reset();
     tapePanel.reset();
     statusLine.reset();
     dataPage.reset();
@@ -149,7 +151,6 @@ Calculator::~Calculator() {
     mainKeypad.reset();
     layoutPage.reset();
     modePage.reset();
-    if (theCalculator == this) theCalculator = nullptr;
 }
 
 // ---------------------------------------------------------------- the Mode record
@@ -200,8 +201,8 @@ void PutUnitName(RecordWriter& w, size_t at, const C& c) {
 // place the record had stays (a Wayland session must not move the next X11 start to the
 // corner); the size is the window's own.
 void PutWindowRect(RecordWriter& w, size_t at, const C& c) {
-    const Rect r = c.mainWindow ? c.mainWindow->NormalRect() : c.savedWindowRect;
-    const bool placeKnown = !c.mainWindow || ThePlatform().WindowPositionsKnown();
+    const Rect r = c.MainWindow() ? c.MainWindow()->NormalRect() : c.savedWindowRect;
+    const bool placeKnown = !c.MainWindow() || c.WindowSystem().WindowPositionsKnown();
     w.PutInt32(at, placeKnown ? r.left : c.savedWindowRect.left);
     w.PutInt32(at + 4, placeKnown ? r.top : c.savedWindowRect.top);
     w.PutInt32(at + 8, r.right - r.left);
@@ -295,21 +296,22 @@ void Calculator::Start(Window* window) {
     if (!window) return;
     mainWindow = window;
     engine.Attach(this, this, this);
-    engine.SetPasteSeparators(ThePlatform().LocaleSeparators());
+    engine.SetPasteSeparators(platform_.LocaleSeparators());
 
     uint8_t record[kModeRecordSize];
     if (!ReadSettings(kModeValueName, record, kModeRecordSize) || !ReadModeRecord(record)) {
         ApplyModeDefaults();
     }
 
-    display->Create(nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
+    display->Create(platform_, nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
     unreadFiles_.clear();
     const std::string tapePath = TapePath();
     Tape& tape = engine.HistoryTape();
     const Tape::ReadResult tapeRead = tape.Load(tapePath);
     if (tape.Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
-    statusLine->Create(nullptr, 0, 0, 20, 180, 14, display->window(), kStatusLineWindowId);
+    statusLine->Create(platform_, nullptr, 0, 0, 20, 180, 14, display->window(),
+                       kStatusLineWindowId);
     statusLine->SetTip("What the calculator is set to; " + ShortcutText(kCmdHistoryTape) +
                        " shows the history tape");
     tapePanel->Bind(&tape, [this](int index) { return RecallTapeLine(index); });
@@ -319,7 +321,7 @@ void Calculator::Start(Window* window) {
     mainWindow->SetBackgroundColour(settings.bodyColour);
 
     // The record's own rectangle is kept for a window system that does not tell positions.
-    const Rect placed = UsableWindowRect(savedWindowRect);
+    const Rect placed = UsableWindowRect(savedWindowRect, platform_.DesktopRect());
     mainWindow->Move(placed.left, placed.top, placed.Width(), placed.Height(), false);
 
     engine.stack->SetFileName(kDefaultDataFileName);
@@ -327,8 +329,8 @@ void Calculator::Start(Window* window) {
         unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine.stack->StartLoad()));
     }
 
-    mainKeypad->Create(mainWindow);
-    functionKeypad->Create(mainWindow);
+    mainKeypad->Create(platform_, mainWindow);
+    functionKeypad->Create(platform_, mainWindow);
     UseCtrlCChoice();
 
     ShowShape();
@@ -407,7 +409,7 @@ Rect Calculator::ShiftedOntoDesk(Rect r, const Rect& desk) {
 
 void Calculator::FitWindowToKeypads() {
     const Point needed = NeededClientSize();
-    const Rect desk = ThePlatform().DesktopRect();
+    const Rect desk = platform_.DesktopRect();
     const Rect outer = mainWindow->WindowRect();
     const Rect client = mainWindow->ClientRect();
     // The frame and the menu bar around the client area.
@@ -487,7 +489,7 @@ bool Calculator::Paint(Painter& painter) {
     if (!mainWindow) return false;
     const Rect client = mainWindow->ClientRect();
     if (mainWindow->IsMinimised()) {
-        const int size = ThePlatform().SystemIconSize();
+        const int size = platform_.SystemIconSize();
         const int x = (client.Width() - size + 1) / 2;
         const int y = (client.Height() - size + 1) / 2;
         painter.DrawIcon(x, y, kMainIconId, size);
@@ -524,14 +526,14 @@ void Calculator::OnTimer(int id) {
 
     if (settings.autoUpdate) {
         // Both are 32-bit seconds; the difference wraps as it does in 32 bits.
-        const auto now = static_cast<uint32_t>(ThePlatform().UnixSeconds());
+        const auto now = static_cast<uint32_t>(platform_.UnixSeconds());
         const auto elapsed =
             static_cast<int32_t>(now - static_cast<uint32_t>(settings.lastUpdateTime));
         const auto interval =
             static_cast<int32_t>(static_cast<uint32_t>(settings.updateIntervalDays) * 86400u);
         if (elapsed > interval) {
             settings.lastUpdateTime = static_cast<int32_t>(now);
-            if (!networkUpdate) networkUpdate = std::make_unique<NetworkUpdater>();
+            if (!networkUpdate) networkUpdate = std::make_unique<NetworkUpdater>(platform_);
             networkUpdate->Start(mainWindow, std::string_view(settings.updateUrl,
                                                               strnlen(settings.updateUrl,
                                                                       sizeof settings.updateUrl)));
@@ -557,7 +559,7 @@ void Calculator::OpenOptions() {
     engine.PauseStopwatch();
     engine.CommitEntry();
 
-    RunOptionsSheet(*this);
+    RunOptionsSheet();
 
     // Re-asserting or dropping the topmost state also brings the window forward.
     mainWindow->SetTopmost(settings.alwaysOnTop != 0);
@@ -644,7 +646,7 @@ constexpr CellKey kCellKeys[] = {
 
 KeyContext Calculator::KeysIn() const {
     return {CtrlC(), display && display->cellCount > 1,
-            ThePlatform().LocaleSeparators().decimal == ','};
+            platform_.LocaleSeparators().decimal == ','};
 }
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {
@@ -693,12 +695,12 @@ void Calculator::ShowShape() {
 }
 
 void Calculator::Beep() {
-    ThePlatform().Beep(kMbIconInformation);
+    platform_.Beep(kMbIconInformation);
 }
 
 void Calculator::MessageBox(const char* text, const char* caption, bool exclamation) {
-    ThePlatform().MessageBox(mainWindow, text, caption,
-                             exclamation ? kMbOk | kMbIconExclamation : kMbOk);
+    platform_.MessageBox(mainWindow, text, caption,
+                         exclamation ? kMbOk | kMbIconExclamation : kMbOk);
 }
 
 std::optional<std::string> Calculator::ClipboardText() {

@@ -24,6 +24,7 @@ class ModePage;
 class LayoutPage;
 class DataPage;
 class NetworkUpdater;
+class DialogPlatform;
 
 // A file the closing save could not write: what it holds, the folder it belongs in, and the
 // system's error number.
@@ -49,8 +50,12 @@ constexpr unsigned kStopwatchTimer = 2;
 
 // The shell: it owns the engine, and the windows and dialogs the engine shows and asks through.
 class Calculator : private EngineView, private EngineDialogs, private EngineClock {
+    // The back-end the windows and dialogs are made on; first, so that all below may use it.
+    Platform& platform_;
+    DialogPlatform& dialogs_;
+
 public:
-    Calculator();
+    Calculator(Platform& platform, DialogPlatform& dialogs);
     ~Calculator() override;
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
@@ -78,6 +83,9 @@ public:
     // and the display's and keypads' records (which their destructors then leave alone).
     // Returns what could not be written; empty when everything was. May be run again.
     std::vector<SaveFailure> SaveSettings();
+    // The end of the session, after the closing save: a running network update ends at once
+    // and shows nothing, and the main window's timers stop. The destructor then only frees.
+    void Stop();
     // Files that were there at the start but could not be read (the data file, the tape):
     // what, where and why, as for the closing save. Each is left exactly as it is.
     const std::vector<UnreadFile>& UnreadFiles() const { return unreadFiles_; }
@@ -133,20 +141,47 @@ public:
     Rect TakeTapeArea(Rect& client) const;
     void PlaceTapePanel(const Rect& area);
 
-    // --- sub-objects, in construction order ---
+    // --- what the option pages, the dialogs and the tests read and set ---
+    // The "View" record: status line and tape.
+    ViewSettings& View() { return view; }
+    const ViewSettings& View() const { return view; }
+    ModePage& ModeOptions() const { return *modePage; }
+    LayoutPage& LayoutOptions() const { return *layoutPage; }
+    StatusLine& Status() const { return *statusLine; }
+    TapePanel& Panel() const { return *tapePanel; }
+    // The running or finished network update of the idle timer; null before the first.
+    NetworkUpdater* NetworkUpdate() const { return networkUpdate.get(); }
+    // The options page the sheet opens at; the page shown last becomes it.
+    const std::string& StartPage() const { return startPageTitle; }
+    void SetStartPage(const std::string& title) { startPageTitle = title; }
+    // While a modal dialog runs: the idle timer then never minimises the window.
+    bool DialogOpen() const { return dialogOpen != 0; }
+    // The main window Start was given; null before.
+    Window* MainWindow() const { return mainWindow; }
+    // The back-end the calculator was made on.
+    Platform& WindowSystem() const { return platform_; }
+    // The idle timer while it runs, else 0.
+    uint32_t IdleTimerId() const { return idleTimerId; }
+
+    // --- sub-objects, in construction order (the private ones among them too) ---
     // The calculation itself; the windows below show it.
     Engine engine;
+
+private:
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;
+
+public:
     std::unique_ptr<KeypadWindow> mainKeypad;
     std::unique_ptr<KeypadWindow> functionKeypad;
     std::unique_ptr<DisplayWindow> display;
+
+private:
     std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
     std::unique_ptr<StatusLine> statusLine;
     // Its window is made when it is first shown.
     std::unique_ptr<TapePanel> tapePanel;
-    // The "View" record: status line and tape.
     ViewSettings view;
     // The idle timer's network update, made when first due; it runs on a worker and reports
     // through the event loop.
@@ -154,13 +189,22 @@ public:
 
     // --- fields ---
     Window* mainWindow = nullptr;
+
+public:
     // What the option pages edit of the window around the engine.
     ShellSettings settings;
-    // The options page the sheet opens at.
+
+private:
     std::string startPageTitle = "Mode";
+
+public:
     int32_t reserved0 = 0;
+
+private:
     int32_t dialogOpen = 0;
     uint32_t idleTimerId = 0;
+
+public:
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;
     int32_t reserved3 = 0;
@@ -171,6 +215,12 @@ public:
 
 private:
     std::vector<UnreadFile> unreadFiles_;
+
+    // The options sheet (options_sheet.cpp): each page is given what it edits.
+    bool RunOptionsSheet();
+    void BindOptionPages();
+    // Marks a modal dialog open for its lifetime (engine_dialogs.cpp).
+    class DialogOpenScope;
 
     // --- the engine's view ---
     void Changed(uint32_t what) override;
@@ -209,8 +259,5 @@ private:
     ClockTime UtcTime() override;
     ClockTime LocalTime() override;
 };
-
-// The single calculator; null before start-up and after shutdown.
-extern Calculator* theCalculator;
 
 }  // namespace nbx

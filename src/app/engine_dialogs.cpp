@@ -19,11 +19,9 @@ namespace nbx {
 
 // ---------------------------------------------------------------- the dialogs
 
-namespace {
-
 // Sets the dialog-open flag for its lifetime and restarts the idle timer afterwards, as every
 // command that shows a modal dialog does.
-class DialogOpenScope {
+class Calculator::DialogOpenScope {
 public:
     explicit DialogOpenScope(Calculator& c) : calculator_(c) { calculator_.dialogOpen = 1; }
     ~DialogOpenScope() {
@@ -37,15 +35,13 @@ private:
     Calculator& calculator_;
 };
 
-}  // namespace
-
 void Calculator::About() {
     DialogOpenScope scope(*this);
-    ShowAboutDialog(mainWindow);
+    ShowAboutDialog(dialogs_, mainWindow);
 }
 
 void Calculator::Help() {
-    ShowHelp(mainWindow,
+    ShowHelp(platform_, mainWindow,
              std::string_view(settings.browserPath,
                               strnlen(settings.browserPath, sizeof settings.browserPath)));
 }
@@ -55,28 +51,28 @@ void Calculator::Options() {
 }
 
 void Calculator::Close() {
-    ThePlatform().PostClose(mainWindow);
+    platform_.PostClose(mainWindow);
 }
 
 int Calculator::SelectMemory(const char* title, const double values[10]) {
     DialogOpenScope scope(*this);
-    return ShowSelectMemoryDialog(mainWindow, title, values);
+    return ShowSelectMemoryDialog(dialogs_, mainWindow, title, values);
 }
 
 bool Calculator::FinancialRates(double& bank, double& discount) {
     DialogOpenScope scope(*this);
-    return ShowRatesDialog(mainWindow, bank, discount);
+    return ShowRatesDialog(dialogs_, mainWindow, bank, discount);
 }
 
 int Calculator::Ascii(int32_t mode, int32_t base) {
     DialogOpenScope scope(*this);
-    return ShowAsciiDialog(mainWindow, mode, base);
+    return ShowAsciiDialog(dialogs_, mainWindow, mode, base);
 }
 
 void Calculator::ConvertUnits() {
     DialogOpenScope scope(*this);
     using Action = UnitsConvertAnswer::Action;
-    const UnitsConvertAnswer answer = RunUnitsConvert(mainWindow, engine.Remembered());
+    const UnitsConvertAnswer answer = RunUnitsConvert(dialogs_, mainWindow, engine.Remembered());
     if (answer.action == Action::ShowInfinity) {
         engine.ShowValue(std::numeric_limits<double>::infinity());
     } else if (answer.action == Action::Convert) {
@@ -87,34 +83,34 @@ void Calculator::ConvertUnits() {
 
 void Calculator::Constants() {
     DialogOpenScope scope(*this);
-    if (const auto value = RunConstants(mainWindow, engine.Remembered()))
+    if (const auto value = RunConstants(dialogs_, mainWindow, engine.Remembered()))
         engine.DoUnaryWith([v = *value](double) { return v; });
 }
 
 void Calculator::LoadProperties() {
-    LoadPropertiesFile(mainWindow);
+    LoadPropertiesFile(platform_, mainWindow);
 }
 
 void Calculator::SaveProperties() {
-    SavePropertiesFile(mainWindow);
+    SavePropertiesFile(platform_, mainWindow);
 }
 
 bool Calculator::LoadData() {
-    return ShowLoadDataDialog(mainWindow, *engine.stack);
+    return ShowLoadDataDialog(platform_, mainWindow, *engine.stack);
 }
 
 void Calculator::SaveData() {
-    ShowSaveDataDialog(mainWindow, *engine.stack);
+    ShowSaveDataDialog(platform_, mainWindow, *engine.stack);
 }
 
 // ---------------------------------------------------------------- the engine's clock
 
 ClockTime Calculator::UtcTime() {
-    return ThePlatform().UtcTime();
+    return platform_.UtcTime();
 }
 
 ClockTime Calculator::LocalTime() {
-    return ThePlatform().LocalTime();
+    return platform_.LocalTime();
 }
 
 }  // namespace nbx

@@ -1,5 +1,6 @@
 // The numbrix program: the calculator on the real window system. Of its arguments only --help
 // and --version are its own; they are answered before anything of the window system starts.
+// This is where the program is put together: the back-end, then the application on it.
 #include <cstdio>
 
 #include "app/command_line.h"
@@ -12,11 +13,13 @@ namespace {
 
 // SIGTERM, SIGINT, SIGHUP and the end of the desktop session close the window as its Close
 // item does, so nothing the user had is lost.
-int RunWithOrderlyShutdown() {
+int RunWithOrderlyShutdown(nbx::Platform& platform, nbx::DialogPlatform& dialogs) {
+    nbx::Application application(platform, dialogs);
     nbx::WatchShutdownRequests(
-        nbx::InstallShutdownSignals(), [] { nbx::HandleShutdownSignals(); },
-        nbx::RequestOrderlyShutdown);
-    const int code = nbx::RunApplication();
+        platform, nbx::InstallShutdownSignals(),
+        [&application] { nbx::HandleShutdownSignals(application); },
+        [&application] { nbx::RequestOrderlyShutdown(application); });
+    const int code = application.Run();
     nbx::RemoveShutdownSignals();
     return code;
 }

@@ -21,15 +21,7 @@
 
 namespace nbx {
 
-Window* theMainWindow = nullptr;
-
 namespace {
-
-MainWindowHandler mainWindowHandler;
-
-// The close was asked for from outside the window (a signal, the end of the session): there
-// is no one to answer a question.
-bool closingFromOutside = false;
 
 std::string SaveFailureText(const std::vector<SaveFailure>& failures) {
     std::string text = "Numbrix could not save:\n";
@@ -42,25 +34,32 @@ std::string SaveFailureText(const std::vector<SaveFailure>& failures) {
     return text;
 }
 
+}  // namespace
+
+Application::Application(Platform& platform, DialogPlatform& dialogs)
+    : platform_(platform), dialogs_(dialogs) {}
+
+Application::~Application() = default;
+
 // The closing save. A failure is never silent: the user may retry until it works or close
 // anyway; with no one to ask it goes to standard error. Returns the program's exit code.
-int SaveBeforeClosing(Calculator& calculator) {
+int Application::SaveBeforeClosing(Calculator& calculator) {
     for (;;) {
         const std::vector<SaveFailure> failures = calculator.SaveSettings();
         if (failures.empty()) return 0;
-        if (closingFromOutside) {
+        if (closingFromOutside_) {
             for (const SaveFailure& f : failures) {
                 std::fprintf(stderr, "numbrix: could not save %s in %s: %s\n", f.what.c_str(),
                              f.folder.c_str(), FileErrorText(f.error).c_str());
             }
             return kExitSaveFailed;
         }
-        const int answer = ThePlatform().MessageBox(theMainWindow, SaveFailureText(failures),
-                                                    "Warning", kMbRetryCancel | kMbIconExclamation);
+        const int answer = platform_.MessageBox(mainWindow_, SaveFailureText(failures), "Warning",
+                                                kMbRetryCancel | kMbIconExclamation);
         // A signal that came while the box was open cancelled it: nobody chose, so it is
         // tried once more and reported as for any close from outside.
         if (TakeShutdownSignal() != 0) {
-            closingFromOutside = true;
+            closingFromOutside_ = true;
             continue;
         }
         if (answer != kIdRetry) return 0;
@@ -69,76 +68,74 @@ int SaveBeforeClosing(Calculator& calculator) {
 
 // The properties file reports a damaged file and shows the wait cursor through the window
 // system, owned by the main window.
-void RoutePropertiesFileMessages() {
+void Application::RoutePropertiesFileMessages() {
     PropertiesFileHooks hooks;
-    hooks.showWarning = [](const std::string& text, const std::string& caption) {
-        ThePlatform().MessageBox(theMainWindow, text, caption, kMbOk | kMbIconExclamation);
+    hooks.showWarning = [this](const std::string& text, const std::string& caption) {
+        platform_.MessageBox(mainWindow_, text, caption, kMbOk | kMbIconExclamation);
     };
-    hooks.setWaitCursor = [](bool wait) { ThePlatform().SetWaitCursor(wait); };
+    hooks.setWaitCursor = [this](bool wait) { platform_.SetWaitCursor(wait); };
     SetPropertiesFileHooks(hooks);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- event routing
 
 void MainWindowHandler::OnPaint(Painter& painter) {
-    if (theCalculator) theCalculator->Paint(painter);
+    if (Calculator* c = application_.TheCalculator()) c->Paint(painter);
 }
 
 void MainWindowHandler::OnSize(int sizeType, int width, int height) {
-    if (theCalculator) theCalculator->Layout(sizeType, width, height);
+    if (Calculator* c = application_.TheCalculator()) c->Layout(sizeType, width, height);
 }
 
 void MainWindowHandler::OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y) {
-    if (theCalculator) theCalculator->OnMouseButton(button, down, keys, x, y);
+    if (Calculator* c = application_.TheCalculator()) c->OnMouseButton(button, down, keys, x, y);
 }
 
 // Scroll bars of the main window itself do not exist; any other scroll is the window
 // system's own and counts as activity.
 void MainWindowHandler::OnScroll(bool, int, int, Window*) {
-    if (theCalculator) theCalculator->RestartIdleTimer();
+    if (Calculator* c = application_.TheCalculator()) c->RestartIdleTimer();
 }
-
-namespace {
-// The key table read in what the calculator shows and the user chose.
-int TranslateMainWindowKey(const KeyStroke& key) {
-    return TranslateKey(key, theCalculator ? theCalculator->KeysIn() : KeyContext{});
-}
-}  // namespace
 
 bool MainWindowHandler::OnCommand(int id, intptr_t argument) {
-    return theCalculator ? theCalculator->ExecuteCommand(id, argument) : false;
+    Calculator* c = application_.TheCalculator();
+    return c ? c->ExecuteCommand(id, argument) : false;
 }
 
 void MainWindowHandler::OnTimer(int id) {
-    if (theCalculator) theCalculator->OnTimer(id);
+    if (Calculator* c = application_.TheCalculator()) c->OnTimer(id);
 }
 
 void MainWindowHandler::OnInputActivity() {
-    if (theCalculator) theCalculator->RestartIdleTimer();
+    if (Calculator* c = application_.TheCalculator()) c->RestartIdleTimer();
 }
 
 void MainWindowHandler::OnHelp() {
-    if (theCalculator) theCalculator->ExecuteCommand(kCmdHelp, 0);
+    if (Calculator* c = application_.TheCalculator()) c->ExecuteCommand(kCmdHelp, 0);
+}
+
+// The key table read in what the calculator shows and the user chose.
+int Application::TranslateMainWindowKey(const KeyStroke& key) const {
+    return TranslateKey(key, calculator_ ? calculator_->KeysIn() : KeyContext{});
 }
 
 void MainWindowHandler::OnDestroy() {
-    ShutdownApplication();
+    application_.Shutdown();
 }
 
 // ---------------------------------------------------------------- start-up and shutdown
 
-Window* StartApplication() {
-    Platform& platform = ThePlatform();
-    DialogHost* splash = ShowSplash();
-    closingFromOutside = false;
+Window* Application::Start() {
+    Platform& platform = platform_;
+    SplashDialog splashDialog;
+    DialogHost* splash = ShowSplash(dialogs_, splashDialog);
+    closingFromOutside_ = false;
 
     // What killed writes of earlier runs left behind; the settings are read after this.
     RemoveStaleTemporaryFiles(SettingsFolder());
     RemoveStaleTemporaryFiles(".");
 
-    theCalculator = new Calculator();
+    calculator_ = std::make_unique<Calculator>(platform_, dialogs_);
 
     Window* window =
         platform.CreateWindow(WindowKind::Main, nullptr, 0, kInitialMainRect, 0, kProductName);
@@ -147,59 +144,61 @@ Window* StartApplication() {
         char text[64];
         std::snprintf(text, sizeof text, "CreateWindow Failed - err code = %d", code);
         platform.MessageBox(nullptr, text, "Error", kMbOk | kMbIconExclamation);
-        delete theCalculator;
-        theCalculator = nullptr;
-        CloseSplash(splash);
+        calculator_.reset();
+        CloseSplash(dialogs_, splash);
         return nullptr;
     }
-    window->SetHandler(&mainWindowHandler);
+    window->SetHandler(&handler_);
     window->SetIcon(kMainIconId);
-    platform.SetKeyTranslator(window, TranslateMainWindowKey);
+    platform.SetKeyTranslator(window,
+                              [this](const KeyStroke& key) { return TranslateMainWindowKey(key); });
 
-    theMainWindow = window;
+    mainWindow_ = window;
     window->AddSystemMenuItems(SystemMenuItems());
     window->SetMenuBar(MainMenu());
 
     RoutePropertiesFileMessages();
     BuildFactoryDatabase();
 
-    if (theCalculator) theCalculator->Start(window);
+    if (calculator_) calculator_->Start(window);
     window->Show(kSwShowNormal);
-    CloseSplash(splash);
+    CloseSplash(dialogs_, splash);
     platform.SetWaitCursor(false);
     // Once the window is up, so that the box has something to stand over.
-    if (theCalculator) theCalculator->ReportUnreadFiles();
+    if (calculator_) calculator_->ReportUnreadFiles();
     return window;
 }
 
-void ShutdownApplication() {
+void Application::Shutdown() {
     int exitCode = 0;
-    if (theCalculator) {
-        exitCode = SaveBeforeClosing(*theCalculator);
+    if (calculator_) {
+        exitCode = SaveBeforeClosing(*calculator_);
+        calculator_->Stop();
         // Cleared first, so that nothing reached while it tears down finds it half gone.
-        Calculator* calculator = theCalculator;
-        theCalculator = nullptr;
-        delete calculator;
+        std::unique_ptr<Calculator> calculator = std::move(calculator_);
+        calculator.reset();
     }
-    if (!theMainWindow) return;
-    ThePlatform().Quit(exitCode);
+    if (!mainWindow_) return;
+    platform_.Quit(exitCode);
+    // The back-end keeps nothing of this object once its window has gone.
+    platform_.SetKeyTranslator(nullptr, {});
     // The menu bar goes with its window; the body colour is a value, with nothing to free.
-    theMainWindow->AttachMenuBar(false);
-    theMainWindow->SetMenuBar({});
+    mainWindow_->AttachMenuBar(false);
+    mainWindow_->SetMenuBar({});
     Database().Clear();
     SetPropertiesFileHooks({});
     CloseSettingsKey();
-    theMainWindow = nullptr;
+    mainWindow_ = nullptr;
 }
 
-void CloseFromOutside() {
-    closingFromOutside = true;
-    if (theMainWindow) ThePlatform().PostClose(theMainWindow);
+void Application::CloseFromOutside() {
+    closingFromOutside_ = true;
+    if (mainWindow_) platform_.PostClose(mainWindow_);
 }
 
-int RunApplication() {
-    if (!StartApplication()) return 0;
-    return ThePlatform().Run();
+int Application::Run() {
+    if (!Start()) return 0;
+    return platform_.Run();
 }
 
 }  // namespace nbx

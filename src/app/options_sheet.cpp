@@ -1,7 +1,5 @@
 // The options sheet: the six pages in their order, opening on the page shown last. Each page
 // gets what it edits and is told nothing else of the calculator.
-#include "app/options_sheet.h"
-
 #include <string>
 #include <vector>
 
@@ -17,10 +15,8 @@
 
 namespace nbx {
 
-namespace {
-
-void BindOptionPages(Calculator& calculator) {
-    Calculator& c = calculator;
+void Calculator::BindOptionPages() {
+    Calculator& c = *this;
     // What a size message to the main window does: lay it out again.
     const auto relayout = [&c] { c.Layout(kSizeRestored, 0, 0); };
 
@@ -48,10 +44,10 @@ void BindOptionPages(Calculator& calculator) {
     KeypadPageOf(*c.functionKeypad).layoutChanged = relayout;
 }
 
-}  // namespace
-
-bool RunOptionsSheet(Calculator& calculator) {
-    BindOptionPages(calculator);
+bool Calculator::RunOptionsSheet() {
+    Calculator& calculator = *this;
+    DialogPlatform& dialogs = dialogs_;
+    BindOptionPages();
     PropertyPage* const order[] = {
         calculator.modePage.get(),
         &DisplayPageOf(*calculator.display),
@@ -66,10 +62,10 @@ bool RunOptionsSheet(Calculator& calculator) {
         page->startPage = &calculator.startPageTitle;
         if (start < 0 && page->title && calculator.startPageTitle == page->title)
             start = static_cast<int>(pages.size());
-        pages.push_back(page->Descriptor());
+        pages.push_back(page->Descriptor(dialogs.WindowSystem()));
     }
-    return TheDialogPlatform().RunPropertySheet(calculator.mainWindow, "Options", kMainIconId,
-                                                pages, start < 0 ? 0 : start) == 1;
+    return dialogs.RunPropertySheet(calculator.mainWindow, "Options", kMainIconId, pages,
+                                    start < 0 ? 0 : start) == 1;
 }
 
 }  // namespace nbx

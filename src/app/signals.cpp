@@ -83,14 +83,14 @@ int TakeShutdownSignal() {
     return last;
 }
 
-bool HandleShutdownSignals() {
+bool HandleShutdownSignals(Application& application) {
     if (TakeShutdownSignal() == 0) return false;
-    RequestOrderlyShutdown();
+    RequestOrderlyShutdown(application);
     return true;
 }
 
-void RequestOrderlyShutdown() {
-    CloseFromOutside();
+void RequestOrderlyShutdown(Application& application) {
+    application.CloseFromOutside();
 }
 
 }  // namespace nbx

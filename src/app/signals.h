@@ -9,6 +9,8 @@
 
 namespace nbx {
 
+class Application;
+
 // The signals that end the program in order.
 inline constexpr int kShutdownSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -23,8 +25,8 @@ void RemoveShutdownSignals();
 int TakeShutdownSignal();
 // The event loop's part when the pipe turns readable: empties it and, when a signal had
 // arrived, asks the main window to close. True when a close was asked for.
-bool HandleShutdownSignals();
+bool HandleShutdownSignals(Application& application);
 // Asks the main window to close as its Close item does; nothing when there is no window.
-void RequestOrderlyShutdown();
+void RequestOrderlyShutdown(Application& application);
 
 }  // namespace nbx

@@ -28,7 +28,7 @@ int Calculator::TapeExtent(Point calculatorSize) const {
 int Calculator::TapeStrip(Point calculatorSize) const {
     int size = view.tapeSize;
     // A size the screen cannot hold beside the calculator would push the keypads off it.
-    const Rect desk = ThePlatform().DesktopRect();
+    const Rect desk = platform_.DesktopRect();
     if (desk.Width() > 0 && desk.Height() > 0) {
         int frame = 0;
         if (mainWindow) {
@@ -69,7 +69,7 @@ void Calculator::PlaceTapePanel(const Rect& area) {
         return;
     }
     if (!tapePanel->window()) {
-        tapePanel->Create(kTapePanelName, kStyleInput, area.left, area.top, area.Width(),
+        tapePanel->Create(platform_, kTapePanelName, kStyleInput, area.left, area.top, area.Width(),
                           area.Height(), mainWindow, kTapePanelWindowId);
         if (!tapePanel->window()) return;
     }
@@ -101,7 +101,7 @@ void Calculator::ShowTape(bool shown) {
             next.right += delta;
         }
         // Grown past the screen's edge, the window moves back onto it.
-        const Rect desk = ThePlatform().DesktopRect();
+        const Rect desk = platform_.DesktopRect();
         if (desk.Width() > 0 && desk.Height() > 0) {
             next.right = next.left + std::min(next.Width(), desk.Width());
             next.bottom = next.top + std::min(next.Height(), desk.Height());

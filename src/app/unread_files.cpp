@@ -67,7 +67,7 @@ void Calculator::ReportUnreadFiles() {
     text +=
         "\n\nIt starts without them and leaves each of these files exactly as it is: this "
         "session does not write to them.";
-    ThePlatform().MessageBox(mainWindow, text, "Warning", kMbOk | kMbIconExclamation);
+    platform_.MessageBox(mainWindow, text, "Warning", kMbOk | kMbIconExclamation);
 }
 
 }  // namespace nbx

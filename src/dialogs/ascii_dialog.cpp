@@ -44,11 +44,11 @@ int AsciiDialog::OnOK() {
     return kIdOk;
 }
 
-int ShowAsciiDialog(Window* owner, int32_t numberMode, int32_t base) {
+int ShowAsciiDialog(DialogPlatform& dialogs, Window* owner, int32_t numberMode, int32_t base) {
     AsciiDialog dialog(owner);
     dialog.numberMode = numberMode;
     dialog.base = base;
-    if (dialog.DoModal() != kIdOk) return -1;
+    if (dialog.DoModal(dialogs) != kIdOk) return -1;
     return dialog.selection;
 }
 

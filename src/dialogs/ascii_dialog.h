@@ -6,12 +6,13 @@
 #include <string>
 
 #include "framework/dialog_base.h"
+#include "resources/ascii_ids.h"
 
 namespace nbx {
 
 class AsciiDialog : public DialogBase {
 public:
-    static constexpr int kList = 1027;
+    static constexpr int kList = ascii_ids::kList;
     static constexpr int kCodeCount = 256;
 
     explicit AsciiDialog(Window* parent);
@@ -35,6 +36,6 @@ int AsciiColumnWidth(int32_t numberMode, int32_t base);
 
 // The ASCII converter in numberMode and base. Returns the chosen code 0 ... 255, or -1 when
 // cancelled or nothing was selected.
-int ShowAsciiDialog(Window* owner, int32_t numberMode, int32_t base);
+int ShowAsciiDialog(DialogPlatform& dialogs, Window* owner, int32_t numberMode, int32_t base);
 
 }  // namespace nbx

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "resources/edit_constants_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kValue = 139;
-constexpr int kUnitName = 1180;
+using namespace edit_constants_ids;
 
 }  // namespace
 

@@ -173,19 +173,19 @@ int EditListDialog::OnlySelectedIndex() const {
 
 bool EditListDialog::ConfirmDelete(const char* one, const char* several, const char* caption) {
     const char* question = SelectedCount(*host(), kList) == 1 ? one : several;
-    return ThePlatform().MessageBox(host()->AsWindow(), question, caption,
-                                    kMbYesNoCancel | kMbIconQuestion) == kIdYes;
+    return WindowSystem().MessageBox(host()->AsWindow(), question, caption,
+                                     kMbYesNoCancel | kMbIconQuestion) == kIdYes;
 }
 
 void EditListDialog::Refuse(const char* text, const char* caption) {
-    ThePlatform().MessageBox(host()->AsWindow(), text, caption, kMbOk | kMbIconInformation);
+    WindowSystem().MessageBox(host()->AsWindow(), text, caption, kMbOk | kMbIconInformation);
 }
 
 bool EditListDialog::AskName(const char* title, std::string& text) {
     EditNameDialog dialog(host()->AsWindow());
     dialog.title = title;
     dialog.text = text;
-    if (dialog.DoModal() != kIdOk) return false;
+    if (dialog.DoModal(Dialogs()) != kIdOk) return false;
     text = dialog.text;
     return true;
 }

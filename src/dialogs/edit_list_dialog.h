@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "properties/property_database.h"
 #include "properties/remembered_records.h"
+#include "resources/edit_list_ids.h"
 
 namespace nbx {
 
@@ -78,10 +79,10 @@ public:
 protected:
     using DialogBase::DialogBase;
 
-    static constexpr int kList = 1032;
-    static constexpr int kAdd = 224;
-    static constexpr int kDelete = 4;
-    static constexpr int kRename = 5;
+    static constexpr int kList = edit_list_ids::kList;
+    static constexpr int kAdd = edit_list_ids::kAdd;
+    static constexpr int kDelete = edit_list_ids::kDelete;
+    static constexpr int kRename = edit_list_ids::kRename;
 
     virtual void Update() = 0;
     virtual void Add() = 0;

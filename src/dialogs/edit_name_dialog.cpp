@@ -1,11 +1,12 @@
 #include "dialogs/edit_name_dialog.h"
 
+#include "resources/edit_name_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
-constexpr int kNameField = 131;
+using namespace edit_name_ids;
 constexpr size_t kMaxName = 126;
 }  // namespace
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "resources/edit_units_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kFactor = 151;
-constexpr int kOffset = 150;
+using namespace edit_units_ids;
 
 // The trigonometric functions and the Mode page look these "angle" units up by name.
 struct ProtectedUnit {
@@ -141,8 +141,8 @@ void EditUnitsDialog::FactorLeft() {
     const double factor = ParseFieldNumber(text);
     if (factor == 0.0) {
         // Every conversion divides by the factor.
-        ThePlatform().MessageBox(host()->AsWindow(), "Invalid value for factor", "Sorry",
-                                 kMbOk | kMbIconExclamation);
+        WindowSystem().MessageBox(host()->AsWindow(), "Invalid value for factor", "Sorry",
+                                  kMbOk | kMbIconExclamation);
         host()->SetItemText(kFactor, "1.0");
     } else {
         unit->factor = factor;

@@ -25,8 +25,8 @@ FileDialogOptions Options(const char* title, const char* filter, const char* ext
     return o;
 }
 
-void Sorry(Window* owner, const char* text) {
-    ThePlatform().MessageBox(owner, text, "Sorry", kMbOk | kMbIconExclamation);
+void Sorry(Platform& platform, Window* owner, const char* text) {
+    platform.MessageBox(owner, text, "Sorry", kMbOk | kMbIconExclamation);
 }
 
 }  // namespace
@@ -49,42 +49,42 @@ FileDialogOptions SavePropertiesOptions() {
 
 // A file that cannot be read leaves the stack as it was: LoadData changes nothing until the
 // dimensions have been read and accepted.
-bool ShowLoadDataDialog(Window* owner, ValueStack& stack) {
+bool ShowLoadDataDialog(Platform& platform, Window* owner, ValueStack& stack) {
     std::string path;
-    if (!ThePlatform().OpenFileDialog(owner, LoadDataOptions(), path)) return false;
+    if (!platform.OpenFileDialog(owner, LoadDataOptions(), path)) return false;
     if (!stack.LoadData(path.c_str())) {
-        Sorry(owner, "Couldn't read data");
+        Sorry(platform, owner, "Couldn't read data");
         return false;
     }
     return true;
 }
 
 // The data file is replaced whole or not at all, so a failed save keeps the old file.
-bool ShowSaveDataDialog(Window* owner, const ValueStack& stack) {
+bool ShowSaveDataDialog(Platform& platform, Window* owner, const ValueStack& stack) {
     std::string path;
-    if (!ThePlatform().SaveFileDialog(owner, SaveDataOptions(), path)) return false;
+    if (!platform.SaveFileDialog(owner, SaveDataOptions(), path)) return false;
     if (!stack.SaveData(path.c_str())) {
-        Sorry(owner, "Couldn't save data");
+        Sorry(platform, owner, "Couldn't save data");
         return false;
     }
     return true;
 }
 
-bool LoadPropertiesFile(Window* owner) {
+bool LoadPropertiesFile(Platform& platform, Window* owner) {
     std::string path;
-    if (!ThePlatform().OpenFileDialog(owner, LoadPropertiesOptions(), path)) return false;
+    if (!platform.OpenFileDialog(owner, LoadPropertiesOptions(), path)) return false;
     if (!LoadProperties(path.c_str())) {
-        Sorry(owner, "Couldn't read properties");
+        Sorry(platform, owner, "Couldn't read properties");
         return false;
     }
     return true;
 }
 
-bool SavePropertiesFile(Window* owner) {
+bool SavePropertiesFile(Platform& platform, Window* owner) {
     std::string path;
-    if (!ThePlatform().SaveFileDialog(owner, SavePropertiesOptions(), path)) return false;
+    if (!platform.SaveFileDialog(owner, SavePropertiesOptions(), path)) return false;
     if (!SaveProperties(path.c_str())) {
-        Sorry(owner, "Couldn't write properties");
+        Sorry(platform, owner, "Couldn't write properties");
         return false;
     }
     return true;

@@ -16,13 +16,13 @@ FileDialogOptions LoadPropertiesOptions();
 FileDialogOptions SavePropertiesOptions();
 
 // The open/save file dialog and the properties file. False when cancelled or not done.
-bool LoadPropertiesFile(Window* owner);
-bool SavePropertiesFile(Window* owner);
+bool LoadPropertiesFile(Platform& platform, Window* owner);
+bool SavePropertiesFile(Platform& platform, Window* owner);
 
 // The "Load calculation data" / "Save calculation data" file dialogs and the file read or
 // write on the calculator's stack, with their own failure messages. True when a file was
 // read or written.
-bool ShowLoadDataDialog(Window* owner, ValueStack& stack);
-bool ShowSaveDataDialog(Window* owner, const ValueStack& stack);
+bool ShowLoadDataDialog(Platform& platform, Window* owner, ValueStack& stack);
+bool ShowSaveDataDialog(Platform& platform, Window* owner, const ValueStack& stack);
 
 }  // namespace nbx

@@ -42,16 +42,17 @@ int FinancialRatesDialog::OnOK() {
     bankRate = ReadRate(*host(), kBankField);
     discountRate = ReadRate(*host(), kDiscountField);
     if (UsableRate(bankRate) && UsableRate(discountRate)) return kIdOk;
-    const int answer =
-        ThePlatform().MessageBox(host()->AsWindow(), "Bank/Discount Rate must be greater than zero",
-                                 "Input Error", kMbRetryCancel | kMbIconExclamation);
+    const int answer = WindowSystem().MessageBox(
+        host()->AsWindow(), "Bank/Discount Rate must be greater than zero", "Input Error",
+        kMbRetryCancel | kMbIconExclamation);
     // Retry goes back to the fields as typed.
     return answer == kIdRetry ? kStayOpen : kIdCancel;
 }
 
-bool ShowRatesDialog(Window* owner, double& bankRate, double& discountRate) {
+bool ShowRatesDialog(DialogPlatform& dialogs, Window* owner, double& bankRate,
+                     double& discountRate) {
     FinancialRatesDialog dialog(owner, bankRate, discountRate);
-    if (dialog.DoModal() != kIdOk) return false;
+    if (dialog.DoModal(dialogs) != kIdOk) return false;
     bankRate = dialog.bankRate;
     discountRate = dialog.discountRate;
     return true;

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "framework/dialog_base.h"
+#include "resources/financial_rates_ids.h"
 
 namespace nbx {
 
 class FinancialRatesDialog : public DialogBase {
 public:
-    static constexpr int kBankField = 1029;
-    static constexpr int kDiscountField = 1030;
+    static constexpr int kBankField = financial_rates_ids::kBankField;
+    static constexpr int kDiscountField = financial_rates_ids::kDiscountField;
 
     FinancialRatesDialog(Window* owner, double bankRate, double discountRate);
 
@@ -25,6 +26,7 @@ public:
 
 // The Financial Rates dialog, opened with the two rates in percent. On OK it stores the
 // dialog's values in both and returns true; on Cancel both are unchanged.
-bool ShowRatesDialog(Window* owner, double& bankRate, double& discountRate);
+bool ShowRatesDialog(DialogPlatform& dialogs, Window* owner, double& bankRate,
+                     double& discountRate);
 
 }  // namespace nbx

@@ -1,12 +1,13 @@
 #include "dialogs/find_dialog.h"
 
+#include "resources/find_dialog_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kSearchField = 1171;
+using namespace find_dialog_ids;
 constexpr size_t kMaxSearch = 62;
 
 char Upper1252(char ch) {

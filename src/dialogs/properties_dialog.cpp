@@ -2,18 +2,14 @@
 
 #include "dialogs/edit_constants_dialog.h"
 #include "dialogs/edit_list_dialog.h"
+#include "resources/properties_dialog_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kUnitCombo = 152;
-constexpr int kUnitSI = 1131;
-constexpr int kUnitEdit = 1135;
-constexpr int kConstantCombo = 153;
-constexpr int kConstantEdit = 1137;
-constexpr int kValueField = 154;
+using namespace properties_dialog_ids;
 
 }  // namespace
 
@@ -139,7 +135,7 @@ void PropertiesDialog::SelectSI() {
 void PropertiesDialog::EditConstants() {
     if (!property) return;
     EditConstantsDialog dialog(host()->AsWindow(), property);
-    dialog.DoModal();
+    dialog.DoModal(Dialogs());
     if (!dialog.modified) return;
     find.DropStaleMatch();
     LoadConstants();
@@ -160,12 +156,13 @@ void PropertiesDialog::ShowFoundRecords() {
 
 // ---------------------------------------------------------------- the calculator's side
 
-std::optional<double> RunConstants(Window* owner, RememberedRecords remembered) {
+std::optional<double> RunConstants(DialogPlatform& dialogs, Window* owner,
+                                   RememberedRecords remembered) {
     remembered.Prepare();
     PropertiesDialog dialog(owner, "Constants");
     dialog.property = remembered.property;
     dialog.remembered = &remembered;
-    if (dialog.DoModal() != kIdOk) return std::nullopt;
+    if (dialog.DoModal(dialogs) != kIdOk) return std::nullopt;
 
     std::optional<double> value;
     if (dialog.property) {

@@ -35,6 +35,7 @@ private:
 // The Constants dialog, opening on and updating the remembered property and unit: the chosen
 // constant's value (the full double, not the text the field shows), or nothing when cancelled
 // or none was chosen.
-std::optional<double> RunConstants(Window* owner, RememberedRecords remembered);
+std::optional<double> RunConstants(DialogPlatform& dialogs, Window* owner,
+                                   RememberedRecords remembered);
 
 }  // namespace nbx

@@ -30,10 +30,10 @@ bool PropertyPickerDialog::OnCommand(int id, int notification) {
                 FindNext();
                 return true;
             case kSave:
-                SavePropertiesFile(host()->AsWindow());
+                SavePropertiesFile(WindowSystem(), host()->AsWindow());
                 return true;
             case kLoad:
-                LoadPropertiesFile(host()->AsWindow());
+                LoadPropertiesFile(WindowSystem(), host()->AsWindow());
                 Fill();
                 return true;
             default:
@@ -46,7 +46,7 @@ bool PropertyPickerDialog::OnCommand(int id, int notification) {
 void PropertyPickerDialog::EditProperty() {
     EditPropertiesDialog dialog(host()->AsWindow(), property);
     dialog.remembered = remembered;
-    dialog.DoModal();
+    dialog.DoModal(Dialogs());
     if (!dialog.modified) return;
     property = dialog.property;
     find.DropStaleMatch();
@@ -57,7 +57,7 @@ void PropertyPickerDialog::EditUnits(Unit* preselect) {
     if (!property) return;
     EditUnitsDialog dialog(host()->AsWindow(), property, preselect);
     dialog.remembered = remembered;
-    dialog.DoModal();
+    dialog.DoModal(Dialogs());
     if (!dialog.modified) return;
     find.DropStaleMatch();
     PropertyChosen();
@@ -70,11 +70,11 @@ bool PropertyPickerDialog::MatchShown() const {
 void PropertyPickerDialog::Find() {
     find.searchConstants = searchConstants_;
     find.parent = host()->AsWindow();
-    if (find.DoModal() != kIdOk) return;
+    if (find.DoModal(Dialogs()) != kIdOk) return;
     if (MatchShown()) {
         ShowMatch();
     } else {
-        ThePlatform().MessageBox(host()->AsWindow(), notFound_, "Sorry", kMbOk);
+        WindowSystem().MessageBox(host()->AsWindow(), notFound_, "Sorry", kMbOk);
     }
 }
 
@@ -84,7 +84,7 @@ void PropertyPickerDialog::FindNext() {
         ShowMatch();
         return;
     }
-    ThePlatform().MessageBox(host()->AsWindow(), "Finished search", "Find", kMbOk);
+    WindowSystem().MessageBox(host()->AsWindow(), "Finished search", "Find", kMbOk);
     host()->EnableItem(kFindNext, false);
 }
 

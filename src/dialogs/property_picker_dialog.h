@@ -6,6 +6,7 @@
 #include "framework/dialog_base.h"
 #include "properties/property_database.h"
 #include "properties/remembered_records.h"
+#include "resources/property_picker_ids.h"
 
 namespace nbx {
 
@@ -21,12 +22,12 @@ public:
     RememberedRecords* remembered = nullptr;
 
 protected:
-    static constexpr int kPropertyCombo = 149;
-    static constexpr int kPropertyEdit = 1136;
-    static constexpr int kFind = 71;
-    static constexpr int kFindNext = 78;
-    static constexpr int kSave = 75;
-    static constexpr int kLoad = 74;
+    static constexpr int kPropertyCombo = property_picker_ids::kPropertyCombo;
+    static constexpr int kPropertyEdit = property_picker_ids::kPropertyEdit;
+    static constexpr int kFind = property_picker_ids::kFind;
+    static constexpr int kFindNext = property_picker_ids::kFindNext;
+    static constexpr int kSave = property_picker_ids::kSave;
+    static constexpr int kLoad = property_picker_ids::kLoad;
 
     // searchConstants: whether Find looks at constants; notFound: what it says when it
     // finds nothing this dialog shows.

@@ -36,9 +36,10 @@ int MemoryOfResult(int result) {
     return k >= 0 && k < SelectMemoryDialog::kMemoryCount ? k : -1;
 }
 
-int ShowSelectMemoryDialog(Window* owner, const char* title, const double memories[10]) {
+int ShowSelectMemoryDialog(DialogPlatform& dialogs, Window* owner, const char* title,
+                           const double memories[10]) {
     SelectMemoryDialog dialog(owner, title, memories);
-    return MemoryOfResult(dialog.DoModal());
+    return MemoryOfResult(dialog.DoModal(dialogs));
 }
 
 }  // namespace nbx

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "framework/dialog_base.h"
+#include "resources/select_memory_ids.h"
 
 namespace nbx {
 
 class SelectMemoryDialog : public DialogBase {
 public:
-    static constexpr int kFirstButton = 48;   // "0"; "9" is 57
-    static constexpr int kFirstField = 1029;  // memory 0; memory 9 is 1038
-    static constexpr int kMemoryCount = 10;
+    static constexpr int kFirstButton = select_memory_ids::kFirstButton;
+    static constexpr int kFirstField = select_memory_ids::kFirstField;
+    static constexpr int kMemoryCount = select_memory_ids::kMemoryCount;
 
     // memories must hold ten values and outlive the dialog.
     SelectMemoryDialog(Window* owner, const char* title, const double* memories);
@@ -31,6 +32,7 @@ int MemoryOfResult(int result);
 
 // The Select Memory dialog titled title, showing the ten memories. Returns the chosen memory
 // 0 ... 9, or -1 when cancelled.
-int ShowSelectMemoryDialog(Window* owner, const char* title, const double memories[10]);
+int ShowSelectMemoryDialog(DialogPlatform& dialogs, Window* owner, const char* title,
+                           const double memories[10]);
 
 }  // namespace nbx

@@ -3,17 +3,13 @@
 #include "dialogs/edit_list_dialog.h"
 #include "math/scalar_functions.h"
 #include "resources/templates.h"
+#include "resources/units_convert_ids.h"
 
 namespace nbx {
 
 namespace {
 
-constexpr int kFromCombo = 1168;
-constexpr int kFromSI = 1167;
-constexpr int kFromEdit = 1135;
-constexpr int kToCombo = 153;
-constexpr int kToSI = 1132;
-constexpr int kToEdit = 1137;
+using namespace units_convert_ids;
 
 // Restores a unit the caller gave, when it still belongs to the property shown.
 void Reselect(DialogHost& host, int combo, Property* property, Unit*& slot, Unit* given) {
@@ -148,14 +144,15 @@ void UnitsConvertDialog::ShowFoundRecords() {
 
 // ---------------------------------------------------------------- the calculator's side
 
-UnitsConvertAnswer RunUnitsConvert(Window* owner, RememberedRecords remembered) {
+UnitsConvertAnswer RunUnitsConvert(DialogPlatform& dialogs, Window* owner,
+                                   RememberedRecords remembered) {
     using Action = UnitsConvertAnswer::Action;
     remembered.Prepare();
     UnitsConvertDialog dialog(owner);
     dialog.property = remembered.property;
     dialog.fromUnit = remembered.unit;
     dialog.remembered = &remembered;
-    if (dialog.DoModal() != kIdOk) return {};
+    if (dialog.DoModal(dialogs) != kIdOk) return {};
 
     remembered.property = dialog.property;
     if (!dialog.property) return {};

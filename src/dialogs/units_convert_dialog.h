@@ -38,6 +38,7 @@ struct UnitsConvertAnswer {
 // The Units Convert dialog, opening on and updating the remembered property and unit. None
 // when cancelled, when no property or no To unit was chosen, or when there is no From unit;
 // ShowInfinity when the To unit's factor is zero (the conversion would divide by it).
-UnitsConvertAnswer RunUnitsConvert(Window* owner, RememberedRecords remembered);
+UnitsConvertAnswer RunUnitsConvert(DialogPlatform& dialogs, Window* owner,
+                                   RememberedRecords remembered);
 
 }  // namespace nbx

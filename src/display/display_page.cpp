@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display/display_window.h"
+#include "resources/display_page_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
@@ -13,27 +14,7 @@ void DisplayPageDeleter::operator()(DisplayPage* page) const {
 
 namespace {
 
-enum : int {
-    kNormalButton = 126,
-    kFixedButton = 127,
-    kScientificButton = 128,
-    kEngineeringButton = 129,
-    kDigitsList = 1029,
-    kCommas = 132,
-    kSigned = 133,
-    kWidthField = 1194,
-    kHeightField = 1195,
-    kWidthUpDown = 1034,
-    kHeightUpDown = 1035,
-    kLeft = 161,
-    kRight = 162,
-    kCentre = 163,
-    kCellsSwatch = 1203,
-    kBackgroundSwatch = 1204,
-    kGridSwatch = 1205,
-    kFontButton = 1032,
-    kAxisFontButton = 1206,
-};
+using namespace display_page_ids;
 
 // The format buttons in DecimalFormat order.
 constexpr int kFormatButtons[] = {kNormalButton, kFixedButton, kScientificButton,
@@ -81,9 +62,9 @@ void DisplayPage::Attach(DialogHost& page) {
     cellSwatch.colour = d.cellColour;
     backgroundSwatch.colour = d.backgroundColour;
     gridSwatch.colour = d.gridColour;
-    cellSwatch.CreateOverItem(kCellsSwatch, page);
-    backgroundSwatch.CreateOverItem(kBackgroundSwatch, page);
-    gridSwatch.CreateOverItem(kGridSwatch, page);
+    cellSwatch.CreateOverItem(WindowSystem(), kCellsSwatch, page);
+    backgroundSwatch.CreateOverItem(WindowSystem(), kBackgroundSwatch, page);
+    gridSwatch.CreateOverItem(WindowSystem(), kGridSwatch, page);
 
     displayLogFont = d.displayLogFont;
     cellTextColour = d.cellTextColour;

@@ -277,13 +277,13 @@ void DisplayWindow::OnCreate() {
     ComputeLayout();
     if (!window()) return;
     window()->SetAccessibleRole(AccessibleRole::Text);
-    Platform& platform = ThePlatform();
-    hScroll = platform.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId, hScrollRect,
-                                    kStyleVisible, "");
-    vScroll = platform.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId, vScrollRect,
-                                    kStyleVisible | kStyleVertical, "");
-    cornerBox = platform.CreateWindow(WindowKind::CornerBox, window(), kDisplayCornerBoxId,
-                                      cornerRect, kStyleVisible, "");
+    Platform& windowSystem = platform();
+    hScroll = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId,
+                                        hScrollRect, kStyleVisible, "");
+    vScroll = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId,
+                                        vScrollRect, kStyleVisible | kStyleVertical, "");
+    cornerBox = windowSystem.CreateWindow(WindowKind::CornerBox, window(), kDisplayCornerBoxId,
+                                          cornerRect, kStyleVisible, "");
     publishedTo_ = nullptr;
     PublishShownText();
 }

@@ -14,7 +14,7 @@ EngineDisplay::~EngineDisplay() {
 
 std::optional<std::string> EngineDisplay::ClipboardText() const {
     std::string text;
-    if (!ThePlatform().GetClipboardText(text)) return std::nullopt;
+    if (!display_.platform().GetClipboardText(text)) return std::nullopt;
     return text;
 }
 

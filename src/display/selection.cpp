@@ -84,7 +84,7 @@ void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
         {"Select A&ll", kDisplaySelectAll, true, {}},
         {"Select &None", kDisplaySelectNone, true, {}},
     };
-    const int command = ThePlatform().TrackPopupMenu(window(), items, x, y);
+    const int command = platform().TrackPopupMenu(window(), items, x, y);
     if (command != 0) OnCommand(command, 0);
 }
 
@@ -225,8 +225,8 @@ bool DisplayWindow::CopyToClipboard() {
             const bool exists = selection[0] >= 0 && selection[0] < columns && selection[1] >= 0 &&
                                 selection[1] < rows;
             if (!oneCell || !exists) {
-                ThePlatform().MessageBox(window(), "Can only copy from a single cell", "",
-                                         kMbIconInformation);
+                platform().MessageBox(window(), "Can only copy from a single cell", "",
+                                      kMbIconInformation);
                 return false;
             }
             index = int64_t{selection[1]} * dims[0] + selection[0];
@@ -240,13 +240,13 @@ bool DisplayWindow::CopyToClipboard() {
                     strnlen(formatted, std::min<size_t>(kNumberTextSize, kEntryTextMax)));
         if (input) input->CopiedCell(text);
     }
-    return ThePlatform().SetClipboardText(text);
+    return platform().SetClipboardText(text);
 }
 
 bool DisplayWindow::PasteFromClipboard() {
     if (!window() || !input) return false;
     std::string text;
-    if (!ThePlatform().GetClipboardText(text)) return input->Paste(std::nullopt);
+    if (!platform().GetClipboardText(text)) return input->Paste(std::nullopt);
     return input->Paste(text);
 }
 

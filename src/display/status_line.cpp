@@ -22,7 +22,6 @@ LogFont SmallDisplayFont(const LogFont& displayFont) {
 
 }  // namespace
 
-
 bool SmallDisplayLook::Follow(const LogFont& displayFont, Colour background, Colour text) {
     if (have_ && displayFont.height == height_ && background == background_ && text == text_ &&
         std::memcmp(displayFont.faceName, face_, sizeof face_) == 0) {
@@ -77,7 +76,7 @@ void StatusLine::SetTip(const std::string& tip) {
 
 void StatusLine::GiveTip() {
     if (!window() || tip_.empty()) return;
-    if (!tooltip_) tooltip_ = ThePlatform().CreateTooltip(window());
+    if (!tooltip_) tooltip_ = platform().CreateTooltip(window());
     if (tooltip_) tooltip_->UpdateTipText(window(), tip_);
 }
 

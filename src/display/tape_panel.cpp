@@ -113,9 +113,9 @@ void TapePanel::OnCreate() {
     window()->SetAccessibleRole(AccessibleRole::List);
     const Rect client = window()->ClientRect();
     scrollBar_ =
-        ThePlatform().CreateWindow(WindowKind::ScrollBar, window(), kTapeScrollId,
-                                   {client.right - kScrollBarWidth, 0, client.right, client.bottom},
-                                   kStyleVisible | kStyleVertical, "");
+        platform().CreateWindow(WindowKind::ScrollBar, window(), kTapeScrollId,
+                                {client.right - kScrollBarWidth, 0, client.right, client.bottom},
+                                kStyleVisible | kStyleVertical, "");
     synced_ = false;
     Sync();
     Publish();
@@ -199,7 +199,7 @@ void TapePanel::ShowContextMenu(int x, int y) {
         {"", 0, true, {}},
         {"C&lear Tape", kTapeClear, Count() > 0, {}},
     };
-    const int command = ThePlatform().TrackPopupMenu(window(), items, x, y);
+    const int command = platform().TrackPopupMenu(window(), items, x, y);
     if (command != 0) OnCommand(command, 0);
 }
 
@@ -210,8 +210,8 @@ bool TapePanel::OnCommand(int id, intptr_t) {
             if (!tape_ || selected_ < 0 || selected_ >= Count()) return true;
             const std::string_view text =
                 id == kTapeCopyLine ? tape_->Line(selected_) : tape_->Result(selected_);
-            if (text.empty() || !ThePlatform().SetClipboardText(std::string(text))) {
-                ThePlatform().Beep(kMbIconInformation);
+            if (text.empty() || !platform().SetClipboardText(std::string(text))) {
+                platform().Beep(kMbIconInformation);
             }
             return true;
         }
@@ -221,8 +221,8 @@ bool TapePanel::OnCommand(int id, intptr_t) {
             char text[96];
             std::snprintf(text, sizeof text, "Clear the history tape? Its %d line%s will be lost.",
                           Count(), Count() == 1 ? "" : "s");
-            if (ThePlatform().MessageBox(window(), text, "Warning",
-                                         kMbYesNo | kMbIconExclamation) != kIdYes) {
+            if (platform().MessageBox(window(), text, "Warning", kMbYesNo | kMbIconExclamation) !=
+                kIdYes) {
                 return true;
             }
             tape_->Clear();
@@ -236,7 +236,7 @@ bool TapePanel::OnCommand(int id, intptr_t) {
 
 bool TapePanel::RecallSelected() {
     if (selected_ >= 0 && recall_ && recall_(selected_)) return true;
-    ThePlatform().Beep(kMbIconInformation);
+    platform().Beep(kMbIconInformation);
     return false;
 }
 

@@ -46,7 +46,7 @@ void ColourSwatch::OnPaint(Painter& painter) {
 void ColourSwatch::OnLButtonDown(unsigned, int x, int y) {
     if (!window() || !window()->ClientRect().Contains(x, y)) return;
     Colour chosen = colour;
-    if (ThePlatform().PickColour(window(), chosen, CustomColours())) SetColour(chosen);
+    if (platform().PickColour(window(), chosen, CustomColours())) SetColour(chosen);
 }
 
 void ColourSwatch::SetColour(Colour newColour) {

@@ -11,12 +11,20 @@ DialogBase::~DialogBase() {
     host_ = nullptr;
 }
 
-int DialogBase::DoModal() {
+int DialogBase::DoModal(DialogPlatform& dialogs) {
     if (templateId == 0 || !dialogTemplate) return -1;
     ended_ = false;
-    const int result = TheDialogPlatform().RunDialog(parent, *dialogTemplate, *this);
+    dialogs_ = &dialogs;
+    const int result = dialogs.RunDialog(parent, *dialogTemplate, *this);
     host_ = nullptr;
     return result;
+}
+
+DialogHost* DialogBase::ShowModeless(DialogPlatform& dialogs) {
+    if (templateId == 0 || !dialogTemplate) return nullptr;
+    ended_ = false;
+    dialogs_ = &dialogs;
+    return dialogs.CreateModeless(*dialogTemplate, *this);
 }
 
 void DialogBase::EndDialogWith(int result) {

@@ -25,9 +25,12 @@ public:
     DialogBase(const DialogBase&) = delete;
     DialogBase& operator=(const DialogBase&) = delete;
 
-    // Runs the dialog modally; the value given to EndDialogWith, or -1 at once when there is
-    // no template or it cannot be shown.
-    int DoModal();
+    // Runs the dialog modally on dialogs; the value given to EndDialogWith, or -1 at once when
+    // there is no template or it cannot be shown.
+    int DoModal(DialogPlatform& dialogs);
+    // Shows the dialog without a modal loop on dialogs (the splash), until the platform's
+    // DestroyModeless; null when it cannot be shown.
+    DialogHost* ShowModeless(DialogPlatform& dialogs);
     // Ends the run with result; the host becomes null and later input is ignored.
     void EndDialogWith(int result);
 
@@ -45,6 +48,10 @@ public:
 
     // The running dialog; null before OnInitDialog and after EndDialogWith.
     DialogHost* host() const { return host_; }
+    // While DoModal or ShowModeless runs: the dialogs it runs on (for the dialogs this one opens),
+    // and their window system (for message boxes and pickers).
+    DialogPlatform& Dialogs() const { return *dialogs_; }
+    Platform& WindowSystem() const { return dialogs_->WindowSystem(); }
 
     Window* parent = nullptr;
     int templateId = 0;
@@ -58,6 +65,7 @@ private:
     void OnDestroy(DialogHost& host) final;
 
     DialogHost* host_ = nullptr;
+    DialogPlatform* dialogs_ = nullptr;
     bool ended_ = false;
 };
 

@@ -13,14 +13,15 @@ GenericWindow::~GenericWindow() {
     window->Destroy();
 }
 
-Window* GenericWindow::Create(const char* title, unsigned style, int x, int y, int width,
-                              int height, Window* parent, int id) {
+Window* GenericWindow::Create(Platform& platform, const char* title, unsigned style, int x, int y,
+                              int width, int height, Window* parent, int id) {
     Destroy();
     Window* window =
-        ThePlatform().CreateWindow(WindowKind::Generic, parent, id,
-                                   Rect{x, y, x + width, y + height}, style, title ? title : "");
+        platform.CreateWindow(WindowKind::Generic, parent, id, Rect{x, y, x + width, y + height},
+                              style, title ? title : "");
     if (!window) return nullptr;
     // Bound only now: whatever the window system sent while creating it got default handling.
+    platform_ = &platform;
     window_ = window;
     window->SetHandler(this);
     OnCreate();
@@ -38,11 +39,11 @@ void GenericWindow::Destroy() {
     window_ = nullptr;
 }
 
-Window* GenericWindow::CreateOverItem(int itemId, DialogHost& dialog) {
+Window* GenericWindow::CreateOverItem(Platform& platform, int itemId, DialogHost& dialog) {
     if (!dialog.HasItem(itemId)) return nullptr;
     const Rect r = dialog.ItemRect(itemId);
-    return Create("", kStyleVisible, r.left, r.top, r.Width(), r.Height(), dialog.AsWindow(),
-                  itemId);
+    return Create(platform, "", kStyleVisible, r.left, r.top, r.Width(), r.Height(),
+                  dialog.AsWindow(), itemId);
 }
 
 bool GenericWindow::OnCommand(int, intptr_t) {

@@ -18,19 +18,20 @@ public:
     GenericWindow(const GenericWindow&) = delete;
     GenericWindow& operator=(const GenericWindow&) = delete;
 
-    // Creates the window (WindowKind::Generic) and binds it. Events that arrive while the
-    // window is being created find no object and get the default handling; OnCreate runs once
-    // when the window exists and is bound. Returns the window, or null when none could be made
-    // (then OnCreate does not run). A window that already exists is destroyed first.
-    virtual Window* Create(const char* title, unsigned style, int x, int y, int width, int height,
-                           Window* parent, int id);
+    // Creates the window (WindowKind::Generic) on platform and binds it. Events that arrive
+    // while the window is being created find no object and get the default handling; OnCreate
+    // runs once when the window exists and is bound. Returns the window, or null when none
+    // could be made (then OnCreate does not run). A window that already exists is destroyed
+    // first.
+    virtual Window* Create(Platform& platform, const char* title, unsigned style, int x, int y,
+                           int width, int height, Window* parent, int id);
     virtual void Show(int showCommand);
     // Destroys the window if one exists; the window becomes null. The object may be created again.
     virtual void Destroy();
     // Creates the window as a visible child of the dialog exactly over the dialog's item
     // itemId (a placeholder that stays underneath), with control id itemId and no title.
     // Null, with nothing created, when the dialog has no such item.
-    virtual Window* CreateOverItem(int itemId, DialogHost& dialog);
+    virtual Window* CreateOverItem(Platform& platform, int itemId, DialogHost& dialog);
 
     // --- event slots; the defaults do nothing ---
     bool OnCommand(int id, intptr_t argument) override;
@@ -53,9 +54,12 @@ public:
 
     // The bound window; null while no window exists.
     Window* window() const { return window_; }
+    // The window system the window was made on; only while the window exists.
+    Platform& platform() const { return *platform_; }
 
 private:
     Window* window_ = nullptr;
+    Platform* platform_ = nullptr;
 };
 
 }  // namespace nbx

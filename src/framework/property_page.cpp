@@ -9,7 +9,8 @@ PropertyPage::~PropertyPage() {
     host_ = nullptr;
 }
 
-SheetPage PropertyPage::Descriptor() {
+SheetPage PropertyPage::Descriptor(Platform& windowSystem) {
+    windowSystem_ = &windowSystem;
     return {dialogTemplate, title ? title : "", this};
 }
 
@@ -61,7 +62,7 @@ int PropertyPage::PickFont(LogFont& logFont, Colour& colour, unsigned flags) {
     Window* owner = host_ ? host_->AsWindow() : nullptr;
     const bool withColour = (flags & kCfEffects) != 0;
     Colour chosen = colour;
-    if (ThePlatform().PickFont(owner, logFont, withColour ? &chosen : nullptr)) {
+    if (windowSystem_->PickFont(owner, logFont, withColour ? &chosen : nullptr)) {
         if (withColour) colour = chosen;
         return 1;
     }

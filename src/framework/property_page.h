@@ -38,8 +38,9 @@ public:
     PropertyPage(const PropertyPage&) = delete;
     PropertyPage& operator=(const PropertyPage&) = delete;
 
-    // What the sheet shows for this page.
-    SheetPage Descriptor();
+    // What the sheet shows for this page, run on windowSystem (its pickers, message boxes and
+    // child windows).
+    SheetPage Descriptor(Platform& windowSystem);
 
     // --- slots ---
     // The page window exists and becomes host(). Concrete pages fill their controls after calling
@@ -77,6 +78,8 @@ public:
     std::string* startPage = nullptr;
     // The page window; null while none exists.
     DialogHost* host() const { return host_; }
+    // The window system of the sheet the page was last put in.
+    Platform& WindowSystem() const { return *windowSystem_; }
     // The answer to the last Apply or KillActive.
     int messageResult = kPsnRetNoError;
 
@@ -90,6 +93,7 @@ private:
     bool OnKillActive(DialogHost& page) final;
 
     DialogHost* host_ = nullptr;
+    Platform* windowSystem_ = nullptr;
 };
 
 }  // namespace nbx

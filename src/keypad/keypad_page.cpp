@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "keypad/keypad_window.h"
+#include "resources/keypad_page_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
@@ -20,23 +21,17 @@ struct NumberField {
     int maximum;
 };
 
-enum : int {
-    kRows = 1031,
-    kColumns = 1033,
-    kButtonWidth = 1194,
-    kButtonHeight = 1195,
-    kHSpacing = 1196,
-    kVSpacing = 1197,
-    kDelay = 1210,
-    kShowTips = 1039,
-    kFontButton = 1032,
-};
+using namespace keypad_page_ids;
 
 // The six grid numbers in SetGeometry's order, then the tooltip delay.
 constexpr NumberField kFields[] = {
-    {kRows, 1184, 0, 100},         {kColumns, 1185, 1, 100},  {kButtonWidth, 1034, 1, 200},
-    {kButtonHeight, 1035, 1, 200}, {kHSpacing, 1188, 1, 200}, {kVSpacing, 1189, 1, 200},
-    {kDelay, 1190, 1, 10000},
+    {kRows, kRowsUpDown, 0, 100},
+    {kColumns, kColumnsUpDown, 1, 100},
+    {kButtonWidth, kButtonWidthUpDown, 1, 200},
+    {kButtonHeight, kButtonHeightUpDown, 1, 200},
+    {kHSpacing, kHSpacingUpDown, 1, 200},
+    {kVSpacing, kVSpacingUpDown, 1, 200},
+    {kDelay, kDelayUpDown, 1, 10000},
 };
 
 constexpr unsigned kFontFlags = kCfScreenFonts | kCfInitToLogFontStruct;

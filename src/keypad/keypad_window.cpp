@@ -107,9 +107,10 @@ void KeypadWindow::SetMode(int32_t newMode, int32_t newBase) {
     base = newBase;
 }
 
-void KeypadWindow::Create(Window* newParent) {
+void KeypadWindow::Create(Platform& platform, Window* newParent) {
+    platform_ = &platform;
     parent = newParent;
-    tooltipControl = ThePlatform().CreateTooltip(parent);  // null: the keypad goes without tips
+    tooltipControl = platform.CreateTooltip(parent);  // null: the keypad goes without tips
     uint8_t record[kKeypadRecordSize];
     if (ReadSettings(sectionName, record, kKeypadRecordSize)) ApplyRecord(record);
     LayoutButtons();
@@ -137,8 +138,8 @@ void KeypadWindow::LayoutButtons() {
             key.button->Move(x, y, buttonWidth, buttonHeight, true);
         } else {
             Window* button =
-                ThePlatform().CreateWindow(WindowKind::Button, parent, kBlankCommand,
-                                           Rect{x, y, x + buttonWidth, y + buttonHeight}, 0, "");
+                platform_->CreateWindow(WindowKind::Button, parent, kBlankCommand,
+                                        Rect{x, y, x + buttonWidth, y + buttonHeight}, 0, "");
             if (!button) continue;
             key.button = button;
             shows_[i] = ButtonShows{};
@@ -328,7 +329,7 @@ void KeypadWindow::Press(int index) {
     const KeyDef& key = keys[index];
     // What the button shows: a shifted key without a shifted face still shows its normal face.
     const int32_t command = key.shifted && key.HasShiftedFace() ? key.shiftedCommand : key.command;
-    if (command > 0) ThePlatform().PostCommand(parent, command);
+    if (command > 0) platform_->PostCommand(parent, command);
 }
 
 void KeypadWindow::UseLook(const KeypadLook& look) {

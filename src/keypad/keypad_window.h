@@ -66,7 +66,7 @@ public:
 
     // Creates the tooltip control, reads the record, builds the buttons and applies the font
     // and tooltip settings. parent is the main window.
-    void Create(Window* newParent);
+    void Create(Platform& platform, Window* newParent);
     void SetOrigin(int x, int y);
     void SetGeometry(int32_t newRows, int32_t newColumns, int32_t width, int32_t height,
                      int32_t newHSpacing, int32_t newVSpacing);
@@ -144,6 +144,8 @@ protected:
     }
 
 private:
+    // The window system the buttons are made on; set by Create.
+    Platform* platform_ = nullptr;
     CtrlCKey ctrlC_ = CtrlCKey::kHyperbolicCosine;
     // Shows the face the key's state calls for on its button.
     void ShowFace(KeyDef& key);

@@ -154,7 +154,8 @@ struct NetworkUpdater::Job {
     }
 };
 
-NetworkUpdater::NetworkUpdater() : link_(std::make_shared<Link>()) {
+NetworkUpdater::NetworkUpdater(Platform& platform)
+    : platform_(platform), link_(std::make_shared<Link>()) {
     link_->updater = this;
 }
 
@@ -165,7 +166,7 @@ NetworkUpdater::~NetworkUpdater() {
 
 bool NetworkUpdater::Start(Window* owner, std::string_view address) {
     if (job_) return false;
-    Platform& platform = ThePlatform();
+    Platform& platform = platform_;
     auto job = std::make_unique<Job>();
     job->serial = nextSerial_++;
     job->cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -215,7 +216,7 @@ void NetworkUpdater::Finish(uint64_t serial, FetchResult result) {
     Window* owner = m.owned ? owner_ : nullptr;
     // Nothing of this object is touched after the box: its loop may close the owner and
     // end this updater with it.
-    ThePlatform().MessageBox(owner, m.text, m.caption, kMbOk | kMbIconExclamation);
+    platform_.MessageBox(owner, m.text, m.caption, kMbOk | kMbIconExclamation);
 }
 
 }  // namespace nbx

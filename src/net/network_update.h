@@ -12,6 +12,7 @@
 
 namespace nbx {
 
+class Platform;
 class Window;
 
 // The address as the update reads it: the host (empty when the address names none) and the
@@ -46,7 +47,8 @@ constexpr uint16_t kUpdatePort = 80;
 // shows nothing, so the owner may go away at any moment.
 class NetworkUpdater {
 public:
-    NetworkUpdater();
+    // Boxes and the hand-back of the worker's result go through platform.
+    explicit NetworkUpdater(Platform& platform);
     ~NetworkUpdater();
     NetworkUpdater(const NetworkUpdater&) = delete;
     NetworkUpdater& operator=(const NetworkUpdater&) = delete;
@@ -64,6 +66,7 @@ public:
 private:
     struct Job;
     struct Link;
+    Platform& platform_;
     void Finish(uint64_t serial, FetchResult result);
 
     std::unique_ptr<Job> job_;

@@ -7,22 +7,14 @@
 #include "net/network_update.h"
 #include "options/mode_page.h"
 #include "options/shell_settings.h"
+#include "resources/data_page_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kLoadProperties = 74,
-    kSaveProperties = 75,
-    kLoadData = 344,
-    kSaveData = 345,
-    kNetworkUpdate = 1007,
-    kAutoUpdate = 1008,
-    kIntervalField = 1010,
-    kUrlField = 1165,
-};
+using namespace data_page_ids;
 
 constexpr size_t kUrlMax = 255;
 
@@ -55,20 +47,21 @@ bool DataPage::OnCommand(int id, int notification) {
     Window* owner = host()->AsWindow();
     switch (id) {
         case kSaveData:
-            if (stack) ShowSaveDataDialog(owner, *stack);
+            if (stack) ShowSaveDataDialog(WindowSystem(), owner, *stack);
             return true;
         case kLoadData:
             // Applying the Mode page afterwards must keep the loaded dimensions.
-            if (stack && ShowLoadDataDialog(owner, *stack) && modePage) modePage->ShowDimensions();
+            if (stack && ShowLoadDataDialog(WindowSystem(), owner, *stack) && modePage)
+                modePage->ShowDimensions();
             return true;
         case kSaveProperties:
-            SavePropertiesFile(owner);
+            SavePropertiesFile(WindowSystem(), owner);
             return true;
         case kLoadProperties:
-            LoadPropertiesFile(owner);
+            LoadPropertiesFile(WindowSystem(), owner);
             return true;
         case kNetworkUpdate:
-            if (!networkUpdate_) networkUpdate_ = std::make_unique<NetworkUpdater>();
+            if (!networkUpdate_) networkUpdate_ = std::make_unique<NetworkUpdater>(WindowSystem());
             networkUpdate_->Start(owner, UrlOf(*host()));
             return true;
         default:

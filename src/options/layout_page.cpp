@@ -2,22 +2,14 @@
 
 #include "display/view_settings.h"
 #include "options/shell_settings.h"
+#include "resources/layout_page_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kVertical = 161,
-    kHorizontal = 162,
-    kBevel = 1031,
-    kCommandBar = 1032,
-    kBodyColour = 1134,
-    kStatusLine = 1041,
-    kHistoryTape = 1042,
-    kCtrlCCopies = 1043,
-};
+using namespace layout_page_ids;
 
 }  // namespace
 
@@ -34,7 +26,7 @@ void LayoutPage::Attach(DialogHost& page) {
     page.CheckItem(kHistoryTape, view->tapeShown != 0);
     page.CheckItem(kCtrlCCopies, view->ctrlCCopies != 0);
     bodySwatch.colour = c.bodyColour;
-    bodySwatch.CreateOverItem(kBodyColour, page);
+    bodySwatch.CreateOverItem(WindowSystem(), kBodyColour, page);
 }
 
 void LayoutPage::OnDestroy() {

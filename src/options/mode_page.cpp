@@ -8,32 +8,19 @@
 #include "numtext/number_format.h"
 #include "options/shell_settings.h"
 #include "properties/property_database.h"
+#include "resources/mode_page_ids.h"
 #include "resources/templates.h"
 
 namespace nbx {
 
 namespace {
 
-enum : int {
-    kDeg = 118,
-    kRad = 119,
-    kGrad = 120,
-    kAuto = 122,
-    kPowerOffField = 1033,
-    kBaseField = 1034,
-    kAsEnteredButton = 161,
-    kAlgebraicButton = 162,
-    kRpnButton = 163,
-    kColumnsField = 211,
-    kRowsField = 210,
-    kColumnsUpDown = 1021,
-    kRowsUpDown = 1022,
-    kAlwaysOnTop = 1039,
-    kErrorBeep = 1169,
-};
+using namespace mode_page_ids;
 
 // The mode buttons in NumberMode order.
-constexpr int kModeButtons[] = {121, 123, 124, 125, 126, 130, 131, 1173, 1015};
+constexpr int kModeButtons[] = {kDecimalButton,     kBinaryButton, kOctalButton,
+                                kHexadecimalButton, kBaseNButton,  kStatisticsButton,
+                                kFinancialButton,   kAngleButton,  kTimeButton};
 
 constexpr int kApplyRetry = 4;
 constexpr int kMaxDimensionField = 10000;
@@ -113,8 +100,8 @@ int ModePage::OnApply() {
         if (page.IsChecked(kModeButtons[m])) mode = m;
     const int32_t base = ItemUnsigned(kBaseField);
     if (base < 3 || base > 36) {
-        const int answer = ThePlatform().MessageBox(page.AsWindow(), kBaseMessage, "Input Error",
-                                                    kMbRetryCancel | kMbIconExclamation);
+        const int answer = WindowSystem().MessageBox(page.AsWindow(), kBaseMessage, "Input Error",
+                                                     kMbRetryCancel | kMbIconExclamation);
         if (answer == kIdRetry) return kApplyRetry;
     } else {
         c.SetNumberMode(mode, base);
@@ -133,8 +120,8 @@ int ModePage::OnApply() {
         if (d < 1) d = 1;
     if (!c.SetDimensions(dims, 2)) {
         const std::string text = NotEnoughMemoryText(dims[0], dims[1]);
-        ThePlatform().MessageBox(page.AsWindow(), text.c_str(), "Sorry",
-                                 kMbOk | kMbIconExclamation);
+        WindowSystem().MessageBox(page.AsWindow(), text.c_str(), "Sorry",
+                                  kMbOk | kMbIconExclamation);
         ShowDimensions();
     }
     // 7.

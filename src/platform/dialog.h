@@ -163,10 +163,8 @@ public:
     // Runs the modal sheet; returns 1 when closed with OK, 0 otherwise.
     virtual int RunPropertySheet(Window* owner, const std::string& caption, int iconId,
                                  const std::vector<SheetPage>& pages, int startPage) = 0;
+    // The window system the dialogs are made on: their message boxes and pickers.
+    virtual Platform& WindowSystem() = 0;
 };
-
-// The dialog half of the back-end in use; set beside SetPlatform.
-DialogPlatform& TheDialogPlatform();
-void SetDialogPlatform(DialogPlatform* platform);
 
 }  // namespace nbx

@@ -1,29 +1,6 @@
 #include "platform/platform.h"
 
-#include "platform/dialog.h"
-
 namespace nbx {
-
-namespace {
-Platform* current = nullptr;
-DialogPlatform* currentDialogs = nullptr;
-}  // namespace
-
-Platform& ThePlatform() {
-    return *current;
-}
-
-void SetPlatform(Platform* platform) {
-    current = platform;
-}
-
-DialogPlatform& TheDialogPlatform() {
-    return *currentDialogs;
-}
-
-void SetDialogPlatform(DialogPlatform* platform) {
-    currentDialogs = platform;
-}
 
 MenuItem WindowCloseItem() {
     return {"C&lose", kWindowCloseCommand, true, {}};

@@ -289,7 +289,7 @@ struct KeyStroke {
 };
 
 // Turns a key press into a command, or 0 to let it through.
-using KeyTranslator = int (*)(const KeyStroke& key);
+using KeyTranslator = std::function<int(const KeyStroke& key)>;
 
 class Platform {
 public:
@@ -355,9 +355,5 @@ public:
     // Every key press in the main window goes through this before any widget sees it.
     virtual void SetKeyTranslator(Window* mainWindow, KeyTranslator translator) = 0;
 };
-
-// The back-end in use; set once at start-up (or by a test fixture).
-Platform& ThePlatform();
-void SetPlatform(Platform* platform);
 
 }  // namespace nbx

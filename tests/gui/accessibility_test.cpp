@@ -44,9 +44,8 @@ class AccessibilityTest : public StartedQtCalculatorTest {
 protected:
     // Every button of both keypads against the face its key shows.
     void ExpectButtonsNamedByTheirFaces(const char* when) {
-        for (KeypadWindow* keypad :
-             {static_cast<KeypadWindow*>(theCalculator->mainKeypad.get()),
-              static_cast<KeypadWindow*>(theCalculator->functionKeypad.get())}) {
+        for (KeypadWindow* keypad : {static_cast<KeypadWindow*>(Calc()->mainKeypad.get()),
+                                     static_cast<KeypadWindow*>(Calc()->functionKeypad.get())}) {
             const int positions = keypad->PositionCount();
             ASSERT_GT(positions, 0);
             for (int i = 0; i < positions; ++i) {
@@ -69,7 +68,7 @@ protected:
         }
     }
 
-    QWidget* Display() const { return Widget(theCalculator->display->window()); }
+    QWidget* Display() const { return Widget(Calc()->display->window()); }
     static QAccessibleInterface* Face(QWidget* widget) { return FaceOf(widget); }
     void Key(char c) {
         QTest::keyClick(window->Client(), c);
@@ -89,10 +88,10 @@ TEST_F(AccessibilityTest, KeypadButtonsAreNamedByWhatTheyDo) {
 }
 
 TEST_F(AccessibilityTest, NamesFollowTheShiftAndTheMode) {
-    theCalculator->ExecuteCommand(kCmdShift, 0);
+    Calc()->ExecuteCommand(kCmdShift, 0);
     QApplication::processEvents();
     ExpectButtonsNamedByTheirFaces("shifted");
-    theCalculator->ExecuteCommand(kCmdShift, 0);
+    Calc()->ExecuteCommand(kCmdShift, 0);
 
     struct ModeCase {
         int command;
@@ -102,7 +101,7 @@ TEST_F(AccessibilityTest, NamesFollowTheShiftAndTheMode) {
          {ModeCase{kCmdModeBinary, "Binary"}, ModeCase{kCmdModeTime, "Time"},
           ModeCase{kCmdModeFinancial, "Financial"}, ModeCase{kCmdModeHexadecimal, "Hexadecimal"},
           ModeCase{kCmdModeDecimal, "Decimal again"}}) {
-        theCalculator->ExecuteCommand(m.command, 0);
+        Calc()->ExecuteCommand(m.command, 0);
         QApplication::processEvents();
         ExpectButtonsNamedByTheirFaces(m.name);
     }
@@ -120,16 +119,16 @@ TEST_F(AccessibilityTest, TheDisplayTellsWhatItShowsAfterEveryKey) {
                           {'.', "3."}, {'5', "3.5"}, {'=', "15.5"}, {'\b', "15.5"}};
     for (const Step& s : steps) {
         Key(s.key);
-        EXPECT_EQ(theCalculator->display->ShownText(), s.shown) << "after " << s.key;
+        EXPECT_EQ(Calc()->display->ShownText(), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Name), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.shown) << "after " << s.key;
     }
     // An error message is what the display shows, so it is what it tells.
-    theCalculator->ExecuteCommand(kCmdModeStatistics, 0);
-    theCalculator->ExecuteCommand(kCmdMean, 0);
+    Calc()->ExecuteCommand(kCmdModeStatistics, 0);
+    Calc()->ExecuteCommand(kCmdMean, 0);
     QApplication::processEvents();
     EXPECT_EQ(AccessibleText(display, QAccessible::Name), "No Data");
-    theCalculator->ExecuteCommand(kCmdAllClear, 0);
+    Calc()->ExecuteCommand(kCmdAllClear, 0);
     QApplication::processEvents();
     EXPECT_EQ(AccessibleText(display, QAccessible::Name), "0.");
 }
@@ -161,9 +160,9 @@ TEST(SpokenKeyNames, AreInOneCaseStyle) {
 
 TEST_F(AccessibilityTest, NoKeyIsSpokenWithACapitalisedWord) {
     for (int mode : {kCmdModeDecimal, kCmdModeStatistics, kCmdModeTime, kCmdModeHexadecimal}) {
-        theCalculator->ExecuteCommand(mode, 0);
+        Calc()->ExecuteCommand(mode, 0);
         for (int shift = 0; shift < 2; ++shift) {
-            theCalculator->ExecuteCommand(kCmdShift, 0);
+            Calc()->ExecuteCommand(kCmdShift, 0);
             QApplication::processEvents();
             for (QPushButton* b : window->Client()->findChildren<QPushButton*>()) {
                 const QString name = b->accessibleName();
@@ -184,7 +183,7 @@ TEST_F(AccessibilityTest, TheWindowIsAFrameAndTheStatusLineAStatusBar) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->role(), QAccessible::Window);
     EXPECT_EQ(FromQString(frame->text(QAccessible::Name)), "Numbrix [Dec]");
-    QAccessibleInterface* status = Face(Widget(theCalculator->statusLine->window()));
+    QAccessibleInterface* status = Face(Widget(Calc()->Status().window()));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->role(), QAccessible::StatusBar);
     EXPECT_NE(FromQString(status->text(QAccessible::Name)).find("DEC"), std::string::npos);
@@ -212,15 +211,15 @@ TEST_F(AccessibilityTest, TheDisplayReadsAsReadOnlyText) {
 }
 
 TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
-    theCalculator->ShowTape(true);
+    Calc()->ShowTape(true);
     QApplication::processEvents();
     for (char c : std::string("1+1=2*3=")) Key(c);
-    QWidget* panel = Widget(theCalculator->tapePanel->window());
+    QWidget* panel = Widget(Calc()->Panel().window());
     ASSERT_NE(panel, nullptr);
     QAccessibleInterface* list = Face(panel);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    const Tape& tape = theCalculator->engine.HistoryTape();
+    const Tape& tape = Calc()->engine.HistoryTape();
     ASSERT_EQ(tape.Count(), 2);
     std::vector<std::string> lines;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -240,15 +239,15 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     QAccessibleInterface* first = list->child(0);
     ASSERT_NE(first->actionInterface(), nullptr);
     first->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
-    EXPECT_EQ(theCalculator->tapePanel->Selected(), 0);
+    EXPECT_EQ(Calc()->Panel().Selected(), 0);
     EXPECT_TRUE(first->state().selected);
     EXPECT_FALSE(list->child(1)->state().selected);
 
     // A new line is a new item; a cleared tape has none.
     for (char c : std::string("5-4=")) Key(c);
     EXPECT_EQ(FromQString(list->child(2)->text(QAccessible::Name)), "5 - 4 = 1");
-    theCalculator->engine.HistoryTape().Clear();
-    theCalculator->tapePanel->Sync();
+    Calc()->engine.HistoryTape().Clear();
+    Calc()->Panel().Sync();
     for (int i = 0; i < list->childCount(); ++i)
         EXPECT_NE(list->child(i)->role(), QAccessible::ListItem) << i;
 }

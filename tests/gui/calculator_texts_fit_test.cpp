@@ -45,7 +45,7 @@ protected:
                 }
             }
         });
-        theCalculator->ExecuteCommand(command, 0);
+        Calc()->ExecuteCommand(command, 0);
         QApplication::processEvents();
         EXPECT_TRUE(looked) << "command " << command << " showed nothing";
         return cut;

@@ -113,7 +113,7 @@ TEST_F(DialogTextsFit, TheEditNameDialogIsAsWideAsItsTitle) {
         });
         EditNameDialog dialog(nullptr);
         dialog.title = title;
-        dialog.DoModal();
+        dialog.DoModal(*dialogs_);
         EXPECT_TRUE(looked);
     }
 }
@@ -139,7 +139,7 @@ TEST_F(DialogTextsFit, SystemInformationShowsItsLongestLines) {
             for (const std::string& c : CutTexts(dialog)) ADD_FAILURE() << c;
         });
         SystemInfoDialog dialog(nullptr);
-        dialog.DoModal();
+        dialog.DoModal(*dialogs_);
         EXPECT_TRUE(looked);
     }
 }
@@ -150,21 +150,21 @@ TEST_F(DialogTextsFit, TheAboutDialogsShowTheirTextsWhole) {
         for (const std::string& c : CutTexts(dialog)) ADD_FAILURE() << c;
     });
     AboutDialog about(nullptr);
-    about.DoModal();
+    about.DoModal(*dialogs_);
     EXPECT_TRUE(looked);
     looked = false;
     WhenShown(112, looked, [](QWidget& dialog) {
         for (const std::string& c : CutTexts(dialog)) ADD_FAILURE() << c;
     });
     AuthorsDialog authors(nullptr);
-    authors.DoModal();
+    authors.DoModal(*dialogs_);
     EXPECT_TRUE(looked);
     looked = false;
     WhenShown(113, looked, [](QWidget& dialog) {
         for (const std::string& c : CutTexts(dialog)) ADD_FAILURE() << c;
     });
     MakerDialog maker(nullptr);
-    maker.DoModal();
+    maker.DoModal(*dialogs_);
     EXPECT_TRUE(looked);
 }
 

@@ -618,7 +618,7 @@ TEST_F(QtDialogs, AsciiConverterEntriesFitTheirColumns) {
             list->setCurrentRow(65);
             Control<QPushButton>(d, kIdOk)->click();
         });
-        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(dialog.DoModal(*dialogs_), 1);
         EXPECT_EQ(dialog.selection, 65);
     }
 }
@@ -636,7 +636,7 @@ TEST_F(QtDialogs, FinancialRatesShowAndReturnTheRates) {
         discount->setText(QStringLiteral("4"));
         Control<QPushButton>(d, kIdOk)->click();
     });
-    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.DoModal(*dialogs_), 1);
     EXPECT_DOUBLE_EQ(dialog.bankRate, 7.5);
     EXPECT_DOUBLE_EQ(dialog.discountRate, 4.0);
 }

@@ -98,7 +98,7 @@ protected:
             seen.closedByEnter = !dialog->isVisible();
             if (dialog->isVisible()) dialog->close();
         });
-        theCalculator->ExecuteCommand(command, 0);
+        Calc()->ExecuteCommand(command, 0);
         // The look for what Enter opened runs even when nothing did.
         QTest::qWait(150);
         return seen;
@@ -125,7 +125,7 @@ TEST_F(FirstFocus, TheOptionsSheetOpensOnItsStartPageWithOkTheDefaultOnEveryPage
                                           "Main Keys", "Function Keys", "Data"};
     for (const std::string& title : titles) {
         SCOPED_TRACE(title);
-        theCalculator->startPageTitle = title;
+        Calc()->SetStartPage(title);
         const Seen seen = EnterOnFirstFocus(kCmdOptions);
         EXPECT_EQ(seen.window, "sheet");
         EXPECT_EQ(seen.tab, title);
@@ -135,14 +135,14 @@ TEST_F(FirstFocus, TheOptionsSheetOpensOnItsStartPageWithOkTheDefaultOnEveryPage
         EXPECT_TRUE(seen.openedByEnter.empty()) << seen.openedByEnter.front();
     }
     // A page shown last is the next start page; a fresh start is Mode.
-    EXPECT_EQ(theCalculator->startPageTitle, "Data");
+    EXPECT_EQ(Calc()->StartPage(), "Data");
 }
 
 // Turning the pages with Ctrl+Tab onto the Data page, whose controls are all buttons, leaves
 // Enter to OK as well.
 TEST_F(FirstFocus, EnterAfterTurningToTheDataPageIsOk) {
     StartQt();
-    theCalculator->startPageTitle = "Mode";
+    Calc()->SetStartPage("Mode");
     const QKeyCombination next(Qt::ControlModifier, Qt::Key_Tab);
     const Seen seen = EnterOnFirstFocus(kCmdOptions, {next, next, next, next, next});
     EXPECT_EQ(seen.tab, "Data");

@@ -80,8 +80,8 @@ protected:
     }
 
     void Mode(int32_t mode, int32_t base, int32_t precedence) {
-        theCalculator->engine.precedenceMode = precedence;
-        theCalculator->engine.SetNumberMode(mode, base);
+        Calc()->engine.precedenceMode = precedence;
+        Calc()->engine.SetNumberMode(mode, base);
     }
 
     int measured = 0;
@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(KeyFacesFitTest, EveryFaceFitsItsButton) {
-    Calculator& c = *theCalculator;
+    Calculator& c = *Calc();
     auto* function = static_cast<FunctionKeypad*>(c.functionKeypad.get());
     const int32_t shapes[][2] = {{1, 1}, {3, 1}, {4, 4}};
     for (int32_t mode = kDecimal; mode <= kTime; ++mode) {
@@ -130,10 +130,10 @@ TEST_F(KeyFacesFitTest, EveryFaceFitsItsButton) {
 
 // A face fits at the keypad's own font where it can: only the faces that need it are smaller.
 TEST_F(KeyFacesFitTest, ShortFacesKeepTheKeypadsFont) {
-    const int mainPixels = -theCalculator->mainKeypad->logFont.height;
+    const int mainPixels = -Calc()->mainKeypad->logFont.height;
     for (QPushButton* b : window->Client()->findChildren<QPushButton*>()) {
         if (b->isHidden() || b->text().size() != 1) continue;
-        if (b->width() != theCalculator->mainKeypad->buttonWidth) continue;
+        if (b->width() != Calc()->mainKeypad->buttonWidth) continue;
         EXPECT_EQ(b->font().pixelSize(), mainPixels) << FromQString(b->text());
     }
     // RPN's long "Enter" is the one made smaller on the main keypad.
@@ -149,9 +149,9 @@ TEST_F(KeyFacesFitTest, ShortFacesKeepTheKeypadsFont) {
 
 // Narrower buttons set on the keypad page shrink the faces further, never below the floor.
 TEST_F(KeyFacesFitTest, NarrowButtonsShrinkTheFacesToTheFloor) {
-    theCalculator->mainKeypad->SetGeometry(4, 5, 34, 30, 2, 2);
+    Calc()->mainKeypad->SetGeometry(4, 5, 34, 30, 2, 2);
     Measure("main keys 34 px wide");
-    theCalculator->mainKeypad->SetGeometry(4, 5, 12, 30, 2, 2);
+    Calc()->mainKeypad->SetGeometry(4, 5, 12, 30, 2, 2);
     QApplication::processEvents();
     for (QPushButton* b : window->Client()->findChildren<QPushButton*>()) {
         if (b->isHidden() || b->width() != 12) continue;

@@ -22,11 +22,11 @@ namespace {
 
 class LocaleInputTest : public StartedQtCalculatorTest {
 protected:
-    static double Top() {
-        const ValueStack& stack = *theCalculator->engine.stack;
+    double Top() const {
+        const ValueStack& stack = *Calc()->engine.stack;
         return stack.levels[stack.depth][0];
     }
-    static std::string Shown() { return theCalculator->display->CellText(0, 0); }
+    std::string Shown() const { return Calc()->display->CellText(0, 0); }
     void Type(const char* keys) { QTest::keyClicks(window->Client(), keys); }
     // Pastes text through the paste key and commits it with =.
     void PasteAndCommit(const QString& text) {

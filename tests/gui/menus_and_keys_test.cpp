@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(qt->GetClipboardText(text));
         return text;
     }
-    std::string Shown() const { return theCalculator->display->ShownText(); }
+    std::string Shown() const { return Calc()->display->ShownText(); }
 
     // The Edit menu's item with the command, split at the tab into its name and its key.
     QAction* EditItem(const QString& name) {
@@ -122,8 +122,8 @@ TEST_F(MenusAndKeysTest, CtrlInsertCopiesAndShiftInsertPastes) {
 
 TEST_F(MenusAndKeysTest, TooltipsNameTheKeyThatDoesTheSame) {
     StartQt();
-    theCalculator->mainKeypad->SetTooltipDelay(1);
-    theCalculator->functionKeypad->SetTooltipDelay(1);
+    Calc()->mainKeypad->SetTooltipDelay(1);
+    Calc()->functionKeypad->SetTooltipDelay(1);
     struct Case {
         const char* face;
         const char* tip;
@@ -181,7 +181,7 @@ TEST_F(MenusAndKeysTest, EnterInUnitsConvertAndConstantsDeliversTheValue) {
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
             closedByEnter = !dialog->isVisible();
         });
-        theCalculator->ExecuteCommand(c.command, 0);
+        Calc()->ExecuteCommand(c.command, 0);
         QApplication::processEvents();
         EXPECT_TRUE(sawDialog);
         EXPECT_TRUE(closedByEnter);
@@ -193,8 +193,8 @@ TEST_F(MenusAndKeysTest, EnterInUnitsConvertAndConstantsDeliversTheValue) {
 // not the manual.
 TEST_F(MenusAndKeysTest, AltAndAMenusLetterOpensTheMenu) {
     StartQt();
-    theCalculator->settings.commandBar = 1;
-    theCalculator->Layout(kSizeRestored, 0, 0);
+    Calc()->settings.commandBar = 1;
+    Calc()->Layout(kSizeRestored, 0, 0);
     window->Widget()->activateWindow();
     (void)QTest::qWaitForWindowActive(window->Widget());
     QMenuBar* bar = window->MenuBarWidget();

@@ -38,18 +38,17 @@ protected:
         SetNetworkPortForTesting(0);
     }
     bool Fetching() const {
-        return theCalculator && theCalculator->networkUpdate &&
-               theCalculator->networkUpdate->Running();
+        return Calc() && Calc()->NetworkUpdate() && Calc()->NetworkUpdate()->Running();
     }
-    std::string Shown() const { return theCalculator->display->ShownText(); }
+    std::string Shown() const { return Calc()->display->ShownText(); }
 
     // Switches the automatic update on, due at once, for url, and lets the idle timer start it.
     void StartAutomaticUpdate(const char* url) {
-        theCalculator->settings.autoUpdate = 1;
-        theCalculator->settings.updateIntervalDays = 0;
-        theCalculator->settings.lastUpdateTime = 0;
-        std::strcpy(theCalculator->settings.updateUrl, url);
-        theCalculator->OnTimer(kIdleTimer);
+        Calc()->settings.autoUpdate = 1;
+        Calc()->settings.updateIntervalDays = 0;
+        Calc()->settings.lastUpdateTime = 0;
+        std::strcpy(Calc()->settings.updateUrl, url);
+        Calc()->OnTimer(kIdleTimer);
     }
 
     struct Box {
@@ -135,7 +134,7 @@ TEST_F(QtNetworkUpdateTest, ClosingDuringAFetchDoesNotWaitForIt) {
     took.start();
     CloseQt();
     EXPECT_LT(took.elapsed(), kDefaultNetworkTimeoutMs / 2);
-    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(Calc(), nullptr);
     server.Join();
     EXPECT_EQ(server.Request(), "GET /update.prp\n");
 }

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "about/about_ids.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
+#include "resources/help_art.h"
 #include "resources/templates.h"
 
 namespace nbx {
@@ -108,7 +108,6 @@ protected:
         handler.onInit = looking;
         return image;
     }
-
 };
 
 struct LookCase {
@@ -152,10 +151,10 @@ TEST_F(PanelTest, LooksLikeTheSameTemplateBuiltFromWidgets) {
 TEST_F(PanelTest, IsOneWindowWithOnlyTheChildrenCreatedOverItsPlaceholders) {
     Filler handler;
     handler.texts = kSplashTexts;
-    handler.onInit = [](DialogHost& h) {
+    handler.onInit = [this](DialogHost& h) {
         const Rect r = h.ItemRect(kDoubledIconItem);
-        ThePlatform().CreateWindow(WindowKind::Generic, h.AsWindow(), kDoubledIconItem, r,
-                                   kStyleVisible, "");
+        platform_->CreateWindow(WindowKind::Generic, h.AsWindow(), kDoubledIconItem, r,
+                                kStyleVisible, "");
     };
     DialogHost* host = dialogs_->CreateModeless(kTemplate105, handler);
     ASSERT_NE(host, nullptr);
@@ -218,7 +217,7 @@ TEST_F(PanelTest, WindowsOverAPlaceholderFollowItWhenTheRowsAboveGrow) {
     handler.onInit = [&](DialogHost& h) {
         const Rect r = h.ItemRect(16);
         Window* w =
-            ThePlatform().CreateWindow(WindowKind::Generic, h.AsWindow(), 16, r, kStyleVisible, "");
+            platform_->CreateWindow(WindowKind::Generic, h.AsWindow(), 16, r, kStyleVisible, "");
         child = static_cast<QtWindow*>(w)->Widget();
     };
     DialogHost* host = dialogs_->CreateModeless(kMixed, handler);

@@ -51,16 +51,13 @@ protected:
     std::vector<Face> HeadlessFaces() {
         HeadlessPlatform headless;
         HeadlessDialogPlatform dialogs(headless);
-        SetPlatform(&headless);
-        SetDialogPlatform(&dialogs);
-        Window* main = StartApplication();
+        Application application(headless, dialogs);
+        Window* main = application.Start();
         std::vector<Face> faces;
         for (HeadlessWindow* b : headless.WindowsOfKind(WindowKind::Button)) {
             if (b->parent == main) faces.push_back({b->text, b->rect, b->visible});
         }
         headless.CloseWindow(main);
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
         std::remove("default.dat");
         std::filesystem::remove_all(config.Path() + "/Ondrel");
         CloseSettingsKey();
@@ -87,8 +84,8 @@ protected:
         return nullptr;
     }
     QWidget* DisplayWidget() const {
-        return theCalculator && theCalculator->display->window()
-                   ? static_cast<QtWindow*>(theCalculator->display->window())->Widget()
+        return Calc() && Calc()->display->window()
+                   ? static_cast<QtWindow*>(Calc()->display->window())->Widget()
                    : nullptr;
     }
     std::string Title() const { return FromQString(window->Widget()->windowTitle()); }
@@ -152,14 +149,14 @@ TEST_F(QtBackEndTest, ClickingButtonsCalculates) {
         ASSERT_NE(b, nullptr) << face;
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    EXPECT_EQ(theCalculator->display->ShownText(), "15.");
+    EXPECT_EQ(Calc()->display->ShownText(), "15.");
 }
 
 TEST_F(QtBackEndTest, ShiftAltBSwitchesToBinary) {
     StartQt();
     Type(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(Title(), "Numbrix [Bin]");
-    EXPECT_EQ(theCalculator->engine.numberMode, 1);
+    EXPECT_EQ(Calc()->engine.numberMode, 1);
 }
 
 TEST_F(QtBackEndTest, TypedKeysReachTheCalculator) {
@@ -168,7 +165,7 @@ TEST_F(QtBackEndTest, TypedKeysReachTheCalculator) {
     QTest::keyClick(window->Client(), '*', Qt::ShiftModifier);  // Shift and the key carrying 8
     QTest::keyClicks(window->Client(), "4=");
     QApplication::processEvents();
-    EXPECT_EQ(theCalculator->display->ShownText(), "14.");
+    EXPECT_EQ(Calc()->display->ShownText(), "14.");
 }
 
 TEST_F(QtBackEndTest, KeysTypedWhileAModalDialogRunsAreNotTranslated) {
@@ -194,8 +191,8 @@ TEST_F(QtBackEndTest, ThePaintedDisplayShowsTheValue) {
 
 TEST_F(QtBackEndTest, MenuBarFollowsTheCommandBarAndSendsCommands) {
     StartQt();
-    theCalculator->settings.commandBar = 1;
-    theCalculator->Layout(kSizeRestored, 0, 0);
+    Calc()->settings.commandBar = 1;
+    Calc()->Layout(kSizeRestored, 0, 0);
     QMenuBar* bar = window->MenuBarWidget();
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(window->Client()->y(), bar->height());
@@ -208,8 +205,8 @@ TEST_F(QtBackEndTest, MenuBarFollowsTheCommandBarAndSendsCommands) {
     QTest::keyClicks(window->Client(), "25=");
     edit->actions()[0]->trigger();  // &Copy
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("25."));
-    theCalculator->settings.commandBar = 0;
-    theCalculator->Layout(kSizeRestored, 0, 0);
+    Calc()->settings.commandBar = 0;
+    Calc()->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(window->ClientRect().Height(), 328);
 }
@@ -239,7 +236,7 @@ TEST_F(QtBackEndTest, ClosingWritesTheDataFileAndTheRecords) {
     StartQt();
     QTest::keyClicks(window->Client(), "2+3");
     CloseQt();
-    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(Calc(), nullptr);
     EXPECT_EQ(std::filesystem::file_size(work / "default.dat"), 48u);
     for (const char* name : {"Mode", "Display", "MainKeypad", "FunctionKeypad"}) {
         EXPECT_TRUE(std::filesystem::exists(config.Path() + "/Ondrel/Numbrix/" + name)) << name;

@@ -41,9 +41,8 @@ protected:
     void StartQt() {
         qt = std::make_unique<QtPlatform>();
         qtDialogs = std::make_unique<QtDialogPlatform>(*qt);
-        SetPlatform(qt.get());
-        SetDialogPlatform(qtDialogs.get());
-        window = static_cast<QtWindow*>(StartApplication());
+        app = std::make_unique<Application>(*qt, *qtDialogs);
+        window = static_cast<QtWindow*>(app->Start());
         ASSERT_NE(window, nullptr);
         QApplication::processEvents();
     }
@@ -53,8 +52,7 @@ protected:
             window = nullptr;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
+        app.reset();
         qtDialogs.reset();
         qt.reset();
     }
@@ -64,7 +62,11 @@ protected:
     testing::TempFolder work;
     std::unique_ptr<QtPlatform> qt;
     std::unique_ptr<QtDialogPlatform> qtDialogs;
+    // The program as main() puts it together, on the Qt back-end.
+    std::unique_ptr<Application> app;
     QtWindow* window = nullptr;
+    // The started calculator; null before the start and after the close.
+    Calculator* Calc() const { return app ? app->TheCalculator() : nullptr; }
 
 private:
     std::string savedCwd_;
@@ -78,7 +80,7 @@ protected:
         if (HasFatalFailure()) return;
         StartQt();
         if (HasFatalFailure()) return;
-        ASSERT_NE(theCalculator, nullptr);
+        ASSERT_NE(Calc(), nullptr);
     }
     static QWidget* Widget(Window* w) { return w ? static_cast<QtWindow*>(w)->Widget() : nullptr; }
 };

@@ -18,12 +18,8 @@ protected:
     void SetUp() override {
         platform_ = std::make_unique<QtPlatform>();
         dialogs_ = std::make_unique<QtDialogPlatform>(*platform_);
-        SetPlatform(platform_.get());
-        SetDialogPlatform(dialogs_.get());
     }
     void TearDown() override {
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
         dialogs_.reset();
         // Widgets whose windows went are deleted before the back-end goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -25,10 +25,10 @@ protected:
         StartedQtCalculatorTest::SetUp();
         if (HasFatalFailure()) return;
         // The tape's key, named until the tape is first shown, is tested on its own.
-        theCalculator->view.tapeUsed = 1;
-        theCalculator->UpdateView();
-        status = Widget(theCalculator->statusLine->window());
-        display = Widget(theCalculator->display->window());
+        Calc()->View().tapeUsed = 1;
+        Calc()->UpdateView();
+        status = Widget(Calc()->Status().window());
+        display = Widget(Calc()->display->window());
         ASSERT_NE(status, nullptr);
         ASSERT_NE(display, nullptr);
     }
@@ -43,7 +43,7 @@ protected:
 TEST_F(StatusLineQtTest, ShowsAtTheBottomOfTheDisplayAtItsHeight) {
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(status->parentWidget(), display);
-    EXPECT_EQ(status->height(), theCalculator->statusLine->LineHeight());
+    EXPECT_EQ(status->height(), Calc()->Status().LineHeight());
     EXPECT_EQ(status->width(), display->width());
     EXPECT_EQ(status->geometry().bottom(), display->height() - 1);
     // The value keeps a line of its own above it.
@@ -55,12 +55,12 @@ TEST_F(StatusLineQtTest, ShowsAtTheBottomOfTheDisplayAtItsHeight) {
 TEST_F(StatusLineQtTest, ShowsInTheSmallestWindowInBothArrangements) {
     for (int orientation : {0, 1}) {
         SCOPED_TRACE(orientation == 0 ? "Vertical" : "Horizontal");
-        theCalculator->settings.keypadOrientation = orientation;
-        theCalculator->Layout(kSizeRestored, 0, 0);
+        Calc()->settings.keypadOrientation = orientation;
+        Calc()->Layout(kSizeRestored, 0, 0);
         window->Widget()->resize(60, 60);
         QApplication::processEvents();
         EXPECT_TRUE(status->isVisible());
-        EXPECT_EQ(status->height(), theCalculator->statusLine->LineHeight());
+        EXPECT_EQ(status->height(), Calc()->Status().LineHeight());
         EXPECT_EQ(status->geometry().bottom(), display->height() - 1);
         EXPECT_GE(display->height() - status->height(), 19);
     }
@@ -69,7 +69,7 @@ TEST_F(StatusLineQtTest, ShowsInTheSmallestWindowInBothArrangements) {
 TEST_F(StatusLineQtTest, PaintsItsTextInTheDisplaysColours) {
     const QImage image = status->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const Colour bg = theCalculator->display->backgroundColour;
+    const Colour bg = Calc()->display->backgroundColour;
     const QColor background(RedOf(bg), GreenOf(bg), BlueOf(bg));
     EXPECT_EQ(image.pixelColor(image.width() - 1, 0), background);
     // Text pixels differ from the background near the left, where the line starts.
@@ -94,7 +94,7 @@ TEST_F(StatusLineQtTest, ScreenReadersReadItAfterEveryKey) {
                           {kCmdMemoryInput, "RAD  ALG  DEC  M  (1"},
                           {kCmdModeAngle, "DEG  ALG  ANGLE  M  (1"}};
     for (const Step& s : steps) {
-        theCalculator->ExecuteCommand(s.command, 0);
+        Calc()->ExecuteCommand(s.command, 0);
         QApplication::processEvents();
         EXPECT_EQ(Read(status, QAccessible::Name), s.said) << s.command;
         EXPECT_EQ(Read(status, QAccessible::Description), s.said) << s.command;

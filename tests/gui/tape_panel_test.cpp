@@ -29,7 +29,7 @@ namespace {
 
 class TapePanelQtTest : public StartedQtCalculatorTest {
 protected:
-    QWidget* Panel() const { return Widget(theCalculator->tapePanel->window()); }
+    QWidget* Panel() const { return Widget(Calc()->Panel().window()); }
     static std::string Read(QWidget* w, QAccessible::Text which) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
         return face ? FromQString(face->text(which)) : std::string("(no interface)");
@@ -39,11 +39,11 @@ protected:
         QApplication::processEvents();
     }
     QPoint LinePoint(int index) const {
-        const Rect r = theCalculator->tapePanel->LineRect(index);
+        const Rect r = Calc()->Panel().LineRect(index);
         return {r.left + 10, (r.top + r.bottom) / 2};
     }
     void ShowTape() {
-        theCalculator->ShowTape(true);
+        Calc()->ShowTape(true);
         QApplication::processEvents();
         ASSERT_NE(Panel(), nullptr);
     }
@@ -57,23 +57,23 @@ TEST_F(TapePanelQtTest, ShowsBesideOrBelowTheKeypadsInsideTheWindow) {
     };
     for (const Case& c : {Case{"vertical: beside", 0, true}, Case{"horizontal: below", 1, false}}) {
         SCOPED_TRACE(c.what);
-        theCalculator->ShowTape(false);
-        theCalculator->settings.keypadOrientation = c.orientation;
-        theCalculator->Layout(kSizeRestored, 0, 0);
+        Calc()->ShowTape(false);
+        Calc()->settings.keypadOrientation = c.orientation;
+        Calc()->Layout(kSizeRestored, 0, 0);
         QApplication::processEvents();
         const QSize before = window->Client()->size();
         ShowTape();
         QWidget* panel = Panel();
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->parentWidget(), window->Client());
-        const int extent = theCalculator->view.tapeSize + 8;
+        const int extent = Calc()->View().tapeSize + 8;
         const QSize after = window->Client()->size();
         if (c.beside) {
             EXPECT_EQ(after.width(), before.width() + extent);
-            EXPECT_EQ(panel->width(), theCalculator->view.tapeSize);
+            EXPECT_EQ(panel->width(), Calc()->View().tapeSize);
         } else {
             EXPECT_EQ(after.height(), before.height() + extent);
-            EXPECT_EQ(panel->height(), theCalculator->view.tapeSize);
+            EXPECT_EQ(panel->height(), Calc()->View().tapeSize);
         }
         const QRect inside = window->Client()->rect();
         EXPECT_TRUE(inside.contains(panel->geometry()));
@@ -86,10 +86,10 @@ TEST_F(TapePanelQtTest, ShowsBesideOrBelowTheKeypadsInsideTheWindow) {
             EXPECT_FALSE(panel->geometry().intersects(b->geometry())) << FromQString(b->text());
         }
         EXPECT_GE(keys, 40);
-        QWidget* display = Widget(theCalculator->display->window());
+        QWidget* display = Widget(Calc()->display->window());
         EXPECT_FALSE(panel->geometry().intersects(display->geometry()));
         // Hidden again, the window gives the strip back.
-        theCalculator->ShowTape(false);
+        Calc()->ShowTape(false);
         QApplication::processEvents();
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(window->Client()->size(), before);
@@ -101,11 +101,11 @@ TEST_F(TapePanelQtTest, PaintsItsLinesInTheDisplaysColours) {
     ShowTape();
     const QImage image = Panel()->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const Colour bg = theCalculator->display->backgroundColour;
+    const Colour bg = Calc()->display->backgroundColour;
     const QColor background(RedOf(bg), GreenOf(bg), BlueOf(bg));
     EXPECT_EQ(image.pixelColor(2, 2), background);
     // The newest line's text inks the bottom line, and nothing above it does.
-    const Rect line = theCalculator->tapePanel->LineRect(0);
+    const Rect line = Calc()->Panel().LineRect(0);
     ASSERT_GT(line.Height(), 0);
     EXPECT_EQ(line.bottom, Panel()->height());
     int inked = 0;
@@ -141,7 +141,7 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     Type("9");
     ShowTape();
     QWidget* panel = Panel();
-    TapePanel& p = *theCalculator->tapePanel;
+    TapePanel& p = Calc()->Panel();
 
     // A click selects and takes the keys; Up goes to the line above, not to the calculator.
     QTest::mouseClick(panel, Qt::LeftButton, {}, LinePoint(1));
@@ -153,18 +153,18 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     // Enter recalls it, not equals, and the keys go back to the calculator.
     QTest::keyClick(panel, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(theCalculator->display->ShownText(), "0.25");
+    EXPECT_EQ(Calc()->display->ShownText(), "0.25");
     EXPECT_FALSE(panel->hasFocus());
-    EXPECT_EQ(theCalculator->engine.HistoryTape().Count(), 2);
+    EXPECT_EQ(Calc()->engine.HistoryTape().Count(), 2);
 
     // A double click recalls its line.
     QTest::mouseDClick(panel, Qt::LeftButton, {}, LinePoint(1));
     QApplication::processEvents();
     EXPECT_EQ(p.Selected(), 1);
-    EXPECT_EQ(theCalculator->display->ShownText(), "42.");
+    EXPECT_EQ(Calc()->display->ShownText(), "42.");
     // The calculator's keys work on the recalled value.
     Type("+8=");
-    EXPECT_EQ(theCalculator->display->ShownText(), "50.");
+    EXPECT_EQ(Calc()->display->ShownText(), "50.");
 
     // A calculator key typed on the panel is the calculator's, and takes the keys back.
     QTest::mouseClick(panel, Qt::LeftButton, {}, LinePoint(0));
@@ -172,13 +172,13 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     QTest::keyClick(panel, '5');
     QApplication::processEvents();
     EXPECT_FALSE(panel->hasFocus());
-    EXPECT_EQ(theCalculator->display->ShownText(), "5");
+    EXPECT_EQ(Calc()->display->ShownText(), "5");
 }
 
 TEST_F(TapePanelQtTest, TheWheelScrollsTheLines) {
     for (int i = 0; i < 40; ++i) Type("1+1=");
     ShowTape();
-    TapePanel& p = *theCalculator->tapePanel;
+    TapePanel& p = Calc()->Panel();
     const int last = p.FirstShown();
     ASSERT_GT(last, 0);
     const QPoint at = LinePoint(last + 1);
@@ -191,9 +191,9 @@ TEST_F(TapePanelQtTest, TheWheelScrollsTheLines) {
 
 TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
     // Switched on before the menu bar is first made, and after.
-    theCalculator->ExecuteCommand(kCmdHistoryTape, 0);
-    theCalculator->settings.commandBar = 1;
-    theCalculator->Layout(kSizeRestored, 0, 0);
+    Calc()->ExecuteCommand(kCmdHistoryTape, 0);
+    Calc()->settings.commandBar = 1;
+    Calc()->Layout(kSizeRestored, 0, 0);
     QMenuBar* bar = window->MenuBarWidget();
     ASSERT_NE(bar, nullptr);
     QMenu* view = bar->actions()[2]->menu();
@@ -203,7 +203,7 @@ TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
     EXPECT_EQ(item->text(), QStringLiteral("History &Tape\tCtrl+H"));
     EXPECT_TRUE(item->isCheckable());
     EXPECT_TRUE(item->isChecked());
-    theCalculator->ExecuteCommand(kCmdHistoryTape, 0);
+    Calc()->ExecuteCommand(kCmdHistoryTape, 0);
     QApplication::processEvents();
     EXPECT_FALSE(item->isChecked());
     EXPECT_TRUE(Panel()->isHidden());
@@ -212,7 +212,7 @@ TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
     QApplication::processEvents();
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(Panel()->isVisible());
-    EXPECT_EQ(theCalculator->view.tapeShown, 1);
+    EXPECT_EQ(Calc()->View().tapeShown, 1);
 }
 
 TEST_F(TapePanelQtTest, TheWindowMenuItemIsCheckedWhileThePanelShows) {
@@ -223,12 +223,12 @@ TEST_F(TapePanelQtTest, TheWindowMenuItemIsCheckedWhileThePanelShows) {
     };
     ASSERT_NE(item(), nullptr);
     EXPECT_FALSE(item()->checked);
-    theCalculator->ExecuteCommand(kCmdHistoryTape, 0);
+    Calc()->ExecuteCommand(kCmdHistoryTape, 0);
     QApplication::processEvents();
     EXPECT_TRUE(item()->checked);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->isVisible());
-    theCalculator->ExecuteCommand(kCmdHistoryTape, 0);
+    Calc()->ExecuteCommand(kCmdHistoryTape, 0);
     QApplication::processEvents();
     EXPECT_FALSE(item()->checked);
     EXPECT_TRUE(Panel()->isHidden());

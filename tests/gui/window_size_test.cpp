@@ -22,7 +22,7 @@ class WindowSizeTest : public QtCalculatorTest {
 protected:
     QWidget* Client() const { return window->Client(); }
     QWidget* DisplayWidget() const {
-        return static_cast<QtWindow*>(theCalculator->display->window())->Widget();
+        return static_cast<QtWindow*>(Calc()->display->window())->Widget();
     }
 
     // Every shown key lies inside the client area, and the display shows a line of its font.
@@ -50,8 +50,8 @@ protected:
             << window->Widget()->width() << "x" << window->Widget()->height();
     }
     void Relayout(const std::function<void(Calculator&)>& change) {
-        change(*theCalculator);
-        theCalculator->Layout(kSizeRestored, 0, 0);
+        change(*Calc());
+        Calc()->Layout(kSizeRestored, 0, 0);
         QApplication::processEvents();
     }
 };
@@ -89,7 +89,7 @@ TEST_F(WindowSizeTest, LargerKeypadsGrowTheWindow) {
 
 TEST_F(WindowSizeTest, TheWindowCannotBeMadeSmallerThanItsKeypads) {
     StartQt();
-    const Point needed = theCalculator->NeededClientSize();
+    const Point needed = Calc()->NeededClientSize();
     QWidget* frame = window->Widget();
     EXPECT_GE(frame->minimumWidth(), needed.x);
     EXPECT_GE(frame->minimumHeight(), needed.y);

@@ -153,7 +153,8 @@ protected:
 
 TEST_F(X11Splash, ShowsAsAPictureOfTheServerThatItsQtWindowWouldShow) {
     const std::vector<xcb_window_t> before = Viewable();
-    DialogHost* splash = ShowSplash();
+    SplashDialog splashDialog;
+    DialogHost* splash = ShowSplash(*dialogs_, splashDialog);
     ASSERT_NE(splash, nullptr);
     QPointer<QWidget> dialog = DialogWidget(105);
     ASSERT_FALSE(dialog.isNull());
@@ -197,7 +198,7 @@ TEST_F(X11Splash, ShowsAsAPictureOfTheServerThatItsQtWindowWouldShow) {
     // Not all of one colour: the banner, the icon and the texts are there.
     EXPECT_NE(server.pixel(20, 20), server.pixel(placed.width() / 2, placed.height() - 10));
 
-    CloseSplash(splash);
+    CloseSplash(*dialogs_, splash);
     Settle(50);
     EXPECT_FALSE(Exists(picture));
 }

@@ -111,8 +111,8 @@ public:
     bool ShowPage(int index);
     // Apply: every created page's OnApply in order; false (and that page shown) on refusal.
     bool Apply();
-    void Ok();      // Apply, and close when every page accepted
-    void Cancel();  // close without applying
+    void Ok();                        // Apply, and close when every page accepted
+    void Cancel();                    // close without applying
     HeadlessDialog* Page(int index);  // null until the page has been shown
     int current = -1;
     bool closed = false;
@@ -133,6 +133,7 @@ public:
     void DestroyModeless(DialogHost* host) override;
     int RunPropertySheet(Window* owner, const std::string& caption, int iconId,
                          const std::vector<SheetPage>& pages, int startPage) override;
+    Platform& WindowSystem() override { return platform_; }
 
     // Scripts answer the dialogs in the order they open; with none left a dialog is closed
     // at once (as with Escape) and a sheet cancelled.

@@ -232,7 +232,7 @@ public:
     bool quit = false;
     int quitCode = 0;
     Window* keyWindow = nullptr;
-    KeyTranslator translator = nullptr;
+    KeyTranslator translator;
     // The window SetFocus last gave the keyboard focus; null when it went away.
     HeadlessWindow* focus = nullptr;
 

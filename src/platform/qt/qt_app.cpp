@@ -135,7 +135,7 @@ bool DisplayAvailable(std::string& why) {
     return false;
 }
 
-int RunQtProgram(int argc, char** argv, int (*run)()) {
+int RunQtProgram(int argc, char** argv, int (*run)(Platform& platform, DialogPlatform& dialogs)) {
     // One heap for all threads. A thread's own heap (Qt reads X events and talks to D-Bus on
     // threads of its own) grows a few pages at a time, each step a change of the address space
     // that stalls the main thread's page faults while it loads Qt's plugins; those threads do
@@ -160,13 +160,9 @@ int RunQtProgram(int argc, char** argv, int (*run)()) {
     {
         QtPlatform platform;
         QtDialogPlatform dialogs(platform);
-        SetPlatform(&platform);
-        SetDialogPlatform(&dialogs);
-        code = run();
+        code = run(platform, dialogs);
         // Widgets whose windows went during shutdown are deleted before the back-end goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetDialogPlatform(nullptr);
-        SetPlatform(nullptr);
     }
     return code;
 }

@@ -78,7 +78,7 @@ QtDialogHost::QtDialogHost(QtPlatform& platform, const DialogTemplate& dialog,
         QuietScope quiet(*this);
         QtDialogBuilder(*this, self_).Build(client_);
     }
-    window_ = new QtWindow(platform_, client_);
+    window_ = new QtWindow(client_);
     window_->SetId(dialog.id);
 }
 

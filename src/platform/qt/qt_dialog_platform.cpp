@@ -183,7 +183,7 @@ DialogHost* QtDialogPlatform::CreateModeless(const DialogTemplate& dialog, Dialo
     m.handler = &handler;
     QtDialogHost* built = nullptr;
     if (PaintsItself(dialog)) {
-        auto* panel = new QtPanelHost(platform_, dialog, handler);
+        auto* panel = new QtPanelHost(dialog, handler);
         QtDialogWindow* window = panel->Dialog();
         window->setWindowTitle(ToQString(dialog.title));
         GiveProgramIconWhenShown(window);
@@ -279,6 +279,10 @@ int QtDialogPlatform::RunPropertySheet(Window* owner, const std::string& caption
     ModalScope modal(platform_);
     QtPropertySheet sheet(platform_, platform_.OwnerWidget(owner), caption, iconId, usable);
     return sheet.Run(start);
+}
+
+Platform& QtDialogPlatform::WindowSystem() {
+    return platform_;
 }
 
 }  // namespace nbx

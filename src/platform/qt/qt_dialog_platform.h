@@ -25,6 +25,7 @@ public:
     void DestroyModeless(DialogHost* host) override;
     int RunPropertySheet(Window* owner, const std::string& caption, int iconId,
                          const std::vector<SheetPage>& pages, int startPage) override;
+    Platform& WindowSystem() override;
 
 private:
     struct Modeless {

@@ -26,7 +26,7 @@ bool PaintsItself(const DialogTemplate& dialog) {
     return true;
 }
 
-QtPanelHost::QtPanelHost(QtPlatform& platform, const DialogTemplate& dialog, DialogHandler& handler)
+QtPanelHost::QtPanelHost(const DialogTemplate& dialog, DialogHandler& handler)
     : dialog_(dialog), handler_(handler) {
     window_ = new PanelWindow(this);
     window_->setObjectName(QStringLiteral("dialog-%1").arg(dialog.id));
@@ -42,7 +42,7 @@ QtPanelHost::QtPanelHost(QtPlatform& platform, const DialogTemplate& dialog, Dia
         item.wraps = t.kind == ControlKind::Label && ToQString(item.text).size() > 60;
         items_.push_back(std::move(item));
     }
-    wrapper_ = new QtWindow(platform, window_);
+    wrapper_ = new QtWindow(window_);
     wrapper_->SetId(dialog.id);
 }
 

@@ -51,7 +51,7 @@ private:
 
 class QtPanelHost : public DialogHost {
 public:
-    QtPanelHost(QtPlatform& platform, const DialogTemplate& dialog, DialogHandler& handler);
+    QtPanelHost(const DialogTemplate& dialog, DialogHandler& handler);
     ~QtPanelHost() override;
     QtPanelHost(const QtPanelHost&) = delete;
     QtPanelHost& operator=(const QtPanelHost&) = delete;

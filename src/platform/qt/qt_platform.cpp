@@ -104,9 +104,10 @@ private:
 bool QtPlatform::FilterKey(QObject* target, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-    if (!keyWindow_ || !translator_) return false;
+    QtWindow* const keyWindow = KeyWindow();
+    if (!keyWindow || !translator_) return false;
     auto* widget = qobject_cast<QWidget*>(target);
-    if (!widget || !keyWindow_->Widget() || widget->window() != keyWindow_->Widget()) return false;
+    if (!widget || !keyWindow->Widget() || widget->window() != keyWindow->Widget()) return false;
     // Keys typed into a dialog or an open menu are theirs.
     if (ModalActive() || QApplication::activePopupWidget()) return false;
 
@@ -125,7 +126,7 @@ bool QtPlatform::FilterKey(QObject* target, QEvent* event) {
         event->accept();
         return true;
     }
-    QtWindow* window = keyWindow_;
+    QtWindow* window = keyWindow;
     WindowHandler* handler = window->Handler();
     if (command != 0) {
         if (handler) handler->OnCommand(command, 0);
@@ -150,14 +151,23 @@ QtTooltip::QtTooltip() : timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     QObject::connect(timer_, &QTimer::timeout, this, [this] {
         if (!active_ || !pending_) return;
-        auto it = tools_.find(pending_.data());
-        if (it == tools_.end() || it->second.second.isEmpty()) return;
-        QToolTip::showText(QCursor::pos(), it->second.second, pending_, QRect(),
-                           std::max(1000, delay_ * 10));
+        const QString* tip = TipOf(pending_.data());
+        if (!tip || tip->isEmpty()) return;
+        QToolTip::showText(QCursor::pos(), *tip, pending_, QRect(), std::max(1000, delay_ * 10));
     });
 }
 
 QtTooltip::~QtTooltip() = default;
+
+const QString* QtTooltip::TipOf(QObject* widget) {
+    auto it = tools_.find(widget);
+    if (it == tools_.end()) return nullptr;
+    if (it->second.first.expired()) {
+        tools_.erase(it);
+        return nullptr;
+    }
+    return &it->second.second;
+}
 
 void QtTooltip::Activate(bool on) {
     active_ = on;
@@ -175,8 +185,8 @@ void QtTooltip::AddTool(Window* button, const std::string& text) {
     auto* window = static_cast<QtWindow*>(button);
     if (!window || !window->Widget()) return;
     QWidget* widget = window->Widget();
-    if (tools_.find(widget) == tools_.end()) widget->installEventFilter(this);
-    tools_[widget] = {button, ToQString(text)};
+    if (!TipOf(widget)) widget->installEventFilter(this);
+    tools_[widget] = {window->Liveness(), ToQString(text)};
     widget->setAccessibleDescription(ToQString(text));
 }
 
@@ -184,19 +194,8 @@ void QtTooltip::UpdateTipText(Window* button, const std::string& text) {
     AddTool(button, text);
 }
 
-void QtTooltip::Forget(Window* window) {
-    for (auto it = tools_.begin(); it != tools_.end();) {
-        if (it->second.first == window) {
-            if (pending_ == it->first) pending_ = nullptr;
-            it = tools_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 bool QtTooltip::eventFilter(QObject* watched, QEvent* event) {
-    if (tools_.find(watched) == tools_.end()) return false;
+    if (!TipOf(watched)) return false;
     switch (event->type()) {
         case QEvent::ToolTip:
             return true;  // ours come after our own delay
@@ -230,38 +229,17 @@ QtPlatform::~QtPlatform() {
     if (qApp) qApp->removeEventFilter(keyFilter_.get());
 }
 
-void QtPlatform::Register(QtWindow* window) {
-    windows_[window] = nextSerial_++;
-}
-
-void QtPlatform::Unregister(QtWindow* window) {
-    windows_.erase(window);
-    for (auto& tip : tooltips_) tip->Forget(window);
-    if (keyWindow_ == window) keyWindow_ = nullptr;
-}
-
-bool QtPlatform::Alive(const QtWindow* window, uint64_t serial) const {
-    auto it = windows_.find(window);
-    return it != windows_.end() && it->second == serial;
-}
-
-uint64_t QtPlatform::SerialOf(const QtWindow* window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? 0 : it->second;
-}
-
 QWidget* QtPlatform::OwnerWidget(Window* owner) const {
     auto* window = static_cast<QtWindow*>(owner);
-    if (!window || windows_.find(window) == windows_.end() || !window->Widget()) return nullptr;
+    if (!window || !window->Widget()) return nullptr;
     return window->Widget()->window();
 }
 
 Window* QtPlatform::CreateWindow(WindowKind kind, Window* parent, int id, const Rect& rect,
                                  unsigned style, const std::string& title) {
     auto* p = static_cast<QtWindow*>(parent);
-    if (p && windows_.find(p) == windows_.end()) return nullptr;
     if (kind != WindowKind::Main && !p) return nullptr;
-    return new QtWindow(*this, kind, p, id, rect, style, title);
+    return new QtWindow(kind, p, id, rect, style, title);
 }
 
 Tooltip* QtPlatform::CreateTooltip(Window*) {
@@ -370,7 +348,7 @@ int64_t QtPlatform::UnixSeconds() {
 
 int QtPlatform::TrackPopupMenu(Window* owner, const std::vector<MenuItem>& items, int x, int y) {
     auto* window = static_cast<QtWindow*>(owner);
-    if (!window || windows_.find(window) == windows_.end() || !window->Client()) return 0;
+    if (!window || !window->Client()) return 0;
     QMenu menu(window->Client());
     AddMenuItems(&menu, items);
     QAction* chosen = menu.exec(window->Client()->mapToGlobal(QPoint(x, y)));
@@ -566,22 +544,22 @@ void QtPlatform::Quit(int code) {
 
 void QtPlatform::PostCommand(Window* window, int id) {
     auto* w = static_cast<QtWindow*>(window);
-    const uint64_t serial = SerialOf(w);
+    if (!w) return;
     QMetaObject::invokeMethod(
         qApp,
-        [this, w, serial, id] {
-            if (Alive(w, serial) && w->Handler()) w->Handler()->OnCommand(id, 0);
+        [life = w->Liveness(), w, id] {
+            if (!life.expired() && w->Handler()) w->Handler()->OnCommand(id, 0);
         },
         Qt::QueuedConnection);
 }
 
 void QtPlatform::PostClose(Window* window) {
     auto* w = static_cast<QtWindow*>(window);
-    const uint64_t serial = SerialOf(w);
+    if (!w) return;
     QMetaObject::invokeMethod(
         qApp,
-        [this, w, serial] {
-            if (Alive(w, serial)) w->RequestClose();
+        [life = w->Liveness(), w] {
+            if (!life.expired()) w->RequestClose();
         },
         Qt::QueuedConnection);
 }
@@ -599,8 +577,9 @@ bool QtPlatform::ModalActive() const {
 }
 
 void QtPlatform::SetKeyTranslator(Window* mainWindow, KeyTranslator translator) {
-    keyWindow_ = static_cast<QtWindow*>(mainWindow);
-    translator_ = translator;
+    keyWindowPtr_ = static_cast<QtWindow*>(mainWindow);
+    keyWindow_ = keyWindowPtr_ ? keyWindowPtr_->Liveness() : QtWindow::Life();
+    translator_ = std::move(translator);
     if (qApp && !filterInstalled_) {
         qApp->installEventFilter(keyFilter_.get());
         filterInstalled_ = true;

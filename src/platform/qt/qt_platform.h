@@ -91,14 +91,15 @@ private:
 
 // Forwards the events of the widget that stands for a window to that window.
 class WindowWidget;
+class DialogPlatform;
 
 class QtWindow : public Window {
 public:
-    QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int id, const Rect& rect,
-             unsigned style, const std::string& title);
+    QtWindow(WindowKind kind, QtWindow* parent, int id, const Rect& rect, unsigned style,
+             const std::string& title);
     // A window for a widget the back-end made itself (a dialog or an options page): child
     // windows can be created on it; destroying it leaves the widget to its maker.
-    QtWindow(QtPlatform& platform, QWidget* existing);
+    explicit QtWindow(QWidget* existing);
     ~QtWindow() override;
 
     WindowKind Kind() const override { return kind_; }
@@ -168,11 +169,13 @@ public:
     bool MenuBarAttached() const { return menuAttached_; }
     // A kStyleInput window: takes the focus and hears keys.
     bool TakesInput() const { return takesInput_; }
-    uint64_t Serial() const;
-    bool AliveAs(uint64_t serial) const;
+    // Expires when the window is destroyed: a queued call or a handler that may have
+    // destroyed the window checks it before touching the window again.
+    using Life = std::weak_ptr<QtWindow* const>;
+    Life Liveness() const { return life_; }
 
 private:
-    QtPlatform& platform_;
+    std::shared_ptr<QtWindow* const> life_ = std::make_shared<QtWindow* const>(this);
     WindowKind kind_;
     QtWindow* parent_;
     std::vector<QtWindow*> children_;
@@ -216,13 +219,15 @@ public:
     void SetDelay(int milliseconds) override;
     void AddTool(Window* button, const std::string& text) override;
     void UpdateTipText(Window* button, const std::string& text) override;
-    void Forget(Window* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tip of a tool whose window still exists, else null (and a dead tool is dropped).
+    const QString* TipOf(QObject* widget);
     bool active_ = true;
     int delay_ = 500;
-    std::unordered_map<QObject*, std::pair<Window*, QString>> tools_;
+    // A tool whose window is gone is ignored (its widget may linger until deleted later).
+    std::unordered_map<QObject*, std::pair<QtWindow::Life, QString>> tools_;
     QTimer* timer_;
     QPointer<QWidget> pending_;
 };
@@ -266,10 +271,6 @@ public:
     void SetKeyTranslator(Window* mainWindow, KeyTranslator translator) override;
 
     // --- for the back-end ---
-    bool Alive(const QtWindow* window, uint64_t serial) const;
-    uint64_t SerialOf(const QtWindow* window) const;
-    void Register(QtWindow* window);
-    void Unregister(QtWindow* window);
     // The widget a dialog owned by owner is parented to (null: none).
     QWidget* OwnerWidget(Window* owner) const;
     // Counts the modal loops the back-end runs itself (message boxes, pickers, dialogs).
@@ -277,23 +278,21 @@ public:
     void LeaveModal() { --modalDepth_; }
     // Every key press of the application passes here first.
     bool FilterKey(QObject* target, QEvent* event);
-    QtWindow* KeyWindow() const { return keyWindow_; }
+    QtWindow* KeyWindow() const { return keyWindow_.expired() ? nullptr : keyWindowPtr_; }
 
 private:
     class KeyFilter;
-    std::unordered_map<const QtWindow*, uint64_t> windows_;
-    uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<QtTooltip>> tooltips_;
     int modalDepth_ = 0;
-    QtWindow* keyWindow_ = nullptr;
-    KeyTranslator translator_ = nullptr;
+    QtWindow* keyWindowPtr_ = nullptr;
+    QtWindow::Life keyWindow_;
+    KeyTranslator translator_;
     std::unique_ptr<KeyFilter> keyFilter_;
     NumberSeparators separators_;
     int waitCursors_ = 0;
     bool filterInstalled_ = false;
     bool quitRequested_ = false;
     int quitCode_ = 0;
-    friend class QtWindow;
 };
 
 // The key press as the accelerator table sees it: the key's own virtual-key code (from its
@@ -305,6 +304,6 @@ bool DisplayAvailable(std::string& why);
 
 // The program on Qt: the display check, the application object and the back-end, then run
 // (the calculator's start-up and event loop); returns the exit code.
-int RunQtProgram(int argc, char** argv, int (*run)());
+int RunQtProgram(int argc, char** argv, int (*run)(Platform& platform, DialogPlatform& dialogs));
 
 }  // namespace nbx

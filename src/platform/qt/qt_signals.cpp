@@ -18,7 +18,7 @@ namespace {
 // Cancels what keeps a nested event loop running; true when something was still open. The
 // close must not run inside a dialog's loop: the code that opened the dialog would return
 // into a calculator that is gone.
-bool CancelOpenDialogs() {
+bool CancelOpenDialogs(Platform& platform) {
     bool open = false;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
@@ -32,16 +32,19 @@ bool CancelOpenDialogs() {
         }
         open = true;
     }
-    return open || ThePlatform().ModalActive();
+    return open || platform.ModalActive();
 }
 
 // Runs request once no dialog is open, cancelling the open ones and trying again shortly.
-void WhenNoDialog(void (*request)(), QSocketNotifier* notifier) {
-    if (CancelOpenDialogs()) {
+void WhenNoDialog(Platform& platform, const std::function<void()>& request,
+                  QSocketNotifier* notifier) {
+    if (CancelOpenDialogs(platform)) {
         // The pipe stays readable until it is read; without this the notifier would fire
         // again at once and keep the dialogs' loops from ever unwinding.
         if (notifier) notifier->setEnabled(false);
-        QTimer::singleShot(50, qApp, [request, notifier] { WhenNoDialog(request, notifier); });
+        QTimer::singleShot(50, qApp, [&platform, request, notifier] {
+            WhenNoDialog(platform, request, notifier);
+        });
         return;
     }
     request();
@@ -50,17 +53,20 @@ void WhenNoDialog(void (*request)(), QSocketNotifier* notifier) {
 
 }  // namespace
 
-void WatchShutdownRequests(int fd, void (*onReadable)(), void (*onSessionEnd)()) {
+void WatchShutdownRequests(Platform& platform, int fd, std::function<void()> onReadable,
+                           std::function<void()> onSessionEnd) {
     if (!qApp) return;
     if (fd >= 0 && onReadable) {
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
-        QObject::connect(notifier, &QSocketNotifier::activated, qApp,
-                         [notifier, onReadable] { WhenNoDialog(onReadable, notifier); });
+        QObject::connect(
+            notifier, &QSocketNotifier::activated, qApp,
+            [&platform, notifier, onReadable] { WhenNoDialog(platform, onReadable, notifier); });
     }
     if (!onSessionEnd) return;
     // Saving inside the signal would block the session manager; the close runs just after.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [onSessionEnd] {
-        QTimer::singleShot(0, qApp, [onSessionEnd] { WhenNoDialog(onSessionEnd, nullptr); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [&platform, onSessionEnd] {
+        QTimer::singleShot(
+            0, qApp, [&platform, onSessionEnd] { WhenNoDialog(platform, onSessionEnd, nullptr); });
     });
     // The loop is ending (the session manager's last word, or a quit from elsewhere): no
     // later event will be delivered, so the close that onSessionEnd posts is delivered here.

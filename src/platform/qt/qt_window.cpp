@@ -141,9 +141,8 @@ protected:
         event->accept();
         // One line for each notch (120 eighths of a degree); touchpads add up to notches.
         wheelRest_ += event->angleDelta().y();
-        const uint64_t serial = owner_->Serial();
-        while ((wheelRest_ >= 120 || wheelRest_ <= -120) && owner_->AliveAs(serial) &&
-               owner_->Handler()) {
+        const QtWindow::Life life = owner_->Liveness();
+        while ((wheelRest_ >= 120 || wheelRest_ <= -120) && !life.expired() && owner_->Handler()) {
             const bool up = wheelRest_ > 0;
             wheelRest_ += up ? -120 : 120;
             owner_->Handler()->OnScroll(true, up ? kSbLineUp : kSbLineDown, 0, nullptr);
@@ -303,11 +302,9 @@ private:
 
 // ---------------------------------------------------------------- window
 
-QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int id,
-                   const Rect& rect, unsigned style, const std::string& title)
-    : platform_(platform), kind_(kind), parent_(parent), id_(id), text_(title) {
-    platform_.Register(this);
-    const uint64_t serial = platform_.SerialOf(this);
+QtWindow::QtWindow(WindowKind kind, QtWindow* parent, int id, const Rect& rect, unsigned style,
+                   const std::string& title)
+    : kind_(kind), parent_(parent), id_(id), text_(title) {
     QWidget* parentClient = parent ? parent->Client() : nullptr;
     switch (kind) {
         case WindowKind::Main: {
@@ -344,8 +341,8 @@ QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int 
             // The corner between the display's scroll bars is a blank button.
             if (kind == WindowKind::CornerBox)
                 button->setAccessibleName(QStringLiteral("blank corner"));
-            QObject::connect(button, &QPushButton::clicked, button, [this, serial] {
-                if (platform_.Alive(this, serial)) DeliverClick();
+            QObject::connect(button, &QPushButton::clicked, button, [this, life = Liveness()] {
+                if (!life.expired()) DeliverClick();
             });
             break;
         }
@@ -357,11 +354,11 @@ QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int 
             widget_ = bar;
             client_ = bar;
             QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
-                             [this, serial](int action) {
-                                 if (platform_.Alive(this, serial)) DeliverScroll(action);
+                             [this, life = Liveness()](int action) {
+                                 if (!life.expired()) DeliverScroll(action);
                              });
-            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, serial] {
-                if (platform_.Alive(this, serial)) DeliverScroll(-1);
+            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, life = Liveness()] {
+                if (!life.expired()) DeliverScroll(-1);
             });
             break;
         }
@@ -374,16 +371,13 @@ QtWindow::QtWindow(QtPlatform& platform, WindowKind kind, QtWindow* parent, int 
     if (parent) parent->children_.push_back(this);
 }
 
-QtWindow::QtWindow(QtPlatform& platform, QWidget* existing)
-    : platform_(platform),
-      kind_(WindowKind::Generic),
+QtWindow::QtWindow(QWidget* existing)
+    : kind_(WindowKind::Generic),
       parent_(nullptr),
       id_(0),
       widget_(existing),
       client_(existing),
-      wrapped_(true) {
-    platform_.Register(this);
-}
+      wrapped_(true) {}
 
 QtWindow::~QtWindow() = default;
 
@@ -405,7 +399,7 @@ void QtWindow::Destroy() {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    platform_.Unregister(this);
+    life_.reset();
     if (widget_ && !wrapped_) {
         if (auto* frame = dynamic_cast<FrameWidget*>(widget_.data())) frame->Detach();
         if (auto* client = dynamic_cast<ClientWidget*>(client_)) client->Detach();
@@ -573,14 +567,6 @@ bool QtWindow::HasFocus() const {
     return client_ && client_->hasFocus();
 }
 
-uint64_t QtWindow::Serial() const {
-    return platform_.SerialOf(this);
-}
-
-bool QtWindow::AliveAs(uint64_t serial) const {
-    return platform_.Alive(this, serial);
-}
-
 void QtWindow::SetScrollRange(int minimum, int maximum, bool) {
     auto* bar = qobject_cast<QScrollBar*>(widget_.data());
     if (!bar) return;
@@ -618,9 +604,8 @@ unsigned QtWindow::SetTimer(unsigned id, unsigned milliseconds) {
         timer = it->second;
     } else {
         timer = new QTimer();
-        const uint64_t serial = platform_.SerialOf(this);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, serial, id] {
-            if (platform_.Alive(this, serial) && handler_) handler_->OnTimer(static_cast<int>(id));
+        QObject::connect(timer, &QTimer::timeout, timer, [this, life = Liveness(), id] {
+            if (!life.expired() && handler_) handler_->OnTimer(static_cast<int>(id));
         });
         timers_[id] = timer;
     }
@@ -675,8 +660,9 @@ void QtWindow::SetIcon(int) {
 }
 
 void QtWindow::RequestClose() {
+    const Life life = Liveness();
     if (handler_) handler_->OnClose();
-    if (platform_.Alive(this, platform_.SerialOf(this))) Destroy();
+    if (!life.expired()) Destroy();
 }
 
 void QtWindow::LayoutFrame() {
@@ -738,13 +724,13 @@ void QtWindow::DeliverScroll(int action) {
             return;
     }
     const int position = bar->sliderPosition();
-    const uint64_t serial = platform_.SerialOf(this);
+    const Life life = Liveness();
     settingScroll_ = true;
     parent_->handler_->OnScroll(vertical, code, position, this);
-    if (code == kSbThumbPosition && platform_.Alive(this, serial)) {
+    if (code == kSbThumbPosition && !life.expired()) {
         parent_->handler_->OnScroll(vertical, kSbEndScroll, position, this);
     }
-    if (!platform_.Alive(this, serial)) return;
+    if (life.expired()) return;
     // The owner decides where the bar stands; Qt's own move is taken back.
     bar->setSliderPosition(scrollPos_);
     settingScroll_ = false;

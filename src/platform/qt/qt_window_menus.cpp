@@ -49,9 +49,8 @@ void QtWindow::BuildMenuBar() {
     if (menuBar_ || pendingMenu_.empty() || !widget_) return;
     menuBar_ = new QMenuBar(widget_);
     menuBar_->setNativeMenuBar(false);
-    const uint64_t serial = platform_.SerialOf(this);
-    auto chosen = [this, serial](int command) {
-        if (platform_.Alive(this, serial) && handler_) handler_->OnCommand(command, 0);
+    auto chosen = [this, life = Liveness()](int command) {
+        if (!life.expired() && handler_) handler_->OnCommand(command, 0);
     };
     for (const MenuItem& popup : pendingMenu_) {
         QMenu* sub = menuBar_->addMenu(ToQString(popup.text));
@@ -101,15 +100,15 @@ void QtWindow::CheckMenuItem(int command, bool checked) {
 void QtWindow::ShowWindowMenu(const QPoint& globalPosition) {
     if (!widget_) return;
     QMenu menu(widget_);
-    const uint64_t serial = platform_.SerialOf(this);
+    const Life life = Liveness();
     int picked = 0;
     AddMenuItems(&menu, systemMenu_, [&picked](int command) { picked = command; });
     menu.exec(globalPosition);
-    if (!picked || !platform_.Alive(this, serial)) return;
+    if (!picked || life.expired()) return;
     // The additions are calculator commands; what the calculator does not handle is the
     // window's own (Close).
     const bool handled = handler_ && handler_->OnCommand(picked, 0);
-    if (!handled && picked == kWindowCloseCommand && platform_.Alive(this, serial)) RequestClose();
+    if (!handled && picked == kWindowCloseCommand && !life.expired()) RequestClose();
 }
 
 }  // namespace nbx

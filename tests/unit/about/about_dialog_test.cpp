@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "about/about_ids.h"
 #include "about/system_info.h"
+#include "resources/help_art.h"
+#include "resources/system_info_ids.h"
 #include "resources/templates.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -78,13 +79,13 @@ TEST_F(AboutDialogTest, ShowsNameVersionPlatformAndNoticesInTheirFonts) {
         for (int id : {131, 157, 1001}) ExpectArial(d, id, -12);
         for (int id : {156, 1000}) ExpectArial(d, id, -10);
         // The calculator counts as busy while the dialog is up.
-        EXPECT_NE(calc->dialogOpen, 0);
+        EXPECT_TRUE(calc->DialogOpen());
         d.Click(kIdOk);
     });
     Key(kAboutCommand);
     EXPECT_TRUE(ran);
     EXPECT_EQ(OpenedSinceStart(), std::vector<int>{100});
-    EXPECT_EQ(calc->dialogOpen, 0);
+    EXPECT_FALSE(calc->DialogOpen());
 }
 
 TEST_F(AboutDialogTest, PlatformLineNamesTheRunningSystem) {
@@ -112,7 +113,7 @@ TEST_F(AboutDialogTest, ButtonsAndCloseBoxEndWithTheirResults) {
     for (const Case& c : cases) {
         dialogs.dialogScripts.push_back(c.user);
         AboutDialog dialog(mainWindow);
-        EXPECT_EQ(dialog.DoModal(), c.result) << c.what;
+        EXPECT_EQ(dialog.DoModal(dialogs), c.result) << c.what;
     }
 }
 
@@ -190,10 +191,10 @@ TEST_F(AboutDialogTest, AuthorsCloseBoxEndsWithOne) {
     for (auto user : std::vector<std::function<void(HeadlessDialog&)>>{
              [](HeadlessDialog& d) { d.Close(); }, [](HeadlessDialog& d) { d.Click(kIdOk); }}) {
         dialogs.dialogScripts.push_back(user);
-        EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(), 1);
+        EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(dialogs), 1);
     }
     dialogs.dialogScripts.push_back([](HeadlessDialog& d) { d.Click(kIdCancel); });
-    EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(), 2);
+    EXPECT_EQ(AuthorsDialog(mainWindow).DoModal(dialogs), 2);
 }
 
 TEST_F(AboutDialogTest, SystemInformationShowsTheFactsAndOpensAnyNumberOfTimes) {
@@ -232,7 +233,7 @@ TEST_F(AboutDialogTest, SystemInformationKeepsUnavailableForFactsItCannotRead) {
         EXPECT_EQ(d.ItemText(101), "Unknown");
         for (int id : {102, 103, 107, 109}) EXPECT_EQ(d.ItemText(id), "Unavailable") << id;
     });
-    SystemInfoDialog(mainWindow).DoModal();
+    SystemInfoDialog(mainWindow).DoModal(dialogs);
 }
 
 // Every value field starts as "Unavailable" in the template itself.
@@ -253,13 +254,13 @@ TEST(AboutTemplatesTest, SystemInformationLabelsNameTheirValues) {
         int value;
         const char* text;
     } rows[] = {
-        {kSysLabelCpuType, 101, "CPU type"},
-        {kSysLabelCpuMode, 108, "CPU mode"},
-        {kSysLabelCoprocessor, 106, "Arith. Co-processor"},
-        {kSysLabelAvailableMemory, 102, "Available Memory"},
-        {kSysLabelTotalMemory, 103, "Total Memory"},
-        {kSysLabelDiskSpace, 107, "Disk Space"},
-        {kSysLabelOperatingSystem, 109, "Operating System"},
+        {system_info_ids::kLabelCpuType, 101, "CPU type"},
+        {system_info_ids::kLabelCpuMode, 108, "CPU mode"},
+        {system_info_ids::kLabelCoprocessor, 106, "Arith. Co-processor"},
+        {system_info_ids::kLabelAvailableMemory, 102, "Available Memory"},
+        {system_info_ids::kLabelTotalMemory, 103, "Total Memory"},
+        {system_info_ids::kLabelDiskSpace, 107, "Disk Space"},
+        {system_info_ids::kLabelOperatingSystem, 109, "Operating System"},
     };
     for (const auto& r : rows) {
         const ControlTemplate* label = kTemplate132.Find(r.label);

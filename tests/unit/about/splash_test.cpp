@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "about/about_ids.h"
 #include "about/draw_doubled_icon.h"
 #include "platform/headless/headless_dialogs.h"
+#include "resources/help_art.h"
 #include "resources/templates.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -15,10 +15,8 @@ namespace {
 
 TEST(DrawDoubledIconTest, ShadowFrameAndDoubledIcon) {
     HeadlessPlatform platform;  // 32-pixel icons
-    SetPlatform(&platform);
     RecordingPainter painter({0, 0, 200, 200});
-    DrawDoubledIcon(&painter, 10, 75, kProgramIcon);
-    SetPlatform(nullptr);
+    DrawDoubledIcon(&painter, 10, 75, kProgramIcon, platform.SystemIconSize());
 
     ASSERT_EQ(painter.calls.size(), 7u);
     const auto& c = painter.calls;
@@ -45,11 +43,9 @@ TEST(DrawDoubledIconTest, ShadowFrameAndDoubledIcon) {
 
 TEST(DrawDoubledIconTest, NothingWithoutPainterOrIcon) {
     HeadlessPlatform platform;
-    SetPlatform(&platform);
     RecordingPainter painter({0, 0, 200, 200});
-    DrawDoubledIcon(&painter, 0, 0, 0);
-    DrawDoubledIcon(nullptr, 0, 0, kProgramIcon);
-    SetPlatform(nullptr);
+    DrawDoubledIcon(&painter, 0, 0, 0, 32);
+    DrawDoubledIcon(nullptr, 0, 0, kProgramIcon, 32);
     EXPECT_TRUE(painter.calls.empty());
 }
 
@@ -69,7 +65,8 @@ TEST(DrawDoubledIconTest, PlaceholderHoldsTheWholeDrawing) {
 class SplashTest : public testing::CalculatorEnvironment {};
 
 TEST_F(SplashTest, ShowsVersionNoticeBannerAndIcon) {
-    DialogHost* host = ShowSplash();
+    SplashDialog splash;
+    DialogHost* host = ShowSplash(dialogs, splash);
     ASSERT_NE(host, nullptr);
     ASSERT_EQ(dialogs.modeless.size(), 1u);
     HeadlessDialog& d = *dialogs.modeless.back();
@@ -86,9 +83,9 @@ TEST_F(SplashTest, ShowsVersionNoticeBannerAndIcon) {
     EXPECT_EQ(calls.back().kind, DrawCall::Icon);
     EXPECT_EQ(calls.back().resourceId, kProgramIcon);
 
-    CloseSplash(host);
+    CloseSplash(dialogs, host);
     EXPECT_TRUE(dialogs.modeless.empty());
-    CloseSplash(nullptr);
+    CloseSplash(dialogs, nullptr);
 }
 
 TEST_F(SplashTest, StartUpShowsTheSplashAndClosesItOnceTheWindowIsUp) {
@@ -106,20 +103,21 @@ TEST_F(SplashTest, StartUpShowsTheSplashAndClosesItOnceTheWindowIsUp) {
 }
 
 TEST_F(SplashTest, SplashEndsWithTheButtonsId) {
+    SplashDialog splash;
     for (int id : {kIdOk, kIdCancel}) {
-        ShowSplash();
+        ShowSplash(dialogs, splash);
         HeadlessDialog& d = *dialogs.modeless.back();
         d.handler.OnCommand(d, id, kNotifyClicked);
         EXPECT_TRUE(d.ended);
         EXPECT_EQ(d.result, id);
-        CloseSplash(&d);
+        CloseSplash(dialogs, &d);
     }
-    ShowSplash();
+    ShowSplash(dialogs, splash);
     HeadlessDialog& d = *dialogs.modeless.back();
     d.Close();
     EXPECT_TRUE(d.ended);
     EXPECT_EQ(d.result, kIdCancel);
-    CloseSplash(&d);
+    CloseSplash(dialogs, &d);
 }
 
 }  // namespace

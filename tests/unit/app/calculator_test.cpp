@@ -48,11 +48,11 @@ TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(calc->settings.powerOffSeconds, 300);
     EXPECT_EQ(calc->engine.baseN, 10);
     EXPECT_EQ(std::string(calc->settings.browserPath), "x-www-browser");
-    EXPECT_EQ(calc->startPageTitle, "Mode");
+    EXPECT_EQ(calc->StartPage(), "Mode");
     EXPECT_TRUE(mainWindow->visible);
     EXPECT_EQ(Shown(), "0.");
     // The idle timer waits for the first input.
-    EXPECT_EQ(calc->idleTimerId, 0u);
+    EXPECT_EQ(calc->IdleTimerId(), 0u);
     EXPECT_TRUE(platform.timers.empty());
 }
 
@@ -158,7 +158,7 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
 
 TEST_F(CalculatorTest, TheDisplayKeepsAtLeastFortyPixels) {
     // Without the status line, whose room the smallest window adds.
-    calc->view.statusLine = 0;
+    calc->View().statusLine = 0;
     mainWindow->Move(0, 0, 234, 100, false);
     EXPECT_EQ(DisplayHandle()->rect.bottom, 40);
     EXPECT_EQ(DisplayHandle()->rect.top, 8);
@@ -304,29 +304,53 @@ TEST_F(CalculatorTest, MinimisedWindowShowsTheIconCentred) {
 TEST_F(CalculatorTest, IdleTimerMinimisesAfterThePeriodWhenAutoPowerOff) {
     calc->settings.autoPowerOff = 1;
     mainWindow->handler->OnInputActivity();
-    EXPECT_EQ(calc->idleTimerId, kIdleTimer);
+    EXPECT_EQ(calc->IdleTimerId(), kIdleTimer);
     platform.AdvanceTime(299999);
     EXPECT_FALSE(mainWindow->minimised);
     platform.AdvanceTime(1);
     EXPECT_TRUE(mainWindow->minimised);
-    EXPECT_EQ(calc->idleTimerId, 0u);
+    EXPECT_EQ(calc->IdleTimerId(), 0u);
     EXPECT_TRUE(platform.timers.empty());
+}
+
+// The end of the session stops both of the main window's timers before anything is freed.
+TEST_F(CalculatorTest, StopEndsTheIdleTimerAndTheStopwatchTick) {
+    calc->settings.autoPowerOff = 1;
+    mainWindow->handler->OnInputActivity();
+    Key(kCmdStopwatchStart);
+    ASSERT_EQ(calc->IdleTimerId(), kIdleTimer);
+    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    ASSERT_EQ(platform.timers.size(), 2u);
+    calc->Stop();
+    EXPECT_TRUE(platform.timers.empty());
+    EXPECT_EQ(calc->IdleTimerId(), 0u);
+    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
+    platform.AdvanceTime(600000);
+    EXPECT_FALSE(mainWindow->minimised);
 }
 
 TEST_F(CalculatorTest, IdleTimerDoesNothingVisibleWithoutAutoPowerOff) {
     mainWindow->handler->OnInputActivity();
     platform.AdvanceTime(600000);
     EXPECT_FALSE(mainWindow->minimised);
-    EXPECT_EQ(calc->idleTimerId, 0u);
+    EXPECT_EQ(calc->IdleTimerId(), 0u);
 }
 
 TEST_F(CalculatorTest, IdleTimerDoesNotMinimiseWhileADialogIsOpen) {
     calc->settings.autoPowerOff = 1;
     calc->RestartIdleTimer();
-    calc->dialogOpen = 1;
-    platform.AdvanceTime(300000);
-    EXPECT_FALSE(mainWindow->minimised);
-    calc->dialogOpen = 0;
+    bool ran = false;
+    // The ASCII converter (command 342) stays open while the whole period passes.
+    dialogs.dialogScripts.push_back([&](HeadlessDialog& d) {
+        ran = true;
+        EXPECT_TRUE(calc->DialogOpen());
+        platform.AdvanceTime(300000);
+        EXPECT_FALSE(mainWindow->minimised);
+        d.Click(kIdCancel);
+    });
+    Key(342);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(calc->DialogOpen());
 }
 
 TEST_F(CalculatorTest, CommandsDoNotRestartTheIdleTimer) {
@@ -390,8 +414,8 @@ TEST_F(CalculatorTest, AutomaticUpdateIsDueAfterTheInterval) {
 
 TEST_F(CalculatorTest, RightButtonOpensOptionsAndRearmsTheIdleTimer) {
     mainWindow->handler->OnMouseButton(MouseButton::Right, true, kMkRight, 20, 20);
-    EXPECT_EQ(calc->dialogOpen, 0);
-    EXPECT_EQ(calc->idleTimerId, kIdleTimer);
+    EXPECT_FALSE(calc->DialogOpen());
+    EXPECT_EQ(calc->IdleTimerId(), kIdleTimer);
 }
 
 TEST_F(CalculatorTest, OptionsFreezeATickingStopwatch) {
@@ -508,8 +532,8 @@ TEST_F(CalculatorTest, ClosingWithAPendingSumStoresTheResult) {
     RecordReader r(bytes.data(), bytes.size());
     EXPECT_EQ(r.GetInt32(0), 1);
     EXPECT_DOUBLE_EQ(r.GetDouble(40), 5.0);
-    EXPECT_EQ(theCalculator, nullptr);
-    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
+    EXPECT_EQ(app->MainWindow(), nullptr);
     EXPECT_TRUE(platform.quit);
 }
 
@@ -525,7 +549,7 @@ TEST_F(CalculatorTest, FileCloseClosesLikeTheCloseBox) {
     Keys("7*6=");
     Key(kCmdClose);
     platform.ProcessPosted();
-    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
     mainWindow = nullptr;
     const auto bytes = ReadFile(WorkPath("default.dat"));
     ASSERT_EQ(bytes.size(), 48u);

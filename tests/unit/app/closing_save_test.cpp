@@ -157,7 +157,7 @@ TEST_F(ClosingSaveTest, CancelClosesWithoutWritingBehindTheUsersBack) {
     platform.boxAnswers = {kIdCancel};
     Close();
     EXPECT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_EQ(app->MainWindow(), nullptr);
     EXPECT_EQ(platform.quitCode, 0);
     for (const char* record : kRecords) EXPECT_FALSE(FileExists(SettingsPath(record))) << record;
     EXPECT_FALSE(FileExists(WorkPath("default.dat")));
@@ -192,12 +192,12 @@ TEST_F(ClosingSaveTest, AFailedSaveOnACloseFromOutsideGoesToStandardErrorAndTheE
     Work();
     SetAtomicWriteFaultsForTesting({0, false, false, false});
     ::testing::internal::CaptureStderr();
-    CloseFromOutside();
+    app->CloseFromOutside();
     platform.ProcessPosted();
     const std::string err = ::testing::internal::GetCapturedStderr();
     mainWindow = nullptr;
     calc = nullptr;
-    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_EQ(app->MainWindow(), nullptr);
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(platform.quitCode, kExitSaveFailed);
     for (const char* record : kRecords) {
@@ -216,7 +216,7 @@ TEST_F(ClosingSaveTest, AFailedSaveOnACloseFromOutsideGoesToStandardErrorAndTheE
     Launch();
     Work();
     ::testing::internal::CaptureStderr();
-    CloseFromOutside();
+    app->CloseFromOutside();
     platform.ProcessPosted();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     mainWindow = nullptr;

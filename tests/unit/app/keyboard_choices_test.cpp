@@ -34,7 +34,7 @@ KeyStroke Ctrl(char letter, bool shift = false, bool alt = false) {
 
 class KeyboardChoicesTest : public testing::CalculatorFixture {
 protected:
-    std::string Status() const { return calc->statusLine->Text(); }
+    std::string Status() const { return calc->Status().Text(); }
     void SetCtrlCCopies(bool on) {
         dialogs.sheetScripts.push_back([on](HeadlessSheet& s) {
             s.ShowPage(kLayoutPage);
@@ -109,7 +109,7 @@ TEST_F(KeyboardChoicesTest, CtrlCIsTheHyperbolicCosineUntilChosenToCopy) {
 
 TEST_F(KeyboardChoicesTest, CtrlHShowsTheTapeAndTheStatusLineNamesItUntilThen) {
     EXPECT_EQ(Status(), "RAD  ALG  DEC  Ctrl+H: history");
-    EXPECT_NE(calc->statusLine->Tip().find("Ctrl+H"), std::string::npos);
+    EXPECT_NE(calc->Status().Tip().find("Ctrl+H"), std::string::npos);
     Keys("2+3=");
     EXPECT_EQ(Status(), "RAD  ALG  DEC  Ctrl+H: history");
     // A restart before the tape was ever shown names it still.
@@ -117,10 +117,10 @@ TEST_F(KeyboardChoicesTest, CtrlHShowsTheTapeAndTheStatusLineNamesItUntilThen) {
     EXPECT_EQ(Status(), "RAD  ALG  DEC  Ctrl+H: history");
 
     EXPECT_TRUE(platform.PressKey(Ctrl('H')));
-    EXPECT_EQ(calc->view.tapeShown, 1);
+    EXPECT_EQ(calc->View().tapeShown, 1);
     EXPECT_EQ(Status(), "RAD  ALG  DEC");
     EXPECT_TRUE(platform.PressKey(Ctrl('H')));
-    EXPECT_EQ(calc->view.tapeShown, 0);
+    EXPECT_EQ(calc->View().tapeShown, 0);
     EXPECT_EQ(Status(), "RAD  ALG  DEC");
 
     Restart();
@@ -135,7 +135,7 @@ TEST_F(KeyboardChoicesTest, ATapeShownFromTheLayoutPageIsFoundToo) {
         s.Ok();
     });
     Key(kCmdOptions);
-    EXPECT_EQ(calc->view.tapeShown, 1);
+    EXPECT_EQ(calc->View().tapeShown, 1);
     EXPECT_EQ(Status(), "RAD  ALG  DEC");
 }
 

@@ -152,7 +152,7 @@ TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
 }
 
 TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
-    const Calculator fresh;
+    const Calculator fresh(platform, dialogs);
     std::vector<uint8_t> damaged(kModeRecordSize, 0x5A);
     ASSERT_TRUE(calc->ReadModeRecord(damaged.data()));
     calc->engine.cashFlowNpv = 12.5;

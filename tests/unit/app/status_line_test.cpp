@@ -23,13 +23,13 @@ protected:
         CalculatorFixture::SetUp();
         if (HasFatalFailure()) return;
         // The tape's key, named until the tape is first shown, has a test of its own.
-        calc->view.tapeUsed = 1;
+        calc->View().tapeUsed = 1;
         calc->UpdateView();
     }
     HeadlessWindow* StatusHandle() const {
         return platform.FindChild(DisplayHandle(), kStatusLineWindowId);
     }
-    std::string Status() const { return calc->statusLine->Text(); }
+    std::string Status() const { return calc->Status().Text(); }
     void Options(SheetScript script) {
         dialogs.sheetScripts.push_back(std::move(script));
         Key(116);
@@ -89,7 +89,7 @@ TEST_F(StatusLineTest, SitsAtTheBottomOfTheDisplayAndPaintsInItsLook) {
     EXPECT_EQ(status->rect.bottom, display.bottom);
     EXPECT_EQ(status->rect.left, 0);
     EXPECT_EQ(status->rect.right, display.right);
-    EXPECT_EQ(status->rect.Height(), calc->statusLine->LineHeight());
+    EXPECT_EQ(status->rect.Height(), calc->Status().LineHeight());
     // The cells keep the rest of the window.
     EXPECT_EQ(calc->display->reservedBottom, status->rect.Height());
     EXPECT_LE(calc->display->cellArea.bottom, status->rect.top);
@@ -118,14 +118,14 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
         s.Page(2)->Click(1041);
         s.Ok();
     });
-    EXPECT_EQ(calc->view.statusLine, 0);
+    EXPECT_EQ(calc->View().statusLine, 0);
     EXPECT_FALSE(StatusHandle()->visible);
     EXPECT_EQ(calc->display->reservedBottom, 0);
     EXPECT_GT(calc->display->cellArea.bottom, cellsBottom);
 
     Restart();
     EXPECT_EQ(LoadViewSettings().statusLine, 0);
-    EXPECT_EQ(calc->view.statusLine, 0);
+    EXPECT_EQ(calc->View().statusLine, 0);
     EXPECT_FALSE(StatusHandle()->visible);
     Options([](HeadlessSheet& s) {
         s.ShowPage(2);
@@ -138,7 +138,7 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
 }
 
 TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
-    calc->view.statusLine = 0;
+    calc->View().statusLine = 0;
     calc->Layout(kSizeRestored, 0, 0);
     const std::string before = Status();
     const int paints = StatusHandle()->invalidations;
@@ -149,7 +149,7 @@ TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
     EXPECT_EQ(Status(), before);
     EXPECT_EQ(StatusHandle()->invalidations, paints);
     EXPECT_EQ(StatusHandle()->accessibleText, told);
-    calc->view.statusLine = 1;
+    calc->View().statusLine = 1;
     calc->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(StatusHandle()->visible);
     EXPECT_EQ(Status(), "RAD  ALG  HEX  SHIFT");
@@ -163,20 +163,20 @@ TEST_F(StatusLineTest, AWindowAtItsSmallestShowsTheValueAndTheStatusLine) {
     for (int orientation : {0, 1}) {
         SCOPED_TRACE(orientation == 0 ? "Vertical" : "Horizontal");
         calc->settings.keypadOrientation = orientation;
-        calc->view.statusLine = 1;
+        calc->View().statusLine = 1;
         mainWindow->Move(0, 0, 50, 50, false);
         const Rect smallest = mainWindow->ClientRect();
         EXPECT_TRUE(StatusHandle()->visible);
-        EXPECT_EQ(calc->display->reservedBottom, calc->statusLine->LineHeight());
-        EXPECT_EQ(StatusHandle()->rect.Height(), calc->statusLine->LineHeight());
+        EXPECT_EQ(calc->display->reservedBottom, calc->Status().LineHeight());
+        EXPECT_EQ(StatusHandle()->rect.Height(), calc->Status().LineHeight());
         // The value's text fits above it.
         EXPECT_GE(calc->display->cellArea.Height(), std::abs(calc->display->displayLogFont.height));
         EXPECT_LE(calc->display->cellArea.bottom, StatusHandle()->rect.top);
 
-        calc->view.statusLine = 0;
+        calc->View().statusLine = 0;
         mainWindow->Move(0, 0, 50, 50, false);
         EXPECT_EQ(mainWindow->ClientRect().Height(),
-                  smallest.Height() - calc->statusLine->LineHeight());
+                  smallest.Height() - calc->Status().LineHeight());
         EXPECT_FALSE(StatusHandle()->visible);
     }
 }

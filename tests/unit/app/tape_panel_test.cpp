@@ -39,7 +39,7 @@ KeyStroke Stroke(unsigned virtualKey, bool shift = false) {
 class TapePanelTest : public testing::CalculatorFixture {
 protected:
     HeadlessWindow* Panel() const { return platform.FindChild(mainWindow, kTapePanelWindowId); }
-    TapePanel& P() const { return *calc->tapePanel; }
+    TapePanel& P() const { return calc->Panel(); }
     // "1 + 1 = 2", "2 + 1 = 3", ...
     void Calculations(int from, int to) {
         for (int i = from; i <= to; ++i) Keys(std::to_string(i) + "+1=");
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(TapePanelTest, OffAtFirstTheClassicWindowHasNoPanel) {
     Calculations(1, 3);
-    EXPECT_EQ(calc->view.tapeShown, 0);
+    EXPECT_EQ(calc->View().tapeShown, 0);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_EQ(mainWindow->ClientRect(), (Rect{0, 0, 234, 328}));
     const MenuItem* item = WindowMenuItem(kCmdHistoryTape);
@@ -457,7 +457,7 @@ TEST_F(TapePanelTest, BesideOrBelowTheKeypadsTheWindowGrowsForItAndShrinksBack) 
 
         calc->ShowTape(true);
         const Rect client = mainWindow->ClientRect();
-        const int extent = calc->view.tapeSize + 8;
+        const int extent = calc->View().tapeSize + 8;
         if (c.beside) {
             EXPECT_EQ(client.Width(), before.Width() + extent);
             EXPECT_EQ(client.Height(), before.Height());
@@ -469,7 +469,7 @@ TEST_F(TapePanelTest, BesideOrBelowTheKeypadsTheWindowGrowsForItAndShrinksBack) 
         ASSERT_TRUE(Panel()->visible);
         const Rect panel = Panel()->rect;
         EXPECT_TRUE(Inside(client, panel));
-        EXPECT_EQ(c.beside ? panel.Width() : panel.Height(), calc->view.tapeSize);
+        EXPECT_EQ(c.beside ? panel.Width() : panel.Height(), calc->View().tapeSize);
         if (c.beside) {
             EXPECT_GE(panel.left, calc->display->window()->WindowRect().right);
         } else {
@@ -514,7 +514,7 @@ TEST_F(TapePanelTest, TheScreenHoldsTheWindowAndATooLargePanel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calc->ShowTape(false);
-        calc->view.tapeSize = c.tapeSize;
+        calc->View().tapeSize = c.tapeSize;
         mainWindow->Move(c.window.left, c.window.top, c.window.Width(), c.window.Height(), true);
         calc->ShowTape(true);
         const Rect outer = mainWindow->WindowRect();
@@ -539,7 +539,7 @@ TEST_F(TapePanelTest, TheLayoutPageAndTheWindowMenuSwitchItAndTheViewRecordKeeps
         s.Page(2)->Click(1042);
         s.Ok();
     });
-    EXPECT_EQ(calc->view.tapeShown, 1);
+    EXPECT_EQ(calc->View().tapeShown, 1);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->visible);
     EXPECT_TRUE(WindowMenuItem(kCmdHistoryTape)->checked);
@@ -551,7 +551,7 @@ TEST_F(TapePanelTest, TheLayoutPageAndTheWindowMenuSwitchItAndTheViewRecordKeeps
     // The next start shows it at once, in the window as it was left: it does not grow again.
     Restart();
     EXPECT_EQ(LoadViewSettings().tapeShown, 1);
-    EXPECT_EQ(calc->view.tapeShown, 1);
+    EXPECT_EQ(calc->View().tapeShown, 1);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_TRUE(Panel()->visible);
     EXPECT_EQ(mainWindow->WindowRect(), withTape);
@@ -560,7 +560,7 @@ TEST_F(TapePanelTest, TheLayoutPageAndTheWindowMenuSwitchItAndTheViewRecordKeeps
 
     // The window menu's item switches it off, and the page agrees.
     mainWindow->handler->OnCommand(kCmdHistoryTape, 0);
-    EXPECT_EQ(calc->view.tapeShown, 0);
+    EXPECT_EQ(calc->View().tapeShown, 0);
     EXPECT_FALSE(Panel()->visible);
     EXPECT_FALSE(WindowMenuItem(kCmdHistoryTape)->checked);
     EXPECT_FALSE(ViewMenuItem(kCmdHistoryTape)->checked);
@@ -580,7 +580,7 @@ TEST_F(TapePanelTest, TheSwitchWorksInTheErrorStateAndTheDisplaysLookFollows) {
     Commands({kCmdModeStatistics, kCmdMean});
     ASSERT_EQ(calc->engine.entry.State(), EntryState::Error);
     Key(kCmdHistoryTape);
-    EXPECT_EQ(calc->view.tapeShown, 1);
+    EXPECT_EQ(calc->View().tapeShown, 1);
     Commands({kCmdAllClear, kCmdModeDecimal});
     // A new display colour and font reach the panel with the next key.
     calc->display->SetBackgroundColour(Rgb(10, 20, 30));

@@ -409,7 +409,7 @@ TEST_F(Dispatch, WindowCommandsPassTheGateAndEndTheOneShotKeys) {
     }
     EXPECT_EQ(calc->engine.errorKeyCount, 5);
     EXPECT_EQ(platform.beeps.size(), 5u);
-    EXPECT_EQ(calc->dialogOpen, 0);
+    EXPECT_FALSE(calc->DialogOpen());
 }
 
 TEST_F(Dispatch, RandomNumbersFollowTheClassicSequence) {
@@ -425,7 +425,7 @@ TEST_F(Dispatch, DialogCommandsWithoutTheirDialogChangeNothing) {
     for (int id : {kCmdMemoryNInput, kCmdMemoryNRecall, kCmdMemoryNAdd, kCmdRates, kCmdAscii,
                    kCmdAbout, kCmdUnits, kCmdConstants}) {
         EXPECT_TRUE(calc->ExecuteCommand(id, 0)) << id;
-        EXPECT_EQ(calc->dialogOpen, 0) << id;
+        EXPECT_FALSE(calc->DialogOpen()) << id;
     }
     EXPECT_DOUBLE_EQ(calc->engine.memories[0], memory);
     EXPECT_DOUBLE_EQ(Top(), 5);
@@ -434,7 +434,7 @@ TEST_F(Dispatch, DialogCommandsWithoutTheirDialogChangeNothing) {
 TEST_F(Dispatch, CloseEndsTheProgramThroughTheWindow) {
     EXPECT_TRUE(calc->ExecuteCommand(kCmdClose, 0));
     platform.ProcessPosted();
-    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
     mainWindow = nullptr;  // already gone
     calc = nullptr;
 }

@@ -107,7 +107,7 @@ TEST_F(AccessibleTextTest, ANewWindowIsToldEvenAnUnchangedText) {
     Refresh();
     d.Destroy();
     ASSERT_EQ(d.window(), nullptr);
-    d.Create("", kStyleVisible, 0, 0, 700, 150, main, kDisplayWindowId);
+    d.Create(platform, "", kStyleVisible, 0, 0, 700, 150, main, kDisplayWindowId);
     ASSERT_NE(d.window(), nullptr);
     Refresh();
     EXPECT_EQ(Told(), Formatted(3));

@@ -50,14 +50,12 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSettingsFolderForTesting(folder.Path());
-        SetPlatform(&platform);
         main = platform.CreateWindow(WindowKind::Main, nullptr, 0, {0, 0, 800, 600}, kStyleVisible,
                                      "Numbrix");
     }
 
     void TearDown() override {
         DestroyDisplay();
-        SetPlatform(nullptr);
         SetSettingsFolderForTesting("");
     }
 
@@ -79,7 +77,7 @@ protected:
         engine.Attach(&view, nullptr, nullptr);
         // A new display came with a fresh entry line; its record may bring another.
         engine.entry.Restore(EntryState::Idle, "0");
-        display->Create("", kStyleVisible, 0, 0, width, height, main, kDisplayWindowId);
+        display->Create(platform, "", kStyleVisible, 0, 0, width, height, main, kDisplayWindowId);
         return *display;
     }
 

@@ -26,9 +26,9 @@ protected:
     }
     // What the event loop does when the pipe turns readable, then the loop's next turn.
     void RunEventLoopOnce() {
-        handled = HandleShutdownSignals();
+        handled = HandleShutdownSignals(*app);
         platform.ProcessPosted();
-        if (!theMainWindow) {
+        if (!app->MainWindow()) {
             mainWindow = nullptr;
             calc = nullptr;
         }
@@ -48,11 +48,11 @@ TEST_P(ShutdownSignalTest, ClosesAsTheWindowDoesAndTheNextStartFindsEverything) 
     Keys("2+3*4");  // both operators still pending
 
     ASSERT_EQ(raise(GetParam()), 0);  // the process lives on: the handler only wrote a byte
-    EXPECT_EQ(theCalculator, calc) << "nothing may happen inside the handler";
+    EXPECT_EQ(app->TheCalculator(), calc) << "nothing may happen inside the handler";
     RunEventLoopOnce();
     EXPECT_TRUE(handled);
-    EXPECT_EQ(theCalculator, nullptr);
-    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
+    EXPECT_EQ(app->MainWindow(), nullptr);
     for (const char* record : {"Mode", "Display", "MainKeypad", "FunctionKeypad"}) {
         EXPECT_TRUE(FileExists(SettingsPath(record))) << record;
     }
@@ -82,9 +82,9 @@ protected:
 TEST_F(ShutdownSignalPipeTest, NoSignalNoClose) {
     ASSERT_GE(InstallShutdownSignals(), 0);
     EXPECT_EQ(TakeShutdownSignal(), 0);
-    EXPECT_FALSE(HandleShutdownSignals());
+    EXPECT_FALSE(HandleShutdownSignals(*app));
     platform.ProcessPosted();
-    EXPECT_EQ(theCalculator, calc);
+    EXPECT_EQ(app->TheCalculator(), calc);
 }
 
 TEST_F(ShutdownSignalPipeTest, PipeIsNonBlockingCloseOnExecAndReportsTheLastSignal) {
@@ -131,10 +131,10 @@ TEST_F(ShutdownSignalPipeTest, IgnoredSignalsStayIgnoredAndRemoveRestoresTheEarl
 
 TEST_F(ShutdownSignalPipeTest, RequestWithoutWindowDoesNothing) {
     Close();
-    ASSERT_EQ(theMainWindow, nullptr);
-    RequestOrderlyShutdown();
+    ASSERT_EQ(app->MainWindow(), nullptr);
+    RequestOrderlyShutdown(*app);
     platform.ProcessPosted();
-    EXPECT_EQ(theCalculator, nullptr);
+    EXPECT_EQ(app->TheCalculator(), nullptr);
 }
 
 // A signal that comes while the start-up still loads (before the event loop runs) waits in
@@ -161,14 +161,14 @@ TEST_F(EarlySignalTest, ASignalDuringTheStartClosesOnceTheEventLoopRuns) {
     ASSERT_GE(InstallShutdownSignals(), 0);
     ASSERT_EQ(raise(SIGTERM), 0);
     Launch();
-    EXPECT_EQ(theCalculator, calc) << "the start runs to its end";
+    EXPECT_EQ(app->TheCalculator(), calc) << "the start runs to its end";
     EXPECT_EQ(Shown(), "42.");
     platform.Run();  // the event loop's first turn
-    EXPECT_TRUE(HandleShutdownSignals());
+    EXPECT_TRUE(HandleShutdownSignals(*app));
     platform.ProcessPosted();
     mainWindow = nullptr;
     calc = nullptr;
-    EXPECT_EQ(theMainWindow, nullptr);
+    EXPECT_EQ(app->MainWindow(), nullptr);
     EXPECT_EQ(platform.quitCode, 0);
     for (const char* record : {"Mode", "Display", "MainKeypad", "FunctionKeypad"}) {
         EXPECT_TRUE(FileExists(SettingsPath(record))) << record;

@@ -13,7 +13,8 @@ class ColourSwatchTest : public KeypadEnvironment {
 protected:
     void SetUp() override {
         KeypadEnvironment::SetUp();
-        ASSERT_NE(swatch.Create("", kStyleVisible, 10, 10, 20, 16, mainWindow, 1201), nullptr);
+        ASSERT_NE(swatch.Create(platform, "", kStyleVisible, 10, 10, 20, 16, mainWindow, 1201),
+                  nullptr);
         window = static_cast<HeadlessWindow*>(swatch.window());
     }
     void TearDown() override {

@@ -166,7 +166,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
          {"7", 55, "seven (7)", "seven"}},
     };
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         k.SetKey(0, s.command, s.label, s.tooltip, s.shiftedCommand, s.shiftedLabel,
@@ -182,7 +182,7 @@ TEST_F(FaceCacheTest, FacesChangingBackAndForthAlwaysReachTheButton) {
 
 TEST_F(FaceCacheTest, RewritingAnUnchangedFaceTellsTheWindowSystemNothing) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(3, 67, "C", "clear entry", 0, nullptr, nullptr);
     // Marks on the button that only a new platform call would overwrite.
     HeadlessWindow* b = Button(k, 3);
@@ -202,14 +202,14 @@ TEST_F(FaceCacheTest, RewritingAnUnchangedFaceTellsTheWindowSystemNothing) {
 
 TEST_F(FaceCacheTest, NewButtonsAreToldEverything) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(3, 67, "C", "clear entry", 0, nullptr, nullptr);
     // The buttons go with the main window; the keys keep their faces for a new one.
     mainWindow->Destroy();
     mainWindow = static_cast<HeadlessWindow*>(platform.CreateWindow(
         WindowKind::Main, nullptr, 0, Rect{0, 0, 400, 400}, kStyleVisible, "Numbrix"));
     mainWindow->SetHandler(&log);
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     EXPECT_EQ(ShownOn(k, 3), (Shown{"C", 67, "clear entry (Delete)", "clear entry"}));
     k.SetKey(3, 67, "C", "clear entry", 0, nullptr, nullptr);
     EXPECT_EQ(ShownOn(k, 3), (Shown{"C", 67, "clear entry (Delete)", "clear entry"}));
@@ -222,7 +222,7 @@ TEST_F(FaceCacheTest, NewButtonsAreToldEverything) {
 
 TEST_F(FaceCacheTest, BookkeepingRewritesKeysThatWereChangedInBetween) {
     FunctionKeypad f;
-    f.Create(mainWindow);
+    f.Create(platform, mainWindow);
     f.SetMode(kDecimal, 10);
     f.SetHyperbolic(1);
     EXPECT_EQ(Face(f, 15), "sinh");

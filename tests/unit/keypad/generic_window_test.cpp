@@ -60,7 +60,7 @@ class GenericWindowTest : public KeypadEnvironment {};
 TEST_F(GenericWindowTest, CreateBindsThenRunsOnCreateOnceAndNothingBefore) {
     Probe probe;
     EXPECT_EQ(probe.window(), nullptr);
-    Window* w = probe.Create("Display", 0, 10, 20, 200, 100, mainWindow, 262);
+    Window* w = probe.Create(platform, "Display", 0, 10, 20, 200, 100, mainWindow, 262);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(probe.window(), w);
     EXPECT_EQ(probe.creates, 1);
@@ -80,7 +80,7 @@ TEST_F(GenericWindowTest, CreateBindsThenRunsOnCreateOnceAndNothingBefore) {
 
 TEST_F(GenericWindowTest, EventsReachTheirSlots) {
     Probe probe;
-    ASSERT_NE(probe.Create(nullptr, kStyleVisible, 0, 0, 50, 40, mainWindow, 5), nullptr);
+    ASSERT_NE(probe.Create(platform, nullptr, kStyleVisible, 0, 0, 50, 40, mainWindow, 5), nullptr);
     WindowHandler& handler = probe;
     probe.window()->Move(0, 0, 60, 45, false);
     handler.OnMouseButton(MouseButton::Left, true, kMkLeft, 3, 4);
@@ -99,27 +99,27 @@ TEST_F(GenericWindowTest, EventsReachTheirSlots) {
 
 TEST_F(GenericWindowTest, BaseSlotsDoNothingAndCommandsAreUnhandled) {
     GenericWindow plain;
-    ASSERT_NE(plain.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
+    ASSERT_NE(plain.Create(platform, "", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
     EXPECT_FALSE(plain.OnCommand(1, 0));
     EXPECT_TRUE(platform.Paint(plain.window()).empty());
 }
 
 TEST_F(GenericWindowTest, DestroyLeavesNoWindowAndAllowsCreatingAgain) {
     Probe probe;
-    ASSERT_NE(probe.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
+    ASSERT_NE(probe.Create(platform, "", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
     const size_t before = platform.WindowsOfKind(WindowKind::Generic).size();
     probe.Destroy();
     EXPECT_EQ(probe.window(), nullptr);
     EXPECT_EQ(platform.WindowsOfKind(WindowKind::Generic).size(), before - 1);
     probe.Destroy();  // nothing left to destroy
-    ASSERT_NE(probe.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
+    ASSERT_NE(probe.Create(platform, "", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
     EXPECT_EQ(probe.creates, 2);
 }
 
 TEST_F(GenericWindowTest, DestructorDestroysTheWindow) {
     {
         Probe probe;
-        ASSERT_NE(probe.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
+        ASSERT_NE(probe.Create(platform, "", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
         EXPECT_EQ(platform.WindowsOfKind(WindowKind::Generic).size(), 1u);
     }
     EXPECT_TRUE(platform.WindowsOfKind(WindowKind::Generic).empty());
@@ -127,7 +127,7 @@ TEST_F(GenericWindowTest, DestructorDestroysTheWindow) {
 
 TEST_F(GenericWindowTest, ParentGoingFirstLeavesTheObjectSafe) {
     Probe probe;
-    ASSERT_NE(probe.Create("", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
+    ASSERT_NE(probe.Create(platform, "", 0, 0, 0, 10, 10, mainWindow, 1), nullptr);
     mainWindow->Destroy();
     mainWindow = nullptr;
     EXPECT_EQ(probe.window(), nullptr);  // the destructor has nothing to touch
@@ -176,7 +176,7 @@ private:
 TEST_F(GenericWindowTest, CreateOverItemCoversThePlaceholder) {
     OneItemDialog dialog(mainWindow);
     Probe probe;
-    Window* w = probe.CreateOverItem(OneItemDialog::kItem, dialog);
+    Window* w = probe.CreateOverItem(platform, OneItemDialog::kItem, dialog);
     ASSERT_NE(w, nullptr);
     auto* hw = static_cast<HeadlessWindow*>(w);
     EXPECT_EQ(hw->rect, OneItemDialog::kRect);
@@ -190,7 +190,7 @@ TEST_F(GenericWindowTest, CreateOverItemCoversThePlaceholder) {
 TEST_F(GenericWindowTest, CreateOverMissingItemCreatesNothing) {
     OneItemDialog dialog(mainWindow);
     Probe probe;
-    EXPECT_EQ(probe.CreateOverItem(999, dialog), nullptr);
+    EXPECT_EQ(probe.CreateOverItem(platform, 999, dialog), nullptr);
     EXPECT_EQ(probe.window(), nullptr);
     EXPECT_EQ(probe.creates, 0);
     EXPECT_TRUE(platform.WindowsOfKind(WindowKind::Generic).empty());

@@ -21,8 +21,8 @@ class KeyTablesTest : public KeypadEnvironment {
 protected:
     void SetUp() override {
         KeypadEnvironment::SetUp();
-        main.Create(mainWindow);
-        function.Create(mainWindow);
+        main.Create(platform, mainWindow);
+        function.Create(platform, mainWindow);
     }
     void TearDown() override {
         // The keypads write their records while the test's settings folder is still in use.

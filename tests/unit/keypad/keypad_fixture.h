@@ -29,16 +29,12 @@ public:
 class KeypadEnvironment : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPlatform(&platform);
         SetSettingsFolderForTesting(settings.Path());
         mainWindow = static_cast<HeadlessWindow*>(platform.CreateWindow(
             WindowKind::Main, nullptr, 0, Rect{0, 0, 400, 400}, kStyleVisible, "Numbrix"));
         mainWindow->SetHandler(&log);
     }
-    void TearDown() override {
-        SetSettingsFolderForTesting("");
-        SetPlatform(nullptr);
-    }
+    void TearDown() override { SetSettingsFolderForTesting(""); }
 
     static HeadlessWindow* Button(const KeypadWindow& keypad, int index) {
         return static_cast<HeadlessWindow*>(keypad.keys[index].button);

@@ -86,7 +86,7 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
 
 TEST_F(KeypadWindowTest, CreateBuildsTheGridOfButtonsOnTheMainWindow) {
     FunctionKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     ASSERT_NE(k.tooltipControl, nullptr);
     EXPECT_TRUE(Tips(k)->active);
     EXPECT_EQ(Tips(k)->delay, 600);
@@ -112,7 +112,7 @@ TEST_F(KeypadWindowTest, CreateBuildsTheGridOfButtonsOnTheMainWindow) {
 
 TEST_F(KeypadWindowTest, SetOriginMovesEveryButton) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     HeadlessWindow* first = Button(k, 0);
     k.SetOrigin(7, 90);
     EXPECT_EQ(Button(k, 0), first);
@@ -128,7 +128,7 @@ TEST_F(KeypadWindowTest, LayoutWaitsForAParent) {
 
 TEST_F(KeypadWindowTest, ReshapingMovesTheSameKeysInIndexOrder) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetMode(0, 10);
     std::vector<Window*> before;
     for (int i = 0; i < 20; ++i) before.push_back(k.keys[i].button);
@@ -145,7 +145,7 @@ TEST_F(KeypadWindowTest, ReshapingMovesTheSameKeysInIndexOrder) {
 
 TEST_F(KeypadWindowTest, GrowingCreatesButtonsWithTheirFaces) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetMode(0, 10);
     k.SetGeometry(4, 6, 40, 30, 2, 2);
     EXPECT_EQ(Buttons(k), 24);
@@ -163,7 +163,7 @@ TEST_F(KeypadWindowTest, GrowingCreatesButtonsWithTheirFaces) {
 
 TEST_F(KeypadWindowTest, ShrinkingHidesAndGrowingShowsTheFacesAgain) {
     FunctionKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetMode(0, 10);
     k.SetGeometry(2, 6, 33, 23, 2, 2);
     EXPECT_EQ(VisibleButtons(k), 12);
@@ -177,7 +177,7 @@ TEST_F(KeypadWindowTest, ShrinkingHidesAndGrowingShowsTheFacesAgain) {
 
 TEST_F(KeypadWindowTest, GridBeyondThirtySixShowsOnlyThirtySix) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetGeometry(7, 7, 10, 10, 1, 1);
     EXPECT_EQ(VisibleButtons(k), 36);
     EXPECT_EQ(Button(k, 35)->rect, Expected(0, 0, 10, 10, 1, 1, 7, 35));
@@ -202,7 +202,7 @@ TEST_F(KeypadWindowTest, GeometryOutOfRangeIsBroughtIntoRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
         MainKeypad k;
-        k.Create(mainWindow);
+        k.Create(platform, mainWindow);
         k.SetGeometry(c.rows, c.columns, c.width, c.height, c.hs, c.vs);
         EXPECT_EQ(k.rows, c.wantRows);
         EXPECT_EQ(k.columns, c.wantColumns);
@@ -218,7 +218,7 @@ TEST_F(KeypadWindowTest, GeometryOutOfRangeIsBroughtIntoRange) {
 
 TEST_F(KeypadWindowTest, ButtonShowsTheFaceItsKeyHolds) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(3, 67, "C", "clear entry", 0, nullptr, nullptr);
     EXPECT_EQ(Face(k, 3), "C");
     EXPECT_EQ(Id(k, 3), 67);
@@ -229,7 +229,7 @@ TEST_F(KeypadWindowTest, ButtonShowsTheFaceItsKeyHolds) {
 
 TEST_F(KeypadWindowTest, NullTextsAndZeroCommandLeaveTheFaceAlone) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(0, 55, "7", "seven", 229, "Mn+", "add to memory n");
     k.SetKey(0, 0, "x", "y", 229, nullptr, nullptr);  // command 0: normal face untouched
     EXPECT_STREQ(k.keys[0].label, "7");
@@ -244,7 +244,7 @@ TEST_F(KeypadWindowTest, NullTextsAndZeroCommandLeaveTheFaceAlone) {
 
 TEST_F(KeypadWindowTest, LongTextsAreCut) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     const std::string label(40, 'L');
     const std::string tip(80, 'T');
     k.SetKey(1, 56, label.c_str(), tip.c_str(), 57, label.c_str(), tip.c_str());
@@ -264,7 +264,7 @@ TEST_F(KeypadWindowTest, LongTextsAreCut) {
 
 TEST_F(KeypadWindowTest, SetKeyOutsideTheKeysIsIgnored) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(-1, 55, "7", "seven", 0, nullptr, nullptr);
     k.SetKey(36, 55, "7", "seven", 0, nullptr, nullptr);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Id(k, i), 102);
@@ -272,7 +272,7 @@ TEST_F(KeypadWindowTest, SetKeyOutsideTheKeysIsIgnored) {
 
 TEST_F(KeypadWindowTest, ShiftRelabelsOnlyKeysWithAShiftedFace) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(0, 55, "7", "seven", 0, nullptr, nullptr);
     k.SetKey(19, 109, "M+", "add to memory", 229, "Mn+", "add to memory n");
     k.SetKey(18, 61, "=", "Equals", 102, "%", "percentage");  // 102: no shifted face either
@@ -293,7 +293,7 @@ TEST_F(KeypadWindowTest, ShiftRelabelsOnlyKeysWithAShiftedFace) {
 
 TEST_F(KeypadWindowTest, KeysWrittenWhileShiftedShowTheShiftedFaceAtOnce) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetShift(1);
     k.SetKey(17, 110, "EXP", "exponent", 250, "pi", "pi");
     EXPECT_EQ(Face(k, 17), "pi");
@@ -307,7 +307,7 @@ TEST_F(KeypadWindowTest, KeysWrittenWhileShiftedShowTheShiftedFaceAtOnce) {
 
 TEST_F(KeypadWindowTest, SettingTheSameShiftTwiceChangesNothing) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(19, 109, "M+", "add to memory", 229, "Mn+", "add to memory n");
     k.SetShift(0);
     EXPECT_EQ(Face(k, 19), "M+");
@@ -320,7 +320,7 @@ TEST_F(KeypadWindowTest, SettingTheSameShiftTwiceChangesNothing) {
 
 TEST_F(KeypadWindowTest, PressSendsTheCommandTheButtonShows) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(19, 109, "M+", "add to memory", 229, "Mn+", "add to memory n");
     k.SetKey(0, 55, "7", "seven", 0, nullptr, nullptr);
     k.Press(19);
@@ -337,7 +337,7 @@ TEST_F(KeypadWindowTest, PressSendsTheCommandTheButtonShows) {
 
 TEST_F(KeypadWindowTest, ClickingAButtonSendsItsId) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.SetKey(13, 43, "+", "plus", 0, nullptr, nullptr);
     ASSERT_TRUE(platform.Click(Button(k, 13)));
     EXPECT_EQ(log.commands, std::vector<int>{43});
@@ -345,7 +345,7 @@ TEST_F(KeypadWindowTest, ClickingAButtonSendsItsId) {
 
 TEST_F(KeypadWindowTest, FontGoesToEveryButton) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     const LogFont font = LogFont::Make(-22, 700, "DejaVu Sans");
     k.SetFont(font);
     EXPECT_EQ(k.logFont, font);
@@ -358,7 +358,7 @@ TEST_F(KeypadWindowTest, FontGoesToEveryButton) {
 
 TEST_F(KeypadWindowTest, TooltipSwitchAndDelay) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     k.ActivateTooltips(0);
     EXPECT_EQ(k.tooltipsOn, 0);
     EXPECT_FALSE(Tips(k)->active);
@@ -380,13 +380,12 @@ public:
 
 TEST(KeypadWithoutTooltips, WorksWithoutTheControl) {
     NoTooltipPlatform platform;
-    SetPlatform(&platform);
     testing::TempFolder settings;
     SetSettingsFolderForTesting(settings.Path());
     Window* main = platform.CreateWindow(WindowKind::Main, nullptr, 0, {0, 0, 300, 300}, 0, "");
     {
         MainKeypad k;
-        k.Create(main);
+        k.Create(platform, main);
         k.SetKey(0, 55, "7", "seven", 0, nullptr, nullptr);
         k.ActivateTooltips(0);
         k.SetTooltipDelay(100);
@@ -396,12 +395,11 @@ TEST(KeypadWithoutTooltips, WorksWithoutTheControl) {
         EXPECT_EQ(k.keys[0].button->Id(), 55);
     }
     SetSettingsFolderForTesting("");
-    SetPlatform(nullptr);
 }
 
 TEST_F(KeypadWindowTest, ButtonsGoneWithTheMainWindowAreNotTouched) {
     MainKeypad k;
-    k.Create(mainWindow);
+    k.Create(platform, mainWindow);
     mainWindow->Destroy();
     mainWindow = nullptr;
     for (const KeyDef& key : k.keys) EXPECT_EQ(key.button, nullptr);
@@ -414,7 +412,7 @@ TEST_F(KeypadWindowTest, ButtonsGoneWithTheMainWindowAreNotTouched) {
 TEST_F(KeypadWindowTest, DestroyingTheKeypadRemovesItsButtons) {
     {
         FunctionKeypad k;
-        k.Create(mainWindow);
+        k.Create(platform, mainWindow);
         EXPECT_EQ(platform.WindowsOfKind(WindowKind::Button).size(), 24u);
     }
     EXPECT_TRUE(platform.WindowsOfKind(WindowKind::Button).empty());
@@ -443,8 +441,8 @@ TEST_F(KeypadWindowTest, DefaultRecordsByteForByte) {
     {
         MainKeypad main;
         FunctionKeypad function;
-        main.Create(mainWindow);
-        function.Create(mainWindow);
+        main.Create(platform, mainWindow);
+        function.Create(platform, mainWindow);
         EXPECT_TRUE(main.SaveRecord());
         EXPECT_TRUE(function.SaveRecord());
     }
@@ -476,7 +474,7 @@ TEST_F(KeypadWindowTest, StoredRecordIsTakenWholeAndWrittenBackTheSame) {
     StoreRecord("MainKeypad", stored);
     {
         MainKeypad k;
-        k.Create(mainWindow);
+        k.Create(platform, mainWindow);
         EXPECT_EQ(k.rows, 3);
         EXPECT_EQ(k.columns, 7);
         EXPECT_EQ(k.buttonWidth, 50);
@@ -499,7 +497,7 @@ TEST_F(KeypadWindowTest, ChangedSettingsSurviveARestart) {
     const LogFont font = LogFont::Make(-11, 400, "DejaVu Sans Mono");
     {
         FunctionKeypad k;
-        k.Create(mainWindow);
+        k.Create(platform, mainWindow);
         k.SetGeometry(6, 3, 30, 20, 1, 5);
         k.SetFont(font);
         k.ActivateTooltips(0);
@@ -507,7 +505,7 @@ TEST_F(KeypadWindowTest, ChangedSettingsSurviveARestart) {
         EXPECT_TRUE(k.SaveRecord());
     }
     FunctionKeypad again;
-    again.Create(mainWindow);
+    again.Create(platform, mainWindow);
     EXPECT_EQ(again.rows, 6);
     EXPECT_EQ(again.columns, 3);
     EXPECT_EQ(again.buttonWidth, 30);
@@ -537,7 +535,7 @@ TEST_F(KeypadWindowTest, DestructionWritesNothing) {
     StoreRecord("MainKeypad", stored);
     {
         MainKeypad k;
-        k.Create(mainWindow);
+        k.Create(platform, mainWindow);
         k.SetTooltipDelay(900);
     }
     EXPECT_EQ(StoredRecord("MainKeypad"), stored);
@@ -553,7 +551,7 @@ TEST_F(KeypadWindowTest, RecordOfAnyOtherSizeGivesTheDefaults) {
         for (int i = 0; i < size; ++i) bytes[i] = i < 92 ? good[i] : 0xFF;
         StoreRecord("MainKeypad", bytes);
         MainKeypad k;
-        k.Create(mainWindow);
+        k.Create(platform, mainWindow);
         EXPECT_EQ(k.rows, 4);
         EXPECT_EQ(k.columns, 5);
         EXPECT_EQ(k.buttonWidth, 40);
@@ -601,7 +599,7 @@ TEST_F(KeypadWindowTest, DamagedFieldsAreBroughtIntoRange) {
         SCOPED_TRACE(c.what);
         StoreRecord("MainKeypad", c.record);
         MainKeypad k;
-        k.Create(mainWindow);
+        k.Create(platform, mainWindow);
         k.SetMode(0, 10);
         EXPECT_EQ(k.rows, c.rows);
         EXPECT_EQ(k.columns, c.columns);
@@ -625,8 +623,8 @@ TEST_F(KeypadWindowTest, EachKeypadFallsBackToItsOwnDefaultFontHeight) {
     StoreRecord("FunctionKeypad", Record(4, 6, 33, 23, 2, 2, tall, 1, 600));
     MainKeypad main;
     FunctionKeypad function;
-    main.Create(mainWindow);
-    function.Create(mainWindow);
+    main.Create(platform, mainWindow);
+    function.Create(platform, mainWindow);
     EXPECT_EQ(main.logFont.height, -19);
     EXPECT_EQ(function.logFont.height, -13);
     // The options page's font goes through the same fallback.
@@ -644,7 +642,7 @@ TEST_F(KeypadWindowTest, RandomRecordsNeverHurt) {
         FunctionKeypad function;
         for (KeypadWindow* k :
              {static_cast<KeypadWindow*>(&main), static_cast<KeypadWindow*>(&function)}) {
-            k->Create(mainWindow);
+            k->Create(platform, mainWindow);
             k->SetMode(round % 9, 2 + round % 35);
             k->SetShift(1);
             EXPECT_GE(k->rows, 0);

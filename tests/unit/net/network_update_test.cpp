@@ -152,17 +152,15 @@ TEST(ReplyTextTest, AnyBytesGiveATextThatFits) {
 class NetworkUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPlatform(&platform);
         owner = platform.CreateWindow(WindowKind::Main, nullptr, 0, {0, 0, 200, 200}, 0, "owner");
         SetNetworkTimeout(kTestDeadlineMs);
-        updater = std::make_unique<NetworkUpdater>();
+        updater = std::make_unique<NetworkUpdater>(platform);
     }
     void TearDown() override {
         updater.reset();
         SetNetworkTimeout(0);
         SetNetworkPortForTesting(0);
         SetHostLookupForTesting(nullptr);
-        SetPlatform(nullptr);
     }
 
     // Starts a fetch and runs the event loop until it has reported; the time it took.
@@ -485,7 +483,7 @@ protected:
         calc->RestartIdleTimer();
         platform.AdvanceTime(static_cast<unsigned>(calc->settings.powerOffSeconds) * 1000u);
     }
-    bool Fetching() const { return calc->networkUpdate && calc->networkUpdate->Running(); }
+    bool Fetching() const { return calc->NetworkUpdate() && calc->NetworkUpdate()->Running(); }
     void WaitUntilDone() {
         const auto limit = Clock::now() + std::chrono::seconds(20);
         while (Fetching() && Clock::now() < limit) {
@@ -625,14 +623,14 @@ TEST_F(AutomaticUpdateTest, CloseOrSignalDuringAFetchEndsItAtOnce) {
         ASSERT_TRUE(server.WaitForRequest());
         const auto start = Clock::now();
         if (bySignal) {
-            RequestOrderlyShutdown();
+            RequestOrderlyShutdown(*app);
             platform.ProcessPosted();
             mainWindow = nullptr;
             calc = nullptr;
         } else {
             Close();
         }
-        EXPECT_EQ(theCalculator, nullptr);
+        EXPECT_EQ(app->TheCalculator(), nullptr);
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kDefaultNetworkTimeoutMs / 2));
         platform.ProcessPosted();
         EXPECT_TRUE(platform.boxes.empty());

@@ -39,14 +39,8 @@ public:
 
 class FrameworkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetPlatform(&platform);
-        SetDialogPlatform(&dialogs);
-    }
-    void TearDown() override {
-        SetPlatform(nullptr);
-        SetDialogPlatform(nullptr);
-    }
+    void SetUp() override {}
+    void TearDown() override {}
     CarelessPicker platform;
     HeadlessDialogPlatform dialogs{platform};
 };
@@ -101,7 +95,7 @@ TEST_F(FrameworkTest, OkAnsweringFourKeepsTheDialogOpenAnyOtherAnswerEndsIt) {
                 d.Click(1);
             }
         });
-        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.DoModal(dialogs), c.result);
         EXPECT_EQ(dialog.oks, c.clicks);
         EXPECT_EQ(dialog.cancels, 0);
         EXPECT_EQ(dialog.inits, 1);
@@ -120,7 +114,7 @@ TEST_F(FrameworkTest, EscapeCloseBoxAndCancelCallOnCancelAndEndWithTwo) {
         SCOPED_TRACE(i);
         ProbeDialog dialog(&kPlain, nullptr);
         dialogs.dialogScripts.push_back(users[i]);
-        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(dialog.DoModal(dialogs), 2);
         EXPECT_EQ(dialog.cancels, 1);
         EXPECT_EQ(dialog.oks, 0);
     }
@@ -135,7 +129,7 @@ TEST_F(FrameworkTest, DialogSeesItsWindowFromInitUntilDestroyAndIgnoresInputAfte
         d.Click(1);  // the dialog is closing: dropped
         d.Close();
     });
-    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.DoModal(dialogs), 1);
     EXPECT_NE(dialog.hwndAtInit, nullptr);
     EXPECT_EQ(dialog.oks, 1);
     EXPECT_EQ(dialog.cancels, 0);
@@ -150,7 +144,7 @@ TEST_F(FrameworkTest, OkWithAnotherNotificationThanAClickIsNotOk) {
         EXPECT_FALSE(d.ended);
         d.Click(1);
     });
-    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.DoModal(dialogs), 1);
     EXPECT_EQ(dialog.oks, 1);
 }
 
@@ -158,8 +152,8 @@ TEST_F(FrameworkTest, NoTemplateFailsAtOnceWithoutShowingAnything) {
     const DialogTemplate zero{0, "Zero", {}};
     ProbeDialog none(nullptr, nullptr);
     ProbeDialog zeroId(&zero, nullptr);
-    EXPECT_EQ(none.DoModal(), -1);
-    EXPECT_EQ(zeroId.DoModal(), -1);
+    EXPECT_EQ(none.DoModal(dialogs), -1);
+    EXPECT_EQ(zeroId.DoModal(dialogs), -1);
     EXPECT_EQ(none.inits + zeroId.inits, 0);
     EXPECT_TRUE(dialogs.opened.empty());
 }
@@ -187,7 +181,8 @@ TEST_F(FrameworkTest, SheetOpensOnTheLastShownPageAndApplyIsEnabledOnceAPageShow
     ProbePage first("First", 1), second("Second", 1), third("Third", 1);
     std::string startPageTitle = "Mode";
     for (ProbePage* page : {&first, &second, &third}) page->startPage = &startPageTitle;
-    std::vector<SheetPage> pages{first.Descriptor(), second.Descriptor(), third.Descriptor()};
+    std::vector<SheetPage> pages{first.Descriptor(platform), second.Descriptor(platform),
+                                 third.Descriptor(platform)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
         EXPECT_TRUE(s.applyEnabled);
         EXPECT_EQ(startPageTitle, "First");
@@ -209,7 +204,8 @@ TEST_F(FrameworkTest, SheetOpensOnTheLastShownPageAndApplyIsEnabledOnceAPageShow
 
 TEST_F(FrameworkTest, APageRefusingToApplyKeepsTheSheetOpenOnIt) {
     ProbePage first("First", 1), refusing("Refusing", 4), third("Third", 1);
-    std::vector<SheetPage> pages{first.Descriptor(), refusing.Descriptor(), third.Descriptor()};
+    std::vector<SheetPage> pages{first.Descriptor(platform), refusing.Descriptor(platform),
+                                 third.Descriptor(platform)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
         s.ShowPage(1);
         s.ShowPage(2);
@@ -231,15 +227,15 @@ TEST_F(FrameworkTest, APageRefusingToApplyKeepsTheSheetOpenOnIt) {
 
 TEST_F(FrameworkTest, PickFontStoresTheChoiceOnOkAndTheColourOnlyWhenOffered) {
     ProbePage page("Fonts", 1);
-    std::vector<SheetPage> pages{page.Descriptor()};
+    // The page's pickers are those of the window system it is put in the sheet with.
+    HeadlessPlatform plain;
+    plain.fontAnswer = [](LogFont& f, Colour* c) {
+        f = LogFont::Make(-30, 700, "Chosen");
+        if (c) *c = 0x00FF00;
+        return true;
+    };
+    std::vector<SheetPage> pages{page.Descriptor(plain)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet&) {
-        HeadlessPlatform plain;
-        SetPlatform(&plain);
-        plain.fontAnswer = [](LogFont& f, Colour* c) {
-            f = LogFont::Make(-30, 700, "Chosen");
-            if (c) *c = 0x00FF00;
-            return true;
-        };
         LogFont font = LogFont::Make(-12, 400, "Start");
         Colour colour = 0x0000FF;
         EXPECT_EQ(page.PickFont(font, colour, kCfScreenFonts | kCfEffects), 1);
@@ -249,14 +245,13 @@ TEST_F(FrameworkTest, PickFontStoresTheChoiceOnOkAndTheColourOnlyWhenOffered) {
         EXPECT_EQ(page.PickFont(font, colour, kCfScreenFonts), 1);
         EXPECT_EQ(colour, 0x0000FFu);
         EXPECT_EQ(plain.fontDialogs, 2);
-        SetPlatform(&platform);
     });
     dialogs.RunPropertySheet(nullptr, "Sheet", 2, pages, 0);
 }
 
 TEST_F(FrameworkTest, CancellingTheFontPickerRestoresTheFontExactly) {
     ProbePage page("Fonts", 1);
-    std::vector<SheetPage> pages{page.Descriptor()};
+    std::vector<SheetPage> pages{page.Descriptor(platform)};
     dialogs.sheetScripts.push_back([&](HeadlessSheet&) {
         LogFont font = LogFont::Make(-17, 400, "Arial");
         font.italic = 1;
@@ -275,7 +270,7 @@ TEST_F(FrameworkTest, CancellingTheFontPickerRestoresTheFontExactly) {
 TEST_F(FrameworkTest, CreateOverItemCoversThePlaceholderOrCreatesNothing) {
     ColourSwatch swatch, missing;
     dialogs.dialogScripts.push_back([&](HeadlessDialog& d) {
-        Window* w = swatch.CreateOverItem(11, d);
+        Window* w = swatch.CreateOverItem(platform, 11, d);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(swatch.window(), w);
         EXPECT_EQ(w->Parent(), d.AsWindow());
@@ -283,13 +278,13 @@ TEST_F(FrameworkTest, CreateOverItemCoversThePlaceholderOrCreatesNothing) {
         EXPECT_TRUE(w->IsVisible());
         EXPECT_EQ(w->WindowRect(), d.ItemRect(11));
         EXPECT_EQ(w->Text(), "");
-        EXPECT_EQ(missing.CreateOverItem(999, d), nullptr);
+        EXPECT_EQ(missing.CreateOverItem(platform, 999, d), nullptr);
         EXPECT_EQ(missing.window(), nullptr);
         swatch.Destroy();
         EXPECT_EQ(swatch.window(), nullptr);
     });
     ProbeDialog dialog(&kPlain, nullptr);
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
 }
 
 }  // namespace

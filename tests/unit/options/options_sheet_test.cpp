@@ -86,12 +86,12 @@ TEST_F(OptionsSheetTest, ShowsTheSixPagesInOrderOnTheMainWindow) {
             EXPECT_EQ(s.pages[i].dialog->id, expected[i].second);
         }
         EXPECT_EQ(s.current, kModePage);
-        EXPECT_EQ(calc->dialogOpen, 1);
+        EXPECT_TRUE(calc->DialogOpen());
         s.Cancel();
     });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(calc->dialogOpen, 0);
-    EXPECT_NE(calc->idleTimerId, 0u);
+    EXPECT_FALSE(calc->DialogOpen());
+    EXPECT_NE(calc->IdleTimerId(), 0u);
 }
 
 TEST_F(OptionsSheetTest, ARightClickInTheMainWindowOpensTheSheetToo) {
@@ -361,7 +361,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_TRUE(mainWindow->topmost);
     EXPECT_EQ(calc->settings.powerOffSeconds, 120);
     // Only the page shown last is remembered, and only while the program runs.
-    EXPECT_EQ(calc->startPageTitle, "Mode");
+    EXPECT_EQ(calc->StartPage(), "Mode");
 }
 
 TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
@@ -389,12 +389,12 @@ TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
         EXPECT_TRUE(page.IsChecked(161));
         EXPECT_FALSE(page.IsChecked(1031));
         EXPECT_FALSE(page.IsChecked(1032));
-        EXPECT_EQ(calc->layoutPage->bodySwatch.GetColour(), 0x808040u);
+        EXPECT_EQ(calc->LayoutOptions().bodySwatch.GetColour(), 0x808040u);
         EXPECT_NE(platform.FindChild(page.AsWindow(), 1134), nullptr);
         page.Click(162);
         page.Click(1031);
         page.Click(1032);
-        calc->layoutPage->bodySwatch.SetColour(0x204060);
+        calc->LayoutOptions().bodySwatch.SetColour(0x204060);
         s.Ok();
     });
     EXPECT_EQ(calc->settings.keypadOrientation, 1);
@@ -403,7 +403,7 @@ TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
     EXPECT_EQ(calc->settings.bodyColour, 0x204060u);
     EXPECT_EQ(mainWindow->background, 0x204060u);
     EXPECT_TRUE(mainWindow->menuAttached);  // laid out again
-    EXPECT_EQ(calc->layoutPage->bodySwatch.window(), nullptr);
+    EXPECT_EQ(calc->LayoutOptions().bodySwatch.window(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
@@ -553,7 +553,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
     };
     choosePrecedenceWithABadBase(163);  // RPN
     ASSERT_EQ(calc->engine.precedenceMode, kRpn);
-    EXPECT_EQ(calc->statusLine->Text().rfind("RAD  RPN  DEC", 0), 0u);
+    EXPECT_EQ(calc->Status().Text().rfind("RAD  RPN  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("Enter"), nullptr);
     EXPECT_NE(ButtonWithText("CLx"), nullptr);
     EXPECT_NE(ButtonWithText("REG"), nullptr);
@@ -561,7 +561,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
 
     choosePrecedenceWithABadBase(162);  // Algebraic
     ASSERT_EQ(calc->engine.precedenceMode, kAlgebraic);
-    EXPECT_EQ(calc->statusLine->Text().rfind("RAD  ALG  DEC", 0), 0u);
+    EXPECT_EQ(calc->Status().Text().rfind("RAD  ALG  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("="), nullptr);
     EXPECT_NE(ButtonWithText("("), nullptr);
     EXPECT_EQ(ButtonWithText("Enter"), nullptr);

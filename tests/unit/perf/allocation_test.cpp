@@ -104,12 +104,13 @@ TEST_F(AllocationTest, EverydayKeysAllocateNothing) {
 
 TEST_F(AllocationTest, TheTapesPanelShownAllocatesNothingEither) {
     calc->ShowTape(true);
-    ASSERT_NE(calc->tapePanel->window(), nullptr);
-    const int before = calc->engine.HistoryTape().Count();
+    ASSERT_NE(calc->Panel().window(), nullptr);
+    const Tape& tape = calc->engine.HistoryTape();
+    const int before = tape.Count();
     EXPECT_EQ(AllocationsOf("12.5+3*4-7/2=2*(3+4)=9-8.25*3=1+2+3+4+5=(6-2)*(1+1)="), 0);
     // The lines were written and shown.
-    EXPECT_GT(calc->engine.HistoryTape().Count(), before);
-    EXPECT_EQ(calc->tapePanel->Told(), calc->engine.HistoryTape().Line(calc->engine.HistoryTape().Count() - 1));
+    EXPECT_GT(tape.Count(), before);
+    EXPECT_EQ(calc->Panel().Told(), tape.Line(tape.Count() - 1));
 }
 
 TEST_F(AllocationTest, FunctionsMemoriesAndKeypadStatesAllocateNothing) {

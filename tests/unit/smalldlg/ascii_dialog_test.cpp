@@ -30,7 +30,7 @@ TEST_F(AsciiDialogTest, ShowsTheTemplateWithTheListAndButtons) {
     WithDialog([&](HeadlessDialog& d) {
         EXPECT_EQ(d.dialog.id, 101);
         EXPECT_EQ(d.title, "ASCII converter");
-        EXPECT_EQ(calc->dialogOpen, 1);
+        EXPECT_TRUE(calc->DialogOpen());
         const HeadlessControl* list = d.Find(kList);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->tmpl.kind, ControlKind::ListBox);
@@ -43,7 +43,7 @@ TEST_F(AsciiDialogTest, ShowsTheTemplateWithTheListAndButtons) {
         EXPECT_EQ(d.ItemText(2), "Cancel");
         d.Click(2);
     });
-    EXPECT_EQ(calc->dialogOpen, 0);
+    EXPECT_FALSE(calc->DialogOpen());
 }
 
 // The entries as the list holds them, byte for byte.

@@ -225,7 +225,7 @@ TEST_F(FileDialogsTest, ModePageOpenedAfterALoadShowsTheLoadedDimensions) {
     const std::string path = WorkPath("tall.dat");
     Write(path, DataFile({2, 5}, std::vector<double>(10, 3.0)));
     Choose(kLoadData, path);
-    EXPECT_EQ(calc->modePage->host(), nullptr);
+    EXPECT_EQ(calc->ModeOptions().host(), nullptr);
     std::string columns, rows;
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
         columns = s.Page(kModePage)->ItemText(211);

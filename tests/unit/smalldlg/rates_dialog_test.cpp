@@ -40,7 +40,7 @@ TEST_F(RatesDialogTest, ShowsBothRatesPlainWithTheirLabels) {
     WithDialog([&](HeadlessDialog& d) {
         EXPECT_EQ(d.dialog.id, 217);
         EXPECT_EQ(d.title, "Financial Rates");
-        EXPECT_EQ(calc->dialogOpen, 1);
+        EXPECT_TRUE(calc->DialogOpen());
         EXPECT_EQ(d.ItemText(kBank), "7.25");
         EXPECT_EQ(d.ItemText(kDiscount), "10.");
         std::vector<std::string> labels;
@@ -54,7 +54,7 @@ TEST_F(RatesDialogTest, ShowsBothRatesPlainWithTheirLabels) {
         EXPECT_NE(d.Find(1)->tmpl.style & kCsDefault, 0u);
         d.Click(2);
     });
-    EXPECT_EQ(calc->dialogOpen, 0);
+    EXPECT_FALSE(calc->DialogOpen());
 }
 
 TEST_F(RatesDialogTest, OkStoresBothRatesAndTheNextEvaluationUsesThem) {

@@ -51,7 +51,7 @@ TEST_F(SelectMemoryTest, EachCommandTitlesTheDialogAndShowsTheTenMemoriesPlain) 
             ran = true;
             EXPECT_EQ(d.dialog.id, 145);
             EXPECT_EQ(d.title, c.title);
-            EXPECT_EQ(calc->dialogOpen, 1);
+            EXPECT_TRUE(calc->DialogOpen());
             for (int k = 0; k < 10; ++k) {
                 const HeadlessControl* button = d.Find(48 + k);
                 ASSERT_NE(button, nullptr) << k;
@@ -69,7 +69,7 @@ TEST_F(SelectMemoryTest, EachCommandTitlesTheDialogAndShowsTheTenMemoriesPlain) 
         EXPECT_TRUE(ran);
         EXPECT_EQ(dialogs.opened.back().templateId, 145);
         EXPECT_EQ(dialogs.opened.back().title, c.title);
-        EXPECT_EQ(calc->dialogOpen, 0);
+        EXPECT_FALSE(calc->DialogOpen());
         for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->engine.memories[k], values[k]) << k;
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,10 @@ protected:
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
         ASSERT_EQ(chdir(work.Path().c_str()), 0);
-        SetPlatform(&platform);
-        SetDialogPlatform(&dialogs);
     }
 
     void TearDown() override {
         Close();
-        SetPlatform(nullptr);
-        SetDialogPlatform(nullptr);
         CloseSettingsKey();
         if (hadConfig_) {
             setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
@@ -61,13 +58,14 @@ protected:
         }
     }
 
-    // Runs the program's start-up sequence; the calculator is then theCalculator.
+    // Runs the program's start-up sequence on a new application; the calculator is then calc.
     void Launch() {
-        ASSERT_EQ(theCalculator, nullptr) << "already launched";
-        mainWindow = static_cast<HeadlessWindow*>(StartApplication());
+        ASSERT_TRUE(!app || !app->TheCalculator()) << "already launched";
+        app = std::make_unique<Application>(platform, dialogs);
+        mainWindow = static_cast<HeadlessWindow*>(app->Start());
         ASSERT_NE(mainWindow, nullptr);
-        ASSERT_NE(theCalculator, nullptr);
-        calc = theCalculator;
+        ASSERT_NE(app->TheCalculator(), nullptr);
+        calc = app->TheCalculator();
     }
 
     // Closes the main window as its Close item does: settings and data file are written.
@@ -173,6 +171,8 @@ protected:
     TempFolder work;
     HeadlessPlatform platform;
     HeadlessDialogPlatform dialogs{platform};
+    // The program as main() puts it together, on the headless back-end.
+    std::unique_ptr<Application> app;
     HeadlessWindow* mainWindow = nullptr;
     Calculator* calc = nullptr;
 

@@ -57,7 +57,7 @@ TEST_F(ConstantsDialog, WithoutATitleTheDialogIsProperties) {
     PropertiesDialog plain(mainWindow);
     plain.property = Prop("time");
     Script([](HeadlessDialog& d) { EXPECT_EQ(d.title, "Properties"); });
-    plain.DoModal();
+    plain.DoModal(dialogs);
 }
 
 TEST_F(ConstantsDialog, ValueIsShownAndDeliveredInTheChosenUnit) {

@@ -79,7 +79,7 @@ TEST_F(EditDialogs, ProtectedPropertiesRefuseDeleteAndRename) {
             e.Click(kRename);
             e.Click(kIdOk);
         });
-        EXPECT_EQ(dialog.DoModal(), kIdOk);
+        EXPECT_EQ(dialog.DoModal(dialogs), kIdOk);
         EXPECT_EQ(Database().Count(), before);
         EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Are you sure you want to delete Property?",
                                                         c.deleteMessage, c.renameMessage}));
@@ -98,7 +98,7 @@ TEST_F(EditDialogs, NoOrCancelToTheQuestionDeletesNothing) {
             Select(e, kList, {"temperature"});
             e.Click(kDelete);
         });
-        dialog.DoModal();
+        dialog.DoModal(dialogs);
         EXPECT_EQ(Database().Count(), before);
         EXPECT_NE(Prop("temperature"), nullptr);
     }
@@ -121,7 +121,7 @@ TEST_F(EditDialogs, OpensOnTheGivenPropertyWithButtonsFollowingTheSelection) {
         e.Choose(kList, 0);
         EXPECT_TRUE(e.IsEnabled(kRename));
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_FALSE(dialog.modified);
     EXPECT_EQ(dialog.property, Prop("temperature"));
 }
@@ -141,7 +141,7 @@ TEST_F(EditDialogs, AddReusesAnExistingPropertyByDisplayName) {
         e.Click(kRename);
         e.Click(kIdOk);
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_EQ(Database().Count(), before);
     EXPECT_EQ(dialog.property, angle);
     EXPECT_STREQ(angle->Name(), "angle");
@@ -164,7 +164,7 @@ TEST_F(EditDialogs, AddAndRenameAProperty) {
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_EQ(e.ItemString(kList, selected[0]), "flow rate");
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     ASSERT_NE(dialog.property, nullptr);
     EXPECT_STREQ(dialog.property->Name(), "flow rate");
     EXPECT_EQ(Prop("flux"), nullptr);
@@ -182,7 +182,7 @@ TEST_F(EditDialogs, RenamedToAngleCanNoLongerBeDeleted) {
         Select(e, kList, {"angle\\other"});
         e.Click(kDelete);
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_STREQ(mass->Name(), "angle\\other");
     EXPECT_EQ(Database().IndexOf(mass) >= 0, true);
     EXPECT_EQ(BoxCount("Can't delete Angle!"), 1);
@@ -213,7 +213,7 @@ TEST_F(EditDialogs, CloseAfterDeletionsStillReportsTheChange) {
         e.Click(kDelete);
         e.Click(kIdCancel);  // "Close"
     });
-    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    EXPECT_EQ(dialog.DoModal(dialogs), kIdCancel);
     EXPECT_TRUE(dialog.modified);
     EXPECT_EQ(dialog.property, nullptr);
     EXPECT_EQ(Prop("doomed"), nullptr);
@@ -237,7 +237,7 @@ TEST_F(EditDialogs, FactorZeroIsRefusedAndOtherValuesApply) {
         e.Type(150, "3");
         e.Click(kIdOk);
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_EQ(mph->factor, 0.5);
     EXPECT_EQ(mph->offset, 3.0);
     EXPECT_TRUE(dialog.modified);
@@ -256,7 +256,7 @@ TEST_F(EditDialogs, LeavingAFieldUntouchedKeepsEveryDigit) {
         e.Type(151, e.ItemText(151));
         e.Type(150, e.ItemText(150));
     });
-    units.DoModal();
+    units.DoModal(dialogs);
     EXPECT_EQ(gr->factor, factor);
     EXPECT_FALSE(units.modified);
 
@@ -268,7 +268,7 @@ TEST_F(EditDialogs, LeavingAFieldUntouchedKeepsEveryDigit) {
         Select(e, kList, {"Avogadro Constant"});
         e.Type(139, e.ItemText(139));
     });
-    constants.DoModal();
+    constants.DoModal(dialogs);
     EXPECT_EQ(avogadro->value, value);
     EXPECT_FALSE(constants.modified);
 }
@@ -298,7 +298,7 @@ TEST_F(EditDialogs, FieldsFollowTheSelection) {
         EXPECT_FALSE(e.IsEnabled(kRename));
         EXPECT_FALSE(e.IsEnabled(kDelete));
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_FALSE(dialog.modified);
 }
 
@@ -312,7 +312,7 @@ TEST_F(EditDialogs, AddingAnExistingUnitResetsItAndMakesItCurrent) {
         EXPECT_EQ(dialogs.opened.back().title, "Enter name of new units....");
         EXPECT_EQ(e.ItemCount(kList), 5);  // listed twice now
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_EQ(t->UnitCount(), 4);
     EXPECT_EQ(c->factor, 1.0);
     EXPECT_EQ(c->offset, 0.0);
@@ -328,7 +328,7 @@ TEST_F(EditDialogs, DeletingTheCurrentUnitFallsBackToTheSiUnit) {
     Script([](HeadlessDialog& e) {
         e.Click(kDelete);  // the current unit is the selection
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_EQ(time->FindUnit("hr", true), nullptr);
     EXPECT_EQ(time->currentUnit, time->FindUnit("s", true));
     EXPECT_NE(Box("Are you sure you want to delete Units?"), nullptr);
@@ -338,7 +338,7 @@ TEST_F(EditDialogs, DeletingTheCurrentUnitFallsBackToTheSiUnit) {
     time->currentUnit = time->FindUnit("s", true);
     EditUnitsDialog again(mainWindow, time, nullptr);
     Script([](HeadlessDialog& e) { e.Click(kDelete); });
-    again.DoModal();
+    again.DoModal(dialogs);
     EXPECT_EQ(time->currentUnit, time->UnitAt(0));
     EXPECT_NE(time->currentUnit, nullptr);
 }
@@ -356,7 +356,7 @@ TEST_F(EditDialogs, AngleUnitsAreProtected) {
             e.Click(kRename);
         }
     });
-    dialog.DoModal();
+    dialog.DoModal(dialogs);
     EXPECT_EQ(angle->UnitCount(), count);
     EXPECT_EQ(angle->FindUnit("turn", true), nullptr);
     for (const char* text :
@@ -450,13 +450,13 @@ TEST_F(EditDialogs, WithoutAPropertyEverythingIsDisabled) {
         for (int id : {139, kAdd, kRename, kDelete}) EXPECT_FALSE(e.IsEnabled(id)) << id;
         e.Click(kAdd);
     });
-    constants.DoModal();
+    constants.DoModal(dialogs);
     EXPECT_FALSE(constants.modified);
     EditUnitsDialog units(mainWindow, nullptr, nullptr);
     Script([](HeadlessDialog& e) {
         for (int id : {151, 150, kAdd, kRename, kDelete}) EXPECT_FALSE(e.IsEnabled(id)) << id;
     });
-    units.DoModal();
+    units.DoModal(dialogs);
     EXPECT_FALSE(units.modified);
 }
 
@@ -470,7 +470,7 @@ TEST_F(EditDialogs, NameDialogKeepsAtMost126Characters) {
         e.Type(kNameField, std::string(200, 'x'));
         e.Click(kIdOk);
     });
-    EXPECT_EQ(dialog.DoModal(), kIdOk);
+    EXPECT_EQ(dialog.DoModal(dialogs), kIdOk);
     EXPECT_EQ(dialog.text, std::string(126, 'x'));
 }
 

@@ -25,7 +25,7 @@ TEST_F(UnitsConvert, FirstUseShowsDimensionlessAndItsBlankUnit) {
     bool ran = false;
     Units([&](HeadlessDialog& d) {
         ran = true;
-        EXPECT_EQ(calc->dialogOpen, 1);
+        EXPECT_TRUE(calc->DialogOpen());
         EXPECT_EQ(d.title, "Units Convert");
         EXPECT_EQ(d.ItemText(kPropertyCombo), "dimensionless");
         EXPECT_EQ(d.ItemText(kFromCombo), " ");
@@ -44,7 +44,7 @@ TEST_F(UnitsConvert, FirstUseShowsDimensionlessAndItsBlankUnit) {
     ASSERT_TRUE(ran);
     ASSERT_EQ(dialogs.opened.size(), 1u);
     EXPECT_EQ(dialogs.opened[0].templateId, 218);
-    EXPECT_EQ(calc->dialogOpen, 0);
+    EXPECT_FALSE(calc->DialogOpen());
 }
 
 TEST_F(UnitsConvert, CelsiusToFahrenheitUsesTheStoredFactors) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -31,6 +32,10 @@ protected:
             for (char c : line) ASSERT_GE(static_cast<unsigned char>(c), 0x20u) << i;
             EXPECT_FALSE(tape.Result(i).empty()) << i;
         }
+    }
+    std::string Slurp() const {
+        std::ifstream in(Path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     testing::TempFolder folder;
 };
@@ -145,6 +150,35 @@ TEST_F(TapeTest, MissingUnreadableOrOversizedFilesLeaveTheTapeEmpty) {
     WriteRaw(std::string(17u << 20, 'x'));
     tape.Load(Path());
     EXPECT_EQ(tape.Count(), 0);
+}
+
+// A read tape appends each line to its file at once, on a line of its own even after a last
+// line an editor left without its newline. A file that refuses appends (read-only) gets the
+// waiting lines at the save, after its own; the session runs as another user, since root
+// could write it anyway.
+TEST_F(TapeTest, LinesAreAppendedAtOnceAndRefusedOnesWaitForTheSave) {
+    WriteRaw("1 + 1 = 2");
+    for (const std::string& p :
+         {folder.Path(), folder.Path() + "/Ondrel", folder.Path() + "/Ondrel/Numbrix", Path()}) {
+        ASSERT_TRUE(testing::GiveToUnprivileged(p)) << p;
+    }
+    const int result = testing::RunUnprivileged([&] {
+        Tape tape;
+        const double four = 4;
+        const double six = 6;
+        bool ok = tape.Load(Path()).outcome == Tape::ReadResult::Loaded;
+        tape.Add("2 + 2 = 4", &four);
+        ok = ok && Slurp() == "1 + 1 = 2\n2 + 2 = 4\t0x1p+2\n" && tape.Unwritten() == 0;
+        ok = ok && chmod(Path().c_str(), 0444) == 0;
+        tape.Add("3 + 3 = 6", &six);
+        tape.Add("7 - 7 = 0");
+        ok = ok && tape.Unwritten() == 2 && Slurp() == "1 + 1 = 2\n2 + 2 = 4\t0x1p+2\n";
+        ok = ok && tape.Save(Path());
+        return ok && tape.Unwritten() == 0 &&
+               Slurp() == "1 + 1 = 2\n2 + 2 = 4\t0x1p+2\n3 + 3 = 6\t0x1.8p+2\n7 - 7 = 0\n";
+    });
+    ASSERT_NE(result, -1) << "the unprivileged session did not run";
+    EXPECT_EQ(result, 1);
 }
 
 }  // namespace

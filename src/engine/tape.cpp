@@ -22,6 +22,8 @@ constexpr std::string_view kEquals = " = ";
 constexpr size_t kMaxTapeFileBytes = 16u << 20;
 // UTF-8 takes at most three bytes for a Windows-1252 character.
 constexpr size_t kMaxRawLine = kTapeLineMax * 3;
+// Four full tapes: past this a session's appends are cut back at once.
+constexpr size_t kCutBackBytes = 1u << 20;
 
 }  // namespace
 
@@ -61,7 +63,10 @@ void Tape::Add(std::string_view line, const double* value) {
     Put(line, value);
     if (unwritten_ < count_) ++unwritten_;
     touched_ = true;
-    if (!path_.empty() && !kept_) AppendUnwritten();
+    if (path_.empty() || kept_) return;
+    // Lines appended to a file that still holds the cleared ones would go with them.
+    if (clearPending_) EmptyFile();
+    if (!clearPending_) AppendUnwritten();
 }
 
 void Tape::Empty() {
@@ -263,10 +268,14 @@ void Tape::AppendUnwritten() {
             fd = OpenLocked(path_.c_str(), O_RDWR | O_APPEND | O_CREAT, error);
         }
     }
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) != 0) {
+        close(fd);
+        fd = -1;
+    }
     // Not now: the lines stay unwritten, for the next line or the closing save.
     if (fd < 0) return;
-    struct stat st;
-    off_t end = fstat(fd, &st) == 0 ? st.st_size : 0;
+    off_t end = st.st_size;
     char buffer[4096];
     static_assert(sizeof buffer >= kLineBytes + 1);
     size_t used = 0;
@@ -293,7 +302,25 @@ void Tape::AppendUnwritten() {
         ++lines;
         if (i + 1 == count_ || used + kLineBytes > sizeof buffer) flush();
     }
+    // A session of many thousand lines is cut back as it goes: a file grown past what a tape
+    // can be would be kept unread at the next start.
+    std::string bytes;
+    if (static_cast<size_t>(end) > kCutBackBytes &&
+        ReadWholeFile(path_, bytes, kMaxTapeFileBytes) && IsTapeText(bytes)) {
+        Rewrite(path_, bytes, nullptr);
+    }
     close(fd);
+}
+
+void Tape::EmptyFile() {
+    int error = 0;
+    const int fd = OpenLocked(path_.c_str(), O_WRONLY, error);
+    if (fd >= 0) {
+        if (ftruncate(fd, 0) == 0) clearPending_ = false;
+        close(fd);
+    } else if (error == ENOENT) {
+        clearPending_ = false;
+    }
 }
 
 bool Tape::Rewrite(const std::string& path, std::string_view fileBytes, int* error) {
@@ -385,15 +412,7 @@ void Tape::Clear() {
     Empty();
     touched_ = true;
     clearPending_ = true;
-    if (path_.empty() || kept_) return;
-    int error = 0;
-    const int fd = OpenLocked(path_.c_str(), O_WRONLY, error);
-    if (fd >= 0) {
-        if (ftruncate(fd, 0) == 0) clearPending_ = false;
-        close(fd);
-    } else if (error == ENOENT) {
-        clearPending_ = false;
-    }
+    if (!path_.empty() && !kept_) EmptyFile();
 }
 
 bool Tape::Save(const std::string& path, int* error) {

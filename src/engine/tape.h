@@ -76,6 +76,8 @@ private:
     void Put(std::string_view line, const double* value);
     // Appends the unwritten lines to the file, as many as the disk takes, whole lines only.
     void AppendUnwritten();
+    // Empties the file for every window; clearPending_ stays when it cannot.
+    void EmptyFile();
     // UTF-8 takes at most three bytes for a Windows-1252 character; then the tab, the exact
     // value and the newline.
     static constexpr size_t kLineBytes = kTapeLineMax * 3 + 64;

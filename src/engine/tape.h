@@ -3,8 +3,9 @@
 // one event per operation key; the tape keeps the last kTapeLines of them and lives in
 // $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt, which gains each line as it is recorded. Every
 // window shares that file: appends, cut-backs and clearing take its lock (flock), so lines of
-// two windows interleave and a crash loses none already shown. Nothing here allocates once it
-// is made: lines are recorded with every key.
+// two windows interleave and a crash loses none already shown. Recording a line allocates
+// nothing once the tape is made (only the rare cut-back of a long session does): lines are
+// recorded with every key.
 #pragma once
 
 #include <cstddef>

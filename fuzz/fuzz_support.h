@@ -51,6 +51,8 @@ inline const std::string& ScratchFolder() {
         std::filesystem::create_directories(pattern + "/config");
         std::filesystem::create_directories(pattern + "/work");
         setenv("XDG_CONFIG_HOME", (pattern + "/config").c_str(), 1);
+        // The history tape takes each line as it comes: not into the user's own.
+        setenv("XDG_DATA_HOME", (pattern + "/config").c_str(), 1);
         SetSettingsFolderForTesting("");
         if (chdir((pattern + "/work").c_str()) != 0) std::abort();
         // Left behind only when the process is killed.

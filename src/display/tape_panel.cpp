@@ -218,9 +218,13 @@ bool TapePanel::OnCommand(int id, intptr_t) {
         case kTapeClear: {
             if (!tape_ || Count() == 0) return true;
             // A slip of the mouse must not lose a thousand lines: they cannot be had back.
-            char text[96];
-            std::snprintf(text, sizeof text, "Clear the history tape? Its %d line%s will be lost.",
-                          Count(), Count() == 1 ? "" : "s");
+            // Every window shares the tape's file, and the clearing empties it for them all; a
+            // file kept as it was because it could not be read is not touched.
+            char text[160];
+            std::snprintf(
+                text, sizeof text, "Clear the history tape? Its %d line%s will be lost%s.", Count(),
+                Count() == 1 ? "" : "s",
+                tape_->Kept() ? "" : ", and the tape is cleared for every Numbrix window");
             if (platform().MessageBox(window(), text, "Warning", kMbYesNo | kMbIconExclamation) !=
                 kIdYes) {
                 return true;

@@ -1,6 +1,9 @@
 #include "engine/tape.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +23,8 @@ constexpr std::string_view kEquals = " = ";
 constexpr size_t kMaxTapeFileBytes = 16u << 20;
 // UTF-8 takes at most three bytes for a Windows-1252 character.
 constexpr size_t kMaxRawLine = kTapeLineMax * 3;
+// Four full tapes: past this a session's appends are cut back at once.
+constexpr size_t kCutBackBytes = 1u << 20;
 
 }  // namespace
 
@@ -56,6 +61,22 @@ bool Tape::Value(int index, double& value) const {
 }
 
 void Tape::Add(std::string_view line, const double* value) {
+    Put(line, value);
+    if (unwritten_ < count_) ++unwritten_;
+    touched_ = true;
+    if (path_.empty() || kept_) return;
+    // Lines appended to a file that still holds the cleared ones would go with them.
+    if (clearPending_) EmptyFile();
+    if (!clearPending_) AppendUnwritten();
+}
+
+void Tape::Empty() {
+    first_ = count_ = 0;
+    unwritten_ = 0;
+    ++changes_;
+}
+
+void Tape::Put(std::string_view line, const double* value) {
     line = line.substr(0, kTapeLineMax);
     Slot* slot;
     if (count_ < kTapeLines) {
@@ -69,7 +90,6 @@ void Tape::Add(std::string_view line, const double* value) {
     slot->length = static_cast<uint16_t>(line.size());
     slot->hasValue = value != nullptr;
     slot->value = value ? *value : 0;
-    if (unsaved_ < kTapeLines) ++unsaved_;
     ++changes_;
 }
 
@@ -129,7 +149,7 @@ bool IsTapeText(std::string_view bytes) {
 }
 
 int Tape::LoadText(std::string_view bytes) {
-    Clear();
+    Empty();
     int foreign = 0;
     std::string line;
     ForEachLine(bytes, [&](std::string_view raw) {
@@ -139,65 +159,188 @@ int Tape::LoadText(std::string_view bytes) {
         // A cut line with a result is still worth listing; only lines without one are lost.
         const size_t at = line.rfind(kEquals);
         if (taken || (at != std::string::npos && at != 0 && at + kEquals.size() < line.size())) {
-            Add(line, hasValue ? &value : nullptr);
+            Put(line, hasValue ? &value : nullptr);
         }
         if (!taken && !Blank(raw)) ++foreign;
     });
     return foreign;
 }
 
-Tape::ReadResult Tape::Load(const std::string& path) {
-    Clear();
-    kept_ = false;
-    ReadResult result;
-    if (path.empty()) {
-        result.outcome = ReadResult::Missing;
-    } else {
-        struct stat st;
-        std::string bytes;
-        if (stat(path.c_str(), &st) != 0) {
-            result = {errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable, errno};
-        } else if (!S_ISREG(st.st_mode)) {
-            result.outcome = ReadResult::NotATape;
-        } else if (static_cast<unsigned long long>(st.st_size) > kMaxTapeFileBytes) {
-            result.outcome = ReadResult::TooLarge;
-        } else if (errno = 0; !ReadWholeFile(path, bytes, kMaxTapeFileBytes)) {
-            result = {ReadResult::Unreadable, errno != 0 ? errno : EIO};
-        } else if (LoadText(bytes) != 0) {
-            result.outcome = ReadResult::NotATape;
-        }
-    }
-    // What could not be read is not ours to replace: the session starts with an empty tape.
-    if (result.outcome != ReadResult::Loaded && result.outcome != ReadResult::Missing) {
-        Clear();
-        kept_ = true;
-    }
-    unsaved_ = 0;
-    cleared_ = false;
-    return result;
+namespace {
+
+int LineCount(std::string_view bytes) {
+    int lines = 0;
+    ForEachLine(bytes, [&](std::string_view raw) { lines += Blank(raw) ? 0 : 1; });
+    return lines;
 }
 
-bool Tape::Save(const std::string& path, int* error) {
-    if (error) *error = 0;
-    if (kept_ || (unsaved_ == 0 && !cleared_)) return true;
-    if (path.empty()) {
-        if (error) *error = ENOENT;
-        return false;
-    }
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
-        if (error) *error = errno;
-        return false;
-    }
-    std::string text;
-    for (int i = 0; i < count_; ++i) {
-        text += Cp1252ToUtf8(Line(i));
-        double value;
-        if (Value(i, value)) {
-            text += '\t';
-            text += ExactNumberText(value);
+// Opens the tape file and takes its lock, waiting for another window's turn. Once locked it
+// must still be the file at path: a window that cut the tape back meanwhile renamed a new file
+// over it, and lines appended to the old one would be lost. -1 when it cannot be opened or is
+// not a regular file, with the reason in error.
+int OpenLocked(const char* path, int flags, int& error) {
+    // Each try follows another window's replacement; a hundred in a row is no tape any more.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // O_NONBLOCK so that a FIFO put in the file's place cannot hang the window.
+        const int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            error = errno;
+            return -1;
         }
-        text += '\n';
+        struct stat opened;
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            error = S_ISREG(opened.st_mode) ? errno : kForeignFile;
+            close(fd);
+            return -1;
+        }
+        int locked;
+        do {
+            locked = flock(fd, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        // A file system without locks still takes the lines, as a single window's would.
+        if (locked != 0) return fd;
+        struct stat now;
+        if (stat(path, &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
+            return fd;
+        }
+        close(fd);
+    }
+    error = EAGAIN;
+    return -1;
+}
+
+// The whole of it, or false: a regular file takes less only when the disk is full.
+bool WriteWhole(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+size_t PutUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+}
+
+}  // namespace
+
+size_t Tape::FileLine(int index, char* out) const {
+    // Cp1252ToUtf8 without its string: a line is appended with every calculation.
+    size_t n = 0;
+    for (char c : Line(index)) n += PutUtf8(Cp1252ToCodePoint(static_cast<uint8_t>(c)), out + n);
+    double value;
+    if (Value(index, value)) {
+        out[n++] = '\t';
+        n += WriteExactNumber(value, out + n);
+    }
+    out[n++] = '\n';
+    return n;
+}
+
+void Tape::AppendUnwritten() {
+    int error = 0;
+    int fd = OpenLocked(path_.c_str(), O_RDWR | O_APPEND | O_CREAT, error);
+    if (fd < 0 && error == ENOENT) {
+        // The first line ever: its folders are made.
+        const size_t slash = path_.rfind('/');
+        if (slash != std::string::npos && slash > 0 && MakeFolders(path_.substr(0, slash))) {
+            fd = OpenLocked(path_.c_str(), O_RDWR | O_APPEND | O_CREAT, error);
+        }
+    }
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    // Not now: the lines stay unwritten, for the next line or the closing save.
+    if (fd < 0) return;
+    off_t end = st.st_size;
+    char buffer[4096];
+    static_assert(sizeof buffer >= kLineBytes + 1);
+    size_t used = 0;
+    int lines = 0;
+    // A file edited by hand may end without its newline: the next line must not join its last.
+    char last = '\n';
+    if (end > 0 && pread(fd, &last, 1, end - 1) == 1 && last != '\n') buffer[used++] = '\n';
+    // Whole lines at a time; what a full disk cut short is taken back, so that the file never
+    // ends in half a line.
+    bool written = true;
+    auto flush = [&] {
+        written = WriteWhole(fd, buffer, used);
+        if (written) {
+            end += static_cast<off_t>(used);
+            unwritten_ -= lines;
+        } else if (ftruncate(fd, end) != 0) {
+            // Half a line stays: the next start names the file rather than guess at it.
+        }
+        used = 0;
+        lines = 0;
+    };
+    for (int i = count_ - unwritten_; i < count_ && written; ++i) {
+        used += FileLine(i, buffer + used);
+        ++lines;
+        if (i + 1 == count_ || used + kLineBytes > sizeof buffer) flush();
+    }
+    // A session of many thousand lines is cut back as it goes: a file grown past what a tape
+    // can be would be kept unread at the next start.
+    std::string bytes;
+    if (static_cast<size_t>(end) > kCutBackBytes &&
+        ReadWholeFile(path_, bytes, kMaxTapeFileBytes) && IsTapeText(bytes)) {
+        Rewrite(path_, bytes, nullptr);
+    }
+    close(fd);
+}
+
+void Tape::EmptyFile() {
+    int error = 0;
+    const int fd = OpenLocked(path_.c_str(), O_WRONLY, error);
+    if (fd >= 0) {
+        if (ftruncate(fd, 0) == 0) clearPending_ = false;
+        close(fd);
+    } else if (error == ENOENT) {
+        clearPending_ = false;
+    }
+}
+
+bool Tape::Rewrite(const std::string& path, std::string_view fileBytes, int* error) {
+    const int fileLines = clearPending_ ? 0 : LineCount(fileBytes);
+    int skip = std::max(0, fileLines + unwritten_ - kTapeLines);
+    std::string text;
+    text.reserve(fileBytes.size() + static_cast<size_t>(unwritten_) * 64);
+    if (!clearPending_) {
+        // The file's own lines as they are: the other windows' exact values stay byte for byte.
+        ForEachLine(fileBytes, [&](std::string_view raw) {
+            if (Blank(raw)) return;
+            if (skip > 0) {
+                --skip;
+                return;
+            }
+            text.append(raw);
+            text += '\n';
+        });
+    }
+    char line[kLineBytes];
+    for (int i = count_ - unwritten_; i < count_; ++i) {
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        text.append(line, FileLine(i, line));
     }
     ReplaceRules rules;
     rules.linkedFileIsOurs = [](const std::string& target) {
@@ -210,9 +353,101 @@ bool Tape::Save(const std::string& path, int* error) {
         if (error) *error = reason;
         return false;
     }
-    unsaved_ = 0;
-    cleared_ = false;
+    unwritten_ = 0;
+    touched_ = false;
+    clearPending_ = false;
     return true;
+}
+
+Tape::ReadResult Tape::Load(const std::string& path) {
+    Empty();
+    path_.clear();
+    kept_ = false;
+    touched_ = false;
+    clearPending_ = false;
+    ReadResult result;
+    if (path.empty()) {
+        result.outcome = ReadResult::Missing;
+    } else {
+        struct stat st;
+        std::string bytes;
+        int fd = -1;
+        if (stat(path.c_str(), &st) != 0) {
+            result = {errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable, errno};
+        } else if (!S_ISREG(st.st_mode)) {
+            result.outcome = ReadResult::NotATape;
+        } else if (static_cast<unsigned long long>(st.st_size) > kMaxTapeFileBytes) {
+            result.outcome = ReadResult::TooLarge;
+        } else if (int reason = 0; (fd = OpenLocked(path.c_str(), O_RDONLY, reason)) < 0) {
+            result = {reason == ENOENT ? ReadResult::Missing : ReadResult::Unreadable, reason};
+        } else if (errno = 0; !ReadWholeFile(path, bytes, kMaxTapeFileBytes)) {
+            result = {ReadResult::Unreadable, errno != 0 ? errno : EIO};
+        } else if (LoadText(bytes) != 0) {
+            result.outcome = ReadResult::NotATape;
+        } else if (LineCount(bytes) > kTapeLines) {
+            // Other windows' lines made it long. Should the cut fail, the longer file is read
+            // as its last lines again, and cut at the close.
+            Rewrite(path, bytes, nullptr);
+        }
+        if (fd >= 0) close(fd);
+    }
+    // What could not be read is not ours to replace: the session starts with an empty tape.
+    if (result.outcome != ReadResult::Loaded && result.outcome != ReadResult::Missing) {
+        Empty();
+        kept_ = true;
+    }
+    path_ = path;
+    unwritten_ = 0;
+    touched_ = false;
+    return result;
+}
+
+void Tape::Clear() {
+    Empty();
+    touched_ = true;
+    clearPending_ = true;
+    if (!path_.empty() && !kept_) EmptyFile();
+}
+
+bool Tape::Save(const std::string& path, int* error) {
+    if (error) *error = 0;
+    if (kept_ || !touched_) return true;
+    if (path.empty()) {
+        if (error) *error = ENOENT;
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    if (unwritten_ > 0 && slash != std::string::npos && slash > 0 &&
+        !MakeFolders(path.substr(0, slash))) {
+        if (error) *error = errno;
+        return false;
+    }
+    int reason = 0;
+    const int fd = OpenLocked(path.c_str(), O_RDONLY | (unwritten_ > 0 ? O_CREAT : 0), reason);
+    if (fd < 0) {
+        // Gone, and nothing of this window's missing from it: there is nothing to cut.
+        if (reason == ENOENT && unwritten_ == 0) {
+            touched_ = clearPending_ = false;
+            return true;
+        }
+        if (error) *error = reason;
+        return false;
+    }
+    std::string bytes;
+    bool saved = false;
+    if (errno = 0; !ReadWholeFile(path, bytes, kMaxTapeFileBytes)) {
+        reason = errno != 0 ? errno : EFBIG;
+    } else if (!IsTapeText(bytes)) {
+        // Made into something else meanwhile: not ours to replace.
+        reason = kForeignFile;
+        saved = unwritten_ == 0;
+        if (saved) touched_ = clearPending_ = false;
+    } else {
+        saved = Rewrite(path, bytes, &reason);
+    }
+    close(fd);
+    if (!saved && error) *error = reason;
+    return saved;
 }
 
 // ---------------------------------------------------------------- the recorder

@@ -1,7 +1,10 @@
 // The history tape: each finished calculation as it was typed, with its result
 // ("2 + 3 × 4 = 14", "sin 30 = 0.5", "[3 × 3] det = 18"). The recorder builds the lines from
 // one event per operation key; the tape keeps the last kTapeLines of them and lives in
-// $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt. Nothing here allocates once it is made: lines are
+// $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt, which gains each line as it is recorded. Every
+// window shares that file: appends, cut-backs and clearing take its lock (flock), so lines of
+// two windows interleave and a crash loses none already shown. Recording a line allocates
+// nothing once the tape is made (only the rare cut-back of a long session does): lines are
 // recorded with every key.
 #pragma once
 
@@ -27,14 +30,12 @@ public:
     std::string_view Result(int index) const;
     // The result's exact value, when known (the text shows it rounded).
     bool Value(int index, double& value) const;
-    // The oldest line goes when the tape is full.
+    // The oldest line goes when the tape is full. On a tape read from a file (Load) the line
+    // is appended to that file at once; one that cannot be is written by Save.
     void Add(std::string_view line, const double* value = nullptr);
-    void Clear() {
-        first_ = count_ = 0;
-        unsaved_ = 0;
-        cleared_ = true;
-        ++changes_;
-    }
+    // Empties the tape, and its file for every window: a window that still lists the lines
+    // does not write them back.
+    void Clear();
     // Counts the changes (a line added, the tape cleared or loaded), so that a view can tell
     // whether the lines moved without comparing them: a full tape keeps its count.
     uint64_t Changes() const { return changes_; }
@@ -45,27 +46,48 @@ public:
         Outcome outcome = Loaded;
         int error = 0;
     };
-    // Reads a tape file as LoadText does. A missing file leaves the tape empty; one that is
-    // there but unreadable, oversized or holding lines that are no tape lines leaves it empty
-    // too, and that file is then kept exactly as it is: Save writes nothing to it.
+    // Reads a tape file as LoadText does, and from then on writes its lines to that file. A
+    // file of more than kTapeLines lines is cut back to its last ones. A missing file leaves
+    // the tape empty; one that is there but unreadable, oversized or holding lines that are
+    // no tape lines leaves it empty too, and that file is then kept exactly as it is: nothing
+    // is appended to it, Clear and Save write nothing to it.
     ReadResult Load(const std::string& path);
-    // The lines in UTF-8, one a line, each with its exact value after a tab (a hexadecimal
-    // floating-point number), replacing the file atomically, but only when lines were added
-    // or cleared since it was read or written, and never to a kept file. A link is followed
-    // only to a tape or to no file yet. False on failure (*error, when given, holds the
-    // system's error number, or kForeignFile).
+    // The file's lines (those every window appended; none when its clearing failed) and then
+    // the lines of this tape that are not in it yet, the last kTapeLines of them, replacing
+    // the file atomically, but only when lines were added or cleared since it was read or
+    // written, and never to a kept file or to one that is no tape any more. Lines are UTF-8,
+    // each with its exact value after a tab (a hexadecimal floating-point number). A link is
+    // followed only to a tape or to no file yet. False on failure (*error, when given, holds
+    // the system's error number, or kForeignFile).
     bool Save(const std::string& path, int* error = nullptr);
     // Parses file contents as far as they make sense: lines of "... = result", each cut to
     // kTapeLineMax, control bytes and text that is not UTF-8 made harmless, the last
-    // kTapeLines kept. Returns how many lines were not tape lines (blank lines aside).
+    // kTapeLines kept, as lines the file already has. Returns how many lines were not tape
+    // lines (blank lines aside).
     int LoadText(std::string_view bytes);
-    // Lines added since the file was last read or written, and whether the tape was cleared
-    // meanwhile: what a save has to write.
-    int Unsaved() const { return unsaved_; }
-    bool ClearedSinceSaved() const { return cleared_; }
+    // The newest lines that are not in the file yet (their append failed, or the tape has no
+    // file): what a save has to add.
+    int Unwritten() const { return unwritten_; }
     bool Kept() const { return kept_; }
 
 private:
+    // Empties the lines, not the file.
+    void Empty();
+    // Keeps a line, without writing it anywhere.
+    void Put(std::string_view line, const double* value);
+    // Appends the unwritten lines to the file, as many as the disk takes, whole lines only.
+    void AppendUnwritten();
+    // Empties the file for every window; clearPending_ stays when it cannot.
+    void EmptyFile();
+    // UTF-8 takes at most three bytes for a Windows-1252 character; then the tab, the exact
+    // value and the newline.
+    static constexpr size_t kLineBytes = kTapeLineMax * 3 + 64;
+    // A line as the file holds it, with its newline; out has kLineBytes of room.
+    size_t FileLine(int index, char* out) const;
+    // Replaces the file with the last kTapeLines of its lines (unless clearPending_) and the
+    // unwritten ones, the file being locked by the caller.
+    bool Rewrite(const std::string& path, std::string_view fileBytes, int* error);
+
     struct Slot {
         uint16_t length = 0;
         bool hasValue = false;
@@ -77,8 +99,13 @@ private:
     int first_ = 0;
     int count_ = 0;
     uint64_t changes_ = 0;
-    int unsaved_ = 0;
-    bool cleared_ = false;
+    // The file Load read, which takes the lines; empty for a tape of its own.
+    std::string path_;
+    int unwritten_ = 0;
+    // Lines were added or the tape was cleared since it was read or saved.
+    bool touched_ = false;
+    // Cleared, but the file could not be emptied then: a save drops the file's lines.
+    bool clearPending_ = false;
     bool kept_ = false;
 };
 

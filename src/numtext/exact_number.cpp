@@ -5,17 +5,30 @@
 
 namespace nbx {
 
-std::string ExactNumberText(double value) {
-    std::string text = std::signbit(value) ? "-" : "";
+size_t WriteExactNumber(double value, char* out) {
+    size_t n = 0;
+    if (std::signbit(value)) out[n++] = '-';
     const double magnitude = std::fabs(value);
-    if (std::isnan(magnitude)) return text + "nan";
-    if (std::isinf(magnitude)) return text + "inf";
-    char digits[32];
+    const auto put = [&](const char* text) {
+        for (; *text; ++text) out[n++] = *text;
+        return n;
+    };
+    if (std::isnan(magnitude)) return put("nan");
+    if (std::isinf(magnitude)) return put("inf");
+    put("0x");
+    // The room holds the longest hexadecimal double ("1.fffffffffffffp+1023" is 21).
     const auto [end, error] =
-        std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::hex);
-    // 32 bytes hold the longest hexadecimal double ("1.fffffffffffffp+1023" is 21).
-    if (error != std::errc()) return text + "nan";
-    return text + "0x" + std::string(digits, end);
+        std::to_chars(out + n, out + kExactNumberSize, magnitude, std::chars_format::hex);
+    if (error != std::errc()) {
+        n -= 2;
+        return put("nan");
+    }
+    return static_cast<size_t>(end - out);
+}
+
+std::string ExactNumberText(double value) {
+    char text[kExactNumberSize];
+    return std::string(text, WriteExactNumber(value, text));
 }
 
 bool ReadExactNumber(std::string_view text, double& value) {

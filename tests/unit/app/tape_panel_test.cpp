@@ -56,7 +56,8 @@ protected:
     }
     std::vector<std::string> TapeLines(int first, int count) const {
         std::vector<std::string> lines;
-        for (int i = first; i < first + count; ++i) lines.emplace_back(calc->engine.HistoryTape().Line(i));
+        for (int i = first; i < first + count; ++i)
+            lines.emplace_back(calc->engine.HistoryTape().Line(i));
         return lines;
     }
     // Clicks in the middle of a tape line as the panel shows it.
@@ -372,7 +373,9 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     platform.ClickAt(Panel(), MouseButton::Right, 5, 5);
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
-    EXPECT_EQ(platform.boxes[0].text, "Clear the history tape? Its 2 lines will be lost.");
+    EXPECT_EQ(platform.boxes[0].text,
+              "Clear the history tape? Its 2 lines will be lost, and the tape is cleared for "
+              "every Numbrix window.");
     EXPECT_EQ(platform.boxes[0].style, static_cast<unsigned>(kMbYesNo | kMbIconExclamation));
     EXPECT_EQ(calc->engine.HistoryTape().Count(), 2);
     platform.popupAnswers = {kTapeClear};

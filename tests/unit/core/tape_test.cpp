@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -31,6 +34,10 @@ protected:
             for (char c : line) ASSERT_GE(static_cast<unsigned char>(c), 0x20u) << i;
             EXPECT_FALSE(tape.Result(i).empty()) << i;
         }
+    }
+    std::string Slurp() const {
+        std::ifstream in(Path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     testing::TempFolder folder;
 };
@@ -145,6 +152,62 @@ TEST_F(TapeTest, MissingUnreadableOrOversizedFilesLeaveTheTapeEmpty) {
     WriteRaw(std::string(17u << 20, 'x'));
     tape.Load(Path());
     EXPECT_EQ(tape.Count(), 0);
+}
+
+// A read tape appends each line to its file at once, on a line of its own even after a last
+// line an editor left without its newline. A file that refuses appends (read-only) gets the
+// waiting lines at the save, after its own; the session runs as another user, since root
+// could write it anyway.
+TEST_F(TapeTest, LinesAreAppendedAtOnceAndRefusedOnesWaitForTheSave) {
+    WriteRaw("1 + 1 = 2");
+    for (const std::string& p :
+         {folder.Path(), folder.Path() + "/Ondrel", folder.Path() + "/Ondrel/Numbrix", Path()}) {
+        ASSERT_TRUE(testing::GiveToUnprivileged(p)) << p;
+    }
+    const int result = testing::RunUnprivileged([&] {
+        Tape tape;
+        const double four = 4;
+        const double six = 6;
+        bool ok = tape.Load(Path()).outcome == Tape::ReadResult::Loaded;
+        tape.Add("2 + 2 = 4", &four);
+        ok = ok && Slurp() == "1 + 1 = 2\n2 + 2 = 4\t0x1p+2\n" && tape.Unwritten() == 0;
+        ok = ok && chmod(Path().c_str(), 0444) == 0;
+        tape.Add("3 + 3 = 6", &six);
+        tape.Add("7 - 7 = 0");
+        ok = ok && tape.Unwritten() == 2 && Slurp() == "1 + 1 = 2\n2 + 2 = 4\t0x1p+2\n";
+        ok = ok && tape.Save(Path());
+        ok = ok && tape.Unwritten() == 0 &&
+             Slurp() == "1 + 1 = 2\n2 + 2 = 4\t0x1p+2\n3 + 3 = 6\t0x1.8p+2\n7 - 7 = 0\n";
+        // Cleared while the file cannot be emptied: the lines after it wait as well, and the
+        // save leaves only them.
+        tape.Clear();
+        tape.Add("8 + 1 = 9");
+        ok = ok && tape.Unwritten() == 1 && Slurp().size() > 40;
+        return ok && tape.Save(Path()) && Slurp() == "8 + 1 = 9\n";
+    });
+    ASSERT_NE(result, -1) << "the unprivileged session did not run";
+    EXPECT_EQ(result, 1);
+}
+
+// A session of many thousand lines cuts the file back as it goes, so that it never grows
+// past what the next start reads as a tape (16 MB); the newest lines are always there.
+TEST_F(TapeTest, ALongSessionIsCutBackAsItGoes) {
+    Tape tape;
+    tape.Load(Path());
+    const std::string padding(230, '1');
+    const int lines = 70000;  // some 17 MB of them
+    size_t largest = 0;
+    for (int i = 0; i < lines; ++i) {
+        tape.Add(padding + " + " + std::to_string(i) + " = " + std::to_string(i));
+        if (i % 100 == 0) largest = std::max<size_t>(largest, std::filesystem::file_size(Path()));
+    }
+    EXPECT_LT(largest, size_t{16} << 20);
+    const std::string bytes = Slurp();
+    EXPECT_EQ(bytes.substr(bytes.size() - 9), " = 69999\n");
+    Tape back;
+    ASSERT_EQ(back.Load(Path()).outcome, Tape::ReadResult::Loaded);
+    ASSERT_EQ(back.Count(), kTapeLines);
+    EXPECT_EQ(back.Line(kTapeLines - 1), padding + " + 69999 = 69999");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "options/shell_settings.h"
 #include "platform/platform.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 

@@ -16,7 +16,7 @@
 #include "properties/factory_database.h"
 #include "properties/properties_file.h"
 #include "properties/property_database.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "resources/menu.h"
 
 namespace nbx {

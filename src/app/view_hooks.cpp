@@ -18,7 +18,7 @@
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
 #include "properties/property_database.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "resources/menu.h"
 
 namespace nbx {

@@ -8,7 +8,7 @@
 
 #include "display/status_line.h"
 #include "display/tape.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 

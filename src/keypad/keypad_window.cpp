@@ -7,7 +7,7 @@
 #include "platform/record.h"
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 namespace {

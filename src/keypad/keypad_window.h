@@ -10,7 +10,7 @@
 
 #include "platform/log_font.h"
 #include "platform/platform.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 

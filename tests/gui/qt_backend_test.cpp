@@ -26,7 +26,7 @@
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "unit/platform/temp_folder.h"
 
 namespace nbx {

@@ -20,7 +20,7 @@
 #include "numtext/number_format.h"
 #include "platform/code_page.h"
 #include "properties/factory_database.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "resources/menu.h"
 
 namespace nbx {

@@ -19,7 +19,7 @@
 #include "display/display_window.h"
 #include "display/tape_panel.h"
 #include "platform/dialog.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "resources/menu.h"
 #include "resources/templates.h"
 #include "unit/support/calculator_fixture.h"

@@ -14,7 +14,7 @@
 #include "display/view_settings.h"
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "resources/menu.h"
 #include "unit/support/calculator_fixture.h"
 

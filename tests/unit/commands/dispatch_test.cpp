@@ -9,7 +9,7 @@
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace nbx {

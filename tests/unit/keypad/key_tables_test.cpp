@@ -8,7 +8,7 @@
 #include "keypad/keypad_window.h"
 #include "keypad_fixture.h"
 #include "numtext/number_format.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 namespace {

@@ -15,7 +15,7 @@
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
 #include "platform/code_page.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 namespace {

@@ -76,16 +76,12 @@ DisplayWindow::DisplayWindow(Readout& readout) : readout_(readout) {
     ResetDimensions();
 }
 
-DisplayWindow::~DisplayWindow() {
-    // Only a display that read its record writes it back: one whose window was never made
-    // would otherwise replace the user's settings with the defaults.
-    if (!recordSaved_) SaveRecord();
-    hScroll = vScroll = cornerBox = nullptr;
-}
+DisplayWindow::~DisplayWindow() = default;
 
 bool DisplayWindow::SaveRecord(int* error) {
-    recordSaved_ = true;
     if (error) *error = 0;
+    // Only a display that read its record writes it back: one whose window was never made
+    // would otherwise replace the user's settings with the defaults.
     if (!created) return true;
     uint8_t record[kDisplayRecordSize];
     WriteRecord(record);

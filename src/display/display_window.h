@@ -107,7 +107,7 @@ public:
     void WriteRecord(uint8_t* record) const;  // kDisplayRecordSize bytes
     void ApplyRecord(const uint8_t* record);  // kDisplayRecordSize bytes, validated
     // The shutdown's write of the record, made before the window goes so that a failure can be
-    // reported (*error: the system's error number); the destructor then writes it no more.
+    // reported (*error: the system's error number). Nothing else writes it.
     bool SaveRecord(int* error = nullptr);
 
     // --- selection, context menu, clipboard ---
@@ -215,7 +215,6 @@ public:
 private:
     // The engine's: what the cells show, the number format and the selection.
     Readout& readout_;
-    bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Where the keyboard's selection began and the cell it moved to last (column, row); read
     // only while the selection is still the rectangle between them.
     int32_t anchor_[2] = {0, 0};

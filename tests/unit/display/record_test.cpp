@@ -142,6 +142,8 @@ TEST_F(DisplayRecordTest, SettingsSurviveARestartButDimensionsSelectionAndScroll
         d.LayoutChildren();
         d.OnHScroll(kSbPageDown, 0, nullptr);
         d.Select({2, 2, 2, 2});
+        // The calculator's closing save; the display's going writes nothing.
+        ASSERT_TRUE(d.SaveRecord());
         DestroyDisplay();
     }
     ASSERT_EQ(Stored().size(), static_cast<size_t>(kDisplayRecordSize));
@@ -330,7 +332,17 @@ TEST_F(DisplayRecordTest, ADisplayWithoutAWindowLeavesTheStoredRecordAlone) {
         EntryLine entry;
         Readout readout(entry);
         DisplayWindow never(readout);
+        EXPECT_TRUE(never.SaveRecord());
     }
+    EXPECT_EQ(Get32(Stored(), 168), 123u);
+}
+
+TEST_F(DisplayRecordTest, GoingAwayWritesNothing) {
+    std::vector<uint8_t> bytes(kDisplayRecordSize, 0);
+    Put32(bytes, 168, 123);
+    ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
+    Make().SetCellSize(77, 21);
+    DestroyDisplay();
     EXPECT_EQ(Get32(Stored(), 168), 123u);
 }
 

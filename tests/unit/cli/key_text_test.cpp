@@ -8,6 +8,8 @@
 #include "cli/options.h"
 #include "cli/session.h"
 #include "engine/commands.h"
+#include "properties/factory_database.h"
+#include "properties/property_database.h"
 
 namespace nbx::cli {
 namespace {
@@ -121,6 +123,25 @@ TEST(Printed, ALoneTrailingPointGoes) {
     EXPECT_EQ(PrintedText("-7."), "-7");
     EXPECT_EQ(PrintedText("FF"), "FF");
     EXPECT_EQ(PrintedText("."), ".");
+}
+
+TEST(Session, AnArrayPrintsARowALine) {
+    AddFactoryContents(Database());
+    Session session(RunOptions{});
+    Engine& engine = session.MutableEngine();
+    const int32_t dims[kDimensionCount] = {3, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    ASSERT_TRUE(engine.stack->SetDimensions(dims, kDimensionCount));
+    engine.ShowTop();
+    // Every cell takes the number, then the key acts cell by cell.
+    Outcome out = session.Calculate("1.5*2", "argument 1");
+    EXPECT_EQ(out.output, (std::vector<std::string>{"3\t3\t3", "3\t3\t3"}));
+    EXPECT_EQ(out.status, 0);
+    // A cell that cannot be shown is printed as the display writes it, and the run hears of it.
+    out = session.Calculate("/0", "argument 2");
+    EXPECT_EQ(out.output.size(), 2u);
+    EXPECT_EQ(out.errors, (std::vector<std::string>{"Overflow Error"}));
+    EXPECT_EQ(out.status, 1);
+    Database().Clear();
 }
 
 }  // namespace

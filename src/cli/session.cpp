@@ -72,9 +72,18 @@ const char* AngleUnitName(AngleUnit unit) {
     }
 }
 
-ClockTime FromTm(const tm& t, long nanoseconds) {
+// The system's time now, in its calendar in UTC or in local time.
+ClockTime Now(bool local) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm t{};
+    if (local) {
+        localtime_r(&now.tv_sec, &t);
+    } else {
+        gmtime_r(&now.tv_sec, &t);
+    }
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_wday, t.tm_mday,
-            t.tm_hour,        t.tm_min,     t.tm_sec,  static_cast<int>(nanoseconds / 1000000)};
+            t.tm_hour,        t.tm_min,     t.tm_sec,  static_cast<int>(now.tv_nsec / 1000000)};
 }
 
 }  // namespace
@@ -108,19 +117,11 @@ void Session::MessageBox(const char* text, const char*, bool) {
 }
 
 ClockTime Session::UtcTime() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm t{};
-    gmtime_r(&now.tv_sec, &t);
-    return FromTm(t, now.tv_nsec);
+    return Now(false);
 }
 
 ClockTime Session::LocalTime() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm t{};
-    localtime_r(&now.tv_sec, &t);
-    return FromTm(t, now.tv_nsec);
+    return Now(true);
 }
 
 KeyContext Session::Context() const {

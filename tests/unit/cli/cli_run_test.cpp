@@ -13,6 +13,9 @@
 #include "cli/session.h"
 #include "cli/stored_mode.h"
 #include "keys/accelerators.h"
+#include "properties/factory_database.h"
+#include "properties/properties_file.h"
+#include "properties/property_database.h"
 #include "unit/platform/temp_folder.h"
 #include "unit/support/key_sequences.h"
 
@@ -208,6 +211,26 @@ TEST_F(CliRun, SettingsAreReadAndNothingIsWritten) {
     // A record of another size means the window's defaults.
     std::ofstream(configFolder + "/Mode", std::ios::binary) << "short";
     EXPECT_EQ(Cli({"--settings", "2+3*4"}).out, "14\n");
+}
+
+TEST_F(CliRun, SettingsMergeTheUnitsOfDefaultPrp) {
+    // A unit of the user's file, in the folder the program starts in, named by the record.
+    PropertyDatabase database;
+    AddFactoryContents(database);
+    database.FindProperty("angle")->AddUnit("quadrant", 1.5707963267948966, 0);
+    ASSERT_TRUE(SaveProperties(database, (folder.Path() + "/default.prp").c_str()));
+    const std::string before = ReadAll(folder.Path() + "/default.prp");
+    const std::string configFolder = folder.Path() + "/config/Ondrel/Numbrix";
+    std::filesystem::create_directories(configFolder);
+    std::string record(kStoredModeSize, '\0');
+    Put32(record, 28, 10);
+    Put32(record, 32, kAlgebraic);
+    std::memcpy(&record[988], "quadrant", 8);
+    std::ofstream(configFolder + "/Mode", std::ios::binary) << record;
+    EXPECT_EQ(Cli({"--settings", "1s"}).out, "1\n");
+    EXPECT_EQ(ReadAll(folder.Path() + "/default.prp"), before);
+    // Without --settings neither is read: radians.
+    EXPECT_EQ(Cli({"1s"}).out, "0.8414709848\n");
 }
 
 TEST_F(CliRun, LinksNoWindowSystem) {

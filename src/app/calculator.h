@@ -9,9 +9,9 @@
 #include "display/status_text.h"
 #include "display/view_settings.h"
 #include "engine/engine.h"
+#include "keys/accelerators.h"
 #include "options/shell_settings.h"
 #include "platform/platform.h"
-#include "keys/accelerators.h"
 
 namespace nbx {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <functional>
 
+#include "keys/accelerators.h"
 #include "platform/record.h"
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"
-#include "keys/accelerators.h"
 
 namespace nbx {
 namespace {

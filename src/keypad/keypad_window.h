@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "keys/accelerators.h"
 #include "platform/log_font.h"
 #include "platform/platform.h"
-#include "keys/accelerators.h"
 
 namespace nbx {
 

@@ -17,10 +17,10 @@
 #include "app/calculator.h"
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
+#include "keys/accelerators.h"
 #include "numtext/number_format.h"
 #include "platform/code_page.h"
 #include "properties/factory_database.h"
-#include "keys/accelerators.h"
 #include "resources/menu.h"
 
 namespace nbx {

@@ -252,25 +252,27 @@ constexpr bool EveryKeyHasAName() {
 }
 static_assert(EveryKeyHasAName(), "a key of the table has no name for tooltips and menus");
 
-// In every context, no two entries that apply name the same key and modifiers.
-constexpr bool NoKeyTwiceIn(const KeyContext& context) {
+// In every context, no two entries that apply name the same key and modifiers. Each pair is
+// looked at once and its contexts only when the keys are the same, so that the check stays
+// within every compiler's budget for constant evaluation.
+constexpr bool BothApplySomewhere(const Accelerator& a, const Accelerator& b) {
+    for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
+        for (const bool inArray : {false, true}) {
+            const KeyContext context{ctrlC, inArray};
+            if (a.AppliesIn(context) && b.AppliesIn(context)) return true;
+        }
+    }
+    return false;
+}
+constexpr bool NoKeyTwice() {
     for (size_t i = 0; i < kTable.size(); ++i) {
-        if (!kTable[i].AppliesIn(context)) continue;
         for (size_t j = i + 1; j < kTable.size(); ++j) {
             const Accelerator& a = kTable[i];
             const Accelerator& b = kTable[j];
-            if (b.AppliesIn(context) && a.kind == b.kind && a.modifiers == b.modifiers &&
-                a.key == b.key) {
+            if (a.key == b.key && a.kind == b.kind && a.modifiers == b.modifiers &&
+                BothApplySomewhere(a, b)) {
                 return false;
             }
-        }
-    }
-    return true;
-}
-constexpr bool NoKeyTwice() {
-    for (const CtrlCKey ctrlC : {CtrlCKey::kHyperbolicCosine, CtrlCKey::kCopy}) {
-        for (const bool inArray : {false, true}) {
-            if (!NoKeyTwiceIn({ctrlC, inArray})) return false;
         }
     }
     return true;

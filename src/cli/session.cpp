@@ -163,7 +163,9 @@ Outcome Session::Calculate(std::string_view keys, const std::string& where) {
                                  " window, which numbrix-cli does not have");
         outcome.status = 2;
     }
+    // A box the window would show (the nesting limit, the error condition) is a message too.
     for (const std::string& m : messages_) outcome.errors.push_back(m);
+    if (!messages_.empty()) outcome.status = std::max(outcome.status, 1);
     if (const char* message = engine_.entry.Message()) {
         outcome.errors.emplace_back(message);
         outcome.status = std::max(outcome.status, 1);

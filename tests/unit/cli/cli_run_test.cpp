@@ -139,6 +139,12 @@ TEST_F(CliRun, MessagesAndRefusals) {
     EXPECT_EQ(run.out, "4\n");
     EXPECT_EQ(run.err, "numbrix-cli: Overflow Error\n");
     EXPECT_EQ(run.status, 1);
+    // A box the window would show is a message too.
+    run = Cli({"((((((((((((((((1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("numbrix-cli: You have reached the limit on the number of nested"),
+              std::string::npos)
+        << run.err;
     // Input not understood: what and where, nothing computed for it, and 2.
     run = Cli({"--keys"}, "5+5\n2+#\n*3\n");
     EXPECT_EQ(run.out, "10\n30\n");

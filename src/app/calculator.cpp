@@ -386,7 +386,7 @@ Point Calculator::KeypadsClientSize() const {
     const int wFunction = KeypadWidth(*functionKeypad);
     // A line of the display, and the status line under it when that is on: a window at its
     // smallest shows both.
-    const int line = DisplayLineHeight(display->displayLogFont) + StatusLineHeight();
+    const int line = DisplayLineHeight(display->DisplayLogFont()) + StatusLineHeight();
     // The margins are those Layout leaves around the keypads and the display.
     if (settings.keypadOrientation == 1) {
         return {wFunction + 15 + wMain + 10, std::max(hMain, hFunction) + 26 + line};
@@ -467,11 +467,11 @@ void Calculator::Layout(int, int, int) {
         const int statusHeight = StatusLineHeight();
         const int displayHeight = displayBottom - r.top;
         const int32_t reserved =
-            displayHeight >= DisplayLineHeight(display->displayLogFont) + statusHeight
+            displayHeight >= DisplayLineHeight(display->DisplayLogFont()) + statusHeight
                 ? statusHeight
                 : 0;
-        const bool changed = display->reservedBottom != reserved;
-        display->reservedBottom = reserved;
+        const bool changed = display->ReservedBottom() != reserved;
+        display->SetReservedBottom(reserved);
         display->window()->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
         if (changed) display->LayoutChildren();
         display->ComputeLayout();
@@ -645,7 +645,7 @@ constexpr CellKey kCellKeys[] = {
 }  // namespace
 
 KeyContext Calculator::KeysIn() const {
-    return {CtrlC(), display && display->cellCount > 1,
+    return {CtrlC(), display && display->CellCount() > 1,
             platform_.LocaleSeparators().decimal == ','};
 }
 

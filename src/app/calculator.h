@@ -9,9 +9,9 @@
 #include "display/view_settings.h"
 #include "engine/engine.h"
 #include "engine/status.h"
+#include "keys/accelerators.h"
 #include "options/shell_settings.h"
 #include "platform/platform.h"
-#include "resources/accelerators.h"
 
 namespace nbx {
 

@@ -12,11 +12,11 @@
 #include "app/signals.h"
 #include "engine/commands.h"
 #include "files/atomic_file.h"
+#include "keys/accelerators.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
 #include "properties/properties_file.h"
 #include "properties/property_database.h"
-#include "resources/accelerators.h"
 #include "resources/menu.h"
 
 namespace nbx {

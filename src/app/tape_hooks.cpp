@@ -74,8 +74,8 @@ void Calculator::PlaceTapePanel(const Rect& area) {
         if (!tapePanel->window()) return;
     }
     if (display) {
-        tapePanel->SetLook(display->displayLogFont, display->backgroundColour,
-                           display->axisTextColour);
+        tapePanel->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
+                           display->AxisTextColour());
     }
     tapePanel->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
     tapePanel->Sync();

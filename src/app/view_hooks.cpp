@@ -15,10 +15,10 @@
 #include "engine/tape.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
+#include "keys/accelerators.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
 #include "properties/property_database.h"
-#include "resources/accelerators.h"
 #include "resources/menu.h"
 
 namespace nbx {
@@ -33,13 +33,13 @@ void Calculator::UpdateView() {
     if (!statusLine || !display) return;
     // A hidden line costs no key anything: it is brought up to date when it is shown again.
     if (view.statusLine) {
-        statusLine->SetLook(display->displayLogFont, display->backgroundColour,
-                            display->axisTextColour);
+        statusLine->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
+                            display->AxisTextColour());
         statusLine->SetState(CurrentStatus());
     }
     if (view.tapeShown && tapePanel && tapePanel->window()) {
-        tapePanel->SetLook(display->displayLogFont, display->backgroundColour,
-                           display->axisTextColour);
+        tapePanel->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
+                           display->AxisTextColour());
         tapePanel->Sync();
     }
 
@@ -67,8 +67,8 @@ void Calculator::PlaceStatusLine(const Rect& area) {
         return;
     }
     if (display) {
-        statusLine->SetLook(display->displayLogFont, display->backgroundColour,
-                            display->axisTextColour);
+        statusLine->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
+                            display->AxisTextColour());
     }
     statusLine->SetState(CurrentStatus());
     statusLine->window()->Move(area.left, area.top, area.Width(), area.Height(), true);

@@ -32,8 +32,8 @@ DisplayPage::DisplayPage(DisplayWindow& owner)
     : PropertyPage(&kTemplate149, "Display"), display(&owner) {}
 
 DisplayPage& DisplayPageOf(DisplayWindow& display) {
-    if (!display.displayPage) display.displayPage.reset(new DisplayPage(display));
-    return *display.displayPage;
+    if (!display.displayPage_) display.displayPage_.reset(new DisplayPage(display));
+    return *display.displayPage_;
 }
 
 void DisplayPage::Attach(DialogHost& page) {
@@ -51,25 +51,25 @@ void DisplayPage::Attach(DialogHost& page) {
     page.SetCurrentIndex(kDigitsList, format.digits);
     page.CheckItem(kCommas, format.commas != 0);
     page.CheckItem(kSigned, format.signedBase != 0);
-    page.CheckItem(kLeft, d.justify == 0);
-    page.CheckItem(kRight, d.justify == 2);
-    page.CheckItem(kCentre, d.justify == 1);
-    SetItemUnsigned(kWidthField, d.cellWidth);
-    SetItemUnsigned(kHeightField, d.cellHeight);
+    page.CheckItem(kLeft, d.Justify() == 0);
+    page.CheckItem(kRight, d.Justify() == 2);
+    page.CheckItem(kCentre, d.Justify() == 1);
+    SetItemUnsigned(kWidthField, d.CellWidth());
+    SetItemUnsigned(kHeightField, d.CellHeight());
     page.SetUpDownRange(kWidthUpDown, kMinCellSize, kMaxCellSize);
     page.SetUpDownRange(kHeightUpDown, kMinCellSize, kMaxCellSize);
 
-    cellSwatch.colour = d.cellColour;
-    backgroundSwatch.colour = d.backgroundColour;
-    gridSwatch.colour = d.gridColour;
+    cellSwatch.colour = d.CellColour();
+    backgroundSwatch.colour = d.BackgroundColour();
+    gridSwatch.colour = d.GridColour();
     cellSwatch.CreateOverItem(WindowSystem(), kCellsSwatch, page);
     backgroundSwatch.CreateOverItem(WindowSystem(), kBackgroundSwatch, page);
     gridSwatch.CreateOverItem(WindowSystem(), kGridSwatch, page);
 
-    displayLogFont = d.displayLogFont;
-    cellTextColour = d.cellTextColour;
-    axisLogFont = d.axisLogFont;
-    axisTextColour = d.axisTextColour;
+    displayLogFont = d.DisplayLogFont();
+    cellTextColour = d.CellTextColour();
+    axisLogFont = d.AxisLogFont();
+    axisTextColour = d.AxisTextColour();
 }
 
 void DisplayPage::OnDestroy() {
@@ -102,7 +102,7 @@ int DisplayPage::OnApply() {
         if (page.IsChecked(kFormatButtons[f])) format = f;
     d.SetNumberFormat(
         {format, digits, page.IsChecked(kCommas) ? 1 : 0, page.IsChecked(kSigned) ? 1 : 0});
-    d.justify = page.IsChecked(kLeft) ? 0 : page.IsChecked(kRight) ? 2 : 1;
+    d.SetJustify(page.IsChecked(kLeft) ? 0 : page.IsChecked(kRight) ? 2 : 1);
     // The display needs cells of at least one pixel; SetCellSize keeps them there.
     d.SetCellSize(ItemUnsigned(kWidthField), ItemUnsigned(kHeightField));
 

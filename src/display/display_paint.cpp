@@ -37,8 +37,8 @@ bool Empty(const Rect& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-unsigned JustifyFlag(int32_t justify) {
-    switch (justify) {
+unsigned JustifyFlag(int32_t justify_) {
+    switch (justify_) {
         case 1:
             return kDtCenter;
         case 2:
@@ -64,7 +64,7 @@ bool DisplayWindow::CellSelected(int column, int row) const {
 }
 
 std::string DisplayWindow::CellText(int column, int row) const {
-    if (column < 0 || row < 0 || column >= columns || row >= rows) return {};
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return {};
     return readout_.CellText(column, row);
 }
 
@@ -105,44 +105,44 @@ void DisplayWindow::DrawCellText(Painter& painter, const char* text, Rect rect,
 
 void DisplayWindow::OnPaint(Painter& painter) {
     painter.SetPen(kBlack, 1);
-    if (displayFont) painter.SetFont(*displayFont);
+    if (displayFont_) painter.SetFont(*displayFont_);
 
     Colour dimmed =
-        Rgb(RedOf(cellTextColour) / 2, GreenOf(cellTextColour) / 2, BlueOf(cellTextColour) / 2);
-    if (dimmed == cellColour) dimmed = cellTextColour;
+        Rgb(RedOf(cellTextColour_) / 2, GreenOf(cellTextColour_) / 2, BlueOf(cellTextColour_) / 2);
+    if (dimmed == cellColour_) dimmed = cellTextColour_;
 
-    if (dimCount == 1) {
-        columnAxis = 1;
-        rowAxis = 0;
+    if (dimCount_ == 1) {
+        columnAxis_ = 1;
+        rowAxis_ = 0;
     } else {
-        columnAxis = 0;
-        rowAxis = 1;
-        for (int i = 0; i < dimCount && i < kDisplayDimensions; ++i) indexVector[i] = 0;
+        columnAxis_ = 0;
+        rowAxis_ = 1;
+        for (int i = 0; i < dimCount_ && i < kDisplayDimensions; ++i) indexVector_[i] = 0;
     }
 
     ComputeLayout();
 
     painter.SetTransparentText(true);
-    painter.FillRect(cellArea, cellColour);
+    painter.FillRect(cellArea_, cellColour_);
 
-    painter.SetWindowOrigin(scrollX, scrollY);
-    const int64_t left = cellArea.left;
-    const int64_t top = cellArea.top;
-    const int64_t w = cellWidth;
-    const int64_t h = cellHeight;
+    painter.SetWindowOrigin(scrollX_, scrollY_);
+    const int64_t left = cellArea_.left;
+    const int64_t top = cellArea_.top;
+    const int64_t w = cellWidth_;
+    const int64_t h = cellHeight_;
     // What can be seen of the cell area, in the shifted coordinates the cells are drawn in.
-    const Rect seen = Intersect(cellArea, painter.PaintRect());
-    const int64_t vx0 = int64_t{seen.left} + scrollX;
-    const int64_t vx1 = int64_t{seen.right} + scrollX;
-    const int64_t vy0 = int64_t{seen.top} + scrollY;
-    const int64_t vy1 = int64_t{seen.bottom} + scrollY;
+    const Rect seen = Intersect(cellArea_, painter.PaintRect());
+    const int64_t vx0 = int64_t{seen.left} + scrollX_;
+    const int64_t vx1 = int64_t{seen.right} + scrollX_;
+    const int64_t vy0 = int64_t{seen.top} + scrollY_;
+    const int64_t vy1 = int64_t{seen.bottom} + scrollY_;
 
-    if (dimCount > 0 && !Empty(seen)) {
-        painter.SetPen(gridColour, 0);
-        const int64_t gridBottom = top + int64_t{rows} * h;
-        const int64_t gridRight = left + int64_t{columns} * w;
+    if (dimCount_ > 0 && !Empty(seen)) {
+        painter.SetPen(gridColour_, 0);
+        const int64_t gridBottom = top + int64_t{rows_} * h;
+        const int64_t gridRight = left + int64_t{columns_} * w;
         const int64_t iFirst = std::max<int64_t>(1, CeilDiv(vx0 - left, w));
-        const int64_t iLast = std::min<int64_t>(columns, FloorDiv(vx1 - 1 - left, w));
+        const int64_t iLast = std::min<int64_t>(columns_, FloorDiv(vx1 - 1 - left, w));
         const int64_t lineTop = std::max(top + 1, vy0);
         const int64_t lineBottom = std::min(gridBottom, vy1);
         if (lineTop < lineBottom) {
@@ -153,7 +153,7 @@ void DisplayWindow::OnPaint(Painter& painter) {
             }
         }
         const int64_t jFirst = std::max<int64_t>(1, CeilDiv(vy0 - top, h));
-        const int64_t jLast = std::min<int64_t>(rows, FloorDiv(vy1 - 1 - top, h));
+        const int64_t jLast = std::min<int64_t>(rows_, FloorDiv(vy1 - 1 - top, h));
         const int64_t lineLeft = std::max(left + 1, vx0);
         const int64_t lineRight = std::min(gridRight, vx1);
         if (lineLeft < lineRight) {
@@ -166,26 +166,27 @@ void DisplayWindow::OnPaint(Painter& painter) {
         painter.SetPen(kWhite, 1);
     }
 
-    if (displayFont) painter.SetFont(*displayFont);
-    const unsigned cellFormat = kDtSingleLine | kDtVCenter | JustifyFlag(justify);
+    if (displayFont_) painter.SetFont(*displayFont_);
+    const unsigned cellFormat = kDtSingleLine | kDtVCenter | JustifyFlag(justify_);
     auto drawCell = [&](int c, int r, Rect rect) {
-        const bool full = !SelectionValid() || CellSelected(c, r) || cellCount == 1;
-        painter.SetTextColour(full ? cellTextColour : dimmed);
+        const bool full = !SelectionValid() || CellSelected(c, r) || cellCount_ == 1;
+        painter.SetTextColour(full ? cellTextColour_ : dimmed);
         DrawCellText(painter, readout_.CellText(c, r), rect, cellFormat);
     };
     if (!Empty(seen)) {
-        if (dimCount == 0) {
+        if (dimCount_ == 0) {
             if (!PaintStackLevels(painter, cellFormat, dimmed)) {
-                drawCell(0, 0,
-                         {cellArea.left + 3, cellArea.top, cellArea.right - 2, cellArea.bottom});
+                drawCell(
+                    0, 0,
+                    {cellArea_.left + 3, cellArea_.top, cellArea_.right - 2, cellArea_.bottom});
             }
         } else {
             // A cell's text lies inside its own span of the grid, so the cells whose spans meet
             // the seen area are the only ones that can show.
             const int64_t cFirst = std::max<int64_t>(0, FloorDiv(vx0 - left, w));
-            const int64_t cLast = std::min<int64_t>(columns - 1, FloorDiv(vx1 - 1 - left, w));
+            const int64_t cLast = std::min<int64_t>(columns_ - 1, FloorDiv(vx1 - 1 - left, w));
             const int64_t rFirst = std::max<int64_t>(0, FloorDiv(vy0 - top, h));
-            const int64_t rLast = std::min<int64_t>(rows - 1, FloorDiv(vy1 - 1 - top, h));
+            const int64_t rLast = std::min<int64_t>(rows_ - 1, FloorDiv(vy1 - 1 - top, h));
             for (int64_t r = rFirst; r <= rLast; ++r) {
                 for (int64_t c = cFirst; c <= cLast; ++c) {
                     const Rect rect{static_cast<int>(left + 3 + c * w),
@@ -198,54 +199,54 @@ void DisplayWindow::OnPaint(Painter& painter) {
         }
     }
     // The bookkeeping the full row and column loops would leave behind.
-    if (rows >= 1 && columns >= 1) {
-        indexVector[rowAxis] = static_cast<int32_t>(int64_t{rows} * rowLabelStep - 1);
-        indexVector[columnAxis] = static_cast<int32_t>(int64_t{columns} * columnLabelStep - 1);
+    if (rows_ >= 1 && columns_ >= 1) {
+        indexVector_[rowAxis_] = static_cast<int32_t>(int64_t{rows_} * rowLabelStep_ - 1);
+        indexVector_[columnAxis_] = static_cast<int32_t>(int64_t{columns_} * columnLabelStep_ - 1);
     }
 
     painter.SetWindowOrigin(0, 0);
 
-    if (cellCount > 1) {
-        painter.FillRect(columnLabelStrip, backgroundColour);
-        painter.FillRect(rowLabelStrip, backgroundColour);
-        painter.SetTextColour(axisTextColour);
-        if (axisFont) painter.SetFont(*axisFont);
+    if (cellCount_ > 1) {
+        painter.FillRect(columnLabelStrip_, backgroundColour_);
+        painter.FillRect(rowLabelStrip_, backgroundColour_);
+        painter.SetTextColour(axisTextColour_);
+        if (axisFont_) painter.SetFont(*axisFont_);
 
-        const Rect columnSeen = Intersect(columnLabelStrip, painter.PaintRect());
+        const Rect columnSeen = Intersect(columnLabelStrip_, painter.PaintRect());
         if (!Empty(columnSeen)) {
-            const int64_t p0 = int64_t{columnSeen.left} - left + scrollX;
-            const int64_t p1 = int64_t{columnSeen.right} - left + scrollX;
+            const int64_t p0 = int64_t{columnSeen.left} - left + scrollX_;
+            const int64_t p1 = int64_t{columnSeen.right} - left + scrollX_;
             const int64_t iFirst = std::max<int64_t>(1, FloorDiv(p0, w) + 1);
-            const int64_t iLast = std::min<int64_t>(columns, CeilDiv(p1, w));
+            const int64_t iLast = std::min<int64_t>(columns_, CeilDiv(p1, w));
             for (int64_t i = iFirst; i <= iLast; ++i) {
-                const Rect rect{static_cast<int>(left + (i - 1) * w - scrollX), clientRect.top,
-                                static_cast<int>(left + i * w - scrollX), cellArea.top - 1};
-                if (dimCount == 1) {
-                    DrawLabel(painter, 10 * int64_t{columnLabelStep} * i - 10, true, rect,
+                const Rect rect{static_cast<int>(left + (i - 1) * w - scrollX_), clientRect_.top,
+                                static_cast<int>(left + i * w - scrollX_), cellArea_.top - 1};
+                if (dimCount_ == 1) {
+                    DrawLabel(painter, 10 * int64_t{columnLabelStep_} * i - 10, true, rect,
                               kDtSingleLine | kDtCenter | kDtBottom);
                 } else {
-                    DrawLabel(painter, int64_t{columnLabelStep} * i, false, rect,
+                    DrawLabel(painter, int64_t{columnLabelStep_} * i, false, rect,
                               kDtSingleLine | kDtCenter | kDtBottom);
                 }
             }
         }
-        const Rect rowSeen = Intersect(rowLabelStrip, painter.PaintRect());
+        const Rect rowSeen = Intersect(rowLabelStrip_, painter.PaintRect());
         if (!Empty(rowSeen)) {
-            const int64_t p0 = int64_t{rowSeen.top} - top + scrollY;
-            const int64_t p1 = int64_t{rowSeen.bottom} - top + scrollY;
+            const int64_t p0 = int64_t{rowSeen.top} - top + scrollY_;
+            const int64_t p1 = int64_t{rowSeen.bottom} - top + scrollY_;
             const int64_t jFirst = std::max<int64_t>(1, FloorDiv(p0, h) + 1);
-            const int64_t jLast = std::min<int64_t>(rows, CeilDiv(p1, h));
+            const int64_t jLast = std::min<int64_t>(rows_, CeilDiv(p1, h));
             for (int64_t j = jFirst; j <= jLast; ++j) {
-                const Rect rect{clientRect.left, static_cast<int>(top + (j - 1) * h - scrollY),
-                                cellArea.left - 2, static_cast<int>(top + j * h - scrollY)};
-                DrawLabel(painter, j * rowLabelStep, false, rect,
+                const Rect rect{clientRect_.left, static_cast<int>(top + (j - 1) * h - scrollY_),
+                                cellArea_.left - 2, static_cast<int>(top + j * h - scrollY_)};
+                DrawLabel(painter, j * rowLabelStep_, false, rect,
                           kDtSingleLine | kDtRight | kDtVCenter);
             }
         }
     }
 
     // Sunken frame.
-    Rect frame = cellArea;
+    Rect frame = cellArea_;
     painter.SetPen(kBlack, 1);
     painter.MoveTo(frame.left, frame.bottom);
     painter.LineTo(frame.left, frame.top);
@@ -263,8 +264,8 @@ void DisplayWindow::OnPaint(Painter& painter) {
     painter.LineTo(frame.left, frame.bottom);
 
     // Only a change of visibility is passed on: showing a child repaints it.
-    const bool showChildren = cellCount >= 2;
-    for (Window* child : {hScroll, vScroll, cornerBox}) {
+    const bool showChildren = cellCount_ >= 2;
+    for (Window* child : {hScroll_, vScroll_, cornerBox_}) {
         if (child && child->IsVisible() != showChildren) {
             child->Show(showChildren ? kSwShow : kSwHide);
         }

@@ -24,41 +24,6 @@ constexpr uint32_t kColourMask = 0x00FFFFFFu;
 
 using D = DisplayWindow;
 
-// The "Display" value. Everything in it comes from a file the user (or damage) may have
-// changed: each field is brought into the range the painting and mouse code can work with.
-constexpr std::tuple kDisplayFields{
-    Int32Field{0, &D::recordedNumberMode, 0, WithinElseDefault(0, 8)},
-    Int32Field{4, &D::recordedDecimalFormat, 0, WithinElseDefault(0, 3)},
-    Int32Field{8, &D::recordedEntryState, EntryState::Idle, WithinElseDefault(0, 2)},
-    Int32Field{12, &D::recordedDigits, 10, WithinElseDefault(0, Readout::kMaxDigits)},
-    Int32Field{16, &D::justify, 0, WithinElseDefault(0, 2)},
-    FlagField{20, &D::recordedCommas, 0},
-    FlagField{24, &D::recordedSignedBase, 0},
-    UInt32Field{28, &D::backgroundColour, Rgb(64, 128, 128), kColourMask},
-    UInt32Field{32, &D::axisTextColour, Rgb(0, 0, 0), kColourMask},
-    UInt32Field{36, &D::cellColour, Rgb(0, 0, 128), kColourMask},
-    UInt32Field{40, &D::cellTextColour, Rgb(0, 255, 255), kColourMask},
-    UInt32Field{44, &D::gridColour, Rgb(0, 128, 255), kColourMask},
-    FontField{48, &D::axisLogFont, kAxisFontHeight, 0, "Arial"},
-    FontField{108, &D::displayLogFont, kDisplayFontHeight, 0, "Arial"},
-    // The mouse code divides by both, and painting multiplies them by cell counts.
-    Int32Field{168, &D::cellWidth, 200, ClampedTo(1, D::kMaxCellSize)},
-    Int32Field{172, &D::cellHeight, 30, ClampedTo(1, D::kMaxCellSize)},
-    Int32Field{176, &D::bottomMargin, 14, ClampedTo(0, D::kMaxMargin)},
-    Int32Field{180, &D::rightMargin, 15, ClampedTo(0, D::kMaxMargin)},
-    Int32Field{184, &D::topMargin, 15, ClampedTo(0, D::kMaxMargin)},
-    Int32Field{188, &D::leftMargin, 15, ClampedTo(0, D::kMaxMargin)},
-    Unused{192, 8},
-    Int32Field{200, &D::columnLabelStep, 1, ClampedTo(1, kMaxLabelStep)},
-    Int32Field{204, &D::rowLabelStep, 1, ClampedTo(1, kMaxLabelStep)},
-    Int32Field{208, &D::columnAxis, 0, WithinElseDefault(0, kLastAxis)},
-    Int32Field{212, &D::rowAxis, 0, WithinElseDefault(0, kLastAxis)},
-    ArrayField{216, &D::indexVector, 1},
-    TextField{256, &D::recordedEntryText, kEntryTextSize, "0"},
-    Unused{256 + kEntryTextSize, 2},
-};
-static_assert(FieldsFillRecord(kDisplayFields, kDisplayRecordSize));
-
 Colour AsColour(uint32_t stored) {
     return stored & kColourMask;
 }
@@ -69,24 +34,58 @@ int ClampToInt(int64_t v) {
 
 }  // namespace
 
+// The "Display" value. Everything in it comes from a file the user (or damage) may have
+// changed: each field is brought into the range the painting and mouse code can work with.
+struct DisplayRecordFields {
+    using D = DisplayWindow;
+    static constexpr std::tuple kTable{
+        Int32Field{0, &D::recordedNumberMode_, 0, WithinElseDefault(0, 8)},
+        Int32Field{4, &D::recordedDecimalFormat_, 0, WithinElseDefault(0, 3)},
+        Int32Field{8, &D::recordedEntryState_, EntryState::Idle, WithinElseDefault(0, 2)},
+        Int32Field{12, &D::recordedDigits_, 10, WithinElseDefault(0, Readout::kMaxDigits)},
+        Int32Field{16, &D::justify_, 0, WithinElseDefault(0, 2)},
+        FlagField{20, &D::recordedCommas_, 0},
+        FlagField{24, &D::recordedSignedBase_, 0},
+        UInt32Field{28, &D::backgroundColour_, Rgb(64, 128, 128), kColourMask},
+        UInt32Field{32, &D::axisTextColour_, Rgb(0, 0, 0), kColourMask},
+        UInt32Field{36, &D::cellColour_, Rgb(0, 0, 128), kColourMask},
+        UInt32Field{40, &D::cellTextColour_, Rgb(0, 255, 255), kColourMask},
+        UInt32Field{44, &D::gridColour_, Rgb(0, 128, 255), kColourMask},
+        FontField{48, &D::axisLogFont_, kAxisFontHeight, 0, "Arial"},
+        FontField{108, &D::displayLogFont_, kDisplayFontHeight, 0, "Arial"},
+        // The mouse code divides by both, and painting multiplies them by cell counts.
+        Int32Field{168, &D::cellWidth_, 200, ClampedTo(1, D::kMaxCellSize)},
+        Int32Field{172, &D::cellHeight_, 30, ClampedTo(1, D::kMaxCellSize)},
+        Int32Field{176, &D::bottomMargin_, 14, ClampedTo(0, D::kMaxMargin)},
+        Int32Field{180, &D::rightMargin_, 15, ClampedTo(0, D::kMaxMargin)},
+        Int32Field{184, &D::topMargin_, 15, ClampedTo(0, D::kMaxMargin)},
+        Int32Field{188, &D::leftMargin_, 15, ClampedTo(0, D::kMaxMargin)},
+        Unused{192, 8},
+        Int32Field{200, &D::columnLabelStep_, 1, ClampedTo(1, kMaxLabelStep)},
+        Int32Field{204, &D::rowLabelStep_, 1, ClampedTo(1, kMaxLabelStep)},
+        Int32Field{208, &D::columnAxis_, 0, WithinElseDefault(0, kLastAxis)},
+        Int32Field{212, &D::rowAxis_, 0, WithinElseDefault(0, kLastAxis)},
+        ArrayField{216, &D::indexVector_, 1},
+        TextField{256, &D::recordedEntryText_, kEntryTextSize, "0"},
+        Unused{256 + kEntryTextSize, 2},
+    };
+};
+static_assert(FieldsFillRecord(DisplayRecordFields::kTable, kDisplayRecordSize));
+
 DisplayWindow::DisplayWindow(Readout& readout) : readout_(readout) {
-    ApplyFieldDefaults(kDisplayFields, *this);
-    axisFont = axisLogFont;
-    displayFont = displayLogFont;
+    ApplyFieldDefaults(DisplayRecordFields::kTable, *this);
+    axisFont_ = axisLogFont_;
+    displayFont_ = displayLogFont_;
     ResetDimensions();
 }
 
-DisplayWindow::~DisplayWindow() {
-    // Only a display that read its record writes it back: one whose window was never made
-    // would otherwise replace the user's settings with the defaults.
-    if (!recordSaved_) SaveRecord();
-    hScroll = vScroll = cornerBox = nullptr;
-}
+DisplayWindow::~DisplayWindow() = default;
 
 bool DisplayWindow::SaveRecord(int* error) {
-    recordSaved_ = true;
     if (error) *error = 0;
-    if (!created) return true;
+    // Only a display that read its record writes it back: one whose window was never made
+    // would otherwise replace the user's settings with the defaults.
+    if (!created_) return true;
     uint8_t record[kDisplayRecordSize];
     WriteRecord(record);
     return WriteSettings(kDisplayValueName, record, kDisplayRecordSize, error);
@@ -115,78 +114,79 @@ void DisplayWindow::PublishShownText() {
 void DisplayWindow::WriteRecord(uint8_t* record) const {
     // The entry line and the format shown are the engine's; the record keeps what they hold.
     const EntryLine& entry = readout_.Entry();
-    recordedEntryState = entry.State();
-    std::memset(recordedEntryText, 0, sizeof recordedEntryText);
-    std::memcpy(recordedEntryText, entry.Text(), strnlen(entry.Text(), kEntryTextMax));
+    recordedEntryState_ = entry.State();
+    std::memset(recordedEntryText_, 0, sizeof recordedEntryText_);
+    std::memcpy(recordedEntryText_, entry.Text(), strnlen(entry.Text(), kEntryTextMax));
     const NumberFormat& format = readout_.Format();
-    recordedNumberMode = readout_.NumberMode();
-    recordedDecimalFormat = format.decimalFormat;
-    recordedDigits = format.digits;
-    recordedCommas = format.commas;
-    recordedSignedBase = format.signedBase;
+    recordedNumberMode_ = readout_.NumberMode();
+    recordedDecimalFormat_ = format.decimalFormat;
+    recordedDigits_ = format.digits;
+    recordedCommas_ = format.commas;
+    recordedSignedBase_ = format.signedBase;
     RecordWriter w(record, kDisplayRecordSize);
-    WriteFields(kDisplayFields, *this, w);
+    WriteFields(DisplayRecordFields::kTable, *this, w);
 }
 
 void DisplayWindow::ApplyRecord(const uint8_t* record) {
-    ReadFields(kDisplayFields, RecordReader(record, kDisplayRecordSize), *this);
+    ReadFields(DisplayRecordFields::kTable, RecordReader(record, kDisplayRecordSize), *this);
     // The number mode is the engine's, restored from its own record.
-    readout_.SetFormat({recordedDecimalFormat, recordedDigits, recordedCommas, recordedSignedBase});
-    if (input) {
-        input->RestoreEntry(
-            recordedEntryState,
-            std::string_view(recordedEntryText, strnlen(recordedEntryText, kEntryTextMax)));
+    readout_.SetFormat(
+        {recordedDecimalFormat_, recordedDigits_, recordedCommas_, recordedSignedBase_});
+    if (input_) {
+        input_->RestoreEntry(
+            recordedEntryState_,
+            std::string_view(recordedEntryText_, strnlen(recordedEntryText_, kEntryTextMax)));
     }
-    axisFont = axisLogFont;
-    displayFont = displayLogFont;
+    axisFont_ = axisLogFont_;
+    displayFont_ = displayLogFont_;
     Repaint();
 }
 
 // --- setters ---
 
 void DisplayWindow::SetBackgroundColour(Colour colour) {
-    backgroundColour = AsColour(colour);
+    backgroundColour_ = AsColour(colour);
     Repaint();
 }
 
 void DisplayWindow::SetAxisTextColour(Colour colour) {
-    axisTextColour = AsColour(colour);
+    axisTextColour_ = AsColour(colour);
     Repaint();
 }
 
 void DisplayWindow::SetCellColour(Colour colour) {
-    cellColour = AsColour(colour);
+    cellColour_ = AsColour(colour);
     Repaint();
 }
 
 void DisplayWindow::SetCellTextColour(Colour colour) {
-    cellTextColour = AsColour(colour);
+    cellTextColour_ = AsColour(colour);
     Repaint();
 }
 
 void DisplayWindow::SetGridColour(Colour colour) {
-    gridColour = AsColour(colour);
+    gridColour_ = AsColour(colour);
     Repaint();
 }
 
 void DisplayWindow::SetAxisFont(const LogFont& logFont) {
-    axisLogFont = logFont;
-    axisLogFont.Sanitize(kAxisFontHeight);
-    axisFont = axisLogFont;
+    axisLogFont_ = logFont;
+    axisLogFont_.Sanitize(kAxisFontHeight);
+    axisFont_ = axisLogFont_;
     Repaint();
 }
 
 void DisplayWindow::SetDisplayFont(const LogFont& logFont) {
-    displayLogFont = logFont;
-    displayLogFont.Sanitize(kDisplayFontHeight);
-    displayFont = displayLogFont;
+    displayLogFont_ = logFont;
+    displayLogFont_.Sanitize(kDisplayFontHeight);
+    displayFont_ = displayLogFont_;
     Repaint();
 }
 
 void DisplayWindow::SetCellSize(int32_t width, int32_t height) {
     // The mouse code divides by both, and painting multiplies them by cell counts.
-    cellWidth = std::clamp(width, 1, kMaxCellSize);
-    cellHeight = std::clamp(height, 1, kMaxCellSize);
+    cellWidth_ = std::clamp(width, 1, kMaxCellSize);
+    cellHeight_ = std::clamp(height, 1, kMaxCellSize);
     Repaint();
 }
 
@@ -205,21 +205,21 @@ void DisplayWindow::SetDecimalFormat(int32_t format, int32_t newDigits) {
 
 void DisplayWindow::SetArrayDimensions(const int32_t* newDims, int count) {
     count = std::clamp(count, 0, kDisplayDimensions);
-    dimCount = 0;
+    dimCount_ = 0;
     int64_t product = 1;
     bool changed = false;
     for (int i = 0; i < kDisplayDimensions; ++i) {
         const int32_t d = (newDims && i < count) ? std::max<int32_t>(newDims[i], 1) : 1;
-        changed = changed || d != dims[i];
-        dims[i] = d;
-        if (dims[i] > 1) {
-            dimCount = i + 1;
-            product = std::min<int64_t>(product * dims[i], INT32_MAX);
+        changed = changed || d != dims_[i];
+        dims_[i] = d;
+        if (dims_[i] > 1) {
+            dimCount_ = i + 1;
+            product = std::min<int64_t>(product * dims_[i], INT32_MAX);
         }
     }
-    cellCount = static_cast<int32_t>(product);
-    columns = dims[0];
-    rows = dims[1];
+    cellCount_ = static_cast<int32_t>(product);
+    columns_ = dims_[0];
+    rows_ = dims_[1];
     // A selection made in the old shape may name cells the new one lacks, and then every key
     // would act on no cell at all: a new shape starts with every cell counting as selected.
     if (changed) SelectEveryCell();
@@ -231,65 +231,65 @@ void DisplayWindow::SelectEveryCell() {
 }
 
 void DisplayWindow::ResetDimensions() {
-    std::fill(std::begin(dims), std::end(dims), 1);
-    dimCount = 0;
-    cellCount = 1;
-    columns = rows = 1;
-    columnLabelStep = rowLabelStep = 1;
+    std::fill(std::begin(dims_), std::end(dims_), 1);
+    dimCount_ = 0;
+    cellCount_ = 1;
+    columns_ = rows_ = 1;
+    columnLabelStep_ = rowLabelStep_ = 1;
     SelectEveryCell();
-    std::fill(std::begin(indexVector), std::end(indexVector), 1);
+    std::fill(std::begin(indexVector_), std::end(indexVector_), 1);
     Repaint();
 }
 
 // --- layout ---
 
 void DisplayWindow::ComputeLayout() {
-    clientRect = window() ? window()->ClientRect() : Rect{};
-    clientRect.bottom = std::max(clientRect.top, clientRect.bottom - reservedBottom);
-    cellArea = {clientRect.left + 1, clientRect.top + 1, clientRect.right - 1,
-                clientRect.bottom - 1};
-    if (dimCount == 0) {
-        cellArea.right -= 1;
-        cellArea.bottom -= 1;
+    clientRect_ = window() ? window()->ClientRect() : Rect{};
+    clientRect_.bottom = std::max(clientRect_.top, clientRect_.bottom - reservedBottom_);
+    cellArea_ = {clientRect_.left + 1, clientRect_.top + 1, clientRect_.right - 1,
+                 clientRect_.bottom - 1};
+    if (dimCount_ == 0) {
+        cellArea_.right -= 1;
+        cellArea_.bottom -= 1;
         return;
     }
-    cellArea.top += topMargin;
-    cellArea.bottom -= bottomMargin;
-    cellArea.right -= rightMargin;
-    cellArea.left += leftMargin;
-    columnLabelStrip = clientRect;
-    columnLabelStrip.bottom = clientRect.top + topMargin;
-    rowLabelStrip = clientRect;
-    rowLabelStrip.right = clientRect.left + leftMargin;
-    hScrollRect = {clientRect.left + leftMargin, clientRect.bottom - bottomMargin,
-                   clientRect.right - rightMargin, clientRect.bottom};
-    vScrollRect = {clientRect.right - rightMargin, clientRect.top + topMargin, clientRect.right,
-                   clientRect.bottom - bottomMargin};
-    cornerRect = {clientRect.right - rightMargin, clientRect.bottom - bottomMargin,
-                  clientRect.right, clientRect.bottom};
+    cellArea_.top += topMargin_;
+    cellArea_.bottom -= bottomMargin_;
+    cellArea_.right -= rightMargin_;
+    cellArea_.left += leftMargin_;
+    columnLabelStrip_ = clientRect_;
+    columnLabelStrip_.bottom = clientRect_.top + topMargin_;
+    rowLabelStrip_ = clientRect_;
+    rowLabelStrip_.right = clientRect_.left + leftMargin_;
+    hScrollRect_ = {clientRect_.left + leftMargin_, clientRect_.bottom - bottomMargin_,
+                    clientRect_.right - rightMargin_, clientRect_.bottom};
+    vScrollRect_ = {clientRect_.right - rightMargin_, clientRect_.top + topMargin_,
+                    clientRect_.right, clientRect_.bottom - bottomMargin_};
+    cornerRect_ = {clientRect_.right - rightMargin_, clientRect_.bottom - bottomMargin_,
+                   clientRect_.right, clientRect_.bottom};
 }
 
 void DisplayWindow::OnCreate() {
-    if (created) return;
-    created = 1;
+    if (created_) return;
+    created_ = 1;
     uint8_t record[kDisplayRecordSize];
     if (ReadSettings(kDisplayValueName, record, kDisplayRecordSize)) ApplyRecord(record);
     ComputeLayout();
     if (!window()) return;
     window()->SetAccessibleRole(AccessibleRole::Text);
     Platform& windowSystem = platform();
-    hScroll = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId,
-                                        hScrollRect, kStyleVisible, "");
-    vScroll = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId,
-                                        vScrollRect, kStyleVisible | kStyleVertical, "");
-    cornerBox = windowSystem.CreateWindow(WindowKind::CornerBox, window(), kDisplayCornerBoxId,
-                                          cornerRect, kStyleVisible, "");
+    hScroll_ = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId,
+                                         hScrollRect_, kStyleVisible, "");
+    vScroll_ = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId,
+                                         vScrollRect_, kStyleVisible | kStyleVertical, "");
+    cornerBox_ = windowSystem.CreateWindow(WindowKind::CornerBox, window(), kDisplayCornerBoxId,
+                                           cornerRect_, kStyleVisible, "");
     publishedTo_ = nullptr;
     PublishShownText();
 }
 
 void DisplayWindow::OnDestroy() {
-    hScroll = vScroll = cornerBox = nullptr;
+    hScroll_ = vScroll_ = cornerBox_ = nullptr;
     publishedTo_ = nullptr;
     GenericWindow::OnDestroy();
 }
@@ -302,41 +302,41 @@ void DisplayWindow::OnSize(int, int, int) {
 void DisplayWindow::LayoutChildren() {
     if (!window()) return;
     Rect client = window()->ClientRect();
-    client.bottom = std::max(client.top, client.bottom - reservedBottom);
-    const int show = dimCount >= 1 ? kSwShow : kSwHide;
-    if (hScroll) {
-        hScroll->Move(leftMargin, client.bottom - bottomMargin,
-                      std::max(0, client.right - rightMargin - leftMargin), bottomMargin, true);
-        hScroll->Show(show);
+    client.bottom = std::max(client.top, client.bottom - reservedBottom_);
+    const int show = dimCount_ >= 1 ? kSwShow : kSwHide;
+    if (hScroll_) {
+        hScroll_->Move(leftMargin_, client.bottom - bottomMargin_,
+                       std::max(0, client.right - rightMargin_ - leftMargin_), bottomMargin_, true);
+        hScroll_->Show(show);
     }
-    if (vScroll) {
-        vScroll->Move(client.right - rightMargin, topMargin, rightMargin,
-                      std::max(0, client.bottom - bottomMargin - topMargin), true);
-        vScroll->Show(show);
+    if (vScroll_) {
+        vScroll_->Move(client.right - rightMargin_, topMargin_, rightMargin_,
+                       std::max(0, client.bottom - bottomMargin_ - topMargin_), true);
+        vScroll_->Show(show);
     }
-    if (cornerBox) {
-        cornerBox->Move(client.right - rightMargin, client.bottom - bottomMargin, rightMargin,
-                        bottomMargin, true);
-        cornerBox->Show(show);
+    if (cornerBox_) {
+        cornerBox_->Move(client.right - rightMargin_, client.bottom - bottomMargin_, rightMargin_,
+                         bottomMargin_, true);
+        cornerBox_->Show(show);
     }
-    if (hScroll) {
-        hScroll->SetScrollRange(0, ClampToInt(int64_t{columns} * 10), false);
-        hScroll->SetScrollPos(0, false);
+    if (hScroll_) {
+        hScroll_->SetScrollRange(0, ClampToInt(int64_t{columns_} * 10), false);
+        hScroll_->SetScrollPos(0, false);
     }
-    if (vScroll) {
-        vScroll->SetScrollRange(0, ClampToInt(int64_t{rows} * 10), false);
-        vScroll->SetScrollPos(0, false);
+    if (vScroll_) {
+        vScroll_->SetScrollRange(0, ClampToInt(int64_t{rows_} * 10), false);
+        vScroll_->SetScrollPos(0, false);
     }
-    scrollX = scrollY = 0;
+    scrollX_ = scrollY_ = 0;
 }
 
 // --- scrolling ---
 
 void DisplayWindow::ScrollBy(bool vertical, int code, int position) {
-    Window* bar = vertical ? vScroll : hScroll;
+    Window* bar = vertical ? vScroll_ : hScroll_;
     if (!bar || !window()) return;
     const int current = bar->ScrollPos();
-    const int maximum = ClampToInt(int64_t{vertical ? rows : columns} * 10);
+    const int maximum = ClampToInt(int64_t{vertical ? rows_ : columns_} * 10);
     int64_t next = current;
     switch (code) {
         case kSbLineUp:
@@ -368,16 +368,16 @@ void DisplayWindow::ScrollBy(bool vertical, int code, int position) {
     if (clamped == current) return;
     bar->SetScrollPos(clamped, true);
     // Offsets stay far inside the painter's int coordinates even for enormous arrays.
-    const int64_t size = vertical ? cellHeight : cellWidth;
+    const int64_t size = vertical ? cellHeight_ : cellWidth_;
     const int offset = static_cast<int>(std::min<int64_t>(size * clamped / 10, kMaxScrollOffset));
     if (vertical) {
-        scrollY = offset;
-        window()->InvalidateRect(cellArea, false);
-        window()->InvalidateRect(rowLabelStrip, false);
+        scrollY_ = offset;
+        window()->InvalidateRect(cellArea_, false);
+        window()->InvalidateRect(rowLabelStrip_, false);
     } else {
-        scrollX = offset;
-        window()->InvalidateRect(cellArea, false);
-        window()->InvalidateRect(columnLabelStrip, false);
+        scrollX_ = offset;
+        window()->InvalidateRect(cellArea_, false);
+        window()->InvalidateRect(columnLabelStrip_, false);
     }
 }
 

@@ -107,7 +107,7 @@ public:
     void WriteRecord(uint8_t* record) const;  // kDisplayRecordSize bytes
     void ApplyRecord(const uint8_t* record);  // kDisplayRecordSize bytes, validated
     // The shutdown's write of the record, made before the window goes so that a failure can be
-    // reported (*error: the system's error number); the destructor then writes it no more.
+    // reported (*error: the system's error number). Nothing else writes it.
     bool SaveRecord(int* error = nullptr);
 
     // --- selection, context menu, clipboard ---
@@ -152,70 +152,121 @@ public:
     // so that painting coordinates always fit the painter's int range.
     static constexpr int32_t kMaxScrollOffset = 1 << 30;
 
-    // --- fields, in declaration order ---
-    // Those the "Display" record holds get their defaults from its field table.
-    // The Display options page; made when the options sheet first needs it.
-    std::unique_ptr<DisplayPage, DisplayPageDeleter> displayPage;
-    Colour backgroundColour;
-    Colour axisTextColour;
-    Colour cellColour;
-    Colour cellTextColour;
-    Colour gridColour;
-    LogFont axisLogFont;
-    std::optional<LogFont> axisFont;  // the created font; empty when creation failed
-    LogFont displayLogFont;
-    std::optional<LogFont> displayFont;
-    int32_t justify;
-    Window* hScroll = nullptr;
-    Window* vScroll = nullptr;
-    Window* cornerBox = nullptr;
-    int32_t created = 0;
-    int32_t dims[kDisplayDimensions] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    int32_t dimCount = 0;
-    int32_t cellWidth;
-    int32_t cellHeight;
-    int32_t columns = 1;
-    int32_t rows = 1;
-    int32_t bottomMargin;
-    int32_t rightMargin;
-    int32_t scrollX = 0;
-    int32_t scrollY = 0;
-    int32_t topMargin;
-    int32_t leftMargin;
-    int32_t columnLabelStep;
-    int32_t rowLabelStep;
-    int32_t columnAxis;
-    int32_t rowAxis;
-    int32_t indexVector[kDisplayDimensions];
-    int32_t cellCount = 1;
-    // Where the mouse and the context menu send what they ask; none on a bare display.
-    DisplayInput* input = nullptr;
-    // The entry the Display record holds: what the record brought, and what the entry line
-    // shown holds when the record is written.
-    mutable EntryState recordedEntryState;
-    mutable char recordedEntryText[kEntryTextSize];
-    // Likewise the number mode and format: the readout's when the record is written.
-    mutable int32_t recordedNumberMode;
-    mutable int32_t recordedDecimalFormat;
-    mutable int32_t recordedDigits;
-    mutable int32_t recordedCommas;
-    mutable int32_t recordedSignedBase;
-    Rect clientRect;
-    Rect cellArea;
-    Rect columnLabelStrip;
-    Rect rowLabelStrip;
-    Rect hScrollRect;
-    Rect vScrollRect;
-    Rect cornerRect;
+    // --- reads ---
+    Colour BackgroundColour() const { return backgroundColour_; }
+    Colour AxisTextColour() const { return axisTextColour_; }
+    Colour CellColour() const { return cellColour_; }
+    Colour CellTextColour() const { return cellTextColour_; }
+    Colour GridColour() const { return gridColour_; }
+    const LogFont& AxisLogFont() const { return axisLogFont_; }
+    const std::optional<LogFont>& AxisFont() const { return axisFont_; }
+    const LogFont& DisplayLogFont() const { return displayLogFont_; }
+    const std::optional<LogFont>& DisplayFont() const { return displayFont_; }
+    int32_t Justify() const { return justify_; }
+    const int32_t* Dims() const { return dims_; }
+    int32_t DimCount() const { return dimCount_; }
+    int32_t CellWidth() const { return cellWidth_; }
+    int32_t CellHeight() const { return cellHeight_; }
+    int32_t Columns() const { return columns_; }
+    int32_t Rows() const { return rows_; }
+    int32_t BottomMargin() const { return bottomMargin_; }
+    int32_t RightMargin() const { return rightMargin_; }
+    int32_t ScrollX() const { return scrollX_; }
+    int32_t ScrollY() const { return scrollY_; }
+    int32_t TopMargin() const { return topMargin_; }
+    int32_t LeftMargin() const { return leftMargin_; }
+    int32_t ColumnLabelStep() const { return columnLabelStep_; }
+    int32_t RowLabelStep() const { return rowLabelStep_; }
+    int32_t ColumnAxis() const { return columnAxis_; }
+    int32_t RowAxis() const { return rowAxis_; }
+    const int32_t* IndexVector() const { return indexVector_; }
+    int32_t CellCount() const { return cellCount_; }
+    EntryState RecordedEntryState() const { return recordedEntryState_; }
+    int32_t RecordedNumberMode() const { return recordedNumberMode_; }
+    const Rect& ClientRect() const { return clientRect_; }
+    const Rect& CellArea() const { return cellArea_; }
+    const Rect& ColumnLabelStrip() const { return columnLabelStrip_; }
+    const Rect& RowLabelStrip() const { return rowLabelStrip_; }
+    const Rect& HScrollRect() const { return hScrollRect_; }
+    const Rect& VScrollRect() const { return vScrollRect_; }
+    const Rect& CornerRect() const { return cornerRect_; }
+    int32_t ReservedBottom() const { return reservedBottom_; }
 
     // Pixels at the bottom of the window left to a child the calculator places there (the
     // status line); the cells, labels and scroll bars use the rest.
-    int32_t reservedBottom = 0;
+    void SetReservedBottom(int32_t pixels) { reservedBottom_ = pixels < 0 ? 0 : pixels; }
+    // 0 left, 1 centred, 2 right; anything else is left.
+    void SetJustify(int32_t justify) { justify_ = justify >= 0 && justify <= 2 ? justify : 0; }
+    // Where the mouse and the context menu send what they ask; none on a bare display.
+    void SetInput(DisplayInput* input) { input_ = input; }
+    DisplayInput* Input() const { return input_; }
 
 private:
+    friend struct DisplayRecordFields;
+    friend DisplayPage& DisplayPageOf(DisplayWindow& display);
+
+    // --- state, in declaration order ---
+    // Those the "Display" record holds get their defaults from its field table.
+    // The Display options page; made when the options sheet first needs it.
+    std::unique_ptr<DisplayPage, DisplayPageDeleter> displayPage_;
+    Colour backgroundColour_;
+    Colour axisTextColour_;
+    Colour cellColour_;
+    Colour cellTextColour_;
+    Colour gridColour_;
+    LogFont axisLogFont_;
+    std::optional<LogFont> axisFont_;  // the created font; empty when creation failed
+    LogFont displayLogFont_;
+    std::optional<LogFont> displayFont_;
+    int32_t justify_;
+    Window* hScroll_ = nullptr;
+    Window* vScroll_ = nullptr;
+    Window* cornerBox_ = nullptr;
+    int32_t created_ = 0;
+    int32_t dims_[kDisplayDimensions] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t dimCount_ = 0;
+    int32_t cellWidth_;
+    int32_t cellHeight_;
+    int32_t columns_ = 1;
+    int32_t rows_ = 1;
+    int32_t bottomMargin_;
+    int32_t rightMargin_;
+    int32_t scrollX_ = 0;
+    int32_t scrollY_ = 0;
+    int32_t topMargin_;
+    int32_t leftMargin_;
+    int32_t columnLabelStep_;
+    int32_t rowLabelStep_;
+    int32_t columnAxis_;
+    int32_t rowAxis_;
+    int32_t indexVector_[kDisplayDimensions];
+    int32_t cellCount_ = 1;
+    // Where the mouse and the context menu send what they ask; none on a bare display.
+    DisplayInput* input_ = nullptr;
+    // The entry the Display record holds: what the record brought, and what the entry line
+    // shown holds when the record is written.
+    mutable EntryState recordedEntryState_;
+    mutable char recordedEntryText_[kEntryTextSize];
+    // Likewise the number mode and format: the readout's when the record is written.
+    mutable int32_t recordedNumberMode_;
+    mutable int32_t recordedDecimalFormat_;
+    mutable int32_t recordedDigits_;
+    mutable int32_t recordedCommas_;
+    mutable int32_t recordedSignedBase_;
+    Rect clientRect_;
+    Rect cellArea_;
+    Rect columnLabelStrip_;
+    Rect rowLabelStrip_;
+    Rect hScrollRect_;
+    Rect vScrollRect_;
+    Rect cornerRect_;
+
+    // Pixels at the bottom of the window left to a child the calculator places there (the
+    // status line); the cells, labels and scroll bars use the rest.
+    int32_t reservedBottom_ = 0;
+
     // The engine's: what the cells show, the number format and the selection.
     Readout& readout_;
-    bool recordSaved_ = false;  // SaveRecord ran: nothing left for the destructor to write
     // Where the keyboard's selection began and the cell it moved to last (column, row); read
     // only while the selection is still the rectangle between them.
     int32_t anchor_[2] = {0, 0};

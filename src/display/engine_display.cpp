@@ -5,11 +5,11 @@ namespace nbx {
 
 EngineDisplay::EngineDisplay(Engine& engine, DisplayWindow& display)
     : engine_(engine), display_(display) {
-    display_.input = this;
+    display_.SetInput(this);
 }
 
 EngineDisplay::~EngineDisplay() {
-    if (display_.input == this) display_.input = nullptr;
+    if (display_.Input() == this) display_.SetInput(nullptr);
 }
 
 std::optional<std::string> EngineDisplay::ClipboardText() const {

@@ -23,7 +23,7 @@ public:
     // The readout already shows the level; the grid takes its shape when a resize or a load
     // changed it behind the display's back.
     void FollowShape(const int32_t* dims) {
-        if (std::memcmp(display_.dims, dims, sizeof display_.dims) != 0) {
+        if (std::memcmp(display_.Dims(), dims, sizeof(int32_t) * kDisplayDimensions) != 0) {
             display_.SetArrayDimensions(dims, kDimensionCount);
         }
     }

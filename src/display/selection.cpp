@@ -15,25 +15,25 @@
 namespace nbx {
 
 void DisplayWindow::CellAt(int x, int y, int& column, int& row) const {
-    const int64_t c = (int64_t{scrollX} + x - cellArea.left) / cellWidth;
-    const int64_t r = (int64_t{scrollY} + y - cellArea.top) / cellHeight;
-    column = (c < 0 || c >= columns) ? -1 : static_cast<int>(c);
-    row = (r < 0 || r >= rows) ? -1 : static_cast<int>(r);
+    const int64_t c = (int64_t{scrollX_} + x - cellArea_.left) / cellWidth_;
+    const int64_t r = (int64_t{scrollY_} + y - cellArea_.top) / cellHeight_;
+    column = (c < 0 || c >= columns_) ? -1 : static_cast<int>(c);
+    row = (r < 0 || r >= rows_) ? -1 : static_cast<int>(r);
 }
 
 void DisplayWindow::OnLButtonDown(unsigned keys, int x, int y) {
     // A number being typed goes into the old selection before the selection changes.
-    if (input) input->CommitEntry();
+    if (input_) input_->CommitEntry();
     ComputeLayout();
     if (keys & kMkShift) {
         OnLButtonUp(0, x, y);
         return;
     }
-    if (columnLabelStrip.Contains(x, y) || rowLabelStrip.Contains(x, y)) {
+    if (columnLabelStrip_.Contains(x, y) || rowLabelStrip_.Contains(x, y)) {
         Repaint();
         return;
     }
-    if (cellArea.Contains(x, y)) {
+    if (cellArea_.Contains(x, y)) {
         int column = 0;
         int row = 0;
         CellAt(x, y, column, row);
@@ -44,7 +44,7 @@ void DisplayWindow::OnLButtonDown(unsigned keys, int x, int y) {
 
 void DisplayWindow::OnLButtonUp(unsigned keys, int x, int y) {
     ComputeLayout();
-    if ((keys & kMkShift) || !cellArea.Contains(x, y)) return;
+    if ((keys & kMkShift) || !cellArea_.Contains(x, y)) return;
     int column = 0;
     int row = 0;
     CellAt(x, y, column, row);
@@ -71,8 +71,8 @@ void DisplayWindow::OnRButtonDown(unsigned, int x, int y) {
     if (!window()) return;
     // A single value is always one cell: Copy takes it whatever the selection says.
     const CellSelection& selection = readout_.Selection();
-    const bool oneCell = cellCount <= 1 || (SelectionValid() && selection[0] == selection[2] &&
-                                            selection[1] == selection[3]);
+    const bool oneCell = cellCount_ <= 1 || (SelectionValid() && selection[0] == selection[2] &&
+                                             selection[1] == selection[3]);
     // Copy, Paste and Clear are the calculator's own commands and show their keys; Cut and the
     // selections have none.
     const std::vector<MenuItem> items = {
@@ -97,7 +97,7 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
             PasteFromClipboard();
             return true;
         case kDisplayClear:
-            if (input) input->ClearEntry();
+            if (input_) input_->ClearEntry();
             return true;
         case kDisplaySelectAll:
             SelectEveryCell();
@@ -110,7 +110,7 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
         case kDisplayCut:
             // The cell is cleared only when its text really reached the clipboard; a cut
             // that could not copy must not lose the value.
-            if (CopyToClipboard() && input) input->ClearEntry();
+            if (CopyToClipboard() && input_) input_->ClearEntry();
             return true;
         default:
             return false;
@@ -118,9 +118,9 @@ bool DisplayWindow::OnCommand(int id, intptr_t) {
 }
 
 bool DisplayWindow::MoveSelection(CellMove move, bool extend) {
-    if (cellCount <= 1 || columns < 1 || rows < 1) return false;
+    if (cellCount_ <= 1 || columns_ < 1 || rows_ < 1) return false;
     // A number being typed goes into the old selection before the selection changes.
-    if (input) input->CommitEntry();
+    if (input_) input_->CommitEntry();
     const CellSelection& selection = readout_.Selection();
     const auto spans = [&](const int32_t* a, const int32_t* b) {
         return selection[0] == std::min(a[0], b[0]) && selection[2] == std::max(a[0], b[0]) &&
@@ -128,7 +128,7 @@ bool DisplayWindow::MoveSelection(CellMove move, bool extend) {
     };
     const bool inside = SelectionValid() && selection[0] >= 0 && selection[1] >= 0 &&
                         selection[0] <= selection[2] && selection[1] <= selection[3] &&
-                        selection[2] < columns && selection[3] < rows;
+                        selection[2] < columns_ && selection[3] < rows_;
     if (!inside) {
         // Every cell or none: the keyboard starts at the first.
         anchor_[0] = anchor_[1] = cursor_[0] = cursor_[1] = 0;
@@ -147,24 +147,24 @@ bool DisplayWindow::MoveSelection(CellMove move, bool extend) {
                 c = std::max(0, c - 1);
                 break;
             case CellMove::kRight:
-                c = std::min(columns - 1, c + 1);
+                c = std::min(columns_ - 1, c + 1);
                 break;
             case CellMove::kUp:
                 r = std::max(0, r - 1);
                 break;
             case CellMove::kDown:
-                r = std::min(rows - 1, r + 1);
+                r = std::min(rows_ - 1, r + 1);
                 break;
             case CellMove::kRowStart:
                 c = 0;
                 break;
             case CellMove::kRowEnd:
-                c = columns - 1;
+                c = columns_ - 1;
                 break;
             case CellMove::kNext:
-                if (c + 1 < columns) {
+                if (c + 1 < columns_) {
                     ++c;
-                } else if (r + 1 < rows) {
+                } else if (r + 1 < rows_) {
                     c = 0;
                     ++r;
                 }
@@ -173,7 +173,7 @@ bool DisplayWindow::MoveSelection(CellMove move, bool extend) {
                 if (c > 0) {
                     --c;
                 } else if (r > 0) {
-                    c = columns - 1;
+                    c = columns_ - 1;
                     --r;
                 }
                 break;
@@ -202,10 +202,10 @@ void DisplayWindow::ScrollToCell(int column, int row) {
         }
         return int64_t{-1};
     };
-    const int64_t x = position(column, cellWidth, scrollX, cellArea.Width());
+    const int64_t x = position(column, cellWidth_, scrollX_, cellArea_.Width());
     if (x >= 0)
         ScrollBy(false, kSbThumbPosition, static_cast<int>(std::min<int64_t>(x, INT32_MAX)));
-    const int64_t y = position(row, cellHeight, scrollY, cellArea.Height());
+    const int64_t y = position(row, cellHeight_, scrollY_, cellArea_.Height());
     if (y >= 0) ScrollBy(true, kSbThumbPosition, static_cast<int>(std::min<int64_t>(y, INT32_MAX)));
 }
 
@@ -218,18 +218,18 @@ bool DisplayWindow::CopyToClipboard() {
     } else {
         int64_t index = 0;
         const CellSelection& selection = readout_.Selection();
-        if (cellCount > 1) {
+        if (cellCount_ > 1) {
             const bool oneCell =
                 SelectionValid() && selection[0] == selection[2] && selection[1] == selection[3];
             // After the dimensions shrink a selection may name a cell that no longer exists.
-            const bool exists = selection[0] >= 0 && selection[0] < columns && selection[1] >= 0 &&
-                                selection[1] < rows;
+            const bool exists = selection[0] >= 0 && selection[0] < columns_ && selection[1] >= 0 &&
+                                selection[1] < rows_;
             if (!oneCell || !exists) {
                 platform().MessageBox(window(), "Can only copy from a single cell", "",
                                       kMbIconInformation);
                 return false;
             }
-            index = int64_t{selection[1]} * dims[0] + selection[0];
+            index = int64_t{selection[1]} * dims_[0] + selection[0];
         }
         // The readout's level, in its own shape: the grid's may lag behind a reshape.
         const double* data = readout_.Cells();
@@ -238,16 +238,16 @@ bool DisplayWindow::CopyToClipboard() {
         readout_.FormatValue(formatted, data[index]);
         text.assign(formatted,
                     strnlen(formatted, std::min<size_t>(kNumberTextSize, kEntryTextMax)));
-        if (input) input->CopiedCell(text);
+        if (input_) input_->CopiedCell(text);
     }
     return platform().SetClipboardText(text);
 }
 
 bool DisplayWindow::PasteFromClipboard() {
-    if (!window() || !input) return false;
+    if (!window() || !input_) return false;
     std::string text;
-    if (!platform().GetClipboardText(text)) return input->Paste(std::nullopt);
-    return input->Paste(text);
+    if (!platform().GetClipboardText(text)) return input_->Paste(std::nullopt);
+    return input_->Paste(text);
 }
 
 }  // namespace nbx

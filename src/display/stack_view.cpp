@@ -26,17 +26,17 @@ void DisplayWindow::SetStackAbove(const double* values, int count) {
 }
 
 bool DisplayWindow::PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour) {
-    if (dimCount != 0 || stackAboveCount_ == 0 || readout_.Entry().State() == EntryState::Error)
+    if (dimCount_ != 0 || stackAboveCount_ == 0 || readout_.Entry().State() == EntryState::Error)
         return false;
     const int line = std::max(painter.TextExtent("0", 1).y, 1) + 2;
-    const int fit = cellArea.Height() / line;
+    const int fit = cellArea_.Height() / line;
     if (fit < 2) return false;
     const int shown = std::min(stackAboveCount_, fit - 1);
     const int labelWidth = painter.TextExtent("00", 2).x + 6;
-    const int left = cellArea.left + 3;
-    const int right = cellArea.right - 2;
+    const int left = cellArea_.left + 3;
+    const int right = cellArea_.right - 2;
     for (int level = 0; level <= shown; ++level) {
-        const int bottom = cellArea.bottom - level * line;
+        const int bottom = cellArea_.bottom - level * line;
         Rect labelRect{left, bottom - line, left + labelWidth, bottom};
         char label[12];
         if (level < static_cast<int>(std::size(kLevelLabels))) {
@@ -55,7 +55,7 @@ bool DisplayWindow::PaintStackLevels(Painter& painter, unsigned cellFormat, Colo
         } else {
             readout_.FormatValue(text, stackAbove_[level - 1]);
         }
-        painter.SetTextColour(cellTextColour);
+        painter.SetTextColour(cellTextColour_);
         DrawCellText(painter, shownText, valueRect, cellFormat);
     }
     return true;

@@ -8,7 +8,7 @@
 
 #include "display/status_line.h"
 #include "engine/tape.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 

@@ -65,6 +65,13 @@ const char* Readout::CellText(int column, int row) const {
     return FormattedCell(cells_[int64_t{row} * dims_[0] + column]);
 }
 
+bool Readout::IsMessage(const char* text) const {
+    if (!text) return false;
+    if (entry_.Message() && text == entry_.Message()) return true;
+    return std::strcmp(text, kOverflowText) == 0 || std::strcmp(text, kUnderflowText) == 0 ||
+           std::strcmp(text, kNoDisplayData) == 0;
+}
+
 const char* Readout::ShownText() const {
     int column = 0;
     int row = 0;

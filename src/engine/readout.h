@@ -62,6 +62,9 @@ public:
     const char* CellText(int column, int row) const;
     // The cell the user works on: the one selected cell, else the first.
     const char* ShownText() const;
+    // True when a text the readout gave is no number: the engine's message, or what the
+    // formatter writes for a value it cannot show.
+    bool IsMessage(const char* text) const;
     // A value in the number format and the mode of the entry line.
     void FormatValue(char* text, double value) const;
     // Counts the formattings: when text is the last formatted one, the count it was made at,

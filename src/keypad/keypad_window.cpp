@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "keypad/spoken_key_name.h"
+#include "keys/accelerators.h"
 #include "platform/record.h"
 #include "platform/record_fields.h"
 #include "platform/settings_store.h"
-#include "resources/accelerators.h"
 
 namespace nbx {
 namespace {

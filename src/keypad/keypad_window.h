@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "keys/accelerators.h"
 #include "platform/log_font.h"
 #include "platform/platform.h"
-#include "resources/accelerators.h"
 
 namespace nbx {
 

@@ -37,9 +37,6 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-constexpr char kOverflowText[] = "Overflow Error";
-constexpr char kUnderflowText[] = "Underflow Error";
-
 // Copies n <= 64 bytes with a few fixed-size moves (overlapping where n is not a power of
 // two) instead of a call: these texts are a handful of characters.
 void CopyShort(char* out, const char* from, int n) {

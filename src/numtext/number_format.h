@@ -24,6 +24,10 @@ enum DecimalFormat : int32_t {
     kEngineering = 3,
 };
 
+// What a value that cannot be shown is written as.
+inline constexpr char kOverflowText[] = "Overflow Error";
+inline constexpr char kUnderflowText[] = "Underflow Error";
+
 // Callers provide at least this many bytes; no format writes more than 32 characters + NUL.
 constexpr int kNumberTextSize = 64;
 

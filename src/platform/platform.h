@@ -9,6 +9,7 @@
 
 #include "math/calendar_time.h"
 #include "numtext/locale_number.h"
+#include "platform/key_codes.h"
 #include "platform/log_font.h"
 
 namespace nbx {
@@ -113,8 +114,6 @@ enum : int { kSwHide = 0, kSwShowNormal = 1, kSwShowMinimized = 2, kSwShow = 5 }
 enum : int { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };
 
 class Window;
-struct KeyStroke;
-
 // Receives a window's events. A window delivers nothing before a handler is bound: events
 // that arrive while it is being created get the window system's default handling.
 class WindowHandler {
@@ -275,17 +274,6 @@ struct FileDialogOptions {
     std::string initialName;
     bool overwritePrompt = false;
     bool mustExist = false;
-};
-
-// One key press as the accelerator table sees it. virtualKey is the key's code in the
-// classic virtual-key numbering ('A'..'Z', '0'..'9', 0x70 F1, ...) for the key itself whatever
-// the layout prints on it; character is the text it typed (Windows-1252), 0 when none.
-struct KeyStroke {
-    unsigned virtualKey = 0;
-    unsigned character = 0;
-    bool shift = false;
-    bool control = false;
-    bool alt = false;
 };
 
 // Turns a key press into a command, or 0 to let it through.

@@ -2,7 +2,7 @@
 #include "resources/menu.h"
 
 #include "engine/commands.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 

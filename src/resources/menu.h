@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "keys/accelerators.h"
 #include "platform/platform.h"
 
 namespace nbx {
 
 constexpr int kMainMenuId = 103;
-
-// The switch of the history tape panel in the View menu and the window menu: a command of the
-// shell's own, beyond the engine's range, so the engine never sees it.
-constexpr int kCmdHistoryTape = 400;
 
 // A menu item's text with the command's key after a tab ("&Options...\tShift+Alt+M"), so every
 // menu names the key the table gives the command; the text alone when it has none.

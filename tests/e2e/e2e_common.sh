@@ -65,6 +65,18 @@ expect_clipboard() {
   [ "$copied" = "$1" ] || { echo "clipboard holds \"$copied\", not \"$1\""; exit 1; }
 }
 
+# wait_for_clipboard: waits up to five seconds for the clipboard to hold text; sets $copied.
+wait_for_clipboard() {
+  copied=""
+  for _ in $(seq 50); do
+    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ -n "$copied" ] && return 0
+    sleep 0.1
+  done
+  echo "the clipboard stayed empty"
+  exit 1
+}
+
 # wait_for_exit STILL-RUNNING-MESSAGE: numbrix ($pid) must end within ten seconds; its exit
 # status goes into $code.
 wait_for_exit() {

@@ -21,7 +21,7 @@
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 namespace nbx {
 namespace {

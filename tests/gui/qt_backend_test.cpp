@@ -21,12 +21,12 @@
 #include "display/display_window.h"
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"
+#include "keys/accelerators.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
-#include "resources/accelerators.h"
 #include "unit/platform/temp_folder.h"
 
 namespace nbx {

@@ -69,7 +69,7 @@ TEST_F(StatusLineQtTest, ShowsInTheSmallestWindowInBothArrangements) {
 TEST_F(StatusLineQtTest, PaintsItsTextInTheDisplaysColours) {
     const QImage image = status->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const Colour bg = Calc()->display->backgroundColour;
+    const Colour bg = Calc()->display->BackgroundColour();
     const QColor background(RedOf(bg), GreenOf(bg), BlueOf(bg));
     EXPECT_EQ(image.pixelColor(image.width() - 1, 0), background);
     // Text pixels differ from the background near the left, where the line starts.

@@ -101,7 +101,7 @@ TEST_F(TapePanelQtTest, PaintsItsLinesInTheDisplaysColours) {
     ShowTape();
     const QImage image = Panel()->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const Colour bg = Calc()->display->backgroundColour;
+    const Colour bg = Calc()->display->BackgroundColour();
     const QColor background(RedOf(bg), GreenOf(bg), BlueOf(bg));
     EXPECT_EQ(image.pixelColor(2, 2), background);
     // The newest line's text inks the bottom line, and nothing above it does.

@@ -101,6 +101,8 @@ if ! lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1; then
 fi
 echo "lintian: no errors or warnings; informational and pedantic tags:"
 lintian --pedantic --display-info --fail-on none "$deb" 2>&1 | sed 's/^/  /'
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/unpacked/usr/bin/numbrix-cli" '2+3*4=')" = 14 ] ||
+  fail "the packaged numbrix-cli does not compute 2+3*4="
 echo "package OK: $(basename "$deb"), Depends: $depends"
 
 # --- a fresh Debian 12 -------------------------------------------------------------------
@@ -144,6 +146,7 @@ in_root apt-get update -q >"$work/apt.log" 2>&1 || { tail "$work/apt.log"; fail 
 in_root apt-get -f install -y -q >>"$work/apt.log" 2>&1 || { tail -20 "$work/apt.log"; fail "apt-get -f install"; }
 [ "$(in_root dpkg-query -W -f='${Status}' numbrix)" = "install ok installed" ] || fail "numbrix is not installed"
 in_root test -f /usr/share/numbrix/numbrix.htm || fail "the manual is not installed"
+[ "$(in_root /usr/bin/numbrix-cli '2+3*4=')" = 14 ] || fail "numbrix-cli does not run inside the root"
 for face in Arial "Arial Narrow"; do
   match=$(in_root fc-match "$face")
   case "$match" in *Liberation*) ;; *) fail "$face resolves to $match inside the root" ;; esac

@@ -66,4 +66,11 @@ grep -q '<title>Numbrix' "$manual" || fail "numbrix.htm has no Numbrix title"
 if grep -Eiq '<script|<link |src="https?:|href="https?:' "$manual"; then
   fail "numbrix.htm uses scripts or outside resources"
 fi
+# The command-line calculator runs from the installed tree with no display, and its page reads.
+cli="$prefix/bin/numbrix-cli"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$cli" '2+3*4=')" = 14 ] || fail "bin/numbrix-cli does not compute 2+3*4="
+if command -v man >/dev/null 2>&1; then
+  MANWIDTH=80 man -l "$prefix/share/man/man1/numbrix-cli.1.gz" 2>/dev/null | grep -q 'numbrix-cli' ||
+    fail "numbrix-cli.1 does not format"
+fi
 echo "install tree OK: $(printf '%s\n' "$actual" | wc -l) files"

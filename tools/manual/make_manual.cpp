@@ -20,10 +20,10 @@
 #include "app/calculator.h"
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
+#include "keys/accelerators.h"
 #include "numtext/code_page.h"
 #include "numtext/number_format.h"
 #include "properties/factory_database.h"
-#include "resources/accelerators.h"
 #include "resources/menu.h"
 
 namespace nbx {

@@ -10,51 +10,12 @@
 #include <QKeyEvent>
 
 #include "numtext/code_page.h"
+#include "platform/key_codes.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {
 
 namespace {
-
-// Classic virtual-key codes beyond letters and digits.
-enum : unsigned {
-    kBack = 0x08,
-    kTab = 0x09,
-    kReturn = 0x0D,
-    kPause = 0x13,
-    kCapital = 0x14,
-    kEscape = 0x1B,
-    kSpace = 0x20,
-    kPrior = 0x21,
-    kNext = 0x22,
-    kEnd = 0x23,
-    kHome = 0x24,
-    kLeft = 0x25,
-    kUp = 0x26,
-    kRight = 0x27,
-    kDown = 0x28,
-    kInsert = 0x2D,
-    kDelete = 0x2E,
-    kApps = 0x5D,  // the menu key
-    kNumpad0 = 0x60,
-    kMultiply = 0x6A,
-    kAdd = 0x6B,
-    kSubtract = 0x6D,
-    kDecimal = 0x6E,
-    kDivide = 0x6F,
-    kF1 = 0x70,
-    kOem1 = 0xBA,  // ;
-    kOemPlus = 0xBB,
-    kOemComma = 0xBC,
-    kOemMinus = 0xBD,
-    kOemPeriod = 0xBE,
-    kOem2 = 0xBF,  // /
-    kOem3 = 0xC0,  // `
-    kOem4 = 0xDB,  // [
-    kOem5 = 0xDC,  // backslash
-    kOem6 = 0xDD,  // ]
-    kOem7 = 0xDE,  // '
-};
 
 // The X server's live keymap for the core keyboard, so the scan code of a key reads as what
 // the active layout prints on it; null when not on X11 or when the server will not tell.
@@ -107,27 +68,27 @@ unsigned FromSymbol(xkb_keysym_t symbol) {
     if (symbol >= XKB_KEY_a && symbol <= XKB_KEY_z) return 'A' + (symbol - XKB_KEY_a);
     switch (symbol) {
         case XKB_KEY_semicolon:
-            return kOem1;
+            return kVkOem1;
         case XKB_KEY_equal:
-            return kOemPlus;
+            return kVkOemPlus;
         case XKB_KEY_comma:
-            return kOemComma;
+            return kVkOemComma;
         case XKB_KEY_minus:
-            return kOemMinus;
+            return kVkOemMinus;
         case XKB_KEY_period:
-            return kOemPeriod;
+            return kVkOemPeriod;
         case XKB_KEY_slash:
-            return kOem2;
+            return kVkOem2;
         case XKB_KEY_grave:
-            return kOem3;
+            return kVkOem3;
         case XKB_KEY_bracketleft:
-            return kOem4;
+            return kVkOem4;
         case XKB_KEY_backslash:
-            return kOem5;
+            return kVkOem5;
         case XKB_KEY_bracketright:
-            return kOem6;
+            return kVkOem6;
         case XKB_KEY_apostrophe:
-            return kOem7;
+            return kVkOem7;
         default:
             return 0;
     }
@@ -166,58 +127,58 @@ unsigned FromQtSymbolKey(int key, bool shift) {
     switch (key) {
         case Qt::Key_Semicolon:
         case Qt::Key_Colon:
-            return kOem1;
+            return kVkOem1;
         case Qt::Key_Equal:
         case Qt::Key_Plus:
-            return kOemPlus;
+            return kVkOemPlus;
         case Qt::Key_Comma:
         case Qt::Key_Less:
-            return kOemComma;
+            return kVkOemComma;
         case Qt::Key_Minus:
         case Qt::Key_Underscore:
-            return kOemMinus;
+            return kVkOemMinus;
         case Qt::Key_Period:
         case Qt::Key_Greater:
-            return kOemPeriod;
+            return kVkOemPeriod;
         case Qt::Key_Slash:
         case Qt::Key_Question:
-            return kOem2;
+            return kVkOem2;
         case Qt::Key_QuoteLeft:
         case Qt::Key_AsciiTilde:
-            return kOem3;
+            return kVkOem3;
         case Qt::Key_BracketLeft:
         case Qt::Key_BraceLeft:
-            return kOem4;
+            return kVkOem4;
         case Qt::Key_Backslash:
         case Qt::Key_Bar:
-            return kOem5;
+            return kVkOem5;
         case Qt::Key_BracketRight:
         case Qt::Key_BraceRight:
-            return kOem6;
+            return kVkOem6;
         case Qt::Key_Apostrophe:
         case Qt::Key_QuoteDbl:
-            return kOem7;
+            return kVkOem7;
         default:
             return 0;
     }
 }
 
 unsigned NumericPadKey(int key) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return kNumpad0 + (key - Qt::Key_0);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return kVkNumpad0 + (key - Qt::Key_0);
     switch (key) {
         case Qt::Key_Asterisk:
-            return kMultiply;
+            return kVkMultiply;
         case Qt::Key_Plus:
-            return kAdd;
+            return kVkAdd;
         case Qt::Key_Minus:
-            return kSubtract;
+            return kVkSubtract;
         case Qt::Key_Period:
         case Qt::Key_Comma:
-            return kDecimal;
+            return kVkDecimal;
         case Qt::Key_Slash:
-            return kDivide;
+            return kVkDivide;
         case Qt::Key_Enter:
-            return kReturn;
+            return kVkReturn;
         default:
             return 0;
     }
@@ -226,46 +187,46 @@ unsigned NumericPadKey(int key) {
 // Keys that Shift does not change.
 unsigned FixedKey(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return kF1 + (key - Qt::Key_F1);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return kVkF1 + (key - Qt::Key_F1);
     switch (key) {
         case Qt::Key_Backspace:
-            return kBack;
+            return kVkBack;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            return kTab;
+            return kVkTab;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return kReturn;
+            return kVkReturn;
         case Qt::Key_Pause:
-            return kPause;
+            return kVkPause;
         case Qt::Key_CapsLock:
-            return kCapital;
+            return kVkCapital;
         case Qt::Key_Escape:
-            return kEscape;
+            return kVkEscape;
         case Qt::Key_Space:
-            return kSpace;
+            return kVkSpace;
         case Qt::Key_PageUp:
-            return kPrior;
+            return kVkPageUp;
         case Qt::Key_PageDown:
-            return kNext;
+            return kVkPageDown;
         case Qt::Key_End:
-            return kEnd;
+            return kVkEnd;
         case Qt::Key_Home:
-            return kHome;
+            return kVkHome;
         case Qt::Key_Left:
-            return kLeft;
+            return kVkLeft;
         case Qt::Key_Up:
-            return kUp;
+            return kVkUp;
         case Qt::Key_Right:
-            return kRight;
+            return kVkRight;
         case Qt::Key_Down:
-            return kDown;
+            return kVkDown;
         case Qt::Key_Insert:
-            return kInsert;
+            return kVkInsert;
         case Qt::Key_Delete:
-            return kDelete;
+            return kVkDelete;
         case Qt::Key_Menu:
-            return kApps;
+            return kVkApps;
         default:
             return 0;
     }

@@ -222,26 +222,26 @@ TEST_F(CellKeysTest, TheCellMovedToIsScrolledIntoView) {
     MakeArray(30, 40);
     DisplayWindow& d = *calc->display;
     d.ComputeLayout();
-    ASSERT_GT(d.cellArea.Width(), d.cellWidth);
-    ASSERT_GT(d.cellArea.Height(), d.cellHeight);
+    ASSERT_GT(d.CellArea().Width(), d.CellWidth());
+    ASSERT_GT(d.CellArea().Height(), d.CellHeight());
     const auto inView = [&](int column, int row) {
-        const int64_t x = int64_t{column} * d.cellWidth - d.scrollX;
-        const int64_t y = int64_t{row} * d.cellHeight - d.scrollY;
-        return x >= 0 && x + d.cellWidth <= d.cellArea.Width() && y >= 0 &&
-               y + d.cellHeight <= d.cellArea.Height();
+        const int64_t x = int64_t{column} * d.CellWidth() - d.ScrollX();
+        const int64_t y = int64_t{row} * d.CellHeight() - d.ScrollY();
+        return x >= 0 && x + d.CellWidth() <= d.CellArea().Width() && y >= 0 &&
+               y + d.CellHeight() <= d.CellArea().Height();
     };
     platform.PressKey(Plain(kVkEnd));
     platform.PressKey(Plain(kVkEnd));
     EXPECT_EQ(Selection(), (std::vector<int>{29, 0, 29, 0}));
-    EXPECT_GT(d.scrollX, 0);
+    EXPECT_GT(d.ScrollX(), 0);
     EXPECT_TRUE(inView(29, 0));
     for (int i = 0; i < 30; ++i) platform.PressKey(Plain(kVkDown));
     EXPECT_TRUE(inView(29, 30));
     platform.PressKey(Plain(kVkHome));
-    EXPECT_EQ(d.scrollX, 0);
+    EXPECT_EQ(d.ScrollX(), 0);
     EXPECT_TRUE(inView(0, 30));
     for (int i = 0; i < 30; ++i) platform.PressKey(Plain(kVkUp));
-    EXPECT_EQ(d.scrollY, 0);
+    EXPECT_EQ(d.ScrollY(), 0);
 }
 
 TEST_F(CellKeysTest, OutsideArraysTheKeysAreLeftToTheWindow) {

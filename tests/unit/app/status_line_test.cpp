@@ -91,27 +91,27 @@ TEST_F(StatusLineTest, SitsAtTheBottomOfTheDisplayAndPaintsInItsLook) {
     EXPECT_EQ(status->rect.right, display.right);
     EXPECT_EQ(status->rect.Height(), calc->Status().LineHeight());
     // The cells keep the rest of the window.
-    EXPECT_EQ(calc->display->reservedBottom, status->rect.Height());
-    EXPECT_LE(calc->display->cellArea.bottom, status->rect.top);
+    EXPECT_EQ(calc->display->ReservedBottom(), status->rect.Height());
+    EXPECT_LE(calc->display->CellArea().bottom, status->rect.top);
 
     const auto calls = platform.Paint(status);
     bool drewText = false;
     for (const DrawCall& c : calls) {
         if (c.kind == DrawCall::Fill) {
-            EXPECT_EQ(c.colour, calc->display->backgroundColour);
+            EXPECT_EQ(c.colour, calc->display->BackgroundColour());
         }
         if (c.kind != DrawCall::Text) continue;
         drewText = true;
         EXPECT_EQ(c.text, "RAD  ALG  DEC");
-        EXPECT_EQ(c.colour, calc->display->axisTextColour);
-        EXPECT_STREQ(c.font.faceName, calc->display->displayLogFont.faceName);
-        EXPECT_LT(-c.font.height, -calc->display->displayLogFont.height);
+        EXPECT_EQ(c.colour, calc->display->AxisTextColour());
+        EXPECT_STREQ(c.font.faceName, calc->display->DisplayLogFont().faceName);
+        EXPECT_LT(-c.font.height, -calc->display->DisplayLogFont().height);
     }
     EXPECT_TRUE(drewText);
 }
 
 TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
-    const int cellsBottom = calc->display->cellArea.bottom;
+    const int cellsBottom = calc->display->CellArea().bottom;
     Options([](HeadlessSheet& s) {
         s.ShowPage(2);
         EXPECT_TRUE(s.Page(2)->IsChecked(1041));
@@ -120,8 +120,8 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
     });
     EXPECT_EQ(calc->View().statusLine, 0);
     EXPECT_FALSE(StatusHandle()->visible);
-    EXPECT_EQ(calc->display->reservedBottom, 0);
-    EXPECT_GT(calc->display->cellArea.bottom, cellsBottom);
+    EXPECT_EQ(calc->display->ReservedBottom(), 0);
+    EXPECT_GT(calc->display->CellArea().bottom, cellsBottom);
 
     Restart();
     EXPECT_EQ(LoadViewSettings().statusLine, 0);
@@ -134,7 +134,7 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
         s.Ok();
     });
     EXPECT_TRUE(StatusHandle()->visible);
-    EXPECT_EQ(calc->display->cellArea.bottom, cellsBottom);
+    EXPECT_EQ(calc->display->CellArea().bottom, cellsBottom);
 }
 
 TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
@@ -167,11 +167,12 @@ TEST_F(StatusLineTest, AWindowAtItsSmallestShowsTheValueAndTheStatusLine) {
         mainWindow->Move(0, 0, 50, 50, false);
         const Rect smallest = mainWindow->ClientRect();
         EXPECT_TRUE(StatusHandle()->visible);
-        EXPECT_EQ(calc->display->reservedBottom, calc->Status().LineHeight());
+        EXPECT_EQ(calc->display->ReservedBottom(), calc->Status().LineHeight());
         EXPECT_EQ(StatusHandle()->rect.Height(), calc->Status().LineHeight());
         // The value's text fits above it.
-        EXPECT_GE(calc->display->cellArea.Height(), std::abs(calc->display->displayLogFont.height));
-        EXPECT_LE(calc->display->cellArea.bottom, StatusHandle()->rect.top);
+        EXPECT_GE(calc->display->CellArea().Height(),
+                  std::abs(calc->display->DisplayLogFont().height));
+        EXPECT_LE(calc->display->CellArea().bottom, StatusHandle()->rect.top);
 
         calc->View().statusLine = 0;
         mainWindow->Move(0, 0, 50, 50, false);
@@ -188,7 +189,7 @@ TEST_F(StatusLineTest, OnAScreenTooSmallTheValueLineComesFirst) {
     platform.desktop = {0, 0, outer.Width(), outer.Height() - client.Height() + 100};
     mainWindow->Move(0, 0, 50, 50, false);
     EXPECT_FALSE(StatusHandle()->visible);
-    EXPECT_EQ(calc->display->reservedBottom, 0);
+    EXPECT_EQ(calc->display->ReservedBottom(), 0);
 }
 
 }  // namespace

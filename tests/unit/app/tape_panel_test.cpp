@@ -14,7 +14,7 @@
 #include "engine/commands.h"
 #include "engine/tape.h"
 #include "keypad/keypad_window.h"
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 #include "resources/menu.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -116,14 +116,14 @@ TEST_F(TapePanelTest, PaintsTheLastLinesInOrderWithTheNewestAtTheBottom) {
     int lastBottom = 0;
     for (const DrawCall& c : calls) {
         if (c.kind == DrawCall::Fill) {
-            EXPECT_EQ(c.colour, calc->display->backgroundColour);
+            EXPECT_EQ(c.colour, calc->display->BackgroundColour());
         }
         if (c.kind != DrawCall::Text) continue;
         texts.push_back(c.text);
         // The display's family and colour, smaller than the display's own text.
-        EXPECT_STREQ(c.font.faceName, calc->display->displayLogFont.faceName);
-        EXPECT_LT(-c.font.height, -calc->display->displayLogFont.height);
-        EXPECT_EQ(c.colour, calc->display->axisTextColour);
+        EXPECT_STREQ(c.font.faceName, calc->display->DisplayLogFont().faceName);
+        EXPECT_LT(-c.font.height, -calc->display->DisplayLogFont().height);
+        EXPECT_EQ(c.colour, calc->display->AxisTextColour());
         EXPECT_GE(c.rect.top, lastBottom);
         lastBottom = c.rect.bottom;
         EXPECT_LE(c.rect.right, client.right - TapePanel::kScrollBarWidth);

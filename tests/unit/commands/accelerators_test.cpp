@@ -1,5 +1,5 @@
 // The keyboard: (key, modifiers, typed text) -> command rows taken from accelerator table 2.
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 #include <gtest/gtest.h>
 

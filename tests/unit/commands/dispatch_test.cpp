@@ -8,8 +8,8 @@
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
+#include "keys/accelerators.h"
 #include "numtext/number_format.h"
-#include "resources/accelerators.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace nbx {

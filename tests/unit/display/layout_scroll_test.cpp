@@ -10,13 +10,13 @@ TEST_F(LayoutTest, ArrayLayoutLeavesRoomForLabelsAndBars) {
     DisplayWindow& d = Make(400, 200);
     SetArray(3, 3);
     d.ComputeLayout();
-    EXPECT_EQ(d.clientRect, (Rect{0, 0, 400, 200}));
-    EXPECT_EQ(d.cellArea, (Rect{16, 16, 384, 185}));
-    EXPECT_EQ(d.columnLabelStrip, (Rect{0, 0, 400, 15}));
-    EXPECT_EQ(d.rowLabelStrip, (Rect{0, 0, 15, 200}));
-    EXPECT_EQ(d.hScrollRect, (Rect{15, 186, 385, 200}));
-    EXPECT_EQ(d.vScrollRect, (Rect{385, 15, 400, 186}));
-    EXPECT_EQ(d.cornerRect, (Rect{385, 186, 400, 200}));
+    EXPECT_EQ(d.ClientRect(), (Rect{0, 0, 400, 200}));
+    EXPECT_EQ(d.CellArea(), (Rect{16, 16, 384, 185}));
+    EXPECT_EQ(d.ColumnLabelStrip(), (Rect{0, 0, 400, 15}));
+    EXPECT_EQ(d.RowLabelStrip(), (Rect{0, 0, 15, 200}));
+    EXPECT_EQ(d.HScrollRect(), (Rect{15, 186, 385, 200}));
+    EXPECT_EQ(d.VScrollRect(), (Rect{385, 15, 400, 186}));
+    EXPECT_EQ(d.CornerRect(), (Rect{385, 186, 400, 200}));
 }
 
 TEST_F(LayoutTest, LayoutChildrenPlacesShowsAndResetsTheBars) {
@@ -68,13 +68,13 @@ TEST_F(LayoutTest, ScrollCodesMoveInTenthsOfACell) {
     for (const auto& s : steps) {
         d.OnHScroll(s.code, s.position, h);
         EXPECT_EQ(h->scrollPos, s.expectedPos) << s.code << " " << s.position;
-        EXPECT_EQ(d.scrollX, 205 * s.expectedPos / 10) << s.code << " " << s.position;
-        EXPECT_EQ(d.scrollY, 0);
+        EXPECT_EQ(d.ScrollX(), 205 * s.expectedPos / 10) << s.code << " " << s.position;
+        EXPECT_EQ(d.ScrollY(), 0);
     }
     d.OnHScroll(kSbLineDown, 0, h);
-    EXPECT_EQ(d.scrollX, 20);
+    EXPECT_EQ(d.ScrollX(), 20);
     d.OnHScroll(kSbPageDown, 0, h);
-    EXPECT_EQ(d.scrollX, 225);  // 205 * 11 / 10
+    EXPECT_EQ(d.ScrollX(), 225);  // 205 * 11 / 10
 }
 
 TEST_F(LayoutTest, VerticalScrollingUsesRowsAndCellHeight) {
@@ -83,13 +83,13 @@ TEST_F(LayoutTest, VerticalScrollingUsesRowsAndCellHeight) {
     d.LayoutChildren();
     HeadlessWindow* v = Child(kDisplayVScrollId);
     d.OnVScroll(kSbPageDown, 0, v);
-    EXPECT_EQ(d.scrollY, 30);
+    EXPECT_EQ(d.ScrollY(), 30);
     d.OnVScroll(kSbLineDown, 0, v);
-    EXPECT_EQ(d.scrollY, 33);
+    EXPECT_EQ(d.ScrollY(), 33);
     d.OnVScroll(kSbBottom, 0, v);
     EXPECT_EQ(v->scrollPos, 90);
-    EXPECT_EQ(d.scrollY, 270);
-    EXPECT_EQ(d.scrollX, 0);
+    EXPECT_EQ(d.ScrollY(), 270);
+    EXPECT_EQ(d.ScrollX(), 0);
 }
 
 TEST_F(LayoutTest, AtTheEndTheGridHasLeftTheCellArea) {
@@ -101,7 +101,7 @@ TEST_F(LayoutTest, AtTheEndTheGridHasLeftTheCellArea) {
     auto texts = CellTexts(Paint());
     ASSERT_FALSE(texts.empty());
     // The last column stands at the left edge of the cell area.
-    EXPECT_EQ(texts[0].rect.left - d.scrollX, d.cellArea.left + 3);
+    EXPECT_EQ(texts[0].rect.left - d.ScrollX(), d.CellArea().left + 3);
     EXPECT_EQ(texts[0].text, Formatted(cells[3]));
     d.OnHScroll(kSbBottom, 0, nullptr);
     EXPECT_TRUE(CellTexts(Paint()).empty());
@@ -113,10 +113,10 @@ TEST_F(LayoutTest, ResizingResetsBothScrollPositions) {
     d.LayoutChildren();
     d.OnHScroll(kSbPageDown, 0, nullptr);
     d.OnVScroll(kSbPageDown, 0, nullptr);
-    ASSERT_GT(d.scrollX, 0);
+    ASSERT_GT(d.ScrollX(), 0);
     d.window()->Move(0, 0, 450, 220, true);
-    EXPECT_EQ(d.scrollX, 0);
-    EXPECT_EQ(d.scrollY, 0);
+    EXPECT_EQ(d.ScrollX(), 0);
+    EXPECT_EQ(d.ScrollY(), 0);
     EXPECT_EQ(Child(kDisplayHScrollId)->scrollPos, 0);
     EXPECT_EQ(Child(kDisplayHScrollId)->rect, (Rect{15, 206, 435, 220}));
 }
@@ -143,11 +143,11 @@ TEST_F(LayoutTest, SetArrayDimensionsCountsDimensionsAndCells) {
     d.Select({2, 1, 7, 0});
     for (const auto& c : cases) {
         d.SetArrayDimensions(c.dims.data(), static_cast<int>(c.dims.size()));
-        EXPECT_EQ(d.dimCount, c.dimCount);
-        EXPECT_EQ(d.cellCount, c.cellCount);
-        EXPECT_EQ(d.columns, c.columns);
-        EXPECT_EQ(d.rows, c.rows);
-        for (size_t i = c.dims.size(); i < 10; ++i) EXPECT_EQ(d.dims[i], 1);
+        EXPECT_EQ(d.DimCount(), c.dimCount);
+        EXPECT_EQ(d.CellCount(), c.cellCount);
+        EXPECT_EQ(d.Columns(), c.columns);
+        EXPECT_EQ(d.Rows(), c.rows);
+        for (size_t i = c.dims.size(); i < 10; ++i) EXPECT_EQ(d.Dims()[i], 1);
     }
     // A new shape drops the old selection (every cell counts as selected); the same shape
     // again keeps the one made since.
@@ -159,12 +159,12 @@ TEST_F(LayoutTest, SetArrayDimensionsCountsDimensionsAndCells) {
     EXPECT_EQ(d.Selection()[2], 7);
     const int32_t many[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 9, 9};
     d.SetArrayDimensions(many, 12);
-    EXPECT_EQ(d.dimCount, 10);
-    EXPECT_EQ(d.cellCount, 2);
+    EXPECT_EQ(d.DimCount(), 10);
+    EXPECT_EQ(d.CellCount(), 2);
 
     d.ResetDimensions();
-    EXPECT_EQ(d.dimCount, 0);
-    EXPECT_EQ(d.cellCount, 1);
+    EXPECT_EQ(d.DimCount(), 0);
+    EXPECT_EQ(d.CellCount(), 1);
     EXPECT_EQ(d.Selection()[0], 1);
     EXPECT_EQ(d.Selection()[1], 1);
     EXPECT_EQ(d.Selection()[2], -1);
@@ -178,8 +178,8 @@ TEST_F(LayoutTest, CellSizeIsKeptUsable) {
     } cases[] = {{5, 500, 5, 500}, {0, -3, 1, 1}, {INT32_MIN, INT32_MAX, 1, 10000}};
     for (const auto& c : cases) {
         d.SetCellSize(c.w, c.h);
-        EXPECT_EQ(d.cellWidth, c.ew);
-        EXPECT_EQ(d.cellHeight, c.eh);
+        EXPECT_EQ(d.CellWidth(), c.ew);
+        EXPECT_EQ(d.CellHeight(), c.eh);
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(LayoutTest, SettersStoreAndRepaint) {
     auto* w = static_cast<HeadlessWindow*>(d.window());
     int before = w->invalidations;
     d.SetGridColour(Rgb(1, 2, 3));
-    EXPECT_EQ(d.gridColour, Rgb(1, 2, 3));
+    EXPECT_EQ(d.GridColour(), Rgb(1, 2, 3));
     EXPECT_GT(w->invalidations, before);
     before = w->invalidations;
     d.SetDecimalFormat(kScientific, 6);
@@ -196,12 +196,12 @@ TEST_F(LayoutTest, SettersStoreAndRepaint) {
     EXPECT_EQ(d.Format().digits, 6);
     EXPECT_EQ(w->invalidations, before);
     d.SetDisplayFont(LogFont::Make(-30, 700, "Arial Narrow"));
-    EXPECT_EQ(d.displayLogFont.FaceName(), "Arial Narrow");
-    ASSERT_TRUE(d.displayFont.has_value());
-    EXPECT_EQ(d.displayFont->height, -30);
+    EXPECT_EQ(d.DisplayLogFont().FaceName(), "Arial Narrow");
+    ASSERT_TRUE(d.DisplayFont().has_value());
+    EXPECT_EQ(d.DisplayFont()->height, -30);
     // A font from a damaged source is brought back into range.
     d.SetAxisFont(LogFont::Make(-100000, 5000, "Arial"));
-    EXPECT_EQ(d.axisLogFont.height, -12);
+    EXPECT_EQ(d.AxisLogFont().height, -12);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class LongEntryTest : public testing::CalculatorFixture {
 protected:
     // The texts drawn in the display font (the cells, the RPN values and their labels).
     std::vector<DrawCall> CellCalls() {
-        const int height = calc->display->displayLogFont.height;
+        const int height = calc->display->DisplayLogFont().height;
         std::vector<DrawCall> out;
         for (const DrawCall& c : platform.Paint(DisplayHandle())) {
             if (c.kind == DrawCall::Text && c.font.height == height) out.push_back(c);
@@ -27,7 +27,7 @@ protected:
         return out;
     }
     int CharWidth() const {
-        const int h = calc->display->displayLogFont.height;
+        const int h = calc->display->DisplayLogFont().height;
         return std::max(1, (h < 0 ? -h : h) / 2);
     }
 };
@@ -57,7 +57,7 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
         Key(kCmdAllClear);
         calc->engine.precedenceMode = c.precedence;
         Key(c.mode);
-        const LogFont original = calc->display->displayLogFont;
+        const LogFont original = calc->display->DisplayLogFont();
         LogFont font = original;
         if (c.fontHeight != 0) {
             font.height = c.fontHeight;

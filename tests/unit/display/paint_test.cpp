@@ -19,7 +19,7 @@ TEST_F(PaintTest, SingleIdleValueFillsTheWindowWithoutGridLabelsOrBars) {
     EXPECT_EQ(texts[0].text, Formatted(1234.5));
     // The whole area inside the 1-pixel frame (right and bottom one more in).
     EXPECT_EQ(texts[0].rect, (Rect{1 + 3, 1, 300 - 2 - 2, 80 - 2}));
-    EXPECT_EQ(texts[0].colour, d.cellTextColour);
+    EXPECT_EQ(texts[0].colour, d.CellTextColour());
     EXPECT_EQ(texts[0].format, kDtSingleLine | kDtVCenter | kDtLeft);
     EXPECT_TRUE(LabelTexts(calls).empty());
     // Only the eight lines of the sunken frame.
@@ -37,7 +37,7 @@ TEST_F(PaintTest, CellAreaIsFilledThenFramedSunken) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].kind, DrawCall::Fill);
     EXPECT_EQ(calls[0].rect, (Rect{1, 1, 298, 78}));
-    EXPECT_EQ(calls[0].colour, d.cellColour);
+    EXPECT_EQ(calls[0].colour, d.CellColour());
 
     std::vector<DrawCall> lines;
     for (const auto& c : calls) {
@@ -91,7 +91,7 @@ TEST_F(PaintTest, EditingWithOneSelectedCellShowsEntryThereAndDimmedValuesElsewh
             EXPECT_EQ(t.rect, expected) << c << "," << r;
             if (c == 1 && r == 2) {
                 EXPECT_EQ(t.text, "42");
-                EXPECT_EQ(t.colour, d.cellTextColour);
+                EXPECT_EQ(t.colour, d.CellTextColour());
             } else {
                 EXPECT_EQ(t.text, Formatted(cells[r * 3 + c])) << c << "," << r;
                 EXPECT_EQ(t.colour, dimmed) << c << "," << r;
@@ -109,7 +109,7 @@ TEST_F(PaintTest, EditingWithoutSelectionShowsEntryInEveryCellInFullColour) {
     ASSERT_EQ(texts.size(), 9u);
     for (const auto& t : texts) {
         EXPECT_EQ(t.text, "7");
-        EXPECT_EQ(t.colour, d.cellTextColour);
+        EXPECT_EQ(t.colour, d.CellTextColour());
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(PaintTest, JustifyChoosesTheAlignmentFlag) {
     DisplayWindow& d = Make();
     SetArray(2, 2);
     for (const auto& c : cases) {
-        d.justify = c.justify;
+        d.SetJustify(c.justify);
         for (const auto& t : CellTexts(Paint())) {
             EXPECT_EQ(t.format, kDtSingleLine | kDtVCenter | c.flag) << c.justify;
         }
@@ -168,7 +168,7 @@ TEST_F(PaintTest, VectorLabelsCountInTensFromBlank) {
         EXPECT_EQ(labels[i].text, columnsExpected[i]) << i;
         EXPECT_EQ(labels[i].rect, (Rect{16 + i * 100, 0, 16 + (i + 1) * 100, 15})) << i;
         EXPECT_EQ(labels[i].format, kDtSingleLine | kDtCenter | kDtBottom);
-        EXPECT_EQ(labels[i].colour, d.axisTextColour);
+        EXPECT_EQ(labels[i].colour, d.AxisTextColour());
     }
     EXPECT_EQ(labels[4].text, "1");
     EXPECT_EQ(labels[4].rect, (Rect{0, 16, 14, 46}));
@@ -176,7 +176,7 @@ TEST_F(PaintTest, VectorLabelsCountInTensFromBlank) {
     // Both strips are filled with the background colour.
     int strips = 0;
     for (const auto& c : calls) {
-        if (c.kind == DrawCall::Fill && c.colour == d.backgroundColour) ++strips;
+        if (c.kind == DrawCall::Fill && c.colour == d.BackgroundColour()) ++strips;
     }
     EXPECT_EQ(strips, 2);
     for (int id : {kDisplayHScrollId, kDisplayVScrollId, kDisplayCornerBoxId}) {
@@ -200,7 +200,7 @@ TEST_F(PaintTest, GridLinesFollowTheCells) {
     SetArray(3, 2);
     std::vector<DrawCall> grid;
     for (const auto& c : Paint()) {
-        if (c.kind == DrawCall::Line && c.colour == display->gridColour) grid.push_back(c);
+        if (c.kind == DrawCall::Line && c.colour == display->GridColour()) grid.push_back(c);
     }
     ASSERT_EQ(grid.size(), 5u);
     for (int i = 1; i <= 3; ++i) {
@@ -254,18 +254,18 @@ TEST_F(PaintTest, DrawsExactlyTheVisibleCellsAtAnyScrollPosition) {
         d.OnHScroll(kSbThumbPosition, p.h, nullptr);
         d.OnVScroll(kSbThumbPosition, p.v, nullptr);
         const auto texts = CellTexts(Paint());
-        const Rect area = d.cellArea;
+        const Rect area = d.CellArea();
         size_t spans = 0;
         for (int r = 0; r < 40; ++r) {
             for (int c = 0; c < 30; ++c) {
                 const Rect rect{area.left + 3 + c * 57, area.top + r * 23 + 2,
                                 area.left + 57 - 2 + c * 57, area.top + (r + 1) * 23 - 1};
                 const bool visible =
-                    rect.left - d.scrollX < area.right && rect.right - d.scrollX > area.left &&
-                    rect.top - d.scrollY < area.bottom && rect.bottom - d.scrollY > area.top;
+                    rect.left - d.ScrollX() < area.right && rect.right - d.ScrollX() > area.left &&
+                    rect.top - d.ScrollY() < area.bottom && rect.bottom - d.ScrollY() > area.top;
                 // The cell's whole span of the grid, text gaps and lines included.
-                const int spanLeft = area.left + c * 57 - d.scrollX;
-                const int spanTop = area.top + r * 23 - d.scrollY;
+                const int spanLeft = area.left + c * 57 - d.ScrollX();
+                const int spanTop = area.top + r * 23 - d.ScrollY();
                 spans += spanLeft < area.right && spanLeft + 57 > area.left &&
                          spanTop < area.bottom && spanTop + 23 > area.top;
                 const auto it = std::find_if(texts.begin(), texts.end(),
@@ -273,8 +273,8 @@ TEST_F(PaintTest, DrawsExactlyTheVisibleCellsAtAnyScrollPosition) {
                 if (visible) {
                     ASSERT_NE(it, texts.end()) << c << "," << r << " at " << p.h << "," << p.v;
                     EXPECT_EQ(it->text, Formatted(cells[r * 30 + c]));
-                    EXPECT_EQ(it->origin.x, d.scrollX);
-                    EXPECT_EQ(it->origin.y, d.scrollY);
+                    EXPECT_EQ(it->origin.x, d.ScrollX());
+                    EXPECT_EQ(it->origin.y, d.ScrollY());
                 }
             }
         }
@@ -288,12 +288,12 @@ TEST_F(PaintTest, HugeArrayPaintsOnlyTheVisibleCells) {
     const int32_t dims[2] = {10000, 10000};
     d.SetArrayDimensions(dims, 2);
     d.LayoutChildren();
-    EXPECT_EQ(d.cellCount, 100000000);
+    EXPECT_EQ(d.CellCount(), 100000000);
     for (int position : {0, 50005, 99990, 100000}) {
         d.OnHScroll(kSbThumbPosition, position, nullptr);
         d.OnVScroll(kSbThumbPosition, position, nullptr);
         const auto calls = Paint();
-        const Rect area = d.cellArea;
+        const Rect area = d.CellArea();
         // Brute force over one axis at a time: the cells whose span meets the cell area.
         auto visibleAlong = [](int count, int size, int offset, int low, int high) {
             int n = 0;
@@ -303,8 +303,8 @@ TEST_F(PaintTest, HugeArrayPaintsOnlyTheVisibleCells) {
             }
             return n;
         };
-        const int cols = visibleAlong(10000, 200, d.scrollX, area.left, area.right);
-        const int rows = visibleAlong(10000, 30, d.scrollY, area.top, area.bottom);
+        const int cols = visibleAlong(10000, 200, d.ScrollX(), area.left, area.right);
+        const int rows = visibleAlong(10000, 30, d.ScrollY(), area.top, area.bottom);
         EXPECT_EQ(static_cast<int>(CellTexts(calls).size()), cols * rows) << position;
         EXPECT_LT(calls.size(), 200u) << position;
         for (const auto& t : CellTexts(calls)) EXPECT_EQ(t.text, "No Display Data");

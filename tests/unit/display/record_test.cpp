@@ -31,18 +31,18 @@ protected:
     }
     void ExpectDefaults(const DisplayWindow& d) {
         const DisplayWindow fresh(engine.GetReadout());
-        EXPECT_EQ(d.backgroundColour, fresh.backgroundColour);
-        EXPECT_EQ(d.cellColour, fresh.cellColour);
-        EXPECT_EQ(d.cellTextColour, fresh.cellTextColour);
-        EXPECT_EQ(d.gridColour, fresh.gridColour);
-        EXPECT_EQ(d.axisTextColour, fresh.axisTextColour);
-        EXPECT_EQ(d.axisLogFont, fresh.axisLogFont);
-        EXPECT_EQ(d.displayLogFont, fresh.displayLogFont);
-        EXPECT_EQ(d.cellWidth, 200);
-        EXPECT_EQ(d.cellHeight, 30);
+        EXPECT_EQ(d.BackgroundColour(), fresh.BackgroundColour());
+        EXPECT_EQ(d.CellColour(), fresh.CellColour());
+        EXPECT_EQ(d.CellTextColour(), fresh.CellTextColour());
+        EXPECT_EQ(d.GridColour(), fresh.GridColour());
+        EXPECT_EQ(d.AxisTextColour(), fresh.AxisTextColour());
+        EXPECT_EQ(d.AxisLogFont(), fresh.AxisLogFont());
+        EXPECT_EQ(d.DisplayLogFont(), fresh.DisplayLogFont());
+        EXPECT_EQ(d.CellWidth(), 200);
+        EXPECT_EQ(d.CellHeight(), 30);
         EXPECT_EQ(d.Format().digits, 10);
-        EXPECT_EQ(d.topMargin, 15);
-        EXPECT_EQ(d.bottomMargin, 14);
+        EXPECT_EQ(d.TopMargin(), 15);
+        EXPECT_EQ(d.BottomMargin(), 14);
         EXPECT_EQ(EntryText(), "0");
     }
 };
@@ -73,9 +73,18 @@ TEST_F(DisplayRecordTest, DefaultRecordByteForByte) {
 
 TEST_F(DisplayRecordTest, EachFieldAtItsOffset) {
     DisplayWindow& d = Make();
+    // The margins and label steps have no setter: a record brings them.
+    std::vector<uint8_t> seed = Written();
+    Put32(seed, 176, 16);
+    Put32(seed, 180, 17);
+    Put32(seed, 184, 18);
+    Put32(seed, 188, 19);
+    Put32(seed, 200, 3);
+    Put32(seed, 204, 4);
+    d.ApplyRecord(seed.data());
     UseMode(kHexadecimal, 16);
     d.SetNumberFormat({kEngineering, 7, 1, 1});
-    d.justify = 2;
+    d.SetJustify(2);
     d.SetBackgroundColour(Rgb(1, 2, 3));
     d.SetAxisTextColour(Rgb(4, 5, 6));
     d.SetCellColour(Rgb(7, 8, 9));
@@ -84,12 +93,6 @@ TEST_F(DisplayRecordTest, EachFieldAtItsOffset) {
     d.SetAxisFont(LogFont::Make(-14, 700, "Arial Narrow"));
     d.SetDisplayFont(LogFont::Make(-25, 400, "Courier"));
     d.SetCellSize(120, 40);
-    d.bottomMargin = 16;
-    d.rightMargin = 17;
-    d.topMargin = 18;
-    d.leftMargin = 19;
-    d.columnLabelStep = 3;
-    d.rowLabelStep = 4;
     AddEntryChar('A');
     AddEntryChar('B');
     const auto b = Written();
@@ -133,31 +136,35 @@ TEST_F(DisplayRecordTest, EachFieldAtItsOffset) {
 TEST_F(DisplayRecordTest, SettingsSurviveARestartButDimensionsSelectionAndScrollDoNot) {
     {
         DisplayWindow& d = Make(400, 200);
+        std::vector<uint8_t> seed = Written();
+        Put32(seed, 188, 22);  // the left margin, which only a record sets
+        d.ApplyRecord(seed.data());
         d.SetCellColour(Rgb(9, 9, 9));
         d.SetCellSize(77, 21);
         d.SetNumberFormat({kFixed, 3, 1, 0});
-        d.justify = 1;
-        d.leftMargin = 22;
+        d.SetJustify(1);
         SetArray(5, 5);
         d.LayoutChildren();
         d.OnHScroll(kSbPageDown, 0, nullptr);
         d.Select({2, 2, 2, 2});
+        // The calculator's closing save; the display's going writes nothing.
+        ASSERT_TRUE(d.SaveRecord());
         DestroyDisplay();
     }
     ASSERT_EQ(Stored().size(), static_cast<size_t>(kDisplayRecordSize));
     DisplayWindow& d = Make(400, 200);
-    EXPECT_EQ(d.cellColour, Rgb(9, 9, 9));
-    EXPECT_EQ(d.cellWidth, 77);
-    EXPECT_EQ(d.cellHeight, 21);
+    EXPECT_EQ(d.CellColour(), Rgb(9, 9, 9));
+    EXPECT_EQ(d.CellWidth(), 77);
+    EXPECT_EQ(d.CellHeight(), 21);
     EXPECT_EQ(d.Format().decimalFormat, kFixed);
     EXPECT_EQ(d.Format().digits, 3);
     EXPECT_EQ(d.Format().commas, 1);
-    EXPECT_EQ(d.justify, 1);
-    EXPECT_EQ(d.leftMargin, 22);
-    EXPECT_EQ(d.dimCount, 0);
-    EXPECT_EQ(d.cellCount, 1);
+    EXPECT_EQ(d.Justify(), 1);
+    EXPECT_EQ(d.LeftMargin(), 22);
+    EXPECT_EQ(d.DimCount(), 0);
+    EXPECT_EQ(d.CellCount(), 1);
     EXPECT_EQ(d.Selection()[2], -1);
-    EXPECT_EQ(d.scrollX, 0);
+    EXPECT_EQ(d.ScrollX(), 0);
 }
 
 TEST_F(DisplayRecordTest, RecordsOfAnyOtherSizeLeaveTheDefaults) {
@@ -171,9 +178,8 @@ TEST_F(DisplayRecordTest, RecordsOfAnyOtherSizeLeaveTheDefaults) {
         if (size != kDisplayRecordSize) {
             ExpectDefaults(d);
         } else {
-            EXPECT_GE(d.cellWidth, 1);
+            EXPECT_GE(d.CellWidth(), 1);
         }
-        display->created = 0;  // keep the next size's bytes in the store
         DestroyDisplay();
     }
 }
@@ -185,19 +191,19 @@ TEST_F(DisplayRecordTest, RandomRecordsOfTheRightSizeNeverHurt) {
         for (auto& b : bytes) b = static_cast<uint8_t>(random());
         ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
         DisplayWindow& d = Make(300, 120);
-        EXPECT_GE(d.cellWidth, 1);
-        EXPECT_LE(d.cellWidth, DisplayWindow::kMaxCellSize);
-        EXPECT_GE(d.cellHeight, 1);
+        EXPECT_GE(d.CellWidth(), 1);
+        EXPECT_LE(d.CellWidth(), DisplayWindow::kMaxCellSize);
+        EXPECT_GE(d.CellHeight(), 1);
         EXPECT_GE(d.Format().digits, 0);
         EXPECT_LE(d.Format().digits, 16);
         EXPECT_GE(d.Format().decimalFormat, 0);
         EXPECT_LE(d.Format().decimalFormat, 3);
-        EXPECT_GE(d.recordedNumberMode, 0);
-        EXPECT_LE(d.recordedNumberMode, 8);
+        EXPECT_GE(d.RecordedNumberMode(), 0);
+        EXPECT_LE(d.RecordedNumberMode(), 8);
         EXPECT_LE(EntryText().size(), static_cast<size_t>(kEntryTextMax));
-        EXPECT_LE(std::strlen(d.displayLogFont.faceName), 31u);
-        EXPECT_LE(std::abs(d.displayLogFont.height), LogFont::kMaxAbsHeight);
-        EXPECT_EQ(d.cellColour & 0xFF000000u, 0u);
+        EXPECT_LE(std::strlen(d.DisplayLogFont().faceName), 31u);
+        EXPECT_LE(std::abs(d.DisplayLogFont().height), LogFont::kMaxAbsHeight);
+        EXPECT_EQ(d.CellColour() & 0xFF000000u, 0u);
         // Use it: an array, scrolling, clicks, typing, copying and painting.
         SetArray(4, 3);
         d.LayoutChildren();
@@ -235,21 +241,21 @@ TEST_F(DisplayRecordTest, DamagedFieldsAreBroughtIntoRange) {
     std::memset(&bytes[256], '7', 114);  // entry text without NUL
     ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
     DisplayWindow& d = Make();
-    EXPECT_EQ(d.recordedNumberMode, 0);
+    EXPECT_EQ(d.RecordedNumberMode(), 0);
     EXPECT_EQ(d.Format().decimalFormat, 0);
     EXPECT_EQ(State(), EntryState::Idle);
     EXPECT_EQ(d.Format().digits, 10);
-    EXPECT_EQ(d.justify, 0);
-    EXPECT_EQ(d.backgroundColour, 0x123456u);
-    EXPECT_EQ(d.axisLogFont.height, -12);
-    EXPECT_EQ(d.axisLogFont.FaceName().size(), 31u);
-    EXPECT_EQ(d.cellWidth, 1);
-    EXPECT_EQ(d.cellHeight, 1);
-    EXPECT_EQ(d.bottomMargin, DisplayWindow::kMaxMargin);
-    EXPECT_EQ(d.leftMargin, 0);
-    EXPECT_EQ(d.columnLabelStep, 1);
-    EXPECT_GE(d.rowLabelStep, 1);
-    EXPECT_EQ(d.rowAxis, 0);
+    EXPECT_EQ(d.Justify(), 0);
+    EXPECT_EQ(d.BackgroundColour(), 0x123456u);
+    EXPECT_EQ(d.AxisLogFont().height, -12);
+    EXPECT_EQ(d.AxisLogFont().FaceName().size(), 31u);
+    EXPECT_EQ(d.CellWidth(), 1);
+    EXPECT_EQ(d.CellHeight(), 1);
+    EXPECT_EQ(d.BottomMargin(), DisplayWindow::kMaxMargin);
+    EXPECT_EQ(d.LeftMargin(), 0);
+    EXPECT_EQ(d.ColumnLabelStep(), 1);
+    EXPECT_GE(d.RowLabelStep(), 1);
+    EXPECT_EQ(d.RowAxis(), 0);
     EXPECT_EQ(EntryText(), std::string(113, '7'));
     SetArray(5, 5);
     d.LayoutChildren();
@@ -268,32 +274,32 @@ TEST_F(DisplayRecordTest, EachStoredValueOutsideItsRangeIsReplacedByItsOwnRule) 
     };
     using D = DisplayWindow;
     const Case cases[] = {
-        {0, 9, [](const D& d) { return d.recordedNumberMode; }, 0},
-        {0, -1, [](const D& d) { return d.recordedNumberMode; }, 0},
-        {0, 8, [](const D& d) { return d.recordedNumberMode; }, 8},
+        {0, 9, [](const D& d) { return d.RecordedNumberMode(); }, 0},
+        {0, -1, [](const D& d) { return d.RecordedNumberMode(); }, 0},
+        {0, 8, [](const D& d) { return d.RecordedNumberMode(); }, 8},
         {4, 4, [](const D& d) { return d.Format().decimalFormat; }, 0},
         {4, 3, [](const D& d) { return d.Format().decimalFormat; }, 3},
         {12, -1, [](const D& d) { return d.Format().digits; }, 10},
         {12, 17, [](const D& d) { return d.Format().digits; }, 10},
         {12, 0, [](const D& d) { return d.Format().digits; }, 0},
-        {16, 3, [](const D& d) { return d.justify; }, 0},
-        {16, 2, [](const D& d) { return d.justify; }, 2},
+        {16, 3, [](const D& d) { return d.Justify(); }, 0},
+        {16, 2, [](const D& d) { return d.Justify(); }, 2},
         {20, 5, [](const D& d) { return d.Format().commas; }, 1},
         {24, -1, [](const D& d) { return d.Format().signedBase; }, 1},
-        {168, 0, [](const D& d) { return d.cellWidth; }, 1},
-        {168, D::kMaxCellSize + 1, [](const D& d) { return d.cellWidth; }, D::kMaxCellSize},
-        {172, -5, [](const D& d) { return d.cellHeight; }, 1},
-        {176, -1, [](const D& d) { return d.bottomMargin; }, 0},
-        {180, D::kMaxMargin + 1, [](const D& d) { return d.rightMargin; }, D::kMaxMargin},
-        {184, -1, [](const D& d) { return d.topMargin; }, 0},
-        {188, D::kMaxMargin, [](const D& d) { return d.leftMargin; }, D::kMaxMargin},
-        {200, 2000000, [](const D& d) { return d.columnLabelStep; }, 1000000},
-        {204, -3, [](const D& d) { return d.rowLabelStep; }, 1},
-        {208, kDisplayDimensions, [](const D& d) { return d.columnAxis; }, 0},
-        {208, kDisplayDimensions - 1, [](const D& d) { return d.columnAxis; },
+        {168, 0, [](const D& d) { return d.CellWidth(); }, 1},
+        {168, D::kMaxCellSize + 1, [](const D& d) { return d.CellWidth(); }, D::kMaxCellSize},
+        {172, -5, [](const D& d) { return d.CellHeight(); }, 1},
+        {176, -1, [](const D& d) { return d.BottomMargin(); }, 0},
+        {180, D::kMaxMargin + 1, [](const D& d) { return d.RightMargin(); }, D::kMaxMargin},
+        {184, -1, [](const D& d) { return d.TopMargin(); }, 0},
+        {188, D::kMaxMargin, [](const D& d) { return d.LeftMargin(); }, D::kMaxMargin},
+        {200, 2000000, [](const D& d) { return d.ColumnLabelStep(); }, 1000000},
+        {204, -3, [](const D& d) { return d.RowLabelStep(); }, 1},
+        {208, kDisplayDimensions, [](const D& d) { return d.ColumnAxis(); }, 0},
+        {208, kDisplayDimensions - 1, [](const D& d) { return d.ColumnAxis(); },
          kDisplayDimensions - 1},
-        {212, -1, [](const D& d) { return d.rowAxis; }, 0},
-        {216, -7, [](const D& d) { return d.indexVector[0]; },
+        {212, -1, [](const D& d) { return d.RowAxis(); }, 0},
+        {216, -7, [](const D& d) { return d.IndexVector()[0]; },
          -7},  // the index vector is taken as stored
     };
     std::vector<uint8_t> defaults(kDisplayRecordSize);
@@ -319,7 +325,7 @@ TEST_F(DisplayRecordTest, EachStoredValueOutsideItsRangeIsReplacedByItsOwnRule) 
     Readout readout(entry);
     DisplayWindow d(readout);
     d.ApplyRecord(bytes.data());
-    EXPECT_EQ(d.recordedEntryState, EntryState::Idle);
+    EXPECT_EQ(d.RecordedEntryState(), EntryState::Idle);
 }
 
 TEST_F(DisplayRecordTest, ADisplayWithoutAWindowLeavesTheStoredRecordAlone) {
@@ -330,7 +336,17 @@ TEST_F(DisplayRecordTest, ADisplayWithoutAWindowLeavesTheStoredRecordAlone) {
         EntryLine entry;
         Readout readout(entry);
         DisplayWindow never(readout);
+        EXPECT_TRUE(never.SaveRecord());
     }
+    EXPECT_EQ(Get32(Stored(), 168), 123u);
+}
+
+TEST_F(DisplayRecordTest, GoingAwayWritesNothing) {
+    std::vector<uint8_t> bytes(kDisplayRecordSize, 0);
+    Put32(bytes, 168, 123);
+    ASSERT_TRUE(WriteSettings(kDisplayValueName, bytes.data(), kDisplayRecordSize));
+    Make().SetCellSize(77, 21);
+    DestroyDisplay();
     EXPECT_EQ(Get32(Stored(), 168), 123u);
 }
 

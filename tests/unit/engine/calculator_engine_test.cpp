@@ -38,8 +38,8 @@ protected:
         const int d[2] = {columns, rows};
         ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
         calc->engine.ShowTop();
-        ASSERT_EQ(calc->display->columns, columns);
-        ASSERT_EQ(calc->display->rows, rows);
+        ASSERT_EQ(calc->display->Columns(), columns);
+        ASSERT_EQ(calc->display->Rows(), rows);
     }
     int LimitBoxes() const {
         int n = 0;
@@ -249,8 +249,8 @@ TEST_F(Engine, ShowTopGivesTheDisplayTheStacksShape) {
     const int d[2] = {2, 2};
     ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
     Keys("7=");
-    EXPECT_EQ(calc->display->columns, 2);
-    EXPECT_EQ(calc->display->rows, 2);
+    EXPECT_EQ(calc->display->Columns(), 2);
+    EXPECT_EQ(calc->display->Rows(), 2);
     EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
     EXPECT_EQ(TopCells(), std::vector<double>(4, 7));
 }

@@ -490,8 +490,8 @@ TEST_F(ResizeFollowsDisplay, DisplayTakesTheNewLevelsAfterAResize) {
     ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
     EXPECT_EQ(calc->engine.GetReadout().Cells(),
               calc->engine.stack->levels[calc->engine.stack->depth]);
-    EXPECT_EQ(calc->display->dims[0], 3);
-    EXPECT_EQ(calc->display->dims[1], 2);
+    EXPECT_EQ(calc->display->Dims()[0], 3);
+    EXPECT_EQ(calc->display->Dims()[1], 2);
     EXPECT_FALSE(PaintedTexts().empty());
 
     // Shrinking: the display must not keep the larger shape over the smaller levels.
@@ -499,7 +499,7 @@ TEST_F(ResizeFollowsDisplay, DisplayTakesTheNewLevelsAfterAResize) {
     ASSERT_TRUE(calc->engine.stack->SetDimensions(smaller, 2));
     EXPECT_EQ(calc->engine.GetReadout().Cells(),
               calc->engine.stack->levels[calc->engine.stack->depth]);
-    EXPECT_EQ(calc->display->dims[0] * calc->display->dims[1], 4);
+    EXPECT_EQ(calc->display->Dims()[0] * calc->display->Dims()[1], 4);
     EXPECT_FALSE(PaintedTexts().empty());
 }
 

@@ -7,8 +7,8 @@
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
 #include "keypad_fixture.h"
+#include "keys/accelerators.h"
 #include "numtext/number_format.h"
-#include "resources/accelerators.h"
 
 namespace nbx {
 namespace {

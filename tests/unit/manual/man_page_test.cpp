@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "keys/accelerators.h"
 #include "numtext/code_page.h"
 #include "properties/factory_database.h"
-#include "resources/accelerators.h"
 
 namespace nbx {
 namespace {

@@ -13,9 +13,9 @@
 #include "app/calculator.h"
 #include "engine/commands.h"
 #include "keypad/keypad_window.h"
+#include "keys/accelerators.h"
 #include "numtext/code_page.h"
 #include "numtext/number_format.h"
-#include "resources/accelerators.h"
 
 namespace nbx {
 namespace {

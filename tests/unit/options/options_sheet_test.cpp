@@ -153,7 +153,7 @@ TEST_F(OptionsSheetTest, ApplyRepaintsWithTheNewDigitsAndCancelAfterwardsKeepsTh
 
 TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
     DisplayWindow& d = *calc->display;
-    d.justify = 2;
+    d.SetJustify(2);
     d.SetNumberFormat({d.Format().decimalFormat, d.Format().digits, 1, d.Format().signedBase});
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kDisplayPage);
@@ -161,20 +161,20 @@ TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
         EXPECT_TRUE(page.IsChecked(162));  // Right
         EXPECT_TRUE(page.IsChecked(132));
         EXPECT_FALSE(page.IsChecked(133));
-        EXPECT_EQ(page.ItemText(1194), std::to_string(d.cellWidth));
-        EXPECT_EQ(page.ItemText(1195), std::to_string(d.cellHeight));
+        EXPECT_EQ(page.ItemText(1194), std::to_string(d.CellWidth()));
+        EXPECT_EQ(page.ItemText(1195), std::to_string(d.CellHeight()));
         EXPECT_EQ(page.Find(1034)->rangeMin, 5);
         EXPECT_EQ(page.Find(1035)->rangeMax, 500);
         // The three swatches sit over their placeholders with the display's colours.
         const std::pair<int, Colour> swatches[] = {
-            {1203, d.cellColour}, {1204, d.backgroundColour}, {1205, d.gridColour}};
+            {1203, d.CellColour()}, {1204, d.BackgroundColour()}, {1205, d.GridColour()}};
         for (const auto& [id, colour] : swatches) {
             HeadlessWindow* w = platform.FindChild(page.AsWindow(), id);
             ASSERT_NE(w, nullptr) << id;
             EXPECT_EQ(w->rect, page.ItemRect(id));
         }
-        EXPECT_EQ(d.displayPage->cellSwatch.GetColour(), d.cellColour);
-        d.displayPage->gridSwatch.SetColour(0x010203);
+        EXPECT_EQ(DisplayPageOf(d).cellSwatch.GetColour(), d.CellColour());
+        DisplayPageOf(d).gridSwatch.SetColour(0x010203);
         page.Click(163);  // Centre
         page.Click(133);  // Signed
         page.Click(132);  // Commas off
@@ -182,35 +182,35 @@ TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
         page.Type(1195, "0");  // below what the display can use
         s.Ok();
     });
-    EXPECT_EQ(d.justify, 1);
+    EXPECT_EQ(d.Justify(), 1);
     EXPECT_EQ(d.Format().signedBase, 1);
     EXPECT_EQ(d.Format().commas, 0);
-    EXPECT_EQ(d.cellWidth, 80);
-    EXPECT_EQ(d.cellHeight, 1);
-    EXPECT_EQ(d.gridColour, 0x010203u);
+    EXPECT_EQ(d.CellWidth(), 80);
+    EXPECT_EQ(d.CellHeight(), 1);
+    EXPECT_EQ(d.GridColour(), 0x010203u);
     // The swatches went with the page window.
-    EXPECT_EQ(d.displayPage->cellSwatch.window(), nullptr);
+    EXPECT_EQ(DisplayPageOf(d).cellSwatch.window(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
     DisplayWindow& d = *calc->display;
-    const LogFont displayFont = d.displayLogFont;
-    const LogFont axisFont = d.axisLogFont;
-    const Colour textColour = d.cellTextColour;
+    const LogFont displayFont = d.DisplayLogFont();
+    const LogFont axisFont = d.AxisLogFont();
+    const Colour textColour = d.CellTextColour();
 
     // Cancelled picker: the page's copy and the display stay as they were.
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kDisplayPage);
         s.Page(kDisplayPage)->Click(1032);
         s.Page(kDisplayPage)->Click(1206);
-        EXPECT_EQ(d.displayPage->displayLogFont, displayFont);
-        EXPECT_EQ(d.displayPage->axisLogFont, axisFont);
+        EXPECT_EQ(DisplayPageOf(d).displayLogFont, displayFont);
+        EXPECT_EQ(DisplayPageOf(d).axisLogFont, axisFont);
         s.Ok();
     });
     EXPECT_EQ(platform.fontDialogs, 2);
-    EXPECT_EQ(d.displayLogFont, displayFont);
-    EXPECT_EQ(d.axisLogFont, axisFont);
-    EXPECT_EQ(d.cellTextColour, textColour);
+    EXPECT_EQ(d.DisplayLogFont(), displayFont);
+    EXPECT_EQ(d.AxisLogFont(), axisFont);
+    EXPECT_EQ(d.CellTextColour(), textColour);
 
     // A font chosen, then Cancel on the sheet: nothing reaches the display.
     const LogFont chosen = LogFont::Make(-25, 700, "Chosen Face");
@@ -224,12 +224,12 @@ TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kDisplayPage);
         s.Page(kDisplayPage)->Click(1032);
-        EXPECT_EQ(d.displayPage->displayLogFont, chosen);
+        EXPECT_EQ(DisplayPageOf(d).displayLogFont, chosen);
         s.Cancel();
     });
     EXPECT_TRUE(offeredColour);
-    EXPECT_EQ(d.displayLogFont, displayFont);
-    EXPECT_EQ(d.cellTextColour, textColour);
+    EXPECT_EQ(d.DisplayLogFont(), displayFont);
+    EXPECT_EQ(d.CellTextColour(), textColour);
 
     // And with OK it does.
     Options([&](HeadlessSheet& s) {
@@ -237,9 +237,9 @@ TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
         s.Page(kDisplayPage)->Click(1032);
         s.Ok();
     });
-    EXPECT_EQ(d.displayLogFont.FaceName(), "Chosen Face");
-    EXPECT_EQ(d.cellTextColour, 0x0A0B0Cu);
-    EXPECT_EQ(d.axisLogFont, axisFont);
+    EXPECT_EQ(d.DisplayLogFont().FaceName(), "Chosen Face");
+    EXPECT_EQ(d.CellTextColour(), 0x0A0B0Cu);
+    EXPECT_EQ(d.AxisLogFont(), axisFont);
 }
 
 TEST_F(OptionsSheetTest, KeypadPagesEditTheirOwnKeypad) {
@@ -319,7 +319,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
         display.Type(1194, "120");
         display.Type(1195, "25");
         display.Click(1032);  // Font
-        calc->display->displayPage->cellSwatch.SetColour(0x112233);
+        DisplayPageOf(*calc->display).cellSwatch.SetColour(0x112233);
         s.ShowPage(kLayoutPage);
         s.Page(kLayoutPage)->Click(162);   // Horizontal
         s.Page(kLayoutPage)->Click(1031);  // Bevel
@@ -340,12 +340,12 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_EQ(d.Format().decimalFormat, kScientific);
     EXPECT_EQ(d.Format().digits, 4);
     EXPECT_EQ(d.Format().commas, 1);
-    EXPECT_EQ(d.justify, 2);
-    EXPECT_EQ(d.cellWidth, 120);
-    EXPECT_EQ(d.cellHeight, 25);
-    EXPECT_EQ(d.displayLogFont.FaceName(), "Chosen");
-    EXPECT_EQ(d.cellTextColour, 0x0A0B0Cu);
-    EXPECT_EQ(d.cellColour, 0x112233u);
+    EXPECT_EQ(d.Justify(), 2);
+    EXPECT_EQ(d.CellWidth(), 120);
+    EXPECT_EQ(d.CellHeight(), 25);
+    EXPECT_EQ(d.DisplayLogFont().FaceName(), "Chosen");
+    EXPECT_EQ(d.CellTextColour(), 0x0A0B0Cu);
+    EXPECT_EQ(d.CellColour(), 0x112233u);
     EXPECT_EQ(calc->settings.keypadOrientation, 1);
     EXPECT_EQ(calc->settings.bevel, 1);
     const KeypadWindow& k = *calc->functionKeypad;
@@ -577,8 +577,8 @@ TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges)
     SetDimensions("3", "2");
     EXPECT_EQ(calc->engine.stack->dims[0], 3);
     EXPECT_EQ(calc->engine.stack->dims[1], 2);
-    EXPECT_EQ(calc->display->columns, 3);
-    EXPECT_EQ(calc->display->rows, 2);
+    EXPECT_EQ(calc->display->Columns(), 3);
+    EXPECT_EQ(calc->display->Rows(), 2);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], i + 1) << i;
     // Cell (i, j) is value j x I + i: in the new shape (0, 1) holds the fourth value.
     const auto shown = [](double v) {
@@ -594,7 +594,7 @@ TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges)
     SetDimensions("2", "2");
     EXPECT_EQ(calc->engine.stack->cellCount, 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 0.0) << i;
-    EXPECT_EQ(calc->display->columns, 2);
+    EXPECT_EQ(calc->display->Columns(), 2);
 }
 
 // A click on cell (2, 2) of a 2 x 2 array, then a single value: the old one-cell selection
@@ -604,13 +604,17 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
         DisplayWindow& d = *calc->display;
         d.ComputeLayout();
         // The display shows less than one cell: scrolled so that (2, 2) is at its corner.
-        d.scrollX = d.cellWidth;
-        d.scrollY = d.cellHeight;
-        const int x = d.cellArea.left + 2;
-        const int y = d.cellArea.top + 2;
+        d.LayoutChildren();
+        d.OnHScroll(kSbThumbPosition, 10, nullptr);
+        d.OnVScroll(kSbThumbPosition, 10, nullptr);
+        ASSERT_EQ(d.ScrollX(), d.CellWidth());
+        ASSERT_EQ(d.ScrollY(), d.CellHeight());
+        const int x = d.CellArea().left + 2;
+        const int y = d.CellArea().top + 2;
         d.OnLButtonDown(0, x, y);
         d.OnLButtonUp(0, x, y);
-        d.scrollX = d.scrollY = 0;
+        d.OnHScroll(kSbThumbPosition, 0, nullptr);
+        d.OnVScroll(kSbThumbPosition, 0, nullptr);
         ASSERT_TRUE(d.SelectionValid());
         ASSERT_EQ(d.Selection()[0], 1);
         ASSERT_EQ(d.Selection()[1], 1);
@@ -632,7 +636,7 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     clickSecondCell();
     platform.fileAnswers.push_back(WorkPath("square.dat"));
     Key(kCmdLoadData);
-    ASSERT_EQ(calc->display->columns, 2);
+    ASSERT_EQ(calc->display->Columns(), 2);
     EXPECT_FALSE(calc->display->SelectionValid());
     Keys("+1=");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 6.0) << i;
@@ -648,7 +652,7 @@ TEST_F(OptionsSheetTest, DimensionsBelowOneOrEmptyBecomeOne) {
     SetDimensions("0", "");
     EXPECT_EQ(calc->engine.stack->dims[0], 1);
     EXPECT_EQ(calc->engine.stack->dims[1], 1);
-    EXPECT_EQ(calc->display->columns, 1);
+    EXPECT_EQ(calc->display->Columns(), 1);
 }
 
 TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
@@ -675,8 +679,8 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     EXPECT_EQ(calc->engine.stack->dims[1], 3);
     EXPECT_EQ(calc->engine.stack->cellCount, 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 10.5 * i) << i;
-    EXPECT_EQ(calc->display->columns, 2);
-    EXPECT_EQ(calc->display->rows, 3);
+    EXPECT_EQ(calc->display->Columns(), 2);
+    EXPECT_EQ(calc->display->Rows(), 3);
     EXPECT_EQ(calc->engine.GetReadout().Cells(),
               calc->engine.stack->levels[calc->engine.stack->depth]);
 }
@@ -689,7 +693,7 @@ TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
     EXPECT_EQ(calc->display->Format().digits, 7);
     EXPECT_EQ(calc->mainKeypad->rows, 3);
     EXPECT_EQ(calc->settings.updateIntervalDays, 9);
-    EXPECT_EQ(calc->display->displayPage->host(), nullptr);
+    EXPECT_EQ(DisplayPageOf(*calc->display).host(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {

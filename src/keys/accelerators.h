@@ -5,36 +5,9 @@
 #include <span>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/key_codes.h"
 
 namespace nbx {
-
-// Virtual-key codes of the keys the table names (letters and digits are their ASCII codes).
-enum : unsigned {
-    kVkBack = 0x08,
-    kVkTab = 0x09,
-    kVkReturn = 0x0D,  // both Enter keys
-    kVkCapital = 0x14,
-    kVkEscape = 0x1B,
-    kVkPageUp = 0x21,
-    kVkPageDown = 0x22,
-    kVkEnd = 0x23,
-    kVkHome = 0x24,
-    kVkLeft = 0x25,
-    kVkUp = 0x26,
-    kVkRight = 0x27,
-    kVkDown = 0x28,
-    kVkInsert = 0x2D,
-    kVkDelete = 0x2E,
-    kVkApps = 0x5D,     // the context-menu key
-    kVkNumpad0 = 0x60,  // Num 0 ... Num 9 are kVkNumpad0 + k
-    kVkMultiply = 0x6A,
-    kVkAdd = 0x6B,
-    kVkSubtract = 0x6D,
-    kVkDecimal = 0x6E,
-    kVkDivide = 0x6F,
-    kVkF1 = 0x70,  // F(1 + k) is kVkF1 + k
-};
 
 enum : uint8_t { kAccShift = 0x1, kAccControl = 0x2, kAccAlt = 0x4 };
 
@@ -75,6 +48,10 @@ constexpr bool Holds(KeyCondition when, const KeyContext& context) {
             return true;
     }
 }
+
+// The switch of the history tape panel in the View menu and the window menu: a command of the
+// shell's own, beyond the engine's range, so the engine never sees it.
+constexpr int kCmdHistoryTape = 400;
 
 // The shell's commands for moving the selection among the cells of an array, beyond the
 // engine's range as the tape's switch is: one cell, or to the ends of the row; with Shift

@@ -1,10 +1,9 @@
 // Accelerator table 2 as data, and the translation of one key press against it.
-#include "resources/accelerators.h"
+#include "keys/accelerators.h"
 
 #include <array>
 
 #include "engine/commands.h"
-#include "resources/menu.h"
 
 namespace nbx {
 namespace {

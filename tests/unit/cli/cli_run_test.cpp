@@ -1,0 +1,255 @@
+// numbrix-cli as a user runs it: the built program, its output, messages and exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/session.h"
+#include "cli/stored_mode.h"
+#include "keys/accelerators.h"
+#include "properties/factory_database.h"
+#include "properties/properties_file.h"
+#include "properties/property_database.h"
+#include "unit/platform/temp_folder.h"
+#include "unit/support/key_sequences.h"
+
+namespace nbx::cli {
+namespace {
+
+struct CliResult {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CliRun : public ::testing::Test {
+protected:
+    // Runs the program with the arguments, standard input from input (none: an empty one), in
+    // an environment of its own: a fresh settings folder and no display.
+    CliResult Cli(const std::vector<std::string>& arguments, const std::string& input = "") {
+        std::ofstream(folder.Path() + "/in") << input;
+        std::string command = "cd " + Quoted(folder.Path()) +
+                              " && env -u DISPLAY -u WAYLAND_DISPLAY" +
+                              " XDG_CONFIG_HOME=" + Quoted(folder.Path() + "/config") +
+                              " HOME=" + Quoted(folder.Path()) + " " + Quoted(NBX_CLI);
+        for (const std::string& a : arguments) command += " " + Quoted(a);
+        command += " <in >out 2>err";
+        CliResult run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadAll(folder.Path() + "/out");
+        run.err = ReadAll(folder.Path() + "/err");
+        return run;
+    }
+    testing::TempFolder folder;
+};
+
+// The engine's key-sequence rows, typed as keyboard keys: each named key is written as the
+// accelerator table names it.
+std::string KeyTextOf(const std::string& keys) {
+    std::istringstream words(keys);
+    std::string word, text;
+    while (words >> word) {
+        const auto named = testing::KeyNames().find(word);
+        if (named == testing::KeyNames().end()) {
+            text += word;
+            continue;
+        }
+        const std::string name = ShortcutText(named->second);
+        if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+            text += static_cast<char>(name[0] - 'A' + 'a');  // the key alone
+        } else if (name.size() == 1) {
+            text += name;
+        } else {
+            text += "{" + name + "}";
+        }
+    }
+    return text;
+}
+
+const char* PrecedenceOption(PrecedenceMode mode) {
+    return mode == kRpn ? "--rpn" : mode == kAsEntered ? "--as-entered" : "--algebraic";
+}
+
+TEST_F(CliRun, TheEnginesKeySequencesPrintTheSameTexts) {
+    for (const testing::KeySequence& row : testing::kKeySequences) {
+        const std::string text = KeyTextOf(row.keys);
+        SCOPED_TRACE(std::string(row.keys) + "  as  " + text);
+        const CliResult run = Cli({"--keys", PrecedenceOption(row.precedence), text});
+        const bool asksAMemory = std::string(row.keys).find("MSn") != std::string::npos;
+        const std::string shown = PrintedText(row.completed ? row.completed : row.shown);
+        if (asksAMemory) {
+            // The memory keys open a window: refused, naming the key, and nothing computed.
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("needs the memory window"), std::string::npos) << run.err;
+        } else if (shown == "No Data") {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "numbrix-cli: No Data\n");
+        } else {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, shown + "\n");
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+TEST_F(CliRun, OneCalculatorServesTheWholeRun) {
+    // Standard input, a line each; the last result, memories and statistics carry over.
+    CliResult run = Cli({"--keys"}, "2+3*4=\n*2\n\n7i 0 m+1=\n2{Ctrl+D}4{Ctrl+D}{Ctrl+M}\n");
+    EXPECT_EQ(run.out, "14\n28\n8\n3\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // Arguments instead, in every precedence and mode.
+    EXPECT_EQ(Cli({"2+3*4="}).out, "14\n");
+    EXPECT_EQ(Cli({"--as-entered", "2+3*4"}).out, "20\n");
+    EXPECT_EQ(Cli({"--rpn", "2{Enter}3{Enter}4*+"}).out, "14\n");
+    EXPECT_EQ(Cli({"7/2"}).out, "3.5\n");
+    EXPECT_EQ(Cli({"--hex", "FF+1", "A*2"}).out, "100\n14\n");
+    EXPECT_EQ(Cli({"--bin", "101+1"}).out, "110\n");
+    EXPECT_EQ(Cli({"--oct", "7+1"}).out, "10\n");
+    EXPECT_EQ(Cli({"--base", "36", "Z+1"}).out, "10\n");
+    EXPECT_EQ(Cli({"--deg", "30s"}).out, "0.5\n");
+    EXPECT_EQ(Cli({"--grad", "100s"}).out, "1\n");
+    EXPECT_EQ(Cli({"--rad", "0c"}).out, "1\n");
+}
+
+TEST_F(CliRun, MessagesAndRefusals) {
+    // The calculator's message goes to standard error; the run goes on, and ends with 1.
+    CliResult run = Cli({"1/0", "2+2"});
+    EXPECT_EQ(run.out, "4\n");
+    EXPECT_EQ(run.err, "numbrix-cli: Overflow Error\n");
+    EXPECT_EQ(run.status, 1);
+    // A box the window would show is a message too.
+    run = Cli({"((((((((((((((((1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("numbrix-cli: You have reached the limit on the number of nested"),
+              std::string::npos)
+        << run.err;
+    // Input not understood: what and where, nothing computed for it, and 2.
+    run = Cli({"--keys"}, "5+5\n2+#\n*3\n");
+    EXPECT_EQ(run.out, "10\n30\n");
+    EXPECT_EQ(run.err, "numbrix-cli: line 2, column 3: \"#\" is no key of the calculator\n");
+    EXPECT_EQ(run.status, 2);
+    // A key that would open a window is refused by name.
+    run = Cli({"5{Alt+M}"});
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("column 2: {Alt+M} needs the memory window"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.status, 2);
+    run = Cli({"{F1}"});
+    EXPECT_NE(run.err.find("{F1} needs the manual"), std::string::npos) << run.err;
+    run = Cli({"--base", "99"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--base"), std::string::npos);
+}
+
+TEST_F(CliRun, HelpAndVersion) {
+    CliResult run = Cli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, HelpText());
+    run = Cli({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("numbrix-cli ", 0), 0u) << run.out;
+}
+
+// Little-endian writes into a record, as the window stores it.
+void Put32(std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+void PutDouble(std::string& b, size_t at, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Put32(b, at, static_cast<uint32_t>(bits));
+    Put32(b, at + 4, static_cast<uint32_t>(bits >> 32));
+}
+
+TEST_F(CliRun, SettingsAreReadAndNothingIsWritten) {
+    const std::string configFolder = folder.Path() + "/config/Ondrel/Numbrix";
+    std::filesystem::create_directories(configFolder);
+    std::string record(kStoredModeSize, '\0');
+    Put32(record, 12, 1);
+    Put32(record, 24, kHexadecimal);
+    Put32(record, 28, 10);
+    Put32(record, 32, kAsEntered);
+    PutDouble(record, 304 + 8 * 0, 255);  // memory 0, what Memory Recall gives
+    PutDouble(record, 432, 1);
+    std::memcpy(&record[988], "deg", 3);
+    std::ofstream(configFolder + "/Mode", std::ios::binary) << record;
+    const auto before = std::filesystem::last_write_time(configFolder + "/Mode");
+
+    // The saved mode (hex, As Entered), the memory and the angle unit.
+    EXPECT_EQ(Cli({"--settings", "m+1"}).out, "100\n");
+    EXPECT_EQ(Cli({"--settings", "2+3*4"}).out, "14\n");
+    // Options given as well win over the record.
+    EXPECT_EQ(Cli({"--settings", "--dec", "--algebraic", "2+3*4"}).out, "14\n");
+    EXPECT_EQ(Cli({"--settings", "--dec", "30s"}).out, "0.5\n");
+    // Without --settings the record is not read.
+    EXPECT_EQ(Cli({"m+1"}).out, "1\n");
+
+    EXPECT_EQ(ReadAll(configFolder + "/Mode"), record);
+    EXPECT_EQ(std::filesystem::last_write_time(configFolder + "/Mode"), before);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.Path() + "/config")) {
+        files += e.is_regular_file();
+    }
+    EXPECT_EQ(files, 1u);
+    // A record of another size means the window's defaults.
+    std::ofstream(configFolder + "/Mode", std::ios::binary) << "short";
+    EXPECT_EQ(Cli({"--settings", "2+3*4"}).out, "14\n");
+}
+
+TEST_F(CliRun, SettingsMergeTheUnitsOfDefaultPrp) {
+    // A unit of the user's file, in the folder the program starts in, named by the record.
+    PropertyDatabase database;
+    AddFactoryContents(database);
+    database.FindProperty("angle")->AddUnit("quadrant", 1.5707963267948966, 0);
+    ASSERT_TRUE(SaveProperties(database, (folder.Path() + "/default.prp").c_str()));
+    const std::string before = ReadAll(folder.Path() + "/default.prp");
+    const std::string configFolder = folder.Path() + "/config/Ondrel/Numbrix";
+    std::filesystem::create_directories(configFolder);
+    std::string record(kStoredModeSize, '\0');
+    Put32(record, 28, 10);
+    Put32(record, 32, kAlgebraic);
+    std::memcpy(&record[988], "quadrant", 8);
+    std::ofstream(configFolder + "/Mode", std::ios::binary) << record;
+    EXPECT_EQ(Cli({"--settings", "1s"}).out, "1\n");
+    EXPECT_EQ(ReadAll(folder.Path() + "/default.prp"), before);
+    // Without --settings neither is read: radians.
+    EXPECT_EQ(Cli({"1s"}).out, "0.8414709848\n");
+}
+
+TEST_F(CliRun, LinksNoWindowSystem) {
+    FILE* ldd = popen(("ldd " + Quoted(NBX_CLI) + " 2>&1").c_str(), "r");
+    ASSERT_NE(ldd, nullptr);
+    std::string libraries;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, ldd)) libraries += buffer;
+    pclose(ldd);
+    for (const char* forbidden : {"Qt", "libX", "xcb", "xkb", "GL"}) {
+        EXPECT_EQ(libraries.find(forbidden), std::string::npos) << forbidden << "\n" << libraries;
+    }
+}
+
+}  // namespace
+}  // namespace nbx::cli

@@ -4,6 +4,7 @@
 
 #include "about/show_help.h"
 #include "engine/tape.h"
+#include "files/user_folders.h"
 #include "platform/settings_store.h"
 #include "properties/factory_database.h"
 

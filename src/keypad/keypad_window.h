@@ -225,9 +225,4 @@ private:
     uint64_t parenthesisRevision_ = 0;
 };
 
-// The name a command's key goes by on the history tape: its face in any mode, shown now or not
-// (the hyperbolic, statistics and array faces too), and a word for a face drawn as a picture
-// (the roots). Empty for a command that no key shows.
-std::string_view TapeFaceOf(int command);
-
 }  // namespace nbx

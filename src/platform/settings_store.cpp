@@ -1,14 +1,13 @@
 #include "platform/settings_store.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "files/atomic_file.h"
+#include "files/user_folders.h"
 
 namespace nbx {
 
@@ -19,15 +18,6 @@ std::string openFolder;  // empty until opened
 bool isOpen = false;
 
 }  // namespace
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    if (const passwd* pw = getpwuid(getuid())) {
-        if (pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
-    }
-    return std::string();
-}
 
 // Creates the folder and every missing parent, like mkdir -p. On failure errno says why (a
 // file in the way gives ENOTDIR).
@@ -67,19 +57,6 @@ std::string SettingsFolder() {
         base = home + "/.config";
     }
     return base + "/Ondrel/Numbrix";
-}
-
-std::string TapePath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string folder;
-    if (data && data[0] == '/') {
-        folder = data;
-    } else {
-        const std::string home = HomeFolder();
-        if (home.empty()) return {};
-        folder = home + "/.local/share";
-    }
-    return folder + "/Ondrel/Numbrix/tape.txt";
 }
 
 bool ReadSettings(const char* valueName, void* buffer, int size) {

@@ -20,11 +20,6 @@ void CloseSettingsKey();
 
 // The folder the store would open now (empty when no home folder can be found).
 std::string SettingsFolder();
-// The user's home folder ($HOME, else the password entry); empty when there is none.
-std::string HomeFolder();
-// The tape file: $XDG_DATA_HOME/Ondrel/Numbrix/tape.txt, $XDG_DATA_HOME taken only when it is
-// absolute, else ~/.local/share. Empty when no home folder can be found.
-std::string TapePath();
 // Tests and the headless back-end keep their values in a folder of their own; an empty
 // folder returns to the standard location. Closes the store.
 void SetSettingsFolderForTesting(const std::string& folder);

@@ -11,6 +11,7 @@
 #include "engine/commands.h"
 #include "engine/tape.h"
 #include "engine/value_stack.h"
+#include "files/user_folders.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
 #include "platform/settings_store.h"

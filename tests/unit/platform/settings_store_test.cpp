@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "files/user_folders.h"
 #include "temp_folder.h"
 
 namespace nbx {

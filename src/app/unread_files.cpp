@@ -43,19 +43,8 @@ UnreadFile UnreadDataFile(const std::string& path, const DataFileRead& read) {
 }
 
 UnreadFile UnreadTape(const std::string& path, const Tape::ReadResult& read) {
-    std::string reason;
-    switch (read.outcome) {
-        case Tape::ReadResult::NotATape:
-            reason = "it holds lines that are not history tape lines";
-            break;
-        case Tape::ReadResult::TooLarge:
-            reason = "it is larger than a history tape can be";
-            break;
-        default:
-            reason = FileErrorText(read.error);
-            break;
-    }
-    return {"the history tape \"" + FileNameOf(path) + "\"", FolderOfFile(path), reason};
+    return {"the history tape \"" + FileNameOf(path) + "\"", FolderOfFile(path),
+            TapeReadText(read)};
 }
 
 void Calculator::ReportUnreadFiles() {

@@ -2,15 +2,19 @@
 // system and starts with no display.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/history_tape.h"
 #include "cli/options.h"
 #include "cli/session.h"
 #include "cli/stored_mode.h"
 #include "files/atomic_file.h"
+#include "files/user_folders.h"
 #include "properties/factory_database.h"
 #include "properties/property_database.h"
 
@@ -56,6 +60,13 @@ int main(int argc, char** argv) {
         AddFactoryContents(Database());
     }
     Session session(options, haveStoredMode ? &storedMode : nullptr);
+    const std::string tapePath = options.tape ? TapePath() : std::string();
+    Tape& tape = session.MutableEngine().HistoryTape();
+    if (options.tape) {
+        if (const std::optional<std::string> kept = OpenTape(tape, tapePath)) {
+            std::fprintf(stderr, "numbrix-cli: %s\n", kept->c_str());
+        }
+    }
 
     int status = 0;
     const auto run = [&](const std::string& input, const std::string& where) {
@@ -78,6 +89,12 @@ int main(int argc, char** argv) {
             if (line.find_first_not_of(" \t") == std::string::npos) continue;
             run(line, "line " + std::to_string(number));
             if (interactive) std::fflush(stdout);
+        }
+    }
+    if (options.tape) {
+        if (const std::optional<std::string> failed = CloseTape(tape, tapePath)) {
+            std::fprintf(stderr, "numbrix-cli: %s\n", failed->c_str());
+            status = std::max(status, 1);
         }
     }
     return status;

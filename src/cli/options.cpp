@@ -28,6 +28,7 @@ constexpr Flag kFlags[] = {
     {"--dec", [](RunOptions& o) { o.mode = kDecimal; }},
     {"--hex", [](RunOptions& o) { o.mode = kHexadecimal; }},
     {"--settings", [](RunOptions& o) { o.settings = true; }},
+    {"--tape", [](RunOptions& o) { o.tape = true; }},
     {"--help", [](RunOptions& o) { o.help = true; }},
     {"-h", [](RunOptions& o) { o.help = true; }},
     {"--version", [](RunOptions& o) { o.version = true; }},
@@ -149,12 +150,18 @@ Settings:
   --settings     start from the window's saved mode, precedence, angle unit, memories,
                  statistics and rates (~/.config/Ondrel/Numbrix/Mode) and the units and
                  constants of default.prp; nothing is written. Options given as well win.
+  --tape         append each calculation to the window's history tape
+                 (~/.local/share/Ondrel/Numbrix/tape.txt, or under $XDG_DATA_HOME), as the
+                 window records it ("2 + 3 × 4 = 14"), each line as it is calculated; a file
+                 there that is no history tape is left exactly as it is and said so. Without
+                 --tape the tape is not touched.
 
   --help, -h     this text
   --version      the version
 
 Exit status: 0 when every calculation was shown; 1 when one ended with the calculator's
-message (printed on standard error: "numbrix-cli: Overflow Error"); 2 when an input was not
+message (printed on standard error: "numbrix-cli: Overflow Error") or the history tape could
+not be saved; 2 when an input was not
 understood or a key would open a window (what and where on standard error; nothing is
 computed for that calculation).
 )";

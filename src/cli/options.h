@@ -19,6 +19,8 @@ struct RunOptions {
     std::optional<NumberMode> mode;
     int32_t base = 10;  // with kBaseN
     bool settings = false;
+    // Append each calculation to the window's history tape.
+    bool tape = false;
     bool help = false;
     bool version = false;
     // The calculations on the command line; none means one a line from standard input.

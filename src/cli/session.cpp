@@ -8,6 +8,7 @@
 #include "cli/key_text.h"
 #include "cli/stored_mode.h"
 #include "engine/commands.h"
+#include "keys/key_faces.h"
 #include "properties/property_database.h"
 
 namespace nbx::cli {
@@ -98,6 +99,8 @@ std::string PrintedText(std::string_view shown) {
 
 Session::Session(const RunOptions& options, const std::string* storedMode) {
     engine_.Attach(this, this, this);
+    // The tape's lines name the keys as the window's do.
+    engine_.SetTapeFaceNames(TapeFaceOf);
     if (storedMode) ApplyStoredMode(*storedMode, engine_);
     if (options.angle) {
         if (Property* angle = Database().FindProperty("angle", true)) {

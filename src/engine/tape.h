@@ -116,6 +116,10 @@ std::string_view TapeNumberText(std::string_view number);
 // Whether bytes read as a tape file are one: every line that is not blank a tape line.
 bool IsTapeText(std::string_view bytes);
 
+// Why a tape file was not read, as a message to the user says it ("it holds lines that are not
+// history tape lines").
+std::string TapeReadText(const Tape::ReadResult& read);
+
 enum class TapeKeyKind : int32_t {
     Binary,   // + - × ÷ and the other two-operand keys
     Unary,    // a function of the shown value

@@ -50,6 +50,7 @@ protected:
         std::string command = "cd " + Quoted(folder.Path()) +
                               " && env -u DISPLAY -u WAYLAND_DISPLAY" +
                               " XDG_CONFIG_HOME=" + Quoted(folder.Path() + "/config") +
+                              " XDG_DATA_HOME=" + Quoted(DataHome()) +
                               " HOME=" + Quoted(folder.Path()) + " " + Quoted(NBX_CLI);
         for (const std::string& a : arguments) command += " " + Quoted(a);
         command += " <in >out 2>err";
@@ -60,7 +61,12 @@ protected:
         run.err = ReadAll(folder.Path() + "/err");
         return run;
     }
+    std::string DataHome() const { return dataHome.empty() ? folder.Path() + "/data" : dataHome; }
+    std::string TapeFolder() const { return DataHome() + "/Ondrel/Numbrix"; }
+    std::string TapeFile() const { return TapeFolder() + "/tape.txt"; }
     testing::TempFolder folder;
+    // Empty: a folder of the test's own.
+    std::string dataHome;
 };
 
 // The engine's key-sequence rows, typed as keyboard keys: each named key is written as the
@@ -237,6 +243,70 @@ TEST_F(CliRun, SettingsMergeTheUnitsOfDefaultPrp) {
     EXPECT_EQ(ReadAll(folder.Path() + "/default.prp"), before);
     // Without --settings neither is read: radians.
     EXPECT_EQ(Cli({"1s"}).out, "0.8414709848\n");
+}
+
+TEST_F(CliRun, TheTapeGainsEachCalculationAsTheWindowWritesIt) {
+    // A tape the window left, its line with the exact value after a tab.
+    std::filesystem::create_directories(TapeFolder());
+    const std::string older = "1 + 1 = 2\t0x1p+1\n";
+    std::ofstream(TapeFile(), std::ios::binary) << older;
+
+    CliResult run = Cli({"--tape", "2+3*4="});
+    EXPECT_EQ(run.out, "14\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    const std::string first = "2 + 3 \xC3\x97 4 = 14\t0x1.cp+3\n";
+    EXPECT_EQ(ReadAll(TapeFile()), older + first);
+    // A second run adds its lines after them, the functions named by their faces (the square
+    // root, drawn as a picture, by its word).
+    run = Cli({"--tape", "--deg", "30s", "2{Alt+Q}"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(
+        ReadAll(TapeFile()),
+        older + first + "sin 30 = 0.5\t0x1p-1\nsqrt 2 = 1.4142135624\t0x1.6a09e667f3bcdp+0\n");
+
+    // Without --tape the file is not touched, and none is made where there is none.
+    const std::string before = ReadAll(TapeFile());
+    const auto written = std::filesystem::last_write_time(TapeFile());
+    EXPECT_EQ(Cli({"5+5"}).out, "10\n");
+    EXPECT_EQ(ReadAll(TapeFile()), before);
+    EXPECT_EQ(std::filesystem::last_write_time(TapeFile()), written);
+    std::filesystem::remove_all(DataHome());
+    EXPECT_EQ(Cli({"5+5"}).out, "10\n");
+    EXPECT_FALSE(std::filesystem::exists(DataHome()));
+    // With it, a tape is started.
+    EXPECT_EQ(Cli({"--tape", "7-2"}).status, 0);
+    EXPECT_EQ(ReadAll(TapeFile()), "7 - 2 = 5\t0x1.4p+2\n");
+}
+
+TEST_F(CliRun, AFileThatIsNoTapeIsKeptAndSaidSo) {
+    std::filesystem::create_directories(TapeFolder());
+    const std::string foreign = "shopping\nmilk, eggs\n";
+    std::ofstream(TapeFile(), std::ios::binary) << foreign;
+    const CliResult run = Cli({"--tape", "1+1", "2*3"});
+    EXPECT_EQ(run.out, "2\n6\n");
+    EXPECT_EQ(run.status, 0);
+    // Once, however many calculations the run has.
+    EXPECT_EQ(run.err, "numbrix-cli: could not read the history tape \"tape.txt\" in " +
+                           TapeFolder() +
+                           ": it holds lines that are not history tape lines; it is left exactly "
+                           "as it is: this run does not write to it\n");
+    EXPECT_EQ(ReadAll(TapeFile()), foreign);
+}
+
+TEST_F(CliRun, ATapeThatCannotBeSavedEndsTheRunWithOne) {
+    // A folder no one can make.
+    dataHome = "/proc/numbrix-no-such-folder";
+    const CliResult run = Cli({"--tape", "1+1"});
+    EXPECT_EQ(run.out, "2\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("numbrix-cli: could not save the history tape \"tape.txt\" in "
+                            "/proc/numbrix-no-such-folder/Ondrel/Numbrix: ",
+                            0),
+              0u)
+        << run.err;
+    // Without --tape there is nothing to save.
+    EXPECT_EQ(Cli({"1+1"}).status, 0);
 }
 
 TEST_F(CliRun, LinksNoWindowSystem) {

@@ -17,6 +17,7 @@
 #include <lapacke.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -130,21 +131,34 @@ double Median(std::vector<double> v) {
     return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// The limit loop on the threads the calling side would use, all started at once: its rate in
-// FLOP/s. On one core the calling thread alone.
+// The limit loop on the threads the calling side would use, all released at once once every
+// one has started: the sum of their rates in FLOP/s, each over its own loop (starting the
+// threads one after another took longer than a short loop, and the rate of the whole came
+// out below what the cores do). On one core the calling thread alone.
 double LimitRateNow(bool oneCore, bool wide) {
-    constexpr long kRounds = 1L << 20;
+    constexpr long kRounds = 1L << 21;
     const int threads = oneCore ? 1 : nbx::WorkerCount();
-    const double seconds = Seconds([&] {
-        std::vector<std::thread> others;
-        for (int t = 1; t < threads; ++t) {
-            others.emplace_back(
-                [&] { benchmark::DoNotOptimize(wide ? LimitAvx512(kRounds) : LimitAvx(kRounds)); });
+    const double flops = kLimitFlopsPerRound * (wide ? 8 : 4) * kRounds;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<double> seconds(threads);
+    const auto run = [&](int t) {
+        ready.fetch_add(1);
+        while (!go.load()) {
         }
-        benchmark::DoNotOptimize(wide ? LimitAvx512(kRounds) : LimitAvx(kRounds));
-        for (std::thread& t : others) t.join();
-    });
-    return kLimitFlopsPerRound * (wide ? 8 : 4) * kRounds * threads / seconds;
+        seconds[t] = Seconds(
+            [&] { benchmark::DoNotOptimize(wide ? LimitAvx512(kRounds) : LimitAvx(kRounds)); });
+    };
+    std::vector<std::thread> others;
+    for (int t = 1; t < threads; ++t) others.emplace_back(run, t);
+    while (ready.load() < threads - 1) {
+    }
+    go.store(true);
+    run(0);
+    for (std::thread& t : others) t.join();
+    double rate = 0;
+    for (double s : seconds) rate += flops / s;
+    return rate;
 }
 
 // Alternates ours and theirs; prepare() restores the inputs outside the timed part. Every

@@ -21,19 +21,10 @@
 #include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "resources/templates.h"
+#include "unit/support/all_templates.h"
 
 namespace nbx {
 namespace {
-
-const std::vector<const DialogTemplate*>& Templates() {
-    static const std::vector<const DialogTemplate*> all{
-        &kTemplate100, &kTemplate101, &kTemplate105, &kTemplate108, &kTemplate112,
-        &kTemplate113, &kTemplate131, &kTemplate132, &kTemplate145, &kTemplate147,
-        &kTemplate148, &kTemplate149, &kTemplate150, &kTemplate151, &kTemplate217,
-        &kTemplate218, &kTemplate219, &kTemplate220, &kTemplate221, &kTemplate222,
-    };
-    return all;
-}
 
 bool TakesFocus(const ControlTemplate& c) {
     if (c.style & (kCsHidden | kCsDisabled)) return false;
@@ -138,8 +129,8 @@ protected:
 
 TEST_F(DialogKeys, EveryDeclaredTemplateIsTried) {
     std::set<int> tried;
-    for (const DialogTemplate* t : Templates()) tried.insert(t->id);
-    EXPECT_EQ(DeclaredTemplateIds(), tried) << "add new templates to Templates()";
+    for (const DialogTemplate* t : AllTemplates()) tried.insert(t->id);
+    EXPECT_EQ(DeclaredTemplateIds(), tried) << "add new templates to AllTemplates()";
 }
 
 // Where the focus starts: the first tab stop that is not a push button other than the default
@@ -155,7 +146,7 @@ int FirstFocus(const DialogTemplate& t) {
 }
 
 TEST_F(DialogKeys, TheFirstTabStopHasTheFocusAndTabFollowsTheTemplate) {
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         std::vector<int> expected = FocusOrder(*t);
         const int first = FirstFocus(*t);
@@ -187,7 +178,7 @@ TEST_F(DialogKeys, TheFirstTabStopHasTheFocusAndTabFollowsTheTemplate) {
 
 TEST_F(DialogKeys, EnterPressesTheDefaultButtonUnlessTheFocusIsOnAnother) {
     int tried = 0;
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         const ControlTemplate* byDefault = DefaultButton(*t);
         if (!byDefault) continue;
@@ -219,7 +210,7 @@ TEST_F(DialogKeys, EnterPressesTheDefaultButtonUnlessTheFocusIsOnAnother) {
 // Enter at once, wherever the dialog put the focus, is the default button (OK without one):
 // never another button that happened to come first.
 TEST_F(DialogKeys, EnterWithTheFirstFocusPressesTheDefault) {
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         const ControlTemplate* byDefault = DefaultButton(*t);
         Recorder handler;
@@ -235,7 +226,7 @@ TEST_F(DialogKeys, EnterWithTheFirstFocusPressesTheDefault) {
 }
 
 TEST_F(DialogKeys, EscapeCancels) {
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         if (FocusOrder(*t).empty()) continue;
         Recorder handler;

@@ -19,19 +19,10 @@
 #include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "resources/templates.h"
+#include "unit/support/all_templates.h"
 
 namespace nbx {
 namespace {
-
-const std::vector<const DialogTemplate*>& Templates() {
-    static const std::vector<const DialogTemplate*> all{
-        &kTemplate100, &kTemplate101, &kTemplate105, &kTemplate108, &kTemplate112,
-        &kTemplate113, &kTemplate131, &kTemplate132, &kTemplate145, &kTemplate147,
-        &kTemplate148, &kTemplate149, &kTemplate150, &kTemplate151, &kTemplate217,
-        &kTemplate218, &kTemplate219, &kTemplate220, &kTemplate221, &kTemplate222,
-    };
-    return all;
-}
 
 struct Quiet : PageHandler {
     void OnClose(DialogHost& h) override { h.End(2); }
@@ -72,13 +63,13 @@ class DialogNames : public QtDialogsFixture {};
 
 TEST_F(DialogNames, EveryDeclaredTemplateIsWalked) {
     std::set<int> walked;
-    for (const DialogTemplate* t : Templates()) walked.insert(t->id);
-    EXPECT_EQ(DeclaredTemplateIds(), walked) << "add new templates to Templates()";
+    for (const DialogTemplate* t : AllTemplates()) walked.insert(t->id);
+    EXPECT_EQ(DeclaredTemplateIds(), walked) << "add new templates to AllTemplates()";
 }
 
 TEST_F(DialogNames, EveryControlOfEveryTemplateHasANameOfItsOwn) {
     int controls = 0;
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         bool looked = false;
         QTimer::singleShot(0, [&] {

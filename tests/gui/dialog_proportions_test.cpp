@@ -20,6 +20,7 @@
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
+#include "unit/support/all_templates.h"
 
 namespace nbx {
 namespace {
@@ -28,16 +29,6 @@ namespace {
 // for the main window and below it for a panel.
 constexpr int kMaxWidth = 640;
 constexpr int kMaxHeight = 600;
-
-const std::vector<const DialogTemplate*>& Templates() {
-    static const std::vector<const DialogTemplate*> all{
-        &kTemplate100, &kTemplate101, &kTemplate105, &kTemplate108, &kTemplate112,
-        &kTemplate113, &kTemplate131, &kTemplate132, &kTemplate145, &kTemplate147,
-        &kTemplate148, &kTemplate149, &kTemplate150, &kTemplate151, &kTemplate217,
-        &kTemplate218, &kTemplate219, &kTemplate220, &kTemplate221, &kTemplate222,
-    };
-    return all;
-}
 
 // The builder scales the templates' pixel hints by the font; so do the bounds here.
 double FontScale() {
@@ -50,7 +41,6 @@ struct Quiet : PageHandler {
 
 class DialogProportions : public QtDialogsFixture {
 protected:
-
     static QWidget* Shown(const QString& name) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == name && w->isVisible()) return w;
@@ -73,7 +63,6 @@ protected:
         dialogs_->RunDialog(nullptr, dialog, handler);
         EXPECT_TRUE(looked);
     }
-
 };
 
 TEST_F(DialogProportions, EveryDeclaredTemplateIsMeasured) {
@@ -81,15 +70,15 @@ TEST_F(DialogProportions, EveryDeclaredTemplateIsMeasured) {
     ASSERT_TRUE(std::ifstream(path)) << path;
     const std::set<int> declared = DeclaredTemplateIds();
     std::set<int> measured;
-    for (const DialogTemplate* t : Templates()) measured.insert(t->id);
+    for (const DialogTemplate* t : AllTemplates()) measured.insert(t->id);
     EXPECT_FALSE(declared.empty());
-    EXPECT_EQ(declared, measured) << "add new templates to Templates()";
+    EXPECT_EQ(declared, measured) << "add new templates to AllTemplates()";
 }
 
 // Tab follows the template's order; rows that went back up inside a group would make the focus
 // jump against the reading order.
 TEST_F(DialogProportions, RowsFollowTheTabOrder) {
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         std::map<int, std::pair<int, int>> lastRow;  // group -> (row, control id)
         for (const ControlTemplate& c : t->controls) {
@@ -105,7 +94,7 @@ TEST_F(DialogProportions, RowsFollowTheTabOrder) {
 
 TEST_F(DialogProportions, EveryDialogFitsASmallScreen) {
     const double scale = FontScale();
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         WithDialog(*t, [&](QWidget& dialog) {
             EXPECT_LE(dialog.width(), kMaxWidth * scale);
@@ -143,7 +132,7 @@ TEST_F(DialogProportions, TheOptionsSheetFitsASmallScreen) {
 TEST_F(DialogProportions, SizedDigitFieldsKeepTheirWidth) {
     const double scale = FontScale();
     int fields = 0;
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         SCOPED_TRACE(testing::Message() << "template " << t->id);
         WithDialog(*t, [&](QWidget& dialog) {
             for (const ControlTemplate& c : t->controls) {

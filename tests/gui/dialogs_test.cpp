@@ -37,6 +37,7 @@
 #include "platform/qt/qt_dialog_support.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
+#include "unit/support/all_templates.h"
 
 namespace nbx {
 namespace {
@@ -47,17 +48,6 @@ void EnsureApplication() {
     static char name[] = "test_gui_dialogs";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-}
-
-// Every template the resources declare; the test below checks this list against the header.
-const std::vector<const DialogTemplate*>& AllTemplates() {
-    static const std::vector<const DialogTemplate*> all{
-        &kTemplate100, &kTemplate101, &kTemplate105, &kTemplate108, &kTemplate112,
-        &kTemplate113, &kTemplate131, &kTemplate132, &kTemplate145, &kTemplate147,
-        &kTemplate148, &kTemplate149, &kTemplate150, &kTemplate151, &kTemplate217,
-        &kTemplate218, &kTemplate219, &kTemplate220, &kTemplate221, &kTemplate222,
-    };
-    return all;
 }
 
 // Plays the user and remembers what the dialog told it.

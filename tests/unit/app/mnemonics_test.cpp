@@ -22,6 +22,7 @@
 #include "platform/dialog.h"
 #include "resources/menu.h"
 #include "resources/templates.h"
+#include "unit/support/all_templates.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace nbx {
@@ -98,16 +99,6 @@ std::set<int> DeclaredTemplateIds() {
     return ids;
 }
 
-const std::vector<const DialogTemplate*>& Templates() {
-    static const std::vector<const DialogTemplate*> all{
-        &kTemplate100, &kTemplate101, &kTemplate105, &kTemplate108, &kTemplate112,
-        &kTemplate113, &kTemplate131, &kTemplate132, &kTemplate145, &kTemplate147,
-        &kTemplate148, &kTemplate149, &kTemplate150, &kTemplate151, &kTemplate217,
-        &kTemplate218, &kTemplate219, &kTemplate220, &kTemplate221, &kTemplate222,
-    };
-    return all;
-}
-
 // The options sheet's pages, which share the sheet's buttons.
 bool IsOptionsPage(int id) {
     return id == 108 || id == 149 || id == 150 || id == 151 || id == 222;
@@ -180,12 +171,12 @@ TEST_F(Mnemonics, EveryMenuItemWithAKeyShowsIt) {
 
 TEST_F(Mnemonics, EveryTemplateIsChecked) {
     std::set<int> checked;
-    for (const DialogTemplate* t : Templates()) checked.insert(t->id);
-    EXPECT_EQ(DeclaredTemplateIds(), checked) << "add new templates to Templates()";
+    for (const DialogTemplate* t : AllTemplates()) checked.insert(t->id);
+    EXPECT_EQ(DeclaredTemplateIds(), checked) << "add new templates to AllTemplates()";
 }
 
 TEST_F(Mnemonics, NoDialogOrPageUsesALetterTwice) {
-    for (const DialogTemplate* t : Templates()) {
+    for (const DialogTemplate* t : AllTemplates()) {
         std::vector<std::string> texts;
         for (const ControlTemplate& c : t->controls) texts.push_back(c.text ? c.text : "");
         if (IsOptionsPage(t->id))

@@ -9,21 +9,9 @@
 #include <string>
 
 #include "cli/session.h"
+#include "fuzz_check.h"
 #include "properties/factory_database.h"
 #include "properties/property_database.h"
-
-namespace {
-
-#define NBX_CHECK(condition)                                                             \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "invariant broken: %s (%s:%d)\n", #condition, __FILE__, \
-                         __LINE__);                                                      \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (0)
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace nbx;
@@ -43,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int line = 0; line < 8 && in.remaining_bytes() > 0; ++line) {
         const std::string keys = in.ConsumeRandomLengthString(200);
         const Outcome out = session.Calculate(keys, "line");
-        NBX_CHECK(out.status >= 0 && out.status <= 2);
-        if (out.status == 2) NBX_CHECK(!out.errors.empty());
-        if (out.status == 0) NBX_CHECK(!out.output.empty() && out.errors.empty());
-        for (const std::string& l : out.output) NBX_CHECK(l.find('\n') == std::string::npos);
+        NBX_FUZZ_CHECK(out.status >= 0 && out.status <= 2);
+        if (out.status == 2) NBX_FUZZ_CHECK(!out.errors.empty());
+        if (out.status == 0) NBX_FUZZ_CHECK(!out.output.empty() && out.errors.empty());
+        for (const std::string& l : out.output) NBX_FUZZ_CHECK(l.find('\n') == std::string::npos);
     }
     return 0;
 }

@@ -15,21 +15,12 @@
 #include "app/calculator.h"
 #include "app/main_window.h"
 #include "files/atomic_file.h"
+#include "fuzz_check.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/settings_store.h"
 
 namespace nbx::fuzz {
-
-// Stops the run with a message when an invariant breaks; libFuzzer keeps the input.
-#define NBX_FUZZ_CHECK(condition)                                                        \
-    do {                                                                                 \
-        if (!(condition)) {                                                              \
-            std::fprintf(stderr, "invariant broken: %s (%s:%d)\n", #condition, __FILE__, \
-                         __LINE__);                                                      \
-            std::abort();                                                                \
-        }                                                                                \
-    } while (0)
 
 // A folder of this process's own under the temporary folder, made on first use. The settings
 // store and the current directory live in it, so parallel fuzzers never share files.

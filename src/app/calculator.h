@@ -8,6 +8,7 @@
 
 #include "display/view_settings.h"
 #include "engine/engine.h"
+#include "engine/mode_record.h"
 #include "engine/status.h"
 #include "options/shell_settings.h"
 #include "platform/platform.h"
@@ -40,9 +41,8 @@ struct UnreadFile {
     std::string reason;
 };
 
-// Settings value and size of the calculator's own record.
+// Settings value of the calculator's own record (its size: engine/mode_record.h).
 constexpr const char* kModeValueName = "Mode";
-constexpr int kModeRecordSize = 1176;
 
 constexpr unsigned kIdleTimer = 1;
 constexpr unsigned kStopwatchTimer = 2;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <functional>
 
+#include "files/record.h"
+#include "files/record_fields.h"
 #include "keypad/spoken_key_name.h"
-#include "platform/record.h"
-#include "platform/record_fields.h"
 #include "platform/settings_store.h"
 #include "resources/accelerators.h"
 

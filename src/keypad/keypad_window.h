@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log_font.h"
+#include "files/log_font.h"
 #include "platform/platform.h"
 #include "resources/accelerators.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "files/log_font.h"
 #include "math/calendar_time.h"
 #include "numtext/locale_number.h"
-#include "platform/log_font.h"
 
 namespace nbx {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/record.h"
 #include "keypad_fixture.h"
-#include "platform/record.h"
 
 namespace nbx {
 namespace {

@@ -38,7 +38,6 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     if (base < 3 || base > 36) base = 10;
     numberMode = mode;
     baseN = base;
-    entry.SetMode(mode, base);
 
     if (mode == kAngle) {
         Property* angle = Database().FindProperty("angle", true);

@@ -203,7 +203,8 @@ public:
 
     // --- state ---
     std::unique_ptr<ValueStack> stack;
-    EntryLine entry;
+    // Reads in the engine's number mode and base below.
+    EntryLine entry{numberMode, baseN};
     int32_t errorBeep = 1;
     uint32_t stopwatchTimerId = 0;
     int32_t stopwatchState = 0;

@@ -60,11 +60,6 @@ bool EntryLine::Accepts(int32_t mode, int32_t radix, char c) {
     }
 }
 
-void EntryLine::SetMode(int32_t mode, int32_t base) {
-    mode_ = mode;
-    base_ = base;
-}
-
 void EntryLine::Changed() {
     if (onChanged) onChanged();
 }

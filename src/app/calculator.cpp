@@ -126,6 +126,9 @@ Calculator::Calculator()
       tapePanel(std::make_unique<TapePanel>()) {
     startPageTitle = modePage->title;
     engine.SetTapeFaceNames(TapeFaceOf);
+    // The keypads write the faces of the engine's modes when it tells them of a change.
+    mainKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
+    functionKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
     CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
@@ -295,10 +298,8 @@ void Calculator::Start(Window* window) {
 // ---------------------------------------------------------------- mode and title
 
 void Calculator::ShowModeFaces() {
-    mainKeypad->precedence = engine.precedenceMode;
-    functionKeypad->precedence = engine.precedenceMode;
-    mainKeypad->SetMode(engine.numberMode, engine.baseN);
-    functionKeypad->SetMode(engine.numberMode, engine.baseN);
+    mainKeypad->ShowMode();
+    functionKeypad->ShowMode();
     SetTitle();
     if (mainWindow) mainWindow->Invalidate(true);
 }

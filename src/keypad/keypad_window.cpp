@@ -102,9 +102,11 @@ void KeypadWindow::ButtonWatch::OnDestroy() {
     *shows = ButtonShows{};
 }
 
-void KeypadWindow::SetMode(int32_t newMode, int32_t newBase) {
-    mode = newMode;
-    base = newBase;
+void KeypadWindow::FollowModes(const int32_t& mode, const int32_t& base,
+                               const int32_t& precedence) {
+    mode_ = &mode;
+    base_ = &base;
+    precedence_ = &precedence;
 }
 
 void KeypadWindow::Create(Window* newParent) {
@@ -184,7 +186,7 @@ void KeypadWindow::SetGeometry(int32_t newRows, int32_t newColumns, int32_t widt
     hSpacing = std::clamp(newHSpacing, 0, kMaxSpacing);
     vSpacing = std::clamp(newVSpacing, 0, kMaxSpacing);
     LayoutButtons();
-    if (grew) SetMode(mode, base);  // the new buttons need their faces
+    if (grew) ShowMode();  // the new buttons need their faces
 }
 
 void KeypadWindow::SetFont(const LogFont& newLogFont) {

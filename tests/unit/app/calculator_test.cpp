@@ -190,8 +190,8 @@ TEST_F(CalculatorTest, TitleFollowsTheNumberMode) {
         calc->engine.SetNumberMode(c.mode, c.base);
         EXPECT_EQ(mainWindow->text, c.title) << c.mode;
         EXPECT_EQ(calc->engine.GetReadout().NumberMode(), c.mode);
-        EXPECT_EQ(calc->mainKeypad->mode, c.mode);
-        EXPECT_EQ(calc->functionKeypad->mode, c.mode);
+        EXPECT_EQ(calc->mainKeypad->Mode(), c.mode);
+        EXPECT_EQ(calc->functionKeypad->Mode(), c.mode);
     }
 }
 

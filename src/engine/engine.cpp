@@ -43,7 +43,7 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
         Property* angle = Database().FindProperty("angle", true);
         if (angle && angle != currentProperty) {
             currentProperty = angle;
-            if (Unit* deg = angle->FindUnit("deg", true)) angle->currentUnit = deg;
+            if (Unit* deg = FindAngleUnit("deg")) SetAngleUnit(deg);
             currentUnit = angle->currentUnit;
         }
     } else if (mode == kTime) {
@@ -59,6 +59,28 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     ShowTop();
     Refresh();
     if (view_) view_->Changed(kStateChanged);
+}
+
+void Engine::SetAngleUnit(Unit* unit) {
+    if (Property* angle = Database().FindProperty("angle", true)) angle->currentUnit = unit;
+}
+
+const Unit* Engine::AngleUnit() const {
+    const Property* angle = Database().FindProperty("angle", true);
+    return angle ? angle->currentUnit : nullptr;
+}
+
+bool Engine::HasAngleUnits() const {
+    return Database().FindProperty("angle", true) != nullptr;
+}
+
+Unit* Engine::FindAngleUnit(const char* name) const {
+    Property* angle = Database().FindProperty("angle", true);
+    return angle ? angle->FindUnit(name, true) : nullptr;
+}
+
+AngleScale Engine::AngleUnitScale() const {
+    return CurrentAngleScale();
 }
 
 void Engine::SetPrecedence(PrecedenceMode mode) {

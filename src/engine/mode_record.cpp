@@ -19,18 +19,14 @@ void EngineModeRecord::GetDiscountRate(const RecordReader& r, size_t at, Engine&
     e.stack->rates.discount = r.GetDouble(at);
 }
 
-void EngineModeRecord::PutAngleUnit(RecordWriter& w, size_t at, const Engine&) {
-    std::string name;
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        if (angle->currentUnit) name = angle->currentUnit->Name();
-    }
-    w.PutFixedString(at, name, kNameField);
+void EngineModeRecord::PutAngleUnit(RecordWriter& w, size_t at, const Engine& e) {
+    const Unit* unit = e.AngleUnit();
+    w.PutFixedString(at, unit ? unit->Name() : "", kNameField);
 }
-void EngineModeRecord::GetAngleUnit(const RecordReader& r, size_t at, Engine&) {
+// A name the database lacks leaves the unit as it is.
+void EngineModeRecord::GetAngleUnit(const RecordReader& r, size_t at, Engine& e) {
     const std::string name = r.GetFixedString(at, kNameField);
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        if (Unit* unit = angle->FindUnit(name.c_str(), true)) angle->currentUnit = unit;
-    }
+    if (Unit* unit = e.FindAngleUnit(name.c_str())) e.SetAngleUnit(unit);
 }
 
 void EngineModeRecord::PutPropertyName(RecordWriter& w, size_t at, const Engine& e) {

@@ -535,8 +535,8 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
         settingFailed(kModeValueName, error);
     }
     if (!engine.stack->SaveDataFile(&error)) {
-        failures.push_back({"the calculation data \"" + FileNameOf(engine.stack->fileName) + "\"",
-                            FolderOfFile(engine.stack->fileName), error});
+        failures.push_back({"the calculation data \"" + FileNameOf(engine.stack->FileName()) + "\"",
+                            FolderOfFile(engine.stack->FileName()), error});
     }
     if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);

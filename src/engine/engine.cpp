@@ -13,7 +13,7 @@ namespace nbx {
 Engine::Engine() : stack(std::make_unique<ValueStack>()) {
     currentProperty = PlaceholderProperty();
     // A resize frees the level the display shows; it must never paint from it.
-    stack->onLevelsReplaced = [this] { ShowTop(); };
+    stack->SetLevelsReplaced([this] { ShowTop(); });
     entry.onChanged = [this] {
         if (view_) view_->Changed(kEntryChanged);
     };

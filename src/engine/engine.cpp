@@ -14,13 +14,13 @@ Engine::Engine() : stack(std::make_unique<ValueStack>()) {
     currentProperty = PlaceholderProperty();
     // A resize frees the level the display shows; it must never paint from it.
     stack->SetLevelsReplaced([this] { ShowTop(); });
-    entry.onChanged = [this] {
+    entry.SetChanged([this] {
         if (view_) view_->Changed(kEntryChanged);
-    };
+    });
     // The unit key offers the degrees (hours) mark again for every new number.
-    entry.onFinished = [this] {
+    entry.SetFinished([this] {
         if (unitStep_ != 0) SetUnitStep(0);
-    };
+    });
 }
 
 Engine::~Engine() = default;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace nbx {
 
@@ -64,10 +65,10 @@ public:
     const char* Message() const { return message_; }
 
     // Told after every change of what the line shows.
-    std::function<void()> onChanged;
+    void SetChanged(std::function<void()> told) { onChanged_ = std::move(told); }
     // Told when the number being typed was committed, given up or replaced by a paste, so
     // that the next one starts afresh.
-    std::function<void()> onFinished;
+    void SetFinished(std::function<void()> told) { onFinished_ = std::move(told); }
 
 private:
     void Append(char c);
@@ -79,6 +80,8 @@ private:
 
     const int32_t& mode_;
     const int32_t& base_;
+    std::function<void()> onChanged_;
+    std::function<void()> onFinished_;
     int32_t decimalFormat_ = 0;
     EntryState state_ = EntryState::Idle;
     const char* message_ = nullptr;

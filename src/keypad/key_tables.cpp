@@ -414,22 +414,22 @@ void FunctionKeypad::ShowMode() {
 }
 
 void FunctionKeypad::SetHyperbolic(int32_t on) {
-    hyperbolic = on != 0 ? 1 : 0;
+    hyperbolic_ = on != 0 ? 1 : 0;
     const FunctionGroup group = GroupOf(Mode());
     if (group != kScientificGroup && group != kAngleGroup && group != kTimeGroup) return;
     // Keys 15 ... 17.
     constexpr int kFirst = 15;
     constexpr int kCount = 3;
-    if (hyperbolicWritten_ == hyperbolic && hyperbolicRevision_ == FaceRevision(kFirst, kCount)) {
+    if (hyperbolicWritten_ == hyperbolic_ && hyperbolicRevision_ == FaceRevision(kFirst, kCount)) {
         return;
     }
-    WriteAll(*this, kHyperbolicFaces[hyperbolic]);
-    hyperbolicWritten_ = hyperbolic;
+    WriteAll(*this, kHyperbolicFaces[hyperbolic_]);
+    hyperbolicWritten_ = hyperbolic_;
     hyperbolicRevision_ = FaceRevision(kFirst, kCount);
 }
 
 void FunctionKeypad::SetUnitStep(int32_t step) {
-    unitStep = step;
+    unitStep_ = step;
     const FunctionGroup group = GroupOf(Mode());
     if ((group != kAngleGroup && group != kTimeGroup) || step < 0 || step > 2) return;
     Write(*this, kUnitKey, kUnitStepFaces[group == kAngleGroup ? 0 : 1][step], kNone);

@@ -219,10 +219,13 @@ public:
     // dims: the calculator's array dimensions; count of them are read.
     void SetMatrixKeys(const int32_t* dims, int count);
 
-    int32_t hyperbolic = 0;
-    int32_t unitStep = 0;
+    // The switch and the step the faces were last written for.
+    int32_t Hyperbolic() const { return hyperbolic_; }
+    int32_t UnitStep() const { return unitStep_; }
 
 private:
+    int32_t hyperbolic_ = 0;
+    int32_t unitStep_ = 0;
     // What the last writes of the hyperbolic and parenthesis keys wrote, and the face revision
     // right after them: the same write again while the revision is unchanged would change
     // nothing, and the bookkeeping after every command makes exactly that write.

@@ -482,7 +482,7 @@ TEST_F(KeyTablesTest, ShiftShowsTheShiftedFacesAndBack) {
 TEST_F(KeyTablesTest, HyperbolicSwitchesTheTrigonometricKeys) {
     Mode(kDecimal);
     function.SetHyperbolic(1);
-    EXPECT_EQ(function.hyperbolic, 1);
+    EXPECT_EQ(function.Hyperbolic(), 1);
     ExpectFaces(
         function,
         {
@@ -494,7 +494,7 @@ TEST_F(KeyTablesTest, HyperbolicSwitchesTheTrigonometricKeys) {
     EXPECT_EQ(Face(function, 16), "acosh");
     function.SetShift(0);
     ModeOf(function, kAngle, 10);  // a mode change turns it off again
-    EXPECT_EQ(function.hyperbolic, 0);
+    EXPECT_EQ(function.Hyperbolic(), 0);
     EXPECT_EQ(Face(function, 15), "sin");
     function.SetHyperbolic(0);
     EXPECT_EQ(Face(function, 17), "tan");
@@ -506,7 +506,7 @@ TEST_F(KeyTablesTest, HyperbolicChangesNoFaceInTheIntegerAndFinancialModes) {
         Mode(mode, 16);
         const auto before = Snapshot(function);
         function.SetHyperbolic(1);
-        EXPECT_EQ(function.hyperbolic, 1);
+        EXPECT_EQ(function.Hyperbolic(), 1);
         EXPECT_EQ(Snapshot(function), before);
         function.SetHyperbolic(0);
     }
@@ -514,9 +514,9 @@ TEST_F(KeyTablesTest, HyperbolicChangesNoFaceInTheIntegerAndFinancialModes) {
     Mode(kDecimal);
     function.SetHyperbolic(1);
     ModeOf(function, kFinancial, 10);
-    EXPECT_EQ(function.hyperbolic, 1);
+    EXPECT_EQ(function.Hyperbolic(), 1);
     ModeOf(function, kBinary, 2);
-    EXPECT_EQ(function.hyperbolic, 0);
+    EXPECT_EQ(function.Hyperbolic(), 0);
 }
 
 TEST_F(KeyTablesTest, UnitKeyShowsTheNextMark) {
@@ -535,13 +535,13 @@ TEST_F(KeyTablesTest, UnitKeyShowsTheNextMark) {
         SCOPED_TRACE(s.label);
         ModeOf(function, s.mode, 10);
         function.SetUnitStep(s.step);
-        EXPECT_EQ(function.unitStep, s.step);
+        EXPECT_EQ(function.UnitStep(), s.step);
         ExpectFaces(function, {{13, s.label, 13, s.tooltip}});
     }
     ModeOf(function, kAngle, 10);
     function.SetUnitStep(2);
     ModeOf(function, kAngle, 10);
-    EXPECT_EQ(function.unitStep, 0);
+    EXPECT_EQ(function.UnitStep(), 0);
     EXPECT_EQ(Face(function, 13), "\xBA");
 }
 

@@ -80,8 +80,8 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
             EXPECT_STREQ(key.label, "");
         }
     }
-    EXPECT_EQ(function.hyperbolic, 0);
-    EXPECT_EQ(function.unitStep, 0);
+    EXPECT_EQ(function.Hyperbolic(), 0);
+    EXPECT_EQ(function.UnitStep(), 0);
 }
 
 TEST_F(KeypadWindowTest, CreateBuildsTheGridOfButtonsOnTheMainWindow) {

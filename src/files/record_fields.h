@@ -18,6 +18,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "files/log_font.h"
 #include "files/record.h"
@@ -285,14 +286,19 @@ constexpr bool FieldsFillRecord(const std::tuple<Fields...>& fields, size_t reco
     return tiled && next == recordSize;
 }
 
+namespace detail {
+template <class Owner, class Part, class... Rows, size_t... I>
+constexpr auto JoinRowsAt(Part Owner::*part, const std::tuple<Rows...>& rows,
+                          std::index_sequence<I...>) {
+    return std::tuple<PartField<Owner, Part, Rows>...>{
+        PartField<Owner, Part, Rows>{part, std::get<I>(rows), std::get<I>(rows).offset}...};
+}
+}  // namespace detail
+
 // The rows of a part's own table as rows of its owner's.
 template <class Owner, class Part, class... Rows>
 constexpr auto JoinRows(Part Owner::*part, const std::tuple<Rows...>& rows) {
-    return std::apply(
-        [part](const auto&... row) {
-            return std::tuple{PartField<Owner, Part, std::decay_t<decltype(row)>>{part, row}...};
-        },
-        rows);
+    return detail::JoinRowsAt(part, rows, std::index_sequence_for<Rows...>{});
 }
 
 namespace detail {

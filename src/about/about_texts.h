@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/log_font.h"
+#include "files/log_font.h"
 #include "properties/factory_database.h"
 
 namespace nbx {

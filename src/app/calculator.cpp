@@ -16,17 +16,18 @@
 #include "display/status_line.h"
 #include "display/tape_panel.h"
 #include "engine/data_file.h"
+#include "engine/mode_record.h"
 #include "engine/stopwatch.h"
 #include "engine/tape.h"
 #include "engine/value_stack.h"
+#include "files/record.h"
+#include "files/record_fields.h"
 #include "files/user_folders.h"
 #include "keypad/keypad_window.h"
 #include "keys/key_faces.h"
 #include "net/network_update.h"
 #include "numtext/number_format.h"
 #include "options/option_pages.h"
-#include "platform/record.h"
-#include "platform/record_fields.h"
 #include "platform/settings_store.h"
 #include "properties/property_database.h"
 #include "resources/menu.h"
@@ -36,7 +37,6 @@ namespace nbx {
 namespace {
 
 constexpr size_t kPathField = 256;
-constexpr size_t kNameField = 32;
 
 // The maker's server by a name under the reserved .invalid domain: it resolves nowhere, so
 // an update switched on by a damaged record cannot reach a stranger's host.
@@ -126,6 +126,9 @@ Calculator::Calculator(Platform& platform, DialogPlatform& dialogs)
       tapePanel(std::make_unique<TapePanel>()) {
     startPageTitle = modePage->title;
     engine.SetTapeFaceNames(TapeFaceOf);
+    // The keypads write the faces of the engine's modes when it tells them of a change.
+    mainKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
+    functionKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
     CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
@@ -161,47 +164,9 @@ namespace {
 
 using C = Calculator;
 
-// The Mode record's fields that are not the calculator's own members: the financial rates, the
-// cash-flow value, the angle unit in the database, the names of the current property and unit
-// (written for the record's readers only) and the window's place.
-void PutBankRate(RecordWriter& w, size_t at, const C& c) {
-    w.PutDouble(at, c.engine.stack->rates.bank);
-}
-void GetBankRate(const RecordReader& r, size_t at, C& c) {
-    c.engine.stack->rates.bank = r.GetDouble(at);
-}
-void PutDiscountRate(RecordWriter& w, size_t at, const C& c) {
-    w.PutDouble(at, c.engine.stack->rates.discount);
-}
-void GetDiscountRate(const RecordReader& r, size_t at, C& c) {
-    c.engine.stack->rates.discount = r.GetDouble(at);
-}
-
-void PutAngleUnit(RecordWriter& w, size_t at, const C&) {
-    std::string name;
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        if (angle->currentUnit) name = angle->currentUnit->Name();
-    }
-    w.PutFixedString(at, name, kNameField);
-}
-void GetAngleUnit(const RecordReader& r, size_t at, C&) {
-    const std::string name = r.GetFixedString(at, kNameField);
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        if (Unit* unit = angle->FindUnit(name.c_str(), true)) angle->currentUnit = unit;
-    }
-}
-
-void PutPropertyName(RecordWriter& w, size_t at, const C& c) {
-    w.PutFixedString(at, c.engine.currentProperty ? c.engine.currentProperty->DisplayName() : "",
-                     kNameField);
-}
-void PutUnitName(RecordWriter& w, size_t at, const C& c) {
-    w.PutFixedString(at, c.engine.currentUnit ? c.engine.currentUnit->Name() : "", kNameField);
-}
-
-// Left, top, width and height. Where the window system does not tell the window's place, the
-// place the record had stays (a Wayland session must not move the next X11 start to the
-// corner); the size is the window's own.
+// The window's place, the shell's row of the record: left, top, width and height. Where the window
+// system does not tell the window's place, the place the record had stays (a Wayland session must
+// not move the next X11 start to the corner); the size is the window's own.
 void PutWindowRect(RecordWriter& w, size_t at, const C& c) {
     const Rect r = c.MainWindow() ? c.MainWindow()->NormalRect() : c.savedWindowRect;
     const bool placeKnown = !c.MainWindow() || c.WindowSystem().WindowPositionsKnown();
@@ -227,52 +192,33 @@ void DefaultWindowRect(C& c) {
     c.savedWindowRect = kDefaultWindowRect;
 }
 
-// The "Mode" value. Values that would crash or stall the calculator come back to their
-// defaults: the key tables and the formatter know only these modes, bases and precedences.
-using E = Engine;
+// The "Mode" value: the shell's rows, and the engine's joined in.
 using S = ShellSettings;
-constexpr std::tuple kModeFields{
+constexpr std::tuple kShellModeFields{
     Int32Field{0, &C::reserved0, 0, AnyValue()},
     PartField{&C::settings, Int32Field{4, &S::autoPowerOff, 0, AnyValue()}},
     PartField{&C::settings, Int32Field{8, &S::alwaysOnTop, 0, AnyValue()}},
-    PartField{&C::engine, Int32Field{12, &E::errorBeep, 1, AnyValue()}},
     PartField{&C::settings, Int32Field{16, &S::commandBar, 0, AnyValue()}},
     PartField{&C::settings, Int32Field{20, &S::powerOffSeconds, 300, AnyValue()}},
-    PartField{&C::engine, Int32Field{24, &E::numberMode, static_cast<int32_t>(kDecimal),
-                                     WithinElseDefault(kDecimal, kTime)}},
-    PartField{&C::engine, Int32Field{28, &E::baseN, 10, WithinElseDefault(3, 36)}},
-    PartField{&C::engine, Int32Field{32, &E::precedenceMode, static_cast<int32_t>(kAlgebraic),
-                                     WithinElseDefault(kAsEntered, kRpn)}},
     Unused{36, 268},
-    PartField{&C::engine, ArrayField{304, &E::memories, 0.0}},
-    PartField{&C::engine, DoubleField{384, &E::sumX, 0.0}},
-    PartField{&C::engine, DoubleField{392, &E::sumX2, 0.0}},
-    PartField{&C::engine, DoubleField{400, &E::maxX, -1.7976931348623157e308}},
-    PartField{&C::engine, DoubleField{408, &E::minX, 1.7976931348623157e308}},
-    CustomField<C>{416, 8, PutBankRate, GetBankRate, nullptr},
-    CustomField<C>{424, 8, PutDiscountRate, GetDiscountRate, nullptr},
-    PartField{&C::engine, Int32Field{432, &E::npvPeriod, 1, AnyValue()}},
     Int32Field{436, &C::reserved1, 0, AnyValue()},
-    PartField{&C::engine, DoubleField{440, &E::cashFlowNpv, 0.0}},
     Int32Field{448, &C::reserved2, 0, AnyValue()},
     Int32Field{452, &C::reserved3, 0, AnyValue()},
-    PartField{&C::engine, Int32Field{456, &E::count, 0, AnyValue()}},
     PartField{&C::settings, Int32Field{460, &S::autoUpdate, 0, AnyValue()}},
     PartField{&C::settings, TextField{464, &S::updateUrl, kPathField, kDefaultUpdateUrl}},
     PartField{&C::settings, TextField{720, &S::browserPath, kPathField, kDefaultBrowser}},
     PartField{&C::settings, Int32Field{976, &S::updateIntervalDays, 28, AnyValue()}},
     PartField{&C::settings, Int32Field{980, &S::lastUpdateTime, 0, AnyValue()}},
     PartField{&C::settings, Int32Field{984, &S::keypadOrientation, 0, WithinElseDefault(0, 1)}},
-    CustomField<C>{988, kNameField, PutAngleUnit, GetAngleUnit, nullptr},
-    CustomField<C>{1020, kNameField, PutPropertyName, nullptr, nullptr},
-    CustomField<C>{1052, kNameField, PutUnitName, nullptr, nullptr},
     PartField{&C::settings, Int32Field{1084, &S::bevel, 0, AnyValue()}},
     PartField{&C::settings, UInt32Field{1088, &S::bodyColour, 0x808040u, 0x00FFFFFFu}},
     Unused{1092, 64},
     CustomField<C>{1156, 16, PutWindowRect, GetWindowRect, DefaultWindowRect},
     Unused{1172, 4},
 };
-static_assert(FieldsFillRecord(kModeFields, kModeRecordSize));
+constexpr auto kModeFields =
+    std::tuple_cat(kShellModeFields, JoinRows(&C::engine, EngineModeRecord::kFields));
+static_assert(FieldsTileRecord(kModeFields, kModeRecordSize));
 
 }  // namespace
 
@@ -356,10 +302,8 @@ void Calculator::Start(Window* window) {
 // ---------------------------------------------------------------- mode and title
 
 void Calculator::ShowModeFaces() {
-    mainKeypad->precedence = engine.precedenceMode;
-    functionKeypad->precedence = engine.precedenceMode;
-    mainKeypad->SetMode(engine.numberMode, engine.baseN);
-    functionKeypad->SetMode(engine.numberMode, engine.baseN);
+    mainKeypad->ShowMode();
+    functionKeypad->ShowMode();
     SetTitle();
     if (mainWindow) mainWindow->Invalidate(true);
 }
@@ -595,8 +539,8 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
         settingFailed(kModeValueName, error);
     }
     if (!engine.stack->SaveDataFile(&error)) {
-        failures.push_back({"the calculation data \"" + FileNameOf(engine.stack->fileName) + "\"",
-                            FolderOfFile(engine.stack->fileName), error});
+        failures.push_back({"the calculation data \"" + FileNameOf(engine.stack->FileName()) + "\"",
+                            FolderOfFile(engine.stack->FileName()), error});
     }
     if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);

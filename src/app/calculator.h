@@ -8,6 +8,7 @@
 
 #include "display/view_settings.h"
 #include "engine/engine.h"
+#include "engine/mode_record.h"
 #include "engine/status.h"
 #include "keys/accelerators.h"
 #include "options/shell_settings.h"
@@ -41,9 +42,8 @@ struct UnreadFile {
     std::string reason;
 };
 
-// Settings value and size of the calculator's own record.
+// Settings value of the calculator's own record (its size: engine/mode_record.h).
 constexpr const char* kModeValueName = "Mode";
-constexpr int kModeRecordSize = 1176;
 
 constexpr unsigned kIdleTimer = 1;
 constexpr unsigned kStopwatchTimer = 2;

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cstring>
 
+#include "files/record.h"
+#include "files/record_fields.h"
 #include "numtext/number_format.h"
-#include "platform/record.h"
-#include "platform/record_fields.h"
 #include "platform/settings_store.h"
 
 namespace nbx {

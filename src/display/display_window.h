@@ -12,9 +12,9 @@
 
 #include "engine/entry_line.h"
 #include "engine/readout.h"
+#include "files/log_font.h"
 #include "framework/generic_window.h"
 #include "numtext/number_format.h"
-#include "platform/log_font.h"
 #include "platform/platform.h"
 
 namespace nbx {

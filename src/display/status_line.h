@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/status.h"
+#include "files/log_font.h"
 #include "framework/generic_window.h"
-#include "platform/log_font.h"
 #include "platform/platform.h"
 
 namespace nbx {

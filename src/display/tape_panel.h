@@ -10,8 +10,8 @@
 #include <string>
 
 #include "display/status_line.h"
+#include "files/log_font.h"
 #include "framework/generic_window.h"
-#include "platform/log_font.h"
 #include "platform/platform.h"
 
 namespace nbx {

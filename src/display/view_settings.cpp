@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/record.h"
+#include "files/record.h"
 #include "platform/settings_store.h"
 
 namespace nbx {
@@ -17,10 +17,8 @@ struct ViewField {
     int32_t maximum;
 };
 constexpr ViewField kViewFields[] = {
-    {0, &ViewSettings::statusLine, 0, 1},
-    {4, &ViewSettings::tapeShown, 0, 1},
-    {8, &ViewSettings::tapeSize, 60, 4000},
-    {12, &ViewSettings::ctrlCCopies, 0, 1},
+    {0, &ViewSettings::statusLine, 0, 1},   {4, &ViewSettings::tapeShown, 0, 1},
+    {8, &ViewSettings::tapeSize, 60, 4000}, {12, &ViewSettings::ctrlCCopies, 0, 1},
     {16, &ViewSettings::tapeUsed, 0, 1},
 };
 

@@ -35,8 +35,8 @@ Binding BindingOf(ArrayBinaryFn) {
 // What the operator waiting at the top binds with; a level waiting on an array operator
 // counts as low.
 Binding WaitingBinding(const ValueStack& s) {
-    if (s.pendingRatedOp[s.depth] != nullptr) return Binding::kMiddle;
-    return BindingOf(s.pendingScalarOp[s.depth]);
+    if (s.PendingRatedOp(s.depth) != nullptr) return Binding::kMiddle;
+    return BindingOf(s.PendingScalarOp(s.depth));
 }
 // Before an operator that binds so is recorded, the waiting operators that bind at least as
 // strongly (more strongly, for the powers) are evaluated, innermost first. Below a low one
@@ -81,7 +81,7 @@ void Engine::ShowTop() {
 void Engine::TakeSelection() {
     if (!view_) return;
     const CellSelection& selection = readout_.Selection();
-    std::memcpy(stack->selection, selection.data(), sizeof stack->selection);
+    stack->SetSelection(selection.data());
 }
 
 void Engine::CommitEntry() {
@@ -239,7 +239,7 @@ void Engine::Percent() {
     } else {
         // The selection last taken applies; % does not take a new one.
         Commit(*this);
-        const ScalarBinaryFn waiting = s.pendingScalarOp[s.depth];
+        const ScalarBinaryFn waiting = s.PendingScalarOp(s.depth);
         while (s.Reduce() > 0) {
         }
         if (waiting == &Multiply || waiting == &Divide) {

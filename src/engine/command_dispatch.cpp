@@ -371,7 +371,7 @@ void Run(Engine& c, const CommandRow& row) {
             c.DoUnary(row.unary);
             break;
         case RowKind::Angle: {
-            const AngleScale unit = CurrentAngleScale();
+            const AngleScale unit = c.AngleUnitScale();
             const AngleFn f = row.angle;
             c.DoUnaryWith([f, unit](double x) { return f(x, unit); });
             break;

@@ -194,13 +194,13 @@ bool ValueStack::LoadData(const char* name, DataFileRead* why) {
 
 bool ValueStack::SaveDataFile(int* error) {
     if (error) *error = 0;
-    if (fileName.empty() || dataFileKept_) return true;
-    return SaveData(fileName.c_str(), error);
+    if (fileName_.empty() || dataFileKept_) return true;
+    return SaveData(fileName_.c_str(), error);
 }
 
 bool ValueStack::SetFileName(const char* name) {
-    fileName = name == nullptr ? "" : name;
-    const bool loaded = LoadData(fileName.c_str(), &startLoad_);
+    fileName_ = name == nullptr ? "" : name;
+    const bool loaded = LoadData(fileName_.c_str(), &startLoad_);
     // What is there but could not be read stays exactly as it is.
     dataFileKept_ = !loaded && startLoad_.outcome != DataFileRead::Missing;
     return loaded;

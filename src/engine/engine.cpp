@@ -13,14 +13,14 @@ namespace nbx {
 Engine::Engine() : stack(std::make_unique<ValueStack>()) {
     currentProperty = PlaceholderProperty();
     // A resize frees the level the display shows; it must never paint from it.
-    stack->onLevelsReplaced = [this] { ShowTop(); };
-    entry.onChanged = [this] {
+    stack->SetLevelsReplaced([this] { ShowTop(); });
+    entry.SetChanged([this] {
         if (view_) view_->Changed(kEntryChanged);
-    };
+    });
     // The unit key offers the degrees (hours) mark again for every new number.
-    entry.onFinished = [this] {
+    entry.SetFinished([this] {
         if (unitStep_ != 0) SetUnitStep(0);
-    };
+    });
 }
 
 Engine::~Engine() = default;
@@ -38,13 +38,12 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     if (base < 3 || base > 36) base = 10;
     numberMode = mode;
     baseN = base;
-    entry.SetMode(mode, base);
 
     if (mode == kAngle) {
         Property* angle = Database().FindProperty("angle", true);
         if (angle && angle != currentProperty) {
             currentProperty = angle;
-            if (Unit* deg = angle->FindUnit("deg", true)) angle->currentUnit = deg;
+            if (Unit* deg = FindAngleUnit("deg")) SetAngleUnit(deg);
             currentUnit = angle->currentUnit;
         }
     } else if (mode == kTime) {
@@ -60,6 +59,28 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     ShowTop();
     Refresh();
     if (view_) view_->Changed(kStateChanged);
+}
+
+void Engine::SetAngleUnit(Unit* unit) {
+    if (Property* angle = Database().FindProperty("angle", true)) angle->currentUnit = unit;
+}
+
+const Unit* Engine::AngleUnit() const {
+    const Property* angle = Database().FindProperty("angle", true);
+    return angle ? angle->currentUnit : nullptr;
+}
+
+bool Engine::HasAngleUnits() const {
+    return Database().FindProperty("angle", true) != nullptr;
+}
+
+Unit* Engine::FindAngleUnit(const char* name) const {
+    Property* angle = Database().FindProperty("angle", true);
+    return angle ? angle->FindUnit(name, true) : nullptr;
+}
+
+AngleScale Engine::AngleUnitScale() const {
+    return CurrentAngleScale();
 }
 
 void Engine::SetPrecedence(PrecedenceMode mode) {

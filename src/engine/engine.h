@@ -18,6 +18,7 @@
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
 #include "math/function_types.h"
+#include "math/scalar_functions.h"
 #include "numtext/locale_number.h"
 #include "properties/remembered_records.h"
 
@@ -149,6 +150,16 @@ public:
     // Takes effect with the next key; the keypads show its faces at once.
     void SetPrecedence(PrecedenceMode mode);
     void SetErrorBeep(bool on) { errorBeep = on ? 1 : 0; }
+    // The unit the angle keys take and give angles in: a unit of the "angle" property, which
+    // is also the unit the unit dialogs show for it. Null leaves the keys in radians.
+    void SetAngleUnit(Unit* unit);
+    const Unit* AngleUnit() const;
+    // False when the database has no "angle" property, whose units the angle keys use.
+    bool HasAngleUnits() const;
+    // The "angle" unit of that name; null when the property or the unit is missing.
+    Unit* FindAngleUnit(const char* name) const;
+    // What the next angle key works in.
+    AngleScale AngleUnitScale() const;
     // The property and unit the unit and constant dialogs open on and update.
     RememberedRecords Remembered() { return {currentProperty, currentUnit}; }
 
@@ -203,7 +214,8 @@ public:
 
     // --- state ---
     std::unique_ptr<ValueStack> stack;
-    EntryLine entry;
+    // Reads in the engine's number mode and base below.
+    EntryLine entry{numberMode, baseN};
     int32_t errorBeep = 1;
     uint32_t stopwatchTimerId = 0;
     int32_t stopwatchState = 0;

@@ -60,17 +60,12 @@ bool EntryLine::Accepts(int32_t mode, int32_t radix, char c) {
     }
 }
 
-void EntryLine::SetMode(int32_t mode, int32_t base) {
-    mode_ = mode;
-    base_ = base;
-}
-
 void EntryLine::Changed() {
-    if (onChanged) onChanged();
+    if (onChanged_) onChanged_();
 }
 
 void EntryLine::Finished() {
-    if (onFinished) onFinished();
+    if (onFinished_) onFinished_();
 }
 
 void EntryLine::Append(char c) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace nbx {
 
@@ -20,9 +21,15 @@ class EntryLine {
 public:
     static bool Accepts(int32_t mode, int32_t radix, char c);
 
-    // The mode and base the typed characters are read in, and the decimal format (its Normal
-    // form gives a lone "E" a mantissa).
-    void SetMode(int32_t mode, int32_t base);
+    // The typed characters are read in the owner's number mode and base, which the owner holds
+    // and keeps for the line's lifetime.
+    EntryLine(const int32_t& mode, const int32_t& base) : mode_(mode), base_(base) {}
+    // A line of its own, in Decimal mode.
+    EntryLine() : EntryLine(kOwnMode, kOwnBase) {}
+    EntryLine(const EntryLine&) = delete;
+    EntryLine& operator=(const EntryLine&) = delete;
+
+    // The decimal format (its Normal form gives a lone "E" a mantissa).
     void SetDecimalFormat(int32_t format) { decimalFormat_ = format; }
     int32_t Mode() const { return mode_; }
     int32_t Base() const { return base_; }
@@ -58,18 +65,23 @@ public:
     const char* Message() const { return message_; }
 
     // Told after every change of what the line shows.
-    std::function<void()> onChanged;
+    void SetChanged(std::function<void()> told) { onChanged_ = std::move(told); }
     // Told when the number being typed was committed, given up or replaced by a paste, so
     // that the next one starts afresh.
-    std::function<void()> onFinished;
+    void SetFinished(std::function<void()> told) { onFinished_ = std::move(told); }
 
 private:
     void Append(char c);
     void Finished();
     void Changed();
 
-    int32_t mode_ = 0;
-    int32_t base_ = 10;
+    static constexpr int32_t kOwnMode = 0;
+    static constexpr int32_t kOwnBase = 10;
+
+    const int32_t& mode_;
+    const int32_t& base_;
+    std::function<void()> onChanged_;
+    std::function<void()> onFinished_;
     int32_t decimalFormat_ = 0;
     EntryState state_ = EntryState::Idle;
     const char* message_ = nullptr;

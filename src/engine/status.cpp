@@ -144,8 +144,7 @@ StatusState Engine::Status() const {
     // RPN has no groups; its extra levels are the stack, not open parentheses.
     if (stack && precedenceMode != kRpn) {
         const int top = std::clamp(stack->depth, 0, kStackLevels - 1);
-        s.openParentheses =
-            static_cast<int32_t>(std::count(stack->groupOpen, stack->groupOpen + top + 1, true));
+        s.openParentheses = stack->OpenGroupsUpTo(top);
     }
     if (stopwatchState == kStopwatchRunning || stopwatchState == kStopwatchLap) {
         s.stopwatch = StopwatchMark::Running;

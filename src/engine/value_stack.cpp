@@ -117,31 +117,31 @@ int ValueStack::Push() {
     ++depth;
     // A level that was dropped earlier may still name its old operator.
     ClearOps(depth);
-    groupOpen[depth] = false;
+    groupOpen_[depth] = false;
     return depth;
 }
 
 void ValueStack::ClearOps(int level) {
-    pendingScalarOp[level] = nullptr;
-    pendingRatedOp[level] = nullptr;
-    pendingArrayOp[level] = nullptr;
+    pendingScalarOp_[level] = nullptr;
+    pendingRatedOp_[level] = nullptr;
+    pendingArrayOp_[level] = nullptr;
 }
 
 int ValueStack::PushOp(ScalarBinaryFn f) {
     if (Push() == 0) return 0;
-    pendingScalarOp[depth] = f;
+    pendingScalarOp_[depth] = f;
     return depth;
 }
 
 int ValueStack::PushRatedOp(RatedBinaryFn f) {
     if (Push() == 0) return 0;
-    pendingRatedOp[depth] = f;
+    pendingRatedOp_[depth] = f;
     return depth;
 }
 
 int ValueStack::PushArrayOp(ArrayBinaryFn g) {
     if (Push() == 0) return 0;
-    pendingArrayOp[depth] = g;
+    pendingArrayOp_[depth] = g;
     return depth;
 }
 
@@ -150,21 +150,21 @@ int ValueStack::PushArrayOp(ArrayBinaryFn g) {
 int ValueStack::Reduce(ScalarBinaryFn f) {
     if (f != nullptr) {
         ClearOps(depth);
-        pendingScalarOp[depth] = f;
+        pendingScalarOp_[depth] = f;
     }
     return EvaluateTop();
 }
 
 int ValueStack::ReduceRated(RatedBinaryFn f) {
     ClearOps(depth);
-    pendingRatedOp[depth] = f;
+    pendingRatedOp_[depth] = f;
     return EvaluateTop();
 }
 
 int ValueStack::ReduceArray(ArrayBinaryFn g) {
     if (g != nullptr) {
         ClearOps(depth);
-        pendingArrayOp[depth] = g;
+        pendingArrayOp_[depth] = g;
     }
     return EvaluateTop();
 }
@@ -178,12 +178,12 @@ int ValueStack::EvaluateTop() {
     const auto eachCell = [&](auto f) {
         UpdateSelectedCells(left, [&](size_t index) { return f(left[index], right[index]); });
     };
-    if (ScalarBinaryFn f = pendingScalarOp[depth]) {
+    if (ScalarBinaryFn f = pendingScalarOp_[depth]) {
         eachCell(f);
-    } else if (RatedBinaryFn rated = pendingRatedOp[depth]) {
+    } else if (RatedBinaryFn rated = pendingRatedOp_[depth]) {
         const FinancialRates at = rates;
         eachCell([rated, at](double l, double r) { return rated(l, r, at); });
-    } else if (ArrayBinaryFn g = pendingArrayOp[depth]) {
+    } else if (ArrayBinaryFn g = pendingArrayOp_[depth]) {
         g(left, right, dims);
     } else {
         ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
@@ -191,25 +191,25 @@ int ValueStack::EvaluateTop() {
         });
     }
     ClearOps(depth);
-    groupOpen[depth] = false;
+    groupOpen_[depth] = false;
     --depth;
     return depth;
 }
 
 int ValueStack::OpenGroup() {
     if (PushOp(nullptr) == 0) return 0;
-    groupOpen[depth] = true;
+    groupOpen_[depth] = true;
     return depth;
 }
 
 int ValueStack::ReduceInGroup() {
-    if (groupOpen[depth]) return depth;
+    if (groupOpen_[depth]) return depth;
     return Reduce();
 }
 
 int ValueStack::CloseGroup() {
     int opened = depth;
-    while (opened > 0 && !groupOpen[opened]) --opened;
+    while (opened > 0 && !groupOpen_[opened]) --opened;
     if (opened == 0) return Reduce();
     while (depth >= opened) Reduce();
     return depth;
@@ -330,7 +330,7 @@ bool ValueStack::Resize(int n) {
     }
     depth = 0;
     ClearOps(0);
-    if (onLevelsReplaced) onLevelsReplaced();
+    if (onLevelsReplaced_) onLevelsReplaced_();
     return true;
 }
 

@@ -3,11 +3,13 @@
 // when the stack first reaches them, so memory follows the depth in use; small ones all at once.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/cell_loop.h"
 #include "math/function_types.h"
@@ -115,9 +117,9 @@ public:
     bool SetFileName(const char* name);
     // Why the file SetFileName named was not loaded (Loaded when it was).
     const DataFileRead& StartLoad() const { return startLoad_; }
-    // True while the file under fileName is left alone (StartLoad found it unreadable).
+    // True while the file under FileName() is left alone (StartLoad found it unreadable).
     bool DataFileKept() const { return dataFileKept_; }
-    // The closing save's write of the data file under fileName, made before the window goes so
+    // The closing save's write of the data file under FileName(), made before the window goes so
     // that a failure can be reported; a kept file is left alone.
     bool SaveDataFile(int* error = nullptr);
 
@@ -127,32 +129,50 @@ public:
     static size_t LevelMemoryBudget();
     static void SetLevelMemoryBudgetForTesting(size_t bytes);
 
-    bool SelectionActive() const { return selection[2] >= 0 && selection[3] >= 0; }
+    bool SelectionActive() const { return selection_[2] >= 0 && selection_[3] >= 0; }
     bool InSelection(int column, int row) const {
-        return !SelectionActive() || (column >= selection[0] && column <= selection[2] &&
-                                      row >= selection[1] && row <= selection[3]);
+        return !SelectionActive() || (column >= selection_[0] && column <= selection_[2] &&
+                                      row >= selection_[1] && row <= selection_[3]);
     }
+
+    // The cells the keys that work cell by cell act on: first column, first row, last column,
+    // last row; active when both lasts are >= 0.
+    void SetSelection(const int32_t rectangle[4]) {
+        std::copy(rectangle, rectangle + 4, selection_);
+    }
+    const int32_t (&Selection() const)[4] { return selection_; }
+    // The operator waiting at a level (0 ... kStackLevels - 1): at most one of the three.
+    ScalarBinaryFn PendingScalarOp(int level) const { return pendingScalarOp_[level]; }
+    RatedBinaryFn PendingRatedOp(int level) const { return pendingRatedOp_[level]; }
+    ArrayBinaryFn PendingArrayOp(int level) const { return pendingArrayOp_[level]; }
+    // A "(" opened the level and no ")" or "=" has evaluated it yet.
+    bool GroupOpen(int level) const { return groupOpen_[level]; }
+    // The open groups from level 0 up to top.
+    int OpenGroupsUpTo(int top) const {
+        return static_cast<int>(std::count(groupOpen_, groupOpen_ + top + 1, true));
+    }
+    // The data file SetFileName named.
+    const std::string& FileName() const { return fileName_; }
+    // Told after the levels were replaced, so whoever shows one of the old levels takes the
+    // new top before it reads a cell again.
+    void SetLevelsReplaced(std::function<void()> told) { onLevelsReplaced_ = std::move(told); }
 
     int32_t cellCount = 0;
     int32_t depth = 0;
     int32_t dims[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    // First column, first row, last column, last row; active when both lasts are >= 0.
-    int32_t selection[4] = {1, 1, -1, -1};
     double* levels[kStackLevels] = {};
-    // The operator waiting at each level: at most one of the three.
-    ScalarBinaryFn pendingScalarOp[kStackLevels] = {};
-    RatedBinaryFn pendingRatedOp[kStackLevels] = {};
-    ArrayBinaryFn pendingArrayOp[kStackLevels] = {};
     // What the financial operators compound and discount at, read when one is evaluated.
     FinancialRates rates;
-    // Levels that a "(" opened and no ")" or "=" has evaluated yet.
-    bool groupOpen[kStackLevels] = {};
-    std::string fileName;
-    // Told after the levels were replaced, so whoever shows one of the old levels takes the
-    // new top before it reads a cell again.
-    std::function<void()> onLevelsReplaced;
 
 private:
+    int32_t selection_[4] = {1, 1, -1, -1};
+    ScalarBinaryFn pendingScalarOp_[kStackLevels] = {};
+    RatedBinaryFn pendingRatedOp_[kStackLevels] = {};
+    ArrayBinaryFn pendingArrayOp_[kStackLevels] = {};
+    bool groupOpen_[kStackLevels] = {};
+    std::string fileName_;
+    std::function<void()> onLevelsReplaced_;
+
     int EvaluateTop();
     void ClearOps(int level);
     void FreeLevels();
@@ -163,7 +183,7 @@ private:
     // the engine's cell order; a large one is shared with the worker pool.
     template <class Value>
     void UpdateSelectedCells(double* cells, const Value& value) {
-        const CellBlock block = BlockOf(selection);
+        const CellBlock block = BlockOf(selection_);
         if (block.Count() < kSharedCells) {
             ForEachSelectedCell([&](size_t index) {
                 if (!IsErrorCell(cells[index])) cells[index] = value(index);

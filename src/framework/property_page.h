@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "files/log_font.h"
 #include "platform/dialog.h"
-#include "platform/log_font.h"
 #include "platform/platform.h"
 
 namespace nbx {

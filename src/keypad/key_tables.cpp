@@ -62,11 +62,12 @@ FunctionGroup GroupOf(int32_t mode) {
 
 }  // namespace
 
-void MainKeypad::SetMode(int32_t newMode, int32_t newBase) {
-    KeypadWindow::SetMode(newMode, newBase);
+void MainKeypad::ShowMode() {
+    const int32_t mode = Mode();
+    const int32_t base = Base();
     WriteAll(*this, kMainCommon);
-    WriteAll(*this, precedence == kRpn ? std::span<const KeyFace>(kMainEnter)
-                                       : std::span<const KeyFace>(kMainEquals));
+    WriteAll(*this, Precedence() == kRpn ? std::span<const KeyFace>(kMainEnter)
+                                         : std::span<const KeyFace>(kMainEquals));
     const int known = KnownMode(mode);
     const MainModeTable& table = kMainModes[known];
     WriteAll(*this, table.pointKeys);
@@ -76,11 +77,12 @@ void MainKeypad::SetMode(int32_t newMode, int32_t newBase) {
     for (int digit = firstBlank; digit < 10; ++digit) Write(*this, kDigitKey[digit], kBlank, kNone);
 }
 
-void FunctionKeypad::SetMode(int32_t newMode, int32_t newBase) {
-    KeypadWindow::SetMode(newMode, newBase);
+void FunctionKeypad::ShowMode() {
+    const int32_t mode = Mode();
+    const int32_t base = Base();
     WriteAll(*this, kFunctionCommon);
-    WriteAll(*this, precedence == kRpn ? std::span<const KeyFace>(kFunctionRpn)
-                                       : std::span<const KeyFace>(kFunctionAlgebraic));
+    WriteAll(*this, Precedence() == kRpn ? std::span<const KeyFace>(kFunctionRpn)
+                                         : std::span<const KeyFace>(kFunctionAlgebraic));
     const FunctionGroup group = GroupOf(mode);
     for (int k = 0; k < kModeKeyCount; ++k) {
         const ModeFace& f = kFunctionModes[group][k];
@@ -93,29 +95,29 @@ void FunctionKeypad::SetMode(int32_t newMode, int32_t newBase) {
 }
 
 void FunctionKeypad::SetHyperbolic(int32_t on) {
-    hyperbolic = on != 0 ? 1 : 0;
-    const FunctionGroup group = GroupOf(mode);
+    hyperbolic_ = on != 0 ? 1 : 0;
+    const FunctionGroup group = GroupOf(Mode());
     if (group != kScientificGroup && group != kAngleGroup && group != kTimeGroup) return;
     // Keys 15 ... 17.
     constexpr int kFirst = 15;
     constexpr int kCount = 3;
-    if (hyperbolicWritten_ == hyperbolic && hyperbolicRevision_ == FaceRevision(kFirst, kCount)) {
+    if (hyperbolicWritten_ == hyperbolic_ && hyperbolicRevision_ == FaceRevision(kFirst, kCount)) {
         return;
     }
-    WriteAll(*this, kHyperbolicFaces[hyperbolic]);
-    hyperbolicWritten_ = hyperbolic;
+    WriteAll(*this, kHyperbolicFaces[hyperbolic_]);
+    hyperbolicWritten_ = hyperbolic_;
     hyperbolicRevision_ = FaceRevision(kFirst, kCount);
 }
 
 void FunctionKeypad::SetUnitStep(int32_t step) {
-    unitStep = step;
-    const FunctionGroup group = GroupOf(mode);
+    unitStep_ = step;
+    const FunctionGroup group = GroupOf(Mode());
     if ((group != kAngleGroup && group != kTimeGroup) || step < 0 || step > 2) return;
     Write(*this, kUnitKey, kUnitStepFaces[group == kAngleGroup ? 0 : 1][step], kNone);
 }
 
 void FunctionKeypad::SetParenthesisKeys(int open, int close) {
-    if (precedence == kRpn) return;
+    if (Precedence() == kRpn) return;
     // Untouched since the last write here: the commands and tooltips are already in place.
     const bool untouched = parenthesisWritten_ && parenthesisRevision_ == FaceRevision(20, 2);
     if (untouched && parenthesisCounts_[0] == open && parenthesisCounts_[1] == close) return;
@@ -139,7 +141,7 @@ void FunctionKeypad::SetParenthesisKeys(int open, int close) {
 }
 
 void FunctionKeypad::SetCashFlowNumber(int n) {
-    if (mode != kFinancial) return;
+    if (Mode() != kFinancial) return;
     char label[kLabelMax + 1];
     std::snprintf(label, sizeof label, "V:%d", n);
     SetKey(14, kCmdCashFlow, label, "net present value of cashflow", 0, nullptr, nullptr);

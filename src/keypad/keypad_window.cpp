@@ -4,10 +4,10 @@
 #include <cstring>
 #include <functional>
 
+#include "files/record.h"
+#include "files/record_fields.h"
 #include "keypad/spoken_key_name.h"
 #include "keys/accelerators.h"
-#include "platform/record.h"
-#include "platform/record_fields.h"
 #include "platform/settings_store.h"
 
 namespace nbx {
@@ -102,9 +102,11 @@ void KeypadWindow::ButtonWatch::OnDestroy() {
     *shows = ButtonShows{};
 }
 
-void KeypadWindow::SetMode(int32_t newMode, int32_t newBase) {
-    mode = newMode;
-    base = newBase;
+void KeypadWindow::FollowModes(const int32_t& mode, const int32_t& base,
+                               const int32_t& precedence) {
+    mode_ = &mode;
+    base_ = &base;
+    precedence_ = &precedence;
 }
 
 void KeypadWindow::Create(Platform& platform, Window* newParent) {
@@ -185,7 +187,7 @@ void KeypadWindow::SetGeometry(int32_t newRows, int32_t newColumns, int32_t widt
     hSpacing = std::clamp(newHSpacing, 0, kMaxSpacing);
     vSpacing = std::clamp(newVSpacing, 0, kMaxSpacing);
     LayoutButtons();
-    if (grew) SetMode(mode, base);  // the new buttons need their faces
+    if (grew) ShowMode();  // the new buttons need their faces
 }
 
 void KeypadWindow::SetFont(const LogFont& newLogFont) {

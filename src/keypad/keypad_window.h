@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/log_font.h"
 #include "keys/accelerators.h"
-#include "platform/log_font.h"
 #include "platform/platform.h"
 
 namespace nbx {
@@ -58,8 +58,14 @@ public:
     KeypadWindow(const KeypadWindow&) = delete;
     KeypadWindow& operator=(const KeypadWindow&) = delete;
 
-    // The base stores mode and base; the subclasses then write their key tables.
-    virtual void SetMode(int32_t newMode, int32_t newBase);
+    // The faces follow the number mode, base and precedence their holder (the engine) keeps;
+    // the holder outlives the keypad. Until told, a keypad follows Decimal and algebraic.
+    void FollowModes(const int32_t& mode, const int32_t& base, const int32_t& precedence);
+    int32_t Mode() const { return *mode_; }
+    int32_t Base() const { return *base_; }
+    int32_t Precedence() const { return *precedence_; }
+    // Writes the key tables of the modes in force (the subclasses' tables).
+    virtual void ShowMode() {}
     virtual void SetFont(const LogFont& newLogFont);
     // Sends the command the key shows to the parent (posted to its event loop).
     virtual void Press(int index);
@@ -113,9 +119,6 @@ public:
     int32_t rows;
     int32_t columns;
     int32_t shiftState = 0;
-    int32_t mode = 0;
-    int32_t base = 10;
-    int32_t precedence = 1;
     const char* sectionName = "Keypad";
     int32_t originX = 0;
     int32_t originY = 0;
@@ -128,6 +131,13 @@ public:
     static constexpr int32_t kMaxTooltipDelay = 60000;
 
 protected:
+    static constexpr int32_t kOwnMode = 0;
+    static constexpr int32_t kOwnBase = 10;
+    static constexpr int32_t kOwnPrecedence = 1;
+    const int32_t* mode_ = &kOwnMode;
+    const int32_t* base_ = &kOwnBase;
+    const int32_t* precedence_ = &kOwnPrecedence;
+
     // Gives the record's fields this keypad's defaults.
     void UseLook(const KeypadLook& look);
     // The record's defaults; a damaged font height falls back to the look's.
@@ -195,13 +205,13 @@ private:
 class MainKeypad : public KeypadWindow {
 public:
     MainKeypad();
-    void SetMode(int32_t newMode, int32_t newBase) override;
+    void ShowMode() override;
 };
 
 class FunctionKeypad : public KeypadWindow {
 public:
     FunctionKeypad();
-    void SetMode(int32_t newMode, int32_t newBase) override;
+    void ShowMode() override;
 
     void SetHyperbolic(int32_t on);
     // step: the unit mark the unit key adds next (0, 1 or 2).
@@ -211,10 +221,13 @@ public:
     // dims: the calculator's array dimensions; count of them are read.
     void SetMatrixKeys(const int32_t* dims, int count);
 
-    int32_t hyperbolic = 0;
-    int32_t unitStep = 0;
+    // The switch and the step the faces were last written for.
+    int32_t Hyperbolic() const { return hyperbolic_; }
+    int32_t UnitStep() const { return unitStep_; }
 
 private:
+    int32_t hyperbolic_ = 0;
+    int32_t unitStep_ = 0;
     // What the last writes of the hyperbolic and parenthesis keys wrote, and the face revision
     // right after them: the same write again while the revision is unchanged would change
     // nothing, and the bookkeeping after every command makes exactly that write.

@@ -7,7 +7,6 @@
 #include "engine/value_stack.h"
 #include "numtext/number_format.h"
 #include "options/shell_settings.h"
-#include "properties/property_database.h"
 #include "resources/mode_page_ids.h"
 #include "resources/templates.h"
 
@@ -47,12 +46,12 @@ void ModePage::Attach(DialogHost& page) {
     page.CheckItem(kDeg, false);
     page.CheckItem(kRad, false);
     page.CheckItem(kGrad, false);
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        Unit* unit = angle->currentUnit;
+    if (c.HasAngleUnits()) {
+        const Unit* unit = c.AngleUnit();
         // Any unit but radians and grads, including none, shows as degrees.
-        if (unit && unit == angle->FindUnit("radians", true)) {
+        if (unit && unit == c.FindAngleUnit("radians")) {
             page.CheckItem(kRad, true);
-        } else if (unit && unit == angle->FindUnit("gr", true)) {
+        } else if (unit && unit == c.FindAngleUnit("gr")) {
             page.CheckItem(kGrad, true);
         } else {
             page.CheckItem(kDeg, true);
@@ -81,13 +80,11 @@ int ModePage::OnApply() {
     DialogHost& page = *host();
 
     // 1. The angle unit; a unit the database lacks leaves the property without one.
-    if (Property* angle = Database().FindProperty("angle", true)) {
-        const char* unitName = page.IsChecked(kDeg)    ? "deg"
-                               : page.IsChecked(kRad)  ? "radians"
-                               : page.IsChecked(kGrad) ? "gr"
-                                                       : nullptr;
-        if (unitName) angle->currentUnit = angle->FindUnit(unitName, true);
-    }
+    const char* unitName = page.IsChecked(kDeg)    ? "deg"
+                           : page.IsChecked(kRad)  ? "radians"
+                           : page.IsChecked(kGrad) ? "gr"
+                                                   : nullptr;
+    if (unitName) c.SetAngleUnit(c.FindAngleUnit(unitName));
 
     // 2. The precedence (the keypads learn it with the number mode below).
     c.SetPrecedence(page.IsChecked(kAsEnteredButton) ? kAsEntered

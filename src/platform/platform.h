@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "files/log_font.h"
 #include "math/calendar_time.h"
 #include "numtext/locale_number.h"
 #include "platform/key_codes.h"
-#include "platform/log_font.h"
 
 namespace nbx {
 

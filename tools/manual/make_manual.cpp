@@ -526,10 +526,10 @@ std::string KeypadSection() {
     for (const PadView& v : kViews) {
         MainKeypad main;
         FunctionKeypad function;
-        main.precedence = v.precedence;
-        function.precedence = v.precedence;
-        main.SetMode(v.mode, v.base);
-        function.SetMode(v.mode, v.base);
+        main.FollowModes(v.mode, v.base, v.precedence);
+        function.FollowModes(v.mode, v.base, v.precedence);
+        main.ShowMode();
+        function.ShowMode();
         if (v.hyperbolic) function.SetHyperbolic(1);
         const int32_t dims[10] = {v.columns, v.rows, 1, 1, 1, 1, 1, 1, 1, 1};
         function.SetMatrixKeys(dims, 10);

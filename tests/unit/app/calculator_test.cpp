@@ -9,9 +9,9 @@
 #include "display/display_window.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
+#include "files/record.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
-#include "platform/record.h"
 #include "properties/property_database.h"
 #include "resources/menu.h"
 #include "unit/support/calculator_fixture.h"
@@ -190,8 +190,8 @@ TEST_F(CalculatorTest, TitleFollowsTheNumberMode) {
         calc->engine.SetNumberMode(c.mode, c.base);
         EXPECT_EQ(mainWindow->text, c.title) << c.mode;
         EXPECT_EQ(calc->engine.GetReadout().NumberMode(), c.mode);
-        EXPECT_EQ(calc->mainKeypad->mode, c.mode);
-        EXPECT_EQ(calc->functionKeypad->mode, c.mode);
+        EXPECT_EQ(calc->mainKeypad->Mode(), c.mode);
+        EXPECT_EQ(calc->functionKeypad->Mode(), c.mode);
     }
 }
 

@@ -8,9 +8,9 @@
 #include "app/main_window.h"
 #include "display/display_window.h"
 #include "engine/commands.h"
+#include "files/record.h"
 #include "math/financial_functions.h"
 #include "numtext/number_format.h"
-#include "platform/record.h"
 #include "properties/property_database.h"
 #include "unit/support/calculator_fixture.h"
 

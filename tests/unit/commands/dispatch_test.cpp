@@ -106,14 +106,14 @@ TEST_F(Dispatch, ShiftIsOneShot) {
 
 TEST_F(Dispatch, HyperbolicIsOneShot) {
     Key(kCmdHyperbolic);
-    EXPECT_EQ(Function().hyperbolic, 1);
+    EXPECT_EQ(Function().Hyperbolic(), 1);
     EXPECT_EQ(LabelOf(kCmdHypSine), "sinh");
     Key(kCmdHyperbolic);
-    EXPECT_EQ(Function().hyperbolic, 0);
+    EXPECT_EQ(Function().Hyperbolic(), 0);
 
     Key(kCmdHyperbolic);
     Key(kCmdDigit1);
-    EXPECT_EQ(Function().hyperbolic, 0);
+    EXPECT_EQ(Function().Hyperbolic(), 0);
     EXPECT_EQ(LabelOf(kCmdSine), "sin");
 }
 

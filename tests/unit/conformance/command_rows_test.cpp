@@ -247,13 +247,13 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     Key(kCmdHyperbolic);
     EXPECT_EQ(calc->mainKeypad->shiftState, 1);
     EXPECT_EQ(calc->functionKeypad->shiftState, 1);
-    EXPECT_EQ(Function().hyperbolic, 1);
+    EXPECT_EQ(Function().Hyperbolic(), 1);
     Key(kCmdShift);
     EXPECT_EQ(calc->mainKeypad->shiftState, 0);
-    EXPECT_EQ(Function().hyperbolic, 1);
+    EXPECT_EQ(Function().Hyperbolic(), 1);
     Key(kCmdShift);
     Key(kCmdHyperbolic);
-    EXPECT_EQ(Function().hyperbolic, 0);
+    EXPECT_EQ(Function().Hyperbolic(), 0);
     EXPECT_EQ(calc->mainKeypad->shiftState, 1);
     // The parenthesis keys are relabelled only by handled commands that are not at once.
     // Three levels wait: the product, the group and the sum inside it.
@@ -266,7 +266,7 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     Key(kCmdBackspace);
     EXPECT_EQ(FunctionLabel(20), "(");
     EXPECT_EQ(calc->mainKeypad->shiftState, 0);
-    EXPECT_EQ(Function().hyperbolic, 0);
+    EXPECT_EQ(Function().Hyperbolic(), 0);
 }
 
 TEST_F(CommandRows, ChangeSignInsideTheEntryOrOnTheValue) {
@@ -293,16 +293,16 @@ TEST_F(CommandRows, TheUnitKeyMarksAndRelabelsInAngleAndTime) {
         Begin(m.mode, 10, kAlgebraic);
         EXPECT_EQ(FunctionLabel(13), m.labels[0]);
         Press("1 unit");
-        EXPECT_EQ(Function().unitStep, 1);
+        EXPECT_EQ(Function().UnitStep(), 1);
         EXPECT_EQ(FunctionLabel(13), m.labels[1]);
         Press("2 unit");
         EXPECT_EQ(FunctionLabel(13), m.labels[2]);
         Press("3 unit");
-        EXPECT_EQ(Function().unitStep, 0);
+        EXPECT_EQ(Function().UnitStep(), 0);
         EXPECT_EQ(FunctionLabel(13), m.labels[0]);
         // All Clear gives the key its first mark back.
         Press("1 unit AC");
-        EXPECT_EQ(Function().unitStep, 0);
+        EXPECT_EQ(Function().UnitStep(), 0);
         EXPECT_EQ(FunctionLabel(13), m.labels[0]);
     }
 }

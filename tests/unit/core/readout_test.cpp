@@ -17,7 +17,10 @@ protected:
     std::string Text(int column, int row) const { return readout.CellText(column, row); }
 
     double cells[6] = {1, 2.5, -3, 255, 0, 6};
-    EntryLine entry;
+    // The owner's number mode, which the entry line and the readout read.
+    int32_t mode = kDecimal;
+    int32_t base = 10;
+    EntryLine entry{mode, base};
     Readout readout{entry};
 };
 
@@ -57,9 +60,11 @@ TEST_F(ReadoutTest, ValuesOutsideTheLevelAreNeverRead) {
 
 TEST_F(ReadoutTest, FormatAndModeDecideTheText) {
     Show(3, 2);
-    entry.SetMode(kHexadecimal, 16);
+    mode = kHexadecimal;
+    base = 16;
     EXPECT_EQ(Text(0, 1), "FF");
-    entry.SetMode(kDecimal, 10);
+    mode = kDecimal;
+    base = 10;
     readout.SetFormat({kFixed, 2, 0, 0});
     EXPECT_EQ(Text(1, 0), "2.50");
     // The memo never hands back a text made in another format.

@@ -106,7 +106,7 @@ protected:
 public:
     DisplayWindow& Display() { return *display; }
     // The number mode the display shows and the entry line reads in.
-    void UseMode(int32_t mode, int32_t base = 10) { engine.entry.SetMode(mode, base); }
+    void UseMode(int32_t mode, int32_t base = 10) { engine.SetNumberMode(mode, base); }
     // The entry line's keys, in the readout's format as the engine gives it.
     void SyncEntry() { engine.entry.SetDecimalFormat(engine.GetReadout().Format().decimalFormat); }
     void AddEntryChar(char c) {
@@ -121,7 +121,8 @@ public:
     }
     int AddUnitMark(int32_t mode, int step) {
         SyncEntry();
-        engine.entry.SetMode(mode, engine.entry.Base());
+        // A new mode ends the typing, so only another mode is set.
+        if (engine.entry.Mode() != mode) engine.SetNumberMode(mode, engine.entry.Base());
         return engine.entry.AddUnitMark(step);
     }
     void CommitEntry() {

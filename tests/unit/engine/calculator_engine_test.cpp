@@ -134,6 +134,28 @@ TEST_F(Engine, FourteenParenthesesThenTheWarningInEveryMode) {
     }
 }
 
+// The angle unit is set through the engine: the next angle key works in it, none means
+// radians, and the Angle mode starts in degrees.
+TEST_F(Engine, TheAngleKeysWorkInTheEnginesAngleUnit) {
+    Unit* grads = calc->engine.FindAngleUnit("gr");
+    ASSERT_NE(grads, nullptr);
+    EXPECT_EQ(calc->engine.FindAngleUnit("no such unit"), nullptr);
+    calc->engine.SetAngleUnit(grads);
+    EXPECT_EQ(calc->engine.AngleUnit(), grads);
+    Keys("100");
+    Key(kSineKey);
+    EXPECT_DOUBLE_EQ(Top(), 1);
+    calc->engine.SetAngleUnit(calc->engine.FindAngleUnit("radians"));
+    Keys("100");
+    Key(kSineKey);
+    EXPECT_DOUBLE_EQ(Top(), std::sin(100.0));
+    calc->engine.SetAngleUnit(nullptr);
+    EXPECT_EQ(calc->engine.AngleUnit(), nullptr);
+    EXPECT_EQ(calc->engine.AngleUnitScale().factor, 1.0);
+    calc->engine.SetNumberMode(kAngle, 10);
+    EXPECT_EQ(calc->engine.AngleUnit(), calc->engine.FindAngleUnit("deg"));
+}
+
 TEST_F(Engine, AtDepthFifteenFunctionsChangeNothing) {
     for (int k = 0; k < 14; ++k) Keys("(");
     Keys("2*");

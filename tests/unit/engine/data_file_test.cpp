@@ -305,14 +305,14 @@ TEST(DataFile, FileNameIsLoadedNowAndWrittenByTheClosingSave) {
         ValueStack s;
         // Missing at start-up: quietly nothing, the single zero cell stays.
         EXPECT_FALSE(s.SetFileName(path.c_str()));
-        EXPECT_EQ(s.fileName, path);
+        EXPECT_EQ(s.FileName(), path);
         EXPECT_EQ(s.cellCount, 1);
         SetGrid(s, 2, 1);
         s.levels[0][0] = 5;
         s.levels[0][1] = 6;
         // Other names do not change the one kept.
         ASSERT_TRUE(s.SaveData((folder / "other.dat").c_str()));
-        EXPECT_EQ(s.fileName, path);
+        EXPECT_EQ(s.FileName(), path);
         EXPECT_TRUE(s.SaveDataFile());
         // Whatever changes after the closing save stays unwritten: the destructor only frees.
         s.levels[0][0] = 7;

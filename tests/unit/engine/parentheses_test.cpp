@@ -109,10 +109,10 @@ TEST(ValueStackGroups, AGroupLevelIsTheBottomUntilItIsEvaluated) {
     s.levels[3][0] = 3;
     EXPECT_EQ(s.ReduceInGroup(), 2);
     EXPECT_EQ(s.levels[2][0], 5);
-    EXPECT_TRUE(s.groupOpen[2]);
+    EXPECT_TRUE(s.GroupOpen(2));
     EXPECT_EQ(s.CloseGroup(), 1);
     EXPECT_EQ(s.levels[1][0], 5);
-    EXPECT_FALSE(s.groupOpen[2]);
+    EXPECT_FALSE(s.GroupOpen(2));
     EXPECT_EQ(s.Reduce(), 0);
     EXPECT_EQ(s.levels[0][0], 6);
 }
@@ -124,7 +124,7 @@ TEST(ValueStackGroups, ALevelReachedAgainIsNeverAStaleGroup) {
     // A data file load or an All Clear drops the levels without evaluating them.
     s.depth = 0;
     s.PushOp(&Plus);
-    EXPECT_FALSE(s.groupOpen[1]);
+    EXPECT_FALSE(s.GroupOpen(1));
     EXPECT_EQ(s.ReduceInGroup(), 0);
     s.Clear();
     for (int k = 0; k < kMaxStackDepth; ++k) s.OpenGroup();
@@ -226,7 +226,7 @@ TEST_F(Parentheses, RpnKeepsPlainLevels) {
     Key(kAllClearKey);
     Keys("5((");
     EXPECT_EQ(calc->engine.stack->depth, 2);
-    EXPECT_FALSE(calc->engine.stack->groupOpen[2]);
+    EXPECT_FALSE(calc->engine.stack->GroupOpen(2));
     Keys(")");
     EXPECT_EQ(calc->engine.stack->depth, 1);
     // Enter 3, then + adds it to the copy the "(" made.

@@ -112,7 +112,7 @@ protected:
     void Start(const Selection& s, const std::vector<double>& values) {
         while (stack.depth > 0) stack.Reduce();
         std::memcpy(stack.levels[0], values.data(), sizeof(double) * kCells);
-        std::memcpy(stack.selection, s.cells, sizeof stack.selection);
+        stack.SetSelection(s.cells);
     }
 
     ValueStack stack;

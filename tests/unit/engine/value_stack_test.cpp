@@ -63,18 +63,18 @@ TEST(ValueStack, StartsAsOneZeroCellWithNothingPending) {
     EXPECT_EQ(s.cellCount, 1);
     EXPECT_EQ(s.depth, 0);
     for (int d : s.dims) EXPECT_EQ(d, 1);
-    EXPECT_EQ(s.selection[0], 1);
-    EXPECT_EQ(s.selection[1], 1);
-    EXPECT_EQ(s.selection[2], -1);
-    EXPECT_EQ(s.selection[3], -1);
+    EXPECT_EQ(s.Selection()[0], 1);
+    EXPECT_EQ(s.Selection()[1], 1);
+    EXPECT_EQ(s.Selection()[2], -1);
+    EXPECT_EQ(s.Selection()[3], -1);
     EXPECT_FALSE(s.SelectionActive());
     for (double* level : s.levels) ASSERT_NE(level, nullptr);
     EXPECT_EQ(s.levels[0][0], 0.0);
     for (int k = 0; k < kStackLevels; ++k) {
-        EXPECT_EQ(s.pendingScalarOp[k], nullptr);
-        EXPECT_EQ(s.pendingArrayOp[k], nullptr);
+        EXPECT_EQ(s.PendingScalarOp(k), nullptr);
+        EXPECT_EQ(s.PendingArrayOp(k), nullptr);
     }
-    EXPECT_TRUE(s.fileName.empty());
+    EXPECT_TRUE(s.FileName().empty());
 }
 
 TEST(ValueStack, PushCopiesTheTopUntilDepthFifteen) {
@@ -96,29 +96,29 @@ TEST(ValueStack, PushCopiesTheTopUntilDepthFifteen) {
 TEST(ValueStack, PushOpAndPushArrayOpSetExactlyOneOperator) {
     ValueStack s;
     EXPECT_EQ(s.PushOp(Plus), 1);
-    EXPECT_EQ(s.pendingScalarOp[1], &Plus);
-    EXPECT_EQ(s.pendingArrayOp[1], nullptr);
+    EXPECT_EQ(s.PendingScalarOp(1), &Plus);
+    EXPECT_EQ(s.PendingArrayOp(1), nullptr);
     EXPECT_EQ(s.PushArrayOp(ArraySum), 2);
-    EXPECT_EQ(s.pendingScalarOp[2], nullptr);
-    EXPECT_EQ(s.pendingArrayOp[2], &ArraySum);
+    EXPECT_EQ(s.PendingScalarOp(2), nullptr);
+    EXPECT_EQ(s.PendingArrayOp(2), &ArraySum);
     EXPECT_EQ(s.PushOp(nullptr), 3);
-    EXPECT_EQ(s.pendingScalarOp[3], nullptr);
-    EXPECT_EQ(s.pendingArrayOp[3], nullptr);
+    EXPECT_EQ(s.PendingScalarOp(3), nullptr);
+    EXPECT_EQ(s.PendingArrayOp(3), nullptr);
 }
 
 TEST(ValueStack, ReduceAtDepthZeroRecordsButEvaluatesNothing) {
     ValueStack s;
     s.levels[0][0] = 3;
     EXPECT_EQ(s.Reduce(Plus), 0);
-    EXPECT_EQ(s.pendingScalarOp[0], &Plus);
+    EXPECT_EQ(s.PendingScalarOp(0), &Plus);
     EXPECT_EQ(s.levels[0][0], 3);
     EXPECT_EQ(s.ReduceArray(ArraySum), 0);
-    EXPECT_EQ(s.pendingScalarOp[0], nullptr);
-    EXPECT_EQ(s.pendingArrayOp[0], &ArraySum);
+    EXPECT_EQ(s.PendingScalarOp(0), nullptr);
+    EXPECT_EQ(s.PendingArrayOp(0), &ArraySum);
     EXPECT_EQ(s.levels[0][0], 3);
     s.Clear();
-    EXPECT_EQ(s.pendingScalarOp[0], nullptr);
-    EXPECT_EQ(s.pendingArrayOp[0], nullptr);
+    EXPECT_EQ(s.PendingScalarOp(0), nullptr);
+    EXPECT_EQ(s.PendingArrayOp(0), nullptr);
 }
 
 TEST(ValueStack, ReduceCombinesLeftAndRightAndDropsTheTop) {
@@ -128,7 +128,7 @@ TEST(ValueStack, ReduceCombinesLeftAndRightAndDropsTheTop) {
     s.levels[1][0] = 5;
     EXPECT_EQ(s.Reduce(), 0);
     EXPECT_EQ(s.levels[0][0], 10);
-    EXPECT_EQ(s.pendingScalarOp[1], nullptr);
+    EXPECT_EQ(s.PendingScalarOp(1), nullptr);
     // A new operator given to Reduce replaces the pending one.
     s.PushOp(Times);
     s.levels[1][0] = 1;
@@ -148,7 +148,7 @@ TEST(ValueStack, ReduceEvaluatesWhicheverOperatorIsWaiting) {
     s.levels[1][0] = 3;
     EXPECT_EQ(s.Reduce(), 0);
     EXPECT_EQ(s.levels[0][0], 5);
-    EXPECT_EQ(s.pendingArrayOp[1], nullptr);
+    EXPECT_EQ(s.PendingArrayOp(1), nullptr);
     // An operator given to the reduction replaces the other kind.
     s.PushOp(Times);
     s.levels[1][0] = 5;
@@ -195,10 +195,8 @@ TEST(ValueStack, ScalarOperationsStayInsideTheSelection) {
     SetGrid(s, 3, 2);
     s.Fill(1);
     // Column 1..2, row 1 only: cells (1,1) and (2,1), at indices 4 and 5.
-    s.selection[0] = 1;
-    s.selection[1] = 1;
-    s.selection[2] = 2;
-    s.selection[3] = 1;
+    const int32_t columnsOneToTwoOfRowOne[4] = {1, 1, 2, 1};
+    s.SetSelection(columnsOneToTwoOfRowOne);
     s.ApplyUnary(Twice);
     EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 1, 1, 1, 2, 2}));
     s.PushOp(Plus);
@@ -252,10 +250,8 @@ TEST(ValueStack, FunctionsLeaveErrorCellsAndDoNothingAtDepthFifteen) {
 TEST(ValueStack, ClearEmptiesLevelZeroAndFillIgnoresTheSelection) {
     ValueStack s;
     SetGrid(s, 2, 2);
-    s.selection[2] = 0;
-    s.selection[3] = 0;
-    s.selection[0] = 0;
-    s.selection[1] = 0;
+    const int32_t firstCell[4] = {0, 0, 0, 0};
+    s.SetSelection(firstCell);
     s.Fill(4);
     EXPECT_EQ(Level(s, 0), std::vector<double>(4, 4));
     s.PushOp(Plus);
@@ -318,7 +314,7 @@ public:
         for (int k = 0; k < kStackLevels; ++k) EXPECT_EQ(s.levels[k], before[k]);
         EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(Level(s, 1), std::vector<double>(6, 9));
-        EXPECT_EQ(s.pendingScalarOp[1], &Times);
+        EXPECT_EQ(s.PendingScalarOp(1), &Times);
     }
     ValueStack s;
     double* before[kStackLevels] = {};
@@ -461,7 +457,7 @@ TEST(LevelsOnFirstUse, ALevelThatCannotBeHadLeavesTheStackAsItWas) {
     FailCellAllocationsForTesting(-1);
     EXPECT_EQ(s.depth, 1);
     EXPECT_EQ(s.levels[2], nullptr);
-    EXPECT_EQ(s.pendingScalarOp[1], &Times);
+    EXPECT_EQ(s.PendingScalarOp(1), &Times);
     EXPECT_EQ(Level(s, 0), level0);
     EXPECT_EQ(Level(s, 1), std::vector<double>(s.cellCount, 5));
 

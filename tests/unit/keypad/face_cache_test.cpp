@@ -222,8 +222,12 @@ TEST_F(FaceCacheTest, NewButtonsAreToldEverything) {
 
 TEST_F(FaceCacheTest, BookkeepingRewritesKeysThatWereChangedInBetween) {
     FunctionKeypad f;
+    int32_t mode = kDecimal;
+    const int32_t base = 10;
+    int32_t precedence = kAlgebraic;
+    f.FollowModes(mode, base, precedence);
     f.Create(platform, mainWindow);
-    f.SetMode(kDecimal, 10);
+    f.ShowMode();
     f.SetHyperbolic(1);
     EXPECT_EQ(Face(f, 15), "sinh");
     f.SetKey(15, kCmdSine, "other", "other", 0, nullptr, nullptr);
@@ -242,19 +246,21 @@ TEST_F(FaceCacheTest, BookkeepingRewritesKeysThatWereChangedInBetween) {
     // Financial puts other faces on the trigonometric keys; back in Decimal they return even
     // though the hyperbolic switch is where it was.
     f.SetHyperbolic(0);
-    f.SetMode(kFinancial, 10);
+    mode = kFinancial;
+    f.ShowMode();
     EXPECT_EQ(Face(f, 15), "SLD");
-    f.SetMode(kDecimal, 10);
+    mode = kDecimal;
+    f.ShowMode();
     EXPECT_EQ(ShownOn(f, 15), (Shown{"sin", kCmdSine, "sine (S)", "sine"}));
     EXPECT_EQ(Face(f, 17), "tan");
 
     // The precedence mode switching to RPN and back relabels the parenthesis keys.
     f.SetParenthesisKeys(1, 1);
-    f.precedence = kRpn;
-    f.SetMode(kDecimal, 10);
+    precedence = kRpn;
+    f.ShowMode();
     EXPECT_EQ(Face(f, 20), "CLx");
-    f.precedence = kAlgebraic;
-    f.SetMode(kDecimal, 10);
+    precedence = kAlgebraic;
+    f.ShowMode();
     EXPECT_EQ(Face(f, 20), "(");
     f.SetParenthesisKeys(1, 1);
     EXPECT_EQ(Face(f, 20), "(1");

@@ -21,6 +21,8 @@ class KeyTablesTest : public KeypadEnvironment {
 protected:
     void SetUp() override {
         KeypadEnvironment::SetUp();
+        main.FollowModes(mode_, base_, precedence_);
+        function.FollowModes(mode_, base_, precedence_);
         main.Create(platform, mainWindow);
         function.Create(platform, mainWindow);
     }
@@ -31,11 +33,20 @@ protected:
         KeypadEnvironment::TearDown();
     }
     void Mode(int32_t mode, int32_t base = 10, int32_t precedence = 1) {
-        main.precedence = precedence;
-        function.precedence = precedence;
-        main.SetMode(mode, base);
-        function.SetMode(mode, base);
+        precedence_ = precedence;
+        ModeOf(main, mode, base);
+        ModeOf(function, mode, base);
     }
+    // A new number mode shown on one keypad.
+    void ModeOf(KeypadWindow& keypad, int32_t mode, int32_t base) {
+        mode_ = mode;
+        base_ = base;
+        keypad.ShowMode();
+    }
+    // The modes the keypads follow, as the engine holds them.
+    int32_t mode_ = 0;
+    int32_t base_ = 10;
+    int32_t precedence_ = 1;
     KeypadWindow& Of(Pad pad) { return pad == kMain ? static_cast<KeypadWindow&>(main) : function; }
 
     // What every visible key shows: label, id and tip.
@@ -151,7 +162,7 @@ TEST_F(KeyTablesTest, FunctionKeypadInDecimal) {
                 });
 }
 
-// One key of one keypad after SetMode(mode, base) with a precedence.
+// One key of one keypad in a number mode, base and precedence.
 struct ModeCase {
     Pad pad;
     int32_t mode;
@@ -471,7 +482,7 @@ TEST_F(KeyTablesTest, ShiftShowsTheShiftedFacesAndBack) {
 TEST_F(KeyTablesTest, HyperbolicSwitchesTheTrigonometricKeys) {
     Mode(kDecimal);
     function.SetHyperbolic(1);
-    EXPECT_EQ(function.hyperbolic, 1);
+    EXPECT_EQ(function.Hyperbolic(), 1);
     ExpectFaces(
         function,
         {
@@ -482,8 +493,8 @@ TEST_F(KeyTablesTest, HyperbolicSwitchesTheTrigonometricKeys) {
     function.SetShift(1);
     EXPECT_EQ(Face(function, 16), "acosh");
     function.SetShift(0);
-    function.SetMode(kAngle, 10);  // a mode change turns it off again
-    EXPECT_EQ(function.hyperbolic, 0);
+    ModeOf(function, kAngle, 10);  // a mode change turns it off again
+    EXPECT_EQ(function.Hyperbolic(), 0);
     EXPECT_EQ(Face(function, 15), "sin");
     function.SetHyperbolic(0);
     EXPECT_EQ(Face(function, 17), "tan");
@@ -495,17 +506,17 @@ TEST_F(KeyTablesTest, HyperbolicChangesNoFaceInTheIntegerAndFinancialModes) {
         Mode(mode, 16);
         const auto before = Snapshot(function);
         function.SetHyperbolic(1);
-        EXPECT_EQ(function.hyperbolic, 1);
+        EXPECT_EQ(function.Hyperbolic(), 1);
         EXPECT_EQ(Snapshot(function), before);
         function.SetHyperbolic(0);
     }
     // Financial keeps the switch as it was; the others turn it off.
     Mode(kDecimal);
     function.SetHyperbolic(1);
-    function.SetMode(kFinancial, 10);
-    EXPECT_EQ(function.hyperbolic, 1);
-    function.SetMode(kBinary, 2);
-    EXPECT_EQ(function.hyperbolic, 0);
+    ModeOf(function, kFinancial, 10);
+    EXPECT_EQ(function.Hyperbolic(), 1);
+    ModeOf(function, kBinary, 2);
+    EXPECT_EQ(function.Hyperbolic(), 0);
 }
 
 TEST_F(KeyTablesTest, UnitKeyShowsTheNextMark) {
@@ -522,15 +533,15 @@ TEST_F(KeyTablesTest, UnitKeyShowsTheNextMark) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.label);
-        function.SetMode(s.mode, 10);
+        ModeOf(function, s.mode, 10);
         function.SetUnitStep(s.step);
-        EXPECT_EQ(function.unitStep, s.step);
+        EXPECT_EQ(function.UnitStep(), s.step);
         ExpectFaces(function, {{13, s.label, 13, s.tooltip}});
     }
-    function.SetMode(kAngle, 10);
+    ModeOf(function, kAngle, 10);
     function.SetUnitStep(2);
-    function.SetMode(kAngle, 10);
-    EXPECT_EQ(function.unitStep, 0);
+    ModeOf(function, kAngle, 10);
+    EXPECT_EQ(function.UnitStep(), 0);
     EXPECT_EQ(Face(function, 13), "\xBA");
 }
 
@@ -541,7 +552,7 @@ TEST_F(KeyTablesTest, UnitStepElsewhereChangesNoFace) {
         function.SetUnitStep(1);
         EXPECT_EQ(Snapshot(function), before) << mode;
     }
-    function.SetMode(kAngle, 10);
+    ModeOf(function, kAngle, 10);
     const auto before = Snapshot(function);
     function.SetUnitStep(3);
     function.SetUnitStep(-1);
@@ -645,7 +656,7 @@ TEST_F(KeyTablesTest, LaterTablesRemoveTheMatrixFaces) {
     EXPECT_FALSE(function.keys[20].HasShiftedFace());
     EXPECT_FALSE(function.keys[21].HasShiftedFace());
     EXPECT_TRUE(function.keys[18].HasShiftedFace());
-    function.SetMode(kDecimal, 10);
+    ModeOf(function, kDecimal, 10);
     for (int i : {7, 8, 13, 18, 19, 20, 21}) {
         EXPECT_FALSE(function.keys[i].HasShiftedFace()) << i;
     }
@@ -663,7 +674,7 @@ TEST_F(KeyTablesTest, BlankKeySendsTheNoOperationCommand) {
 TEST_F(KeyTablesTest, TableRebuiltWhileShiftedShowsShiftedFaces) {
     Mode(kDecimal);
     main.SetShift(1);
-    main.SetMode(kStatistics, 10);
+    ModeOf(main, kStatistics, 10);
     EXPECT_EQ(Face(main, 15), "min");
     EXPECT_EQ(Id(main, 15), 257);
     EXPECT_EQ(Face(main, 19), "Data");  // no shifted face there in Statistics

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/record.h"
 #include "keypad_fixture.h"
-#include "platform/record.h"
 
 namespace nbx {
 namespace {
@@ -69,9 +69,9 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
         EXPECT_EQ(r.k.tooltipsOn, 1);
         EXPECT_EQ(r.k.tooltipDelay, 600);
         EXPECT_EQ(r.k.shiftState, 0);
-        EXPECT_EQ(r.k.mode, 0);
-        EXPECT_EQ(r.k.base, 10);
-        EXPECT_EQ(r.k.precedence, 1);
+        EXPECT_EQ(r.k.Mode(), 0);
+        EXPECT_EQ(r.k.Base(), 10);
+        EXPECT_EQ(r.k.Precedence(), 1);
         EXPECT_TRUE(r.k.keypadPage == nullptr);
         for (const KeyDef& key : r.k.keys) {
             EXPECT_EQ(key.button, nullptr);
@@ -80,8 +80,8 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
             EXPECT_STREQ(key.label, "");
         }
     }
-    EXPECT_EQ(function.hyperbolic, 0);
-    EXPECT_EQ(function.unitStep, 0);
+    EXPECT_EQ(function.Hyperbolic(), 0);
+    EXPECT_EQ(function.UnitStep(), 0);
 }
 
 TEST_F(KeypadWindowTest, CreateBuildsTheGridOfButtonsOnTheMainWindow) {
@@ -129,7 +129,7 @@ TEST_F(KeypadWindowTest, LayoutWaitsForAParent) {
 TEST_F(KeypadWindowTest, ReshapingMovesTheSameKeysInIndexOrder) {
     MainKeypad k;
     k.Create(platform, mainWindow);
-    k.SetMode(0, 10);
+    k.ShowMode();
     std::vector<Window*> before;
     for (int i = 0; i < 20; ++i) before.push_back(k.keys[i].button);
     k.SetGeometry(5, 4, 40, 30, 2, 2);
@@ -146,7 +146,7 @@ TEST_F(KeypadWindowTest, ReshapingMovesTheSameKeysInIndexOrder) {
 TEST_F(KeypadWindowTest, GrowingCreatesButtonsWithTheirFaces) {
     MainKeypad k;
     k.Create(platform, mainWindow);
-    k.SetMode(0, 10);
+    k.ShowMode();
     k.SetGeometry(4, 6, 40, 30, 2, 2);
     EXPECT_EQ(Buttons(k), 24);
     for (int i = 20; i < 24; ++i) {
@@ -164,7 +164,7 @@ TEST_F(KeypadWindowTest, GrowingCreatesButtonsWithTheirFaces) {
 TEST_F(KeypadWindowTest, ShrinkingHidesAndGrowingShowsTheFacesAgain) {
     FunctionKeypad k;
     k.Create(platform, mainWindow);
-    k.SetMode(0, 10);
+    k.ShowMode();
     k.SetGeometry(2, 6, 33, 23, 2, 2);
     EXPECT_EQ(VisibleButtons(k), 12);
     EXPECT_EQ(Buttons(k), 24);  // buttons are never destroyed
@@ -600,7 +600,7 @@ TEST_F(KeypadWindowTest, DamagedFieldsAreBroughtIntoRange) {
         StoreRecord("MainKeypad", c.record);
         MainKeypad k;
         k.Create(platform, mainWindow);
-        k.SetMode(0, 10);
+        k.ShowMode();
         EXPECT_EQ(k.rows, c.rows);
         EXPECT_EQ(k.columns, c.columns);
         EXPECT_EQ(k.buttonWidth, c.width);
@@ -638,12 +638,16 @@ TEST_F(KeypadWindowTest, RandomRecordsNeverHurt) {
         std::vector<uint8_t> bytes(92);
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
         StoreRecord(round % 2 ? "MainKeypad" : "FunctionKeypad", bytes);
+        const int32_t mode = round % 9;
+        const int32_t base = 2 + round % 35;
+        const int32_t precedence = 1;
         MainKeypad main;
         FunctionKeypad function;
         for (KeypadWindow* k :
              {static_cast<KeypadWindow*>(&main), static_cast<KeypadWindow*>(&function)}) {
+            k->FollowModes(mode, base, precedence);
             k->Create(platform, mainWindow);
-            k->SetMode(round % 9, 2 + round % 35);
+            k->ShowMode();
             k->SetShift(1);
             EXPECT_GE(k->rows, 0);
             EXPECT_LE(k->rows, 36);

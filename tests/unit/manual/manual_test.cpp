@@ -135,8 +135,8 @@ TEST_F(ManualTest, EveryKeypadFaceIsPictured) {
         FunctionKeypad function;
         for (KeypadWindow* keypad :
              {static_cast<KeypadWindow*>(&main), static_cast<KeypadWindow*>(&function)}) {
-            keypad->precedence = c.precedence;
-            keypad->SetMode(c.mode, c.base);
+            keypad->FollowModes(c.mode, c.base, c.precedence);
+            keypad->ShowMode();
             for (int i = 0; i < keypad->rows * keypad->columns; ++i) {
                 const KeyDef& key = keypad->keys[i];
                 if (key.command == kBlankCommand) continue;

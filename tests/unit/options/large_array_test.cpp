@@ -80,7 +80,7 @@ TEST_F(LargeArrayTest, AKeyWhoseLevelCannotBeHadIsRefusedAndChangesNothing) {
               "dimensions and values.");
     EXPECT_EQ(LevelsMade(), levels);
     EXPECT_EQ(calc->engine.stack->depth, 0);
-    EXPECT_EQ(calc->engine.stack->pendingScalarOp[1], nullptr);
+    EXPECT_EQ(calc->engine.stack->PendingScalarOp(1), nullptr);
     EXPECT_EQ(Shown(), "6");  // the entry is still being typed, not committed
     EXPECT_EQ(Cell(0, 0), 0.0);
 

@@ -1,4 +1,4 @@
-#include "platform/log_font.h"
+#include "files/log_font.h"
 
 #include <gtest/gtest.h>
 

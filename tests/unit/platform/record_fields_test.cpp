@@ -1,5 +1,5 @@
 // Field tables: defaults, writing, reading and validation derived from one row per field.
-#include "platform/record_fields.h"
+#include "files/record_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +207,57 @@ TEST(RecordFieldsTest, CustomFieldsWriteReadAndDefaultThroughTheirOwnFunctions) 
     EXPECT_EQ(gOutside, 1.5);
     EXPECT_EQ(back.low, 0);
     EXPECT_EQ(back.high, 7);
+}
+
+// A record shared by an owner and a part it holds: each has its table, the part's rows sit
+// between the owner's, and the joined rows tile the record in any order.
+struct Inner {
+    int32_t mode;
+    double rate;
+};
+struct Outer {
+    int32_t head;
+    Inner inner;
+    int32_t tail;
+};
+constexpr std::tuple kInnerFields{Int32Field{4, &Inner::mode, 2, WithinElseDefault(0, 3)},
+                                  DoubleField{12, &Inner::rate, 0.25}};
+constexpr std::tuple kOuterFields{Int32Field{0, &Outer::head, 1, AnyValue()}, Unused{8, 4},
+                                  Int32Field{20, &Outer::tail, 3, AnyValue()}};
+constexpr auto kJoinedFields = std::tuple_cat(kOuterFields, JoinRows(&Outer::inner, kInnerFields));
+static_assert(FieldsFitRecord(kInnerFields, 24));
+static_assert(FieldsTileRecord(kJoinedFields, 24));
+static_assert(!FieldsFillRecord(kJoinedFields, 24), "the joined rows are not in record order");
+static_assert(!FieldsTileRecord(kOuterFields, 24), "the part's bytes are missing");
+static_assert(!FieldsTileRecord(kJoinedFields, 28), "a record longer than its rows");
+static_assert(!FieldsTileRecord(std::tuple_cat(kJoinedFields, std::tuple{Unused{22, 4}}), 26),
+              "two rows on the same bytes");
+static_assert(!FieldsFitRecord(kInnerFields, 16), "a row past the record's end");
+static_assert(!FieldsFitRecord(std::tuple_cat(kInnerFields, std::tuple{Unused{6, 2}}), 24),
+              "two rows on the same bytes");
+
+TEST(RecordFieldsTest, AJoinedPartsRowsActOnThePart) {
+    Outer o{};
+    ApplyFieldDefaults(kJoinedFields, o);
+    EXPECT_EQ(o.head, 1);
+    EXPECT_EQ(o.inner.mode, 2);
+    EXPECT_EQ(o.inner.rate, 0.25);
+    EXPECT_EQ(o.tail, 3);
+
+    o = {7, {3, 1.5}, 9};
+    std::vector<uint8_t> bytes(24, 0xEE);
+    RecordWriter w(bytes.data(), bytes.size());
+    WriteFields(kJoinedFields, o, w);
+    EXPECT_TRUE(w.Ok());
+    EXPECT_EQ(bytes[4], 3);
+    EXPECT_EQ(bytes[8], 0);  // the owner's unused bytes
+    Put32(bytes, 4, 5);      // out of the part's range: its default
+    Outer back{};
+    ReadFields(kJoinedFields, RecordReader(bytes.data(), bytes.size()), back);
+    EXPECT_EQ(back.head, 7);
+    EXPECT_EQ(back.inner.mode, 2);
+    EXPECT_EQ(back.inner.rate, 1.5);
+    EXPECT_EQ(back.tail, 9);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/record.h"
+#include "files/record.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/log_font.h"
+#include "files/log_font.h"
 
 namespace nbx {
 namespace {

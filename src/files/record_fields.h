@@ -4,9 +4,13 @@
 //
 // A table is a std::tuple of the field kinds below, in record order, with Unused rows for the
 // bytes no field holds; FieldsFillRecord checks at compile time that the rows follow each
-// other without gap or overlap from byte 0 to the record's size.
+// other without gap or overlap from byte 0 to the record's size. A record whose rows belong to
+// two owners (a part the other holds) has a table for each: the part's table is joined into the
+// whole's with JoinRows, and FieldsTileRecord checks the joined rows in any order.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,9 +18,10 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
-#include "platform/log_font.h"
-#include "platform/record.h"
+#include "files/log_font.h"
+#include "files/record.h"
 
 namespace nbx {
 
@@ -279,6 +284,59 @@ constexpr bool FieldsFillRecord(const std::tuple<Fields...>& fields, size_t reco
         },
         fields);
     return tiled && next == recordSize;
+}
+
+namespace detail {
+template <class Owner, class Part, class... Rows, size_t... I>
+constexpr auto JoinRowsAt(Part Owner::*part, const std::tuple<Rows...>& rows,
+                          std::index_sequence<I...>) {
+    return std::tuple<PartField<Owner, Part, Rows>...>{
+        PartField<Owner, Part, Rows>{part, std::get<I>(rows), std::get<I>(rows).offset}...};
+}
+}  // namespace detail
+
+// The rows of a part's own table as rows of its owner's.
+template <class Owner, class Part, class... Rows>
+constexpr auto JoinRows(Part Owner::*part, const std::tuple<Rows...>& rows) {
+    return detail::JoinRowsAt(part, rows, std::index_sequence_for<Rows...>{});
+}
+
+namespace detail {
+template <class... Fields>
+constexpr auto SortedExtents(const std::tuple<Fields...>& fields) {
+    std::array<std::array<size_t, 2>, sizeof...(Fields)> extents{};
+    size_t i = 0;
+    std::apply(
+        [&](const auto&... field) {
+            ((extents[i++] = {field.offset, field.Size()}), ...);
+        },
+        fields);
+    std::sort(extents.begin(), extents.end());
+    return extents;
+}
+}  // namespace detail
+
+// The rows, taken in the order of their offsets, cover 0 ... recordSize once each.
+template <class... Fields>
+constexpr bool FieldsTileRecord(const std::tuple<Fields...>& fields, size_t recordSize) {
+    size_t next = 0;
+    for (const auto& [offset, size] : detail::SortedExtents(fields)) {
+        if (offset != next || size == 0) return false;
+        next = offset + size;
+    }
+    return next == recordSize;
+}
+
+// The rows lie inside the record and none overlaps another: a part's table, which leaves the
+// rest of the record to its owner's.
+template <class... Fields>
+constexpr bool FieldsFitRecord(const std::tuple<Fields...>& fields, size_t recordSize) {
+    size_t next = 0;
+    for (const auto& [offset, size] : detail::SortedExtents(fields)) {
+        if (offset < next || size == 0) return false;
+        next = offset + size;
+    }
+    return next <= recordSize;
 }
 
 template <class Owner, class... Fields>

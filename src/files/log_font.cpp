@@ -1,8 +1,8 @@
-#include "platform/log_font.h"
+#include "files/log_font.h"
 
 #include <cstring>
 
-#include "platform/record.h"
+#include "files/record.h"
 
 namespace nbx {
 

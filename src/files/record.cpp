@@ -1,9 +1,9 @@
-#include "platform/record.h"
+#include "files/record.h"
 
 #include <bit>
 #include <cstring>
 
-#include "platform/log_font.h"
+#include "files/log_font.h"
 
 namespace nbx {
 

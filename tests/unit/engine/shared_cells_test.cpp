@@ -4,7 +4,9 @@
 // its sequence column by column.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -219,19 +221,32 @@ TEST_P(SharedCells, KeysWithMoreThanTheCellMatchOnePlainLoopOnEveryThread) {
             });
             Start(s, values);
             std::mutex m;
+            std::condition_variable joined;
             std::set<std::thread::id> threads;
+            const bool shared = WorkerCount() > 1 && &s == &kSelections[0];
+            int calls = 0;
+            bool waited = false;
             stack.ApplyUnaryWith([&](double x) {
                 {
-                    std::lock_guard<std::mutex> lock(m);
+                    std::unique_lock<std::mutex> lock(m);
                     threads.insert(std::this_thread::get_id());
+                    // Once the cells are shared (the first is taken alone), wait once for a
+                    // second thread: on a loaded machine the workers may wake late, which is
+                    // no sign that the cells were not shared.
+                    if (shared && calls++ > 0 && !waited && threads.size() == 1) {
+                        waited = true;
+                        joined.wait_for(lock, std::chrono::seconds(10),
+                                        [&] { return threads.size() > 1; });
+                    }
                 }
+                joined.notify_all();
                 return f(x, unit);
             });
             EXPECT_TRUE(SameBits(stack.levels[0], want))
                 << s.name << ", function " << k << ", cell "
                 << FirstDifference(stack.levels[0], want);
             // The whole page is far above the point where the cells are shared.
-            if (WorkerCount() > 1 && &s == &kSelections[0]) {
+            if (shared) {
                 EXPECT_GT(threads.size(), 1u) << "on one thread";
             }
         }

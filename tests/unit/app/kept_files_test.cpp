@@ -326,9 +326,7 @@ TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
     testing::MemoryCgroup cgroup(size_t{1} << 30);
     if (!cgroup.Made()) GTEST_SKIP() << "no memory cgroup can be made here: " << cgroup.Reason();
     const std::string path = WorkPath("default.dat");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!cgroup.Enter()) _exit(2);
+    cgroup.ExpectInChild([&] {
         int code = 0;
         Write(path, Header(20000, 20000));
         Launch();
@@ -353,13 +351,8 @@ TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
         }
         Close();
         if (!FileExists(SettingsPath("Mode"))) code |= 32;
-        _exit(code);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+        return code;
+    });
 }
 
 }  // namespace

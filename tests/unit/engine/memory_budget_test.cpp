@@ -145,9 +145,7 @@ TEST(MemoryRoom, InARealCgroupTheRefusalComesBeforeTheKill) {
     constexpr size_t kLimit = size_t{1} << 30;
     testing::MemoryCgroup cgroup(kLimit);
     if (!cgroup.Made()) GTEST_SKIP() << "no memory cgroup can be made here: " << cgroup.Reason();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!cgroup.Enter()) _exit(2);
+    cgroup.ExpectInChild([&] {
         int code = 0;
         if (SystemMemoryRoom() >= kLimit) code |= 4;
         ValueStack s;
@@ -158,13 +156,8 @@ TEST(MemoryRoom, InARealCgroupTheRefusalComesBeforeTheKill) {
         s.Fill(1);  // every page written: it is all in use now
         if (s.Push() != 0 || s.depth != 0 || s.levels[1] != nullptr) code |= 32;
         if (s.levels[0][99999999] != 1) code |= 64;
-        _exit(code);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+        return code;
+    });
 }
 
 }  // namespace

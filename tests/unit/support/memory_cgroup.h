@@ -1,7 +1,9 @@
 // A memory cgroup below the test process's own, made for one forked child and removed after.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +49,21 @@ public:
         procs << getpid() << "\n";
         procs.flush();
         return procs.good();
+    }
+    // Runs checks in a forked child moved in, so that the kernel's killing of it is seen;
+    // checks returns a bit for each check that failed (2 is taken: the move failed).
+    template <class Checks>
+    void ExpectInChild(Checks checks) const {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (!Enter()) _exit(2);
+            _exit(checks());
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
     }
 
 private:

@@ -2,6 +2,8 @@
 // through, so a line means what the same keys typed into the window mean.
 #include "cli/key_text.h"
 
+#include "numtext/code_page.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -23,13 +25,6 @@ constexpr PunctuationKey kPunctuation[] = {
 // Shift and the digits of the top row, 1 to 0.
 constexpr char kShiftedDigits[] = "!@#$%^&*()";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Modifiers in the order the table writes them, then the key: "Alt+Ctrl+s" is "Ctrl+Alt+s".
 // Empty when a modifier is named twice or no key follows.
 std::string CanonicalName(std::string_view name) {
@@ -39,10 +34,10 @@ std::string CanonicalName(std::string_view name) {
         // A "+" that is the key itself ("Ctrl++") ends the modifiers.
         if (plus == std::string_view::npos || plus == 0) break;
         const std::string_view word = name.substr(0, plus);
-        bool* flag = EqualsIgnoringCase(word, "Ctrl")    ? &control
-                     : EqualsIgnoringCase(word, "Shift") ? &shift
-                     : EqualsIgnoringCase(word, "Alt")   ? &alt
-                                                         : nullptr;
+        bool* flag = (CompareNoCase(word, "Ctrl") == 0)    ? &control
+                     : (CompareNoCase(word, "Shift") == 0) ? &shift
+                     : (CompareNoCase(word, "Alt") == 0)   ? &alt
+                                                           : nullptr;
         if (!flag) break;
         if (*flag) return {};
         *flag = true;
@@ -67,7 +62,7 @@ int CommandOfName(std::string_view name, const KeyContext& context) {
         if (!entry.AppliesIn(context)) continue;
         const std::string entryName = KeyName(entry);
         if (entryName == wanted) return entry.command;
-        if (loose == 0 && EqualsIgnoringCase(entryName, wanted)) loose = entry.command;
+        if (loose == 0 && (CompareNoCase(entryName, wanted) == 0)) loose = entry.command;
     }
     return loose;
 }

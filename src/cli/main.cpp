@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     if (options.settings) {
         BuildFactoryDatabase();
         const std::string path = StoredModePath();
-        haveStoredMode = !path.empty() && ReadWholeFile(path, storedMode, kStoredModeSize + 1) &&
-                         storedMode.size() == static_cast<size_t>(kStoredModeSize);
+        haveStoredMode = !path.empty() && ReadWholeFile(path, storedMode, kModeRecordSize + 1) &&
+                         storedMode.size() == static_cast<size_t>(kModeRecordSize);
     } else {
         AddFactoryContents(Database());
     }

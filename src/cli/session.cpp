@@ -103,10 +103,8 @@ Session::Session(const RunOptions& options, const std::string* storedMode) {
     engine_.SetTapeFaceNames(TapeFaceOf);
     if (storedMode) ApplyStoredMode(*storedMode, engine_);
     if (options.angle) {
-        if (Property* angle = Database().FindProperty("angle", true)) {
-            if (Unit* unit = angle->FindUnit(AngleUnitName(*options.angle), true)) {
-                angle->currentUnit = unit;
-            }
+        if (Unit* unit = engine_.FindAngleUnit(AngleUnitName(*options.angle))) {
+            engine_.SetAngleUnit(unit);
         }
     }
     if (options.precedence) engine_.SetPrecedence(*options.precedence);

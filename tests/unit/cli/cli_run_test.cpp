@@ -28,37 +28,24 @@ struct CliResult {
     int status = -1;
 };
 
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class CliRun : public ::testing::Test {
 protected:
     // Runs the program with the arguments, standard input from input (none: an empty one), in
     // an environment of its own: a fresh settings folder and no display.
     CliResult Cli(const std::vector<std::string>& arguments, const std::string& input = "") {
         std::ofstream(folder.Path() + "/in") << input;
-        std::string command = "cd " + Quoted(folder.Path()) +
-                              " && env -u DISPLAY -u WAYLAND_DISPLAY" +
-                              " XDG_CONFIG_HOME=" + Quoted(folder.Path() + "/config") +
-                              " XDG_DATA_HOME=" + Quoted(DataHome()) +
-                              " HOME=" + Quoted(folder.Path()) + " " + Quoted(NBX_CLI);
-        for (const std::string& a : arguments) command += " " + Quoted(a);
+        std::string command =
+            "cd " + testing::ShellQuoted(folder.Path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY" +
+            " XDG_CONFIG_HOME=" + testing::ShellQuoted(folder.Path() + "/config") +
+            " XDG_DATA_HOME=" + testing::ShellQuoted(DataHome()) +
+            " HOME=" + testing::ShellQuoted(folder.Path()) + " " + testing::ShellQuoted(NBX_CLI);
+        for (const std::string& a : arguments) command += " " + testing::ShellQuoted(a);
         command += " <in >out 2>err";
         CliResult run;
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadAll(folder.Path() + "/out");
-        run.err = ReadAll(folder.Path() + "/err");
+        run.out = testing::ReadText(folder.Path() + "/out");
+        run.err = testing::ReadText(folder.Path() + "/err");
         return run;
     }
     std::string DataHome() const { return dataHome.empty() ? folder.Path() + "/data" : dataHome; }
@@ -193,7 +180,7 @@ void PutDouble(std::string& b, size_t at, double v) {
 TEST_F(CliRun, SettingsAreReadAndNothingIsWritten) {
     const std::string configFolder = folder.Path() + "/config/Ondrel/Numbrix";
     std::filesystem::create_directories(configFolder);
-    std::string record(kStoredModeSize, '\0');
+    std::string record(kModeRecordSize, '\0');
     Put32(record, 12, 1);
     Put32(record, 24, kHexadecimal);
     Put32(record, 28, 10);
@@ -213,7 +200,7 @@ TEST_F(CliRun, SettingsAreReadAndNothingIsWritten) {
     // Without --settings the record is not read.
     EXPECT_EQ(Cli({"m+1"}).out, "1\n");
 
-    EXPECT_EQ(ReadAll(configFolder + "/Mode"), record);
+    EXPECT_EQ(testing::ReadText(configFolder + "/Mode"), record);
     EXPECT_EQ(std::filesystem::last_write_time(configFolder + "/Mode"), before);
     size_t files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder.Path() + "/config")) {
@@ -231,16 +218,16 @@ TEST_F(CliRun, SettingsMergeTheUnitsOfDefaultPrp) {
     AddFactoryContents(database);
     database.FindProperty("angle")->AddUnit("quadrant", 1.5707963267948966, 0);
     ASSERT_TRUE(SaveProperties(database, (folder.Path() + "/default.prp").c_str()));
-    const std::string before = ReadAll(folder.Path() + "/default.prp");
+    const std::string before = testing::ReadText(folder.Path() + "/default.prp");
     const std::string configFolder = folder.Path() + "/config/Ondrel/Numbrix";
     std::filesystem::create_directories(configFolder);
-    std::string record(kStoredModeSize, '\0');
+    std::string record(kModeRecordSize, '\0');
     Put32(record, 28, 10);
     Put32(record, 32, kAlgebraic);
     std::memcpy(&record[988], "quadrant", 8);
     std::ofstream(configFolder + "/Mode", std::ios::binary) << record;
     EXPECT_EQ(Cli({"--settings", "1s"}).out, "1\n");
-    EXPECT_EQ(ReadAll(folder.Path() + "/default.prp"), before);
+    EXPECT_EQ(testing::ReadText(folder.Path() + "/default.prp"), before);
     // Without --settings neither is read: radians.
     EXPECT_EQ(Cli({"1s"}).out, "0.8414709848\n");
 }
@@ -256,27 +243,27 @@ TEST_F(CliRun, TheTapeGainsEachCalculationAsTheWindowWritesIt) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     const std::string first = "2 + 3 \xC3\x97 4 = 14\t0x1.cp+3\n";
-    EXPECT_EQ(ReadAll(TapeFile()), older + first);
+    EXPECT_EQ(testing::ReadText(TapeFile()), older + first);
     // A second run adds its lines after them, the functions named by their faces (the square
     // root, drawn as a picture, by its word).
     run = Cli({"--tape", "--deg", "30s", "2{Alt+Q}"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(
-        ReadAll(TapeFile()),
+        testing::ReadText(TapeFile()),
         older + first + "sin 30 = 0.5\t0x1p-1\nsqrt 2 = 1.4142135624\t0x1.6a09e667f3bcdp+0\n");
 
     // Without --tape the file is not touched, and none is made where there is none.
-    const std::string before = ReadAll(TapeFile());
+    const std::string before = testing::ReadText(TapeFile());
     const auto written = std::filesystem::last_write_time(TapeFile());
     EXPECT_EQ(Cli({"5+5"}).out, "10\n");
-    EXPECT_EQ(ReadAll(TapeFile()), before);
+    EXPECT_EQ(testing::ReadText(TapeFile()), before);
     EXPECT_EQ(std::filesystem::last_write_time(TapeFile()), written);
     std::filesystem::remove_all(DataHome());
     EXPECT_EQ(Cli({"5+5"}).out, "10\n");
     EXPECT_FALSE(std::filesystem::exists(DataHome()));
     // With it, a tape is started.
     EXPECT_EQ(Cli({"--tape", "7-2"}).status, 0);
-    EXPECT_EQ(ReadAll(TapeFile()), "7 - 2 = 5\t0x1.4p+2\n");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "7 - 2 = 5\t0x1.4p+2\n");
 }
 
 TEST_F(CliRun, AFileThatIsNoTapeIsKeptAndSaidSo) {
@@ -291,7 +278,7 @@ TEST_F(CliRun, AFileThatIsNoTapeIsKeptAndSaidSo) {
                            TapeFolder() +
                            ": it holds lines that are not history tape lines; it is left exactly "
                            "as it is: this run does not write to it\n");
-    EXPECT_EQ(ReadAll(TapeFile()), foreign);
+    EXPECT_EQ(testing::ReadText(TapeFile()), foreign);
 }
 
 TEST_F(CliRun, ATapeThatCannotBeSavedEndsTheRunWithOne) {
@@ -310,7 +297,7 @@ TEST_F(CliRun, ATapeThatCannotBeSavedEndsTheRunWithOne) {
 }
 
 TEST_F(CliRun, LinksNoWindowSystem) {
-    FILE* ldd = popen(("ldd " + Quoted(NBX_CLI) + " 2>&1").c_str(), "r");
+    FILE* ldd = popen(("ldd " + testing::ShellQuoted(NBX_CLI) + " 2>&1").c_str(), "r");
     ASSERT_NE(ldd, nullptr);
     std::string libraries;
     char buffer[512];

@@ -260,7 +260,9 @@ void Calculator::Start(Window* window) {
     if (tape.Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
     statusLine->Create(platform_, nullptr, 0, 0, 20, 180, 14, display->window(),
                        kStatusLineWindowId);
-    statusLine->SetTip("What the calculator is set to; " + ShortcutText(kCmdHistoryTape) +
+    // The tape's key, named once: the status line's hint says it after every key.
+    tapeKeyName_ = ShortcutText(kCmdHistoryTape);
+    statusLine->SetTip("What the calculator is set to; " + tapeKeyName_ +
                        " shows the history tape");
     tapePanel->Bind(&tape, [this](int index) { return RecallTapeLine(index); });
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
@@ -546,11 +548,10 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
     if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
     if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
-    if (!engine.HistoryTape().Save(TapePath(), &error)) {
-        const std::string path = TapePath();
-        const size_t slash = path.rfind('/');
-        failures.push_back({"the history tape \"tape.txt\"",
-                            slash == std::string::npos ? path : path.substr(0, slash), error});
+    const std::string tapePath = TapePath();
+    if (!engine.HistoryTape().Save(tapePath, &error)) {
+        failures.push_back(
+            {"the history tape \"" + FileNameOf(tapePath) + "\"", FolderOfFile(tapePath), error});
     }
     return failures;
 }

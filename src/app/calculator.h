@@ -215,6 +215,8 @@ public:
 
 private:
     std::vector<UnreadFile> unreadFiles_;
+    // The history tape's key as the status line names it until the tape is first used.
+    std::string tapeKeyName_;
 
     // The options sheet (options_sheet.cpp): each page is given what it edits.
     bool RunOptionsSheet();

@@ -1,9 +1,6 @@
 // The calculator's side of the status line (what it says after each command, where it sits,
 // whether it shows) and of the RPN levels the display shows above X.
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <iterator>
 #include <string>
 
 #include "app/calculator.h"
@@ -11,21 +8,17 @@
 #include "display/status_line.h"
 #include "display/tape_panel.h"
 #include "engine/commands.h"
-#include "engine/stopwatch.h"
 #include "engine/tape.h"
 #include "engine/value_stack.h"
-#include "keypad/keypad_window.h"
 #include "keys/accelerators.h"
 #include "numtext/number_format.h"
 #include "numtext/number_parse.h"
-#include "properties/property_database.h"
-#include "resources/menu.h"
 
 namespace nbx {
 
 StatusState Calculator::CurrentStatus() const {
     StatusState s = engine.Status();
-    if (!view.tapeUsed) s.SetTapeKey(ShortcutText(kCmdHistoryTape).c_str());
+    if (!view.tapeUsed) s.SetTapeKey(tapeKeyName_.c_str());
     return s;
 }
 

@@ -159,7 +159,6 @@ public:
     Colour CellTextColour() const { return cellTextColour_; }
     Colour GridColour() const { return gridColour_; }
     const LogFont& AxisLogFont() const { return axisLogFont_; }
-    const std::optional<LogFont>& AxisFont() const { return axisFont_; }
     const LogFont& DisplayLogFont() const { return displayLogFont_; }
     const std::optional<LogFont>& DisplayFont() const { return displayFont_; }
     int32_t Justify() const { return justify_; }

@@ -340,9 +340,11 @@ void Invert(double* cells, const int* dims) {
     // The tiles are shared out among a few pieces, each with one tile of scratch that it
     // takes its tiles through in turn: tiles × n × 32 cells were n² (800 MB at n = 10000).
     const long tileCells = static_cast<long>(n) * kSweepWidth;
+    // One reading of the count: the mask can change between two.
+    const int workers = WorkerCount();
     const bool shared =
-        WorkerCount() > 1 && tiles > 1 && static_cast<long>(tiles) * n * tileCells >= kParallelWork;
-    const int pieces = shared ? std::min(tiles, 2 * WorkerCount()) : 1;
+        workers > 1 && tiles > 1 && static_cast<long>(tiles) * n * tileCells >= kParallelWork;
+    const int pieces = shared ? std::min(tiles, 2 * workers) : 1;
     double* rhs = workBuffer.Get(pieces * tileCells);
     if (!f.allocated || !rhs) {
         FillCells(cells, shape, kInfinity);

@@ -19,8 +19,6 @@ bool isOpen = false;
 
 }  // namespace
 
-// Creates the folder and every missing parent, like mkdir -p. On failure errno says why (a
-// file in the way gives ENOTDIR).
 namespace {
 
 bool Open() {

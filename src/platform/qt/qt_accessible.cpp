@@ -251,7 +251,9 @@ void TellAccessibleTextChanged(QtWindow& window, const QString& before, const QS
 }
 
 void TellAccessibleItemsChanged(QtWindow& window) {
-    if (!window.Client()) return;
+    // With no reader listening the items are not made: a reader that starts later counts the
+    // lines afresh.
+    if (!QAccessible::isActive() || !window.Client()) return;
     auto* face =
         dynamic_cast<ClientAccessible*>(QAccessible::queryAccessibleInterface(window.Client()));
     if (face) face->SyncItems();

@@ -577,8 +577,7 @@ bool QtPlatform::ModalActive() const {
 }
 
 void QtPlatform::SetKeyTranslator(Window* mainWindow, KeyTranslator translator) {
-    keyWindowPtr_ = static_cast<QtWindow*>(mainWindow);
-    keyWindow_ = keyWindowPtr_ ? keyWindowPtr_->Liveness() : QtWindow::Life();
+    keyWindow_ = mainWindow ? static_cast<QtWindow*>(mainWindow)->Liveness() : QtWindow::Life();
     translator_ = std::move(translator);
     if (qApp && !filterInstalled_) {
         qApp->installEventFilter(keyFilter_.get());

@@ -278,13 +278,15 @@ public:
     void LeaveModal() { --modalDepth_; }
     // Every key press of the application passes here first.
     bool FilterKey(QObject* target, QEvent* event);
-    QtWindow* KeyWindow() const { return keyWindow_.expired() ? nullptr : keyWindowPtr_; }
+    QtWindow* KeyWindow() const {
+        const auto window = keyWindow_.lock();
+        return window ? *window : nullptr;
+    }
 
 private:
     class KeyFilter;
     std::vector<std::unique_ptr<QtTooltip>> tooltips_;
     int modalDepth_ = 0;
-    QtWindow* keyWindowPtr_ = nullptr;
     QtWindow::Life keyWindow_;
     KeyTranslator translator_;
     std::unique_ptr<KeyFilter> keyFilter_;

@@ -1,9 +1,12 @@
 // ParseNumber over arbitrary text in every number mode and any base, sound or not.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "fuzz_support.h"
+#include "fuzz_check.h"
 #include "numtext/exact_number.h"
 #include "numtext/locale_number.h"
 #include "numtext/number_format.h"

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "resources/templates.h"
 #include "unit/support/all_templates.h"

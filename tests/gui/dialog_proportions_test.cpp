@@ -15,7 +15,6 @@
 #include <memory>
 #include <set>
 
-#include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"

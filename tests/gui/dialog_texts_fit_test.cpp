@@ -21,7 +21,6 @@
 #include "about/system_info.h"
 #include "dialogs/edit_name_dialog.h"
 #include "gui/cut_texts.h"
-#include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "resources/templates.h"
 #include "unit/support/all_templates.h"

@@ -30,7 +30,6 @@
 
 #include "dialogs/ascii_dialog.h"
 #include "dialogs/financial_rates_dialog.h"
-#include "gui/declared_templates.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "numtext/number_format.h"
 #include "platform/qt/qt_dialog_platform.h"

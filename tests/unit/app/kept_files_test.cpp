@@ -39,11 +39,6 @@ std::string Header(int32_t columns, int32_t rows) {
     return out;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Write(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -111,7 +106,8 @@ TEST_F(KeptFilesTest, AnUnreadableDataFileIsNamedAndKeptWhole) {
         const std::string target = std::filesystem::is_symlink(path)
                                        ? WorkPath(std::filesystem::read_symlink(path).string())
                                        : path;
-        const std::string before = std::filesystem::is_directory(path) ? "" : Slurp(target);
+        const std::string before =
+            std::filesystem::is_directory(path) ? "" : testing::ReadText(target);
         Launch();
         EXPECT_TRUE(StartBoxNames(
             {"the calculation data \"default.dat\" in " + work.Path() + ": " + c.reason}))
@@ -124,7 +120,7 @@ TEST_F(KeptFilesTest, AnUnreadableDataFileIsNamedAndKeptWhole) {
         if (std::filesystem::is_directory(path)) {
             EXPECT_TRUE(std::filesystem::is_empty(path));
         } else {
-            EXPECT_EQ(Slurp(target), before);
+            EXPECT_EQ(testing::ReadText(target), before);
         }
         EXPECT_EQ(std::filesystem::is_symlink(path), target != path);
         // Once mended, the next start reads nothing amiss.
@@ -165,7 +161,7 @@ TEST_F(KeptFilesTest, AnUnreadableTapeIsNamedAndKeptWhole) {
         c.make(path);
         const std::string target =
             std::filesystem::is_symlink(path) ? std::filesystem::read_symlink(path).string() : path;
-        const std::string before = Slurp(target);
+        const std::string before = testing::ReadText(target);
         Launch();
         EXPECT_TRUE(StartBoxNames(
             {"the history tape \"tape.txt\" in " + data.Path() + "/Ondrel/Numbrix: " + c.reason}))
@@ -175,7 +171,7 @@ TEST_F(KeptFilesTest, AnUnreadableTapeIsNamedAndKeptWhole) {
         EXPECT_EQ(calc->engine.HistoryTape().Count(), 1);
         Close();
         EXPECT_EQ(platform.boxes.size(), 1u);
-        EXPECT_EQ(Slurp(target), before);
+        EXPECT_EQ(testing::ReadText(target), before);
         EXPECT_EQ(std::filesystem::is_symlink(path), target != path);
         std::filesystem::remove(path);
         platform.boxes.clear();
@@ -213,8 +209,8 @@ TEST_F(KeptFilesTest, FilesTheUserMayNotReadAreNamedInOneBoxAndKept) {
         EXPECT_EQ(st.st_mode & 07777, 0u) << p;
         chmod(p.c_str(), 0644);
     }
-    EXPECT_EQ(Slurp(tape), "1 + 1 = 2\n");
-    EXPECT_EQ(Slurp(dataFile), Header(1, 1) + std::string(8, '\0'));
+    EXPECT_EQ(testing::ReadText(tape), "1 + 1 = 2\n");
+    EXPECT_EQ(testing::ReadText(dataFile), Header(1, 1) + std::string(8, '\0'));
 }
 
 // A record linked to a file of another kind: the record is replaced by the program's own in
@@ -229,7 +225,7 @@ TEST_F(KeptFilesTest, ARecordLinkedToAnotherKindOfFileIsNotWrittenThrough) {
     Launch();
     EXPECT_TRUE(platform.boxes.empty());
     Close();
-    EXPECT_EQ(Slurp(work / "notes.txt"), "not a record\n");
+    EXPECT_EQ(testing::ReadText(work / "notes.txt"), "not a record\n");
     EXPECT_FALSE(std::filesystem::is_symlink(folder + "/Mode"));
     EXPECT_EQ(std::filesystem::file_size(folder + "/Mode"), 1176u);
     EXPECT_EQ(std::filesystem::file_size(folder + "/Display"), 372u);
@@ -249,7 +245,7 @@ TEST_F(KeptFilesTest, ADataFileLinkIsFollowedToADataFileOrToNone) {
     EXPECT_EQ(Shown(), "5.");
     Keys("*2=");
     Close();
-    const std::string bytes = Slurp(elsewhere / "kept.dat");
+    const std::string bytes = testing::ReadText(elsewhere / "kept.dat");
     double value = 0;
     std::memcpy(&value, bytes.data() + 40, 8);
     EXPECT_EQ(value, 10);
@@ -286,13 +282,14 @@ TEST_F(KeptFilesTest, OnlyWhatChangedIsWritten) {
     Close();
     EXPECT_EQ(Inode(WorkPath("default.dat")), inodes[5]);
     EXPECT_NE(Inode(TapeFile()), inodes[6]);
-    EXPECT_EQ(Slurp(TapeFile()).find("5 + 0 = 5"), std::string("2 + 3 = 5\t0x1.4p+2\n").size());
+    EXPECT_EQ(testing::ReadText(TapeFile()).find("5 + 0 = 5"),
+              std::string("2 + 3 = 5\t0x1.4p+2\n").size());
 
     // Cleared, the tape is written empty.
     Launch();
     calc->engine.HistoryTape().Clear();
     Close();
-    EXPECT_EQ(Slurp(TapeFile()), "");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "");
 }
 
 // A tape line's exact value is recalled only when it is what the line shows; otherwise what the
@@ -333,7 +330,7 @@ TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
         if (!StartBoxNames({"not enough memory for an array of 20000 x 20000 cells"})) code |= 4;
         if (calc->engine.stack->cellCount != 1) code |= 8;
         Close();
-        if (Slurp(path) != Header(20000, 20000)) code |= 16;
+        if (testing::ReadText(path) != Header(20000, 20000)) code |= 16;
         if (!FileExists(SettingsPath("Mode"))) code |= 32;
 
         // 800 MB of zeros, sparse on the disk.

@@ -84,21 +84,6 @@ void ExpectKeysShown(const std::vector<MenuItem>& items, const std::string& name
     }
 }
 
-// The ids of the templates src/resources/templates.h declares.
-std::set<int> DeclaredTemplateIds() {
-    const std::string here = __FILE__;
-    std::ifstream in(here.substr(0, here.rfind("/tests/")) + "/src/resources/templates.h");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string header = text.str();
-    const std::regex declaration(R"(DialogTemplate\s+kTemplate(\d+)\s*;)");
-    std::set<int> ids;
-    for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration);
-         it != std::sregex_iterator(); ++it)
-        ids.insert(std::stoi((*it)[1].str()));
-    return ids;
-}
-
 // The options sheet's pages, which share the sheet's buttons.
 bool IsOptionsPage(int id) {
     return id == 108 || id == 149 || id == 150 || id == 151 || id == 222;

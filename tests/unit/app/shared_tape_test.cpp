@@ -27,11 +27,6 @@
 namespace nbx {
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> LinesOf(const std::string& bytes) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -186,15 +181,15 @@ TEST_F(SharedTapeTest, TwoWindowsInterleaveTheirLinesAndLoseNone) {
         SCOPED_TRACE(t.keys);
         ASSERT_TRUE(Tell(*t.window, t.keys));
         expected.push_back(t.line);
-        EXPECT_EQ(LinesOf(Slurp(TapeFile())), expected);
+        EXPECT_EQ(LinesOf(testing::ReadText(TapeFile())), expected);
     }
     ASSERT_TRUE(CloseWindow(a));
-    EXPECT_EQ(LinesOf(Slurp(TapeFile())), expected);
+    EXPECT_EQ(LinesOf(testing::ReadText(TapeFile())), expected);
     // The window closed last still had only its own lines in memory.
     ASSERT_TRUE(Tell(b, "5-6="));
     expected.push_back("5 - 6 = -1\t-0x1p+0");
     ASSERT_TRUE(CloseWindow(b));
-    EXPECT_EQ(LinesOf(Slurp(TapeFile())), expected);
+    EXPECT_EQ(LinesOf(testing::ReadText(TapeFile())), expected);
 
     // The next start lists them all, in order.
     Launch();
@@ -211,7 +206,7 @@ TEST_F(SharedTapeTest, AKilledWindowLosesNoLineItHadShown) {
     Window& w = Open();
     for (const char* keys : {"2+3=", "4*5=", "(1+2)*3="}) ASSERT_TRUE(Tell(w, keys));
     Kill(w);
-    EXPECT_EQ(LinesOf(Slurp(TapeFile())),
+    EXPECT_EQ(LinesOf(testing::ReadText(TapeFile())),
               (std::vector<std::string>{"1 + 1 = 2\t0x1p+1", "2 + 3 = 5\t0x1.4p+2",
                                         "4 \xC3\x97 5 = 20\t0x1.4p+4",
                                         "(1 + 2) \xC3\x97 3 = 9\t0x1.2p+3"}));
@@ -232,13 +227,13 @@ TEST_F(SharedTapeTest, ClearInOneWindowClearsTheFileForBoth) {
     ASSERT_TRUE(Tell(a, "1+1="));
     ASSERT_TRUE(Tell(b, "2+2="));
     ASSERT_TRUE(Tell(a, "clear"));
-    EXPECT_EQ(Slurp(TapeFile()), "");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "");
     ASSERT_TRUE(Tell(b, "3+3="));
-    EXPECT_EQ(Slurp(TapeFile()), "3 + 3 = 6\t0x1.8p+2\n");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "3 + 3 = 6\t0x1.8p+2\n");
     ASSERT_TRUE(CloseWindow(b));
-    EXPECT_EQ(Slurp(TapeFile()), "3 + 3 = 6\t0x1.8p+2\n");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "3 + 3 = 6\t0x1.8p+2\n");
     ASSERT_TRUE(CloseWindow(a));
-    EXPECT_EQ(Slurp(TapeFile()), "3 + 3 = 6\t0x1.8p+2\n");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "3 + 3 = 6\t0x1.8p+2\n");
 }
 
 // A file grown past 1,000 lines is cut back to its last 1,000 at the start, replaced whole;
@@ -252,7 +247,7 @@ TEST_F(SharedTapeTest, TheTapeIsCutBackToItsLastThousandLinesAtStartAndClose) {
     std::ofstream(TapeFile(), std::ios::binary) << lines;
     const ino_t before = Inode(TapeFile());
     Window& other = Open();
-    std::vector<std::string> file = LinesOf(Slurp(TapeFile()));
+    std::vector<std::string> file = LinesOf(testing::ReadText(TapeFile()));
     ASSERT_EQ(file.size(), 1000u);
     EXPECT_EQ(file.front(), "200 + 0 = 200");
     EXPECT_EQ(file.back(), "1199 + 0 = 1199");
@@ -262,9 +257,9 @@ TEST_F(SharedTapeTest, TheTapeIsCutBackToItsLastThousandLinesAtStartAndClose) {
     Launch();
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(Tell(other, std::to_string(i) + "+1="));
     Keys("6*7=");
-    ASSERT_EQ(LinesOf(Slurp(TapeFile())).size(), 1301u);
+    ASSERT_EQ(LinesOf(testing::ReadText(TapeFile())).size(), 1301u);
     Close();
-    file = LinesOf(Slurp(TapeFile()));
+    file = LinesOf(testing::ReadText(TapeFile()));
     ASSERT_EQ(file.size(), 1000u);
     EXPECT_EQ(file[0], "501 + 0 = 501");
     EXPECT_EQ(file[698], "1199 + 0 = 1199");
@@ -275,7 +270,7 @@ TEST_F(SharedTapeTest, TheTapeIsCutBackToItsLastThousandLinesAtStartAndClose) {
     // The other window's close cuts what it appended since.
     ASSERT_TRUE(Tell(other, "8+8="));
     ASSERT_TRUE(CloseWindow(other));
-    file = LinesOf(Slurp(TapeFile()));
+    file = LinesOf(testing::ReadText(TapeFile()));
     ASSERT_EQ(file.size(), 1000u);
     EXPECT_EQ(file[0], "502 + 0 = 502");
     EXPECT_EQ(file[998], "6 \xC3\x97 7 = 42\t0x1.5p+5");
@@ -292,10 +287,10 @@ TEST_F(SharedTapeTest, AppendsAndTheCutBackWaitForTheLock) {
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     Send(w, "2+2=");
     EXPECT_FALSE(Answered(w, 300)) << "appended without the lock";
-    EXPECT_EQ(Slurp(TapeFile()), "1 + 1 = 2\t0x1p+1\n");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "1 + 1 = 2\t0x1p+1\n");
     ASSERT_EQ(flock(fd, LOCK_UN), 0);
     ASSERT_TRUE(Answered(w, kAnswerMs));
-    EXPECT_EQ(Slurp(TapeFile()), "1 + 1 = 2\t0x1p+1\n2 + 2 = 4\t0x1p+2\n");
+    EXPECT_EQ(testing::ReadText(TapeFile()), "1 + 1 = 2\t0x1p+1\n2 + 2 = 4\t0x1p+2\n");
 
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     Send(w, "close");
@@ -306,7 +301,7 @@ TEST_F(SharedTapeTest, AppendsAndTheCutBackWaitForTheLock) {
     close(fd);
     ASSERT_TRUE(Answered(w, kAnswerMs));
     EXPECT_EQ(Reap(w), 0);
-    EXPECT_EQ(Slurp(TapeFile()), "1 + 1 = 2\t0x1p+1\n2 + 2 = 4\t0x1p+2\n" + mine);
+    EXPECT_EQ(testing::ReadText(TapeFile()), "1 + 1 = 2\t0x1p+1\n2 + 2 = 4\t0x1p+2\n" + mine);
 }
 
 // A tape kept because it holds other lines stays byte for byte what it was, whatever two
@@ -317,7 +312,7 @@ TEST_F(SharedTapeTest, AKeptTapeIsNeverTouched) {
     std::ofstream(TapeFile(), std::ios::binary) << kept;
     Window& a = Open();
     ASSERT_TRUE(Tell(a, "2+3="));
-    EXPECT_EQ(Slurp(TapeFile()), kept);
+    EXPECT_EQ(testing::ReadText(TapeFile()), kept);
     Launch();
     Keys("4+4=");
     calc->ShowTape(true);
@@ -327,10 +322,10 @@ TEST_F(SharedTapeTest, AKeptTapeIsNeverTouched) {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "Clear the history tape? Its 1 line will be lost.");
     EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
-    EXPECT_EQ(Slurp(TapeFile()), kept);
+    EXPECT_EQ(testing::ReadText(TapeFile()), kept);
     Close();
     ASSERT_TRUE(CloseWindow(a));
-    EXPECT_EQ(Slurp(TapeFile()), kept);
+    EXPECT_EQ(testing::ReadText(TapeFile()), kept);
 }
 
 }  // namespace

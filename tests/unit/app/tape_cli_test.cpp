@@ -18,12 +18,6 @@
 namespace nbx {
 namespace {
 
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // The command's key as numbrix-cli --keys types it; empty for a key the keyboard has not.
 std::string KeyTextOf(int command) {
     const std::string name = ShortcutText(command);
@@ -47,10 +41,11 @@ protected:
     bool CliLines(const std::string& keys, std::vector<std::string>& lines) {
         testing::TempFolder home;
         const std::string command =
-            "cd " + Quoted(home.Path()) +
-            " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quoted(home.Path()) +
-            " XDG_DATA_HOME=" + Quoted(home.Path()) + " " + Quoted(NBX_CLI) + " --tape -- " +
-            Quoted(keys) + " >/dev/null 2>&1";
+            "cd " + testing::ShellQuoted(home.Path()) +
+            " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + testing::ShellQuoted(home.Path()) +
+            " XDG_DATA_HOME=" + testing::ShellQuoted(home.Path()) + " " +
+            testing::ShellQuoted(NBX_CLI) + " --tape -- " + testing::ShellQuoted(keys) +
+            " >/dev/null 2>&1";
         const int raw = std::system(command.c_str());
         if (!WIFEXITED(raw) || WEXITSTATUS(raw) == 2) return false;
         Tape tape;

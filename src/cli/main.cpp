@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     const RunOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(HelpText(), stdout);
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
     if (options.version) {

@@ -19,6 +19,8 @@ struct RunOptions {
     std::optional<NumberMode> mode;
     int32_t base = 10;  // with kBaseN
     bool settings = false;
+    // Inputs are key text; otherwise they are expressions.
+    bool keys = false;
     // Append each calculation to the window's history tape.
     bool tape = false;
     bool help = false;
@@ -34,7 +36,7 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
-// What --help prints: every option.
-const char* HelpText();
+// What --help prints: every option, and the names of the expression language.
+std::string HelpText();
 
 }  // namespace nbx::cli

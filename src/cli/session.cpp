@@ -9,6 +9,7 @@
 #include "cli/stored_mode.h"
 #include "engine/commands.h"
 #include "keys/key_faces.h"
+#include "numtext/code_page.h"
 #include "properties/property_database.h"
 
 namespace nbx::cli {
@@ -97,7 +98,7 @@ std::string PrintedText(std::string_view shown) {
     return std::string(shown);
 }
 
-Session::Session(const RunOptions& options, const std::string* storedMode) {
+Session::Session(const RunOptions& options, const std::string* storedMode) : keys_(options.keys) {
     engine_.Attach(this, this, this);
     // The tape's lines name the keys as the window's do.
     engine_.SetTapeFaceNames(TapeFaceOf);
@@ -131,7 +132,30 @@ KeyContext Session::Context() const {
     return context;
 }
 
-Outcome Session::Calculate(std::string_view keys, const std::string& where) {
+Outcome Session::Calculate(std::string_view input, const std::string& where) {
+    // A calculation that ended in a message leaves the engine refusing every key but All
+    // Clear; the next one starts afresh.
+    if (engine_.entry.State() == EntryState::Error) engine_.AllClear();
+    messages_.clear();
+    askedDialog_ = nullptr;
+    return keys_ ? CalculateKeys(input, where) : CalculateExpression(input, where);
+}
+
+Outcome Session::CalculateExpression(std::string_view text, const std::string& where) {
+    Outcome outcome;
+    // The terminal writes UTF-8; the calculator reads Windows-1252, a character a byte, so
+    // that the places named are the characters typed.
+    const Engine::ExpressionResult result = engine_.Enter(Utf8ToCp1252(text));
+    if (!result.ok) {
+        outcome.errors.push_back(where + ": " + Cp1252ToUtf8(result.error));
+        outcome.status = 2;
+        return outcome;
+    }
+    Show(outcome);
+    return outcome;
+}
+
+Outcome Session::CalculateKeys(std::string_view keys, const std::string& where) {
     Outcome outcome;
     const KeyText parsed = ParseKeyText(keys, Context());
     if (!parsed.error.empty()) {
@@ -149,11 +173,6 @@ Outcome Session::Calculate(std::string_view keys, const std::string& where) {
             return outcome;
         }
     }
-    // A calculation that ended in a message leaves the engine refusing every key but All
-    // Clear; the next one starts afresh.
-    if (engine_.entry.State() == EntryState::Error) engine_.AllClear();
-    messages_.clear();
-    askedDialog_ = nullptr;
     for (const TypedKey& key : parsed.keys) engine_.Execute(key.command);
     const bool equalsEnds = engine_.precedenceMode != kRpn;
     if (equalsEnds && (parsed.keys.empty() || parsed.keys.back().command != kCmdEquals)) {
@@ -164,13 +183,18 @@ Outcome Session::Calculate(std::string_view keys, const std::string& where) {
                                  " window, which numbrix-cli does not have");
         outcome.status = 2;
     }
+    Show(outcome);
+    return outcome;
+}
+
+void Session::Show(Outcome& outcome) {
     // A box the window would show (the nesting limit, the error condition) is a message too.
     for (const std::string& m : messages_) outcome.errors.push_back(m);
     if (!messages_.empty()) outcome.status = std::max(outcome.status, 1);
     if (const char* message = engine_.entry.Message()) {
         outcome.errors.emplace_back(message);
         outcome.status = std::max(outcome.status, 1);
-        return outcome;
+        return;
     }
     const Readout& readout = engine_.GetReadout();
     const bool array = engine_.stack && engine_.stack->cellCount > 1;
@@ -182,7 +206,7 @@ Outcome Session::Calculate(std::string_view keys, const std::string& where) {
         } else {
             outcome.output.push_back(PrintedText(shown));
         }
-        return outcome;
+        return;
     }
     // An array shows every cell, those that cannot be shown as the display writes them.
     const char* unshown = nullptr;
@@ -200,7 +224,6 @@ Outcome Session::Calculate(std::string_view keys, const std::string& where) {
         outcome.errors.emplace_back(unshown);
         outcome.status = std::max(outcome.status, 1);
     }
-    return outcome;
 }
 
 }  // namespace nbx::cli

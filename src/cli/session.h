@@ -28,8 +28,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // where names the calculation in messages ("line 3", "argument 2").
-    Outcome Calculate(std::string_view keys, const std::string& where);
+    // where names the calculation in messages ("line 3", "argument 2"). The input is an
+    // expression (UTF-8), or key text when the options said --keys.
+    Outcome Calculate(std::string_view input, const std::string& where);
 
     const Engine& GetEngine() const { return engine_; }
     Engine& MutableEngine() { return engine_; }
@@ -60,8 +61,13 @@ private:
     ClockTime LocalTime() override;
 
     KeyContext Context() const;
+    Outcome CalculateKeys(std::string_view keys, const std::string& where);
+    Outcome CalculateExpression(std::string_view text, const std::string& where);
+    // The readout after a calculation, on standard output, or its message on standard error.
+    void Show(Outcome& outcome);
 
     Engine engine_;
+    const bool keys_;
     const char* askedDialog_ = nullptr;
     std::vector<std::string> messages_;
 };

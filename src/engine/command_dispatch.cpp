@@ -481,7 +481,7 @@ bool Engine::Execute(int command) {
     if (!Admit(command)) return true;
     const CommandRow* row = FindRow(command);
     if (!row) return false;
-    const std::optional<TapeKeyKind> kind = KeyKindOf(*row);
+    const std::optional<TapeKeyKind> kind = taping_ ? KeyKindOf(*row) : std::nullopt;
     if (kind) TapeBefore(command);
     Run(*this, *row);
     if (!row->atOnce) EndOneShotKeys();

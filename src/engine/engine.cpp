@@ -110,6 +110,12 @@ bool Engine::Paste(const std::optional<std::string>& text) {
                          pasteSeparators_, entry.Mode(), entry.Base(), number) &&
         number.size() <= static_cast<size_t>(kEntryTextMax);
     if (!taken) {
+        // Not a number of the mode, but perhaps an expression: computed as from the
+        // expression line.
+        if (text &&
+            Enter(std::string_view(text->c_str(), strnlen(text->c_str(), text->size()))).ok) {
+            return true;
+        }
         if (errorBeep && view_) view_->Beep();
         return false;
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/entry_line.h"
+#include "engine/expression.h"
 #include "engine/readout.h"
 #include "engine/status.h"
 #include "engine/tape.h"
@@ -144,6 +145,25 @@ public:
     // A pasted text: taken as the number being typed when the whole of it is one number of
     // the mode; otherwise nothing changes, the refusal beeps and the answer is false.
     bool Paste(const std::optional<std::string>& text);
+    // --- typed expressions ---
+    // What an expression gave: its value, or what is wrong and where ("Unknown name "sine" at
+    // 1"), with the place alone in errorColumn.
+    struct ExpressionResult {
+        bool ok = false;
+        double value = 0;
+        std::string error;
+        size_t errorColumn = 0;
+    };
+    // Computes an expression (Windows-1252) in the number mode in force with the engine's own
+    // keys, in Algebraic precedence on a stack of its own, and changes nothing the user has:
+    // the stack, the entry, the memories, the tape and the modes stay as they were (only a
+    // random number it draws is drawn).
+    ExpressionResult Evaluate(std::string_view text);
+    // Evaluates it and, when it gives a value, shows that as a recalled value and records the
+    // line, as typed, with its result on the tape. An expression that gives none changes
+    // nothing; in the error state it is refused as every key is.
+    ExpressionResult Enter(std::string_view text);
+
     // The user's locale, in whose form a pasted number may also be written.
     void SetPasteSeparators(const NumberSeparators& separators) { pasteSeparators_ = separators; }
     void SetNumberMode(int32_t mode, int32_t base);
@@ -247,6 +267,8 @@ private:
     void TapeBefore(int command);
     void TapeAfter(TapeKeyKind kind, int command);
     void NoteTapeLeft();
+    // Runs a compiled expression from an empty stack of its own; changes nothing else.
+    ExpressionResult RunExpression(const CompiledExpression& compiled);
     // Tells the view to show the faces of the number and precedence mode in force.
     void RelabelKeys();
     double Now();
@@ -264,6 +286,10 @@ private:
     Tape tape_;
     TapeRecorder tapeRecorder_{tape_};
     TapeFaceNames tapeFaceNames_ = nullptr;
+    // False while an expression's keys run: the tape takes the line as typed instead.
+    bool taping_ = true;
+    // The stack an expression's keys run on, made at the first.
+    std::unique_ptr<ValueStack> expressionStack_;
 };
 
 }  // namespace nbx

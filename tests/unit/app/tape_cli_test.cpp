@@ -44,7 +44,7 @@ protected:
             "cd " + testing::ShellQuoted(home.Path()) +
             " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + testing::ShellQuoted(home.Path()) +
             " XDG_DATA_HOME=" + testing::ShellQuoted(home.Path()) + " " +
-            testing::ShellQuoted(NBX_CLI) + " --tape -- " + testing::ShellQuoted(keys) +
+            testing::ShellQuoted(NBX_CLI) + " --keys --tape -- " + testing::ShellQuoted(keys) +
             " >/dev/null 2>&1";
         const int raw = std::system(command.c_str());
         if (!WIFEXITED(raw) || WEXITSTATUS(raw) == 2) return false;

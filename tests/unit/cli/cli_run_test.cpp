@@ -113,27 +113,27 @@ TEST_F(CliRun, OneCalculatorServesTheWholeRun) {
     EXPECT_EQ(run.out, "14\n28\n8\n3\n");
     EXPECT_EQ(run.status, 0) << run.err;
     // Arguments instead, in every precedence and mode.
-    EXPECT_EQ(Cli({"2+3*4="}).out, "14\n");
-    EXPECT_EQ(Cli({"--as-entered", "2+3*4"}).out, "20\n");
-    EXPECT_EQ(Cli({"--rpn", "2{Enter}3{Enter}4*+"}).out, "14\n");
-    EXPECT_EQ(Cli({"7/2"}).out, "3.5\n");
-    EXPECT_EQ(Cli({"--hex", "FF+1", "A*2"}).out, "100\n14\n");
-    EXPECT_EQ(Cli({"--bin", "101+1"}).out, "110\n");
-    EXPECT_EQ(Cli({"--oct", "7+1"}).out, "10\n");
-    EXPECT_EQ(Cli({"--base", "36", "Z+1"}).out, "10\n");
-    EXPECT_EQ(Cli({"--deg", "30s"}).out, "0.5\n");
-    EXPECT_EQ(Cli({"--grad", "100s"}).out, "1\n");
-    EXPECT_EQ(Cli({"--rad", "0c"}).out, "1\n");
+    EXPECT_EQ(Cli({"--keys", "2+3*4="}).out, "14\n");
+    EXPECT_EQ(Cli({"--keys", "--as-entered", "2+3*4"}).out, "20\n");
+    EXPECT_EQ(Cli({"--keys", "--rpn", "2{Enter}3{Enter}4*+"}).out, "14\n");
+    EXPECT_EQ(Cli({"--keys", "7/2"}).out, "3.5\n");
+    EXPECT_EQ(Cli({"--keys", "--hex", "FF+1", "A*2"}).out, "100\n14\n");
+    EXPECT_EQ(Cli({"--keys", "--bin", "101+1"}).out, "110\n");
+    EXPECT_EQ(Cli({"--keys", "--oct", "7+1"}).out, "10\n");
+    EXPECT_EQ(Cli({"--keys", "--base", "36", "Z+1"}).out, "10\n");
+    EXPECT_EQ(Cli({"--keys", "--deg", "30s"}).out, "0.5\n");
+    EXPECT_EQ(Cli({"--keys", "--grad", "100s"}).out, "1\n");
+    EXPECT_EQ(Cli({"--keys", "--rad", "0c"}).out, "1\n");
 }
 
 TEST_F(CliRun, MessagesAndRefusals) {
     // The calculator's message goes to standard error; the run goes on, and ends with 1.
-    CliResult run = Cli({"1/0", "2+2"});
+    CliResult run = Cli({"--keys", "1/0", "2+2"});
     EXPECT_EQ(run.out, "4\n");
     EXPECT_EQ(run.err, "numbrix-cli: Overflow Error\n");
     EXPECT_EQ(run.status, 1);
     // A box the window would show is a message too.
-    run = Cli({"((((((((((((((((1"});
+    run = Cli({"--keys", "((((((((((((((((1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("numbrix-cli: You have reached the limit on the number of nested"),
               std::string::npos)
@@ -144,12 +144,12 @@ TEST_F(CliRun, MessagesAndRefusals) {
     EXPECT_EQ(run.err, "numbrix-cli: line 2, column 3: \"#\" is no key of the calculator\n");
     EXPECT_EQ(run.status, 2);
     // A key that would open a window is refused by name.
-    run = Cli({"5{Alt+M}"});
+    run = Cli({"--keys", "5{Alt+M}"});
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("column 2: {Alt+M} needs the memory window"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.status, 2);
-    run = Cli({"{F1}"});
+    run = Cli({"--keys", "{F1}"});
     EXPECT_NE(run.err.find("{F1} needs the manual"), std::string::npos) << run.err;
     run = Cli({"--base", "99"});
     EXPECT_EQ(run.status, 2);
@@ -192,13 +192,13 @@ TEST_F(CliRun, SettingsAreReadAndNothingIsWritten) {
     const auto before = std::filesystem::last_write_time(configFolder + "/Mode");
 
     // The saved mode (hex, As Entered), the memory and the angle unit.
-    EXPECT_EQ(Cli({"--settings", "m+1"}).out, "100\n");
-    EXPECT_EQ(Cli({"--settings", "2+3*4"}).out, "14\n");
+    EXPECT_EQ(Cli({"--keys", "--settings", "m+1"}).out, "100\n");
+    EXPECT_EQ(Cli({"--keys", "--settings", "2+3*4"}).out, "14\n");
     // Options given as well win over the record.
-    EXPECT_EQ(Cli({"--settings", "--dec", "--algebraic", "2+3*4"}).out, "14\n");
-    EXPECT_EQ(Cli({"--settings", "--dec", "30s"}).out, "0.5\n");
+    EXPECT_EQ(Cli({"--keys", "--settings", "--dec", "--algebraic", "2+3*4"}).out, "14\n");
+    EXPECT_EQ(Cli({"--keys", "--settings", "--dec", "30s"}).out, "0.5\n");
     // Without --settings the record is not read.
-    EXPECT_EQ(Cli({"m+1"}).out, "1\n");
+    EXPECT_EQ(Cli({"--keys", "m+1"}).out, "1\n");
 
     EXPECT_EQ(testing::ReadText(configFolder + "/Mode"), record);
     EXPECT_EQ(std::filesystem::last_write_time(configFolder + "/Mode"), before);
@@ -209,7 +209,7 @@ TEST_F(CliRun, SettingsAreReadAndNothingIsWritten) {
     EXPECT_EQ(files, 1u);
     // A record of another size means the window's defaults.
     std::ofstream(configFolder + "/Mode", std::ios::binary) << "short";
-    EXPECT_EQ(Cli({"--settings", "2+3*4"}).out, "14\n");
+    EXPECT_EQ(Cli({"--keys", "--settings", "2+3*4"}).out, "14\n");
 }
 
 TEST_F(CliRun, SettingsMergeTheUnitsOfDefaultPrp) {
@@ -226,10 +226,10 @@ TEST_F(CliRun, SettingsMergeTheUnitsOfDefaultPrp) {
     Put32(record, 32, kAlgebraic);
     std::memcpy(&record[988], "quadrant", 8);
     std::ofstream(configFolder + "/Mode", std::ios::binary) << record;
-    EXPECT_EQ(Cli({"--settings", "1s"}).out, "1\n");
+    EXPECT_EQ(Cli({"--keys", "--settings", "1s"}).out, "1\n");
     EXPECT_EQ(testing::ReadText(folder.Path() + "/default.prp"), before);
     // Without --settings neither is read: radians.
-    EXPECT_EQ(Cli({"1s"}).out, "0.8414709848\n");
+    EXPECT_EQ(Cli({"--keys", "1s"}).out, "0.8414709848\n");
 }
 
 TEST_F(CliRun, TheTapeGainsEachCalculationAsTheWindowWritesIt) {
@@ -238,7 +238,7 @@ TEST_F(CliRun, TheTapeGainsEachCalculationAsTheWindowWritesIt) {
     const std::string older = "1 + 1 = 2\t0x1p+1\n";
     std::ofstream(TapeFile(), std::ios::binary) << older;
 
-    CliResult run = Cli({"--tape", "2+3*4="});
+    CliResult run = Cli({"--keys", "--tape", "2+3*4="});
     EXPECT_EQ(run.out, "14\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
@@ -246,7 +246,7 @@ TEST_F(CliRun, TheTapeGainsEachCalculationAsTheWindowWritesIt) {
     EXPECT_EQ(testing::ReadText(TapeFile()), older + first);
     // A second run adds its lines after them, the functions named by their faces (the square
     // root, drawn as a picture, by its word).
-    run = Cli({"--tape", "--deg", "30s", "2{Alt+Q}"});
+    run = Cli({"--keys", "--tape", "--deg", "30s", "2{Alt+Q}"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(
         testing::ReadText(TapeFile()),
@@ -255,14 +255,14 @@ TEST_F(CliRun, TheTapeGainsEachCalculationAsTheWindowWritesIt) {
     // Without --tape the file is not touched, and none is made where there is none.
     const std::string before = testing::ReadText(TapeFile());
     const auto written = std::filesystem::last_write_time(TapeFile());
-    EXPECT_EQ(Cli({"5+5"}).out, "10\n");
+    EXPECT_EQ(Cli({"--keys", "5+5"}).out, "10\n");
     EXPECT_EQ(testing::ReadText(TapeFile()), before);
     EXPECT_EQ(std::filesystem::last_write_time(TapeFile()), written);
     std::filesystem::remove_all(DataHome());
-    EXPECT_EQ(Cli({"5+5"}).out, "10\n");
+    EXPECT_EQ(Cli({"--keys", "5+5"}).out, "10\n");
     EXPECT_FALSE(std::filesystem::exists(DataHome()));
     // With it, a tape is started.
-    EXPECT_EQ(Cli({"--tape", "7-2"}).status, 0);
+    EXPECT_EQ(Cli({"--keys", "--tape", "7-2"}).status, 0);
     EXPECT_EQ(testing::ReadText(TapeFile()), "7 - 2 = 5\t0x1.4p+2\n");
 }
 

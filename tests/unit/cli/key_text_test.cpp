@@ -127,7 +127,9 @@ TEST(Printed, ALoneTrailingPointGoes) {
 
 TEST(Session, AnArrayPrintsARowALine) {
     AddFactoryContents(Database());
-    Session session(RunOptions{});
+    RunOptions keys;
+    keys.keys = true;
+    Session session(keys);
     Engine& engine = session.MutableEngine();
     const int32_t dims[kDimensionCount] = {3, 2, 1, 1, 1, 1, 1, 1, 1, 1};
     ASSERT_TRUE(engine.stack->SetDimensions(dims, kDimensionCount));

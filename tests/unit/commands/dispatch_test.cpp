@@ -194,7 +194,8 @@ TEST_F(Dispatch, APasteThatIsNoNumberChangesNothingAndBeepsWithErrorBeepOn) {
         Key(kCmdAllClear);
         Commands({k2, '+', k3});
         platform.beeps.clear();
-        for (const char* clip : {"2+3", "abc", " 1,2 "}) {
+        // Neither a number nor an expression ("2+3" is one, and computed).
+        for (const char* clip : {"2+", "abc", " 1,2 "}) {
             platform.clipboard = clip;
             Key(kCmdPaste);
             // The menu's Paste goes to the display itself; it is refused the same way.

@@ -1,0 +1,909 @@
+// The expression language: its table of names, the reading of a text into a tree and the
+// compilation of the tree into keys.
+#include "engine/expression.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "engine/commands.h"
+#include "engine/entry_line.h"
+#include "numtext/number_format.h"
+
+namespace nbx {
+namespace {
+
+using R = ExpressionRole;
+using B = ExpressionBinding;
+
+// clang-format off
+constexpr ExpressionName kNames[] = {
+    {"+", "", R::Infix, kCmdPlus, B::Sum, kEveryMode, "plus; before an operand, nothing"},
+    {"-", "", R::Infix, kCmdMinus, B::Sum, kEveryMode, "minus; before an operand, its sign"},
+    {"*", "\xD7", R::Infix, kCmdMultiply, B::Product, kEveryMode, "multiply"},
+    {"/", "\xF7", R::Infix, kCmdDivide, B::Product, kEveryMode, "divide"},
+    {"^", "x\xAA", R::Infix, kCmdPower, B::Power, kEveryMode,
+     "x to the power of a, grouped right to left (2^3^2 is 2^9) and before the sign (-2^2 is -4)"},
+    {"root", "", R::Infix, kCmdRoot, B::Power, kDecimalModes, "a'th root of x: 27 root 3, root(27,3)"},
+    {"nCr", "", R::Infix, kCmdCombinations, B::Product, kDecimalModes,
+     "combinations of r from n: 10 nCr 3, nCr(10,3)"},
+    {"nPr", "", R::Infix, kCmdPermutations, B::Product, kDecimalModes, "permutations of r from n"},
+    {"npv", "NPV", R::Infix, kCmdNetPresentValue, B::Product, kDecimalModes, "net present value"},
+    {"mrtg", "Mrtg", R::Infix, kCmdMortgagePayment, B::Product, kDecimalModes, "mortgage payment"},
+    {"invest", "Inv", R::Infix, kCmdInvestmentValue, B::Product, kDecimalModes, "value of investment"},
+    {"syd", "SYD", R::Infix, kCmdSumOfYearsDigits, B::Product, kDecimalModes,
+     "sum-of-years-digits depreciation"},
+    {"sld", "SLD", R::Infix, kCmdStraightLine, B::Product, kDecimalModes, "straight-line depreciation"},
+    {"ddb", "DDB", R::Infix, kCmdDoubleDecliningBalance, B::Product, kDecimalModes,
+     "double-declining-balance depreciation"},
+    {"term", "Term", R::Infix, kCmdTerm, B::Product, kDecimalModes, "term of an investment or loan"},
+    {"ann", "Ann", R::Infix, kCmdAnnuityValue, B::Product, kDecimalModes, "value of annuity"},
+    {"and", "AND", R::Infix, kCmdAnd, B::Product, kBaseModes, "logical AND: FF and 0F"},
+    {"or", "OR", R::Infix, kCmdOr, B::Product, kBaseModes, "logical OR"},
+    {"xor", "XOR", R::Infix, kCmdXor, B::Product, kBaseModes, "logical exclusive OR"},
+    {"xnor", "XNR", R::Infix, kCmdXnor, B::Product, kBaseModes, "logical exclusive NOR"},
+    {"sin", "", R::Function, kCmdSine, B::Operand, kDecimalModes, "sine, in the angle unit"},
+    {"cos", "", R::Function, kCmdCosine, B::Operand, kDecimalModes, "cosine"},
+    {"tan", "", R::Function, kCmdTangent, B::Operand, kDecimalModes, "tangent"},
+    {"asin", "", R::Function, kCmdArcSine, B::Operand, kDecimalModes, "inverse sine"},
+    {"acos", "", R::Function, kCmdArcCosine, B::Operand, kDecimalModes, "inverse cosine"},
+    {"atan", "", R::Function, kCmdArcTangent, B::Operand, kDecimalModes, "inverse tangent"},
+    {"sinh", "", R::Function, kCmdHypSine, B::Operand, kDecimalModes, "hyperbolic sine"},
+    {"cosh", "", R::Function, kCmdHypCosine, B::Operand, kDecimalModes, "hyperbolic cosine"},
+    {"tanh", "", R::Function, kCmdHypTangent, B::Operand, kDecimalModes, "hyperbolic tangent"},
+    {"asinh", "", R::Function, kCmdArcHypSine, B::Operand, kDecimalModes, "inverse hyperbolic sine"},
+    {"acosh", "", R::Function, kCmdArcHypCosine, B::Operand, kDecimalModes, "inverse hyperbolic cosine"},
+    {"atanh", "", R::Function, kCmdArcHypTangent, B::Operand, kDecimalModes,
+     "inverse hyperbolic tangent"},
+    {"ln", "", R::Function, kCmdNaturalLog, B::Operand, kDecimalModes, "natural logarithm"},
+    {"log", "", R::Function, kCmdLog10, B::Operand, kDecimalModes, "logarithm"},
+    {"exp", "e\xAA", R::Function, kCmdExp, B::Operand, kDecimalModes, "exponential function"},
+    {"alog", "10\xAA", R::Function, kCmdPow10, B::Operand, kDecimalModes, "inverse logarithm, 10 to the x"},
+    {"sqrt", "", R::Function, kCmdSquareRoot, B::Operand, kDecimalModes, "square root"},
+    {"sqr", "x\xB2", R::Function, kCmdSquare, B::Operand, kDecimalModes, "square"},
+    {"inv", "1/x", R::Function, kCmdReciprocal, B::Operand, kDecimalModes, "reciprocal"},
+    {"fact", "x!", R::Function, kCmdFactorial, B::Operand, kDecimalModes, "factorial, as 5! is"},
+    {"not", "NOT", R::Function, kCmdNot, B::Operand, kBaseModes, "logical NOT"},
+    {"neg", "NEG", R::Function, kCmdNegate, B::Operand, kBaseModes, "logical NEGATE"},
+    {"!", "", R::Postfix, kCmdFactorial, B::Operand, kDecimalModes, "factorial: 5!"},
+    {"%", "", R::Percent, kCmdPercent, B::Operand, kEveryMode,
+     "percentage, at the end, as the % key: 200*15% is 30, 50/200% is 25"},
+    {"pi", "", R::Value, kCmdPi, B::Operand, kDecimalModes, "pi"},
+    {"rand", "", R::Value, kCmdRandom, B::Operand, kDecimalModes, "a random number from 0 to 1"},
+    {"n", "", R::Value, kCmdDataCount, B::Operand, kDecimalModes, "number of data points"},
+    {"avg", "", R::Value, kCmdMean, B::Operand, kDecimalModes, "arithmetic mean of the data points"},
+    {"sdv", "", R::Value, kCmdPopulationStdDev, B::Operand, kDecimalModes,
+     "population standard deviation"},
+    {"ssd", "", R::Value, kCmdSampleStdDev, B::Operand, kDecimalModes, "sample standard deviation"},
+    {"sum", "", R::Value, kCmdSumX, B::Operand, kDecimalModes, "sum of the data points"},
+    {"ssq", "", R::Value, kCmdSumX2, B::Operand, kDecimalModes, "sum of their squares"},
+    {"max", "", R::Value, kCmdMaximum, B::Operand, kDecimalModes, "largest data point"},
+    {"min", "", R::Value, kCmdMinimum, B::Operand, kDecimalModes, "smallest data point"},
+    {"ans", "", R::Answer, 0, B::Operand, kEveryMode, "the value shown, the last result"},
+    {"M0", "", R::Memory, 0, B::Operand, kEveryMode, "memory 0 (M1 ... M9 the others)"},
+    {"M1", "", R::Memory, 1, B::Operand, kEveryMode, nullptr},
+    {"M2", "", R::Memory, 2, B::Operand, kEveryMode, nullptr},
+    {"M3", "", R::Memory, 3, B::Operand, kEveryMode, nullptr},
+    {"M4", "", R::Memory, 4, B::Operand, kEveryMode, nullptr},
+    {"M5", "", R::Memory, 5, B::Operand, kEveryMode, nullptr},
+    {"M6", "", R::Memory, 6, B::Operand, kEveryMode, nullptr},
+    {"M7", "", R::Memory, 7, B::Operand, kEveryMode, nullptr},
+    {"M8", "", R::Memory, 8, B::Operand, kEveryMode, nullptr},
+    {"M9", "", R::Memory, 9, B::Operand, kEveryMode, nullptr},
+};
+// clang-format on
+
+constexpr bool SpellingsUnique() {
+    std::array<std::string_view, 2 * std::size(kNames)> all{};
+    size_t n = 0;
+    for (const ExpressionName& e : kNames) {
+        if (e.name.empty()) return false;
+        all[n++] = e.name;
+        if (!e.face.empty()) all[n++] = e.face;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            if (all[i] == all[j]) return false;
+        }
+    }
+    return true;
+}
+static_assert(SpellingsUnique(), "every name and face of the expression language is one key's");
+
+constexpr bool RolesBound() {
+    for (const ExpressionName& e : kNames) {
+        if ((e.role == R::Infix) != (e.binding != B::Operand)) return false;
+    }
+    return true;
+}
+static_assert(RolesBound(), "the infix keys bind as the engine binds them, and only they");
+
+bool IsBaseMode(int32_t mode) {
+    return mode == kBinary || mode == kOctal || mode == kHexadecimal || mode == kBaseN;
+}
+
+int RadixOf(int32_t mode, int32_t base) {
+    switch (mode) {
+        case kBinary:
+            return 2;
+        case kOctal:
+            return 8;
+        case kHexadecimal:
+            return 16;
+        case kBaseN:
+            return base >= 2 && base <= 36 ? base : 10;
+        default:
+            return 10;
+    }
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsWordChar(char c) {
+    return IsDigit(c) || IsLetter(c) || c == '_';
+}
+
+// The key that types the digit c (0 ... 9, A ... Z in either case); 0 when it has none.
+int DigitKey(char c) {
+    if (IsDigit(c)) return kCmdDigit0 + (c - '0');
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'F') return kCmdHexA + (c - 'A');
+    if (c >= 'G' && c <= 'Z') return DigitCommand(c - 'G');
+    return 0;
+}
+int DigitValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+struct Token {
+    enum Kind { End, Number, Name, Open, Close, Comma, Equals };
+    Kind kind = End;
+    size_t column = 0;  // 1-based
+    const ExpressionName* name = nullptr;
+    std::vector<int> keys;  // a number's keys
+};
+
+// Turns the text into tokens, one at a time; an unreadable text sets error.
+class Lexer {
+public:
+    Lexer(std::string_view text, int32_t mode, int32_t base)
+        : text_(text), mode_(mode), radix_(RadixOf(mode, base)) {}
+
+    // groups: a comma may group the digits of a number (not inside a function's arguments).
+    Token Next(bool groups, std::string& error, size_t& errorColumn);
+
+private:
+    char At(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+    bool InMode(const ExpressionName& e) const {
+        return (e.modes & (IsBaseMode(mode_) ? kBaseModes : kDecimalModes)) != 0;
+    }
+    // A name, a face or a symbol of the table that starts here, the longest there is.
+    const ExpressionName* Spelled(size_t at, size_t& length) const;
+    bool BaseNumber(size_t end, Token& t, std::string& error, size_t& errorColumn);
+    bool DecimalNumber(bool groups, Token& t, std::string& error, size_t& errorColumn);
+    bool Fail(std::string text, size_t column, std::string& error, size_t& errorColumn) {
+        error = std::move(text) + " at " + std::to_string(column);
+        errorColumn = column;
+        return false;
+    }
+
+    std::string_view text_;
+    int32_t mode_;
+    int radix_;
+    size_t at_ = 0;
+};
+
+const ExpressionName* Lexer::Spelled(size_t at, size_t& length) const {
+    const ExpressionName* best = nullptr;
+    length = 0;
+    const std::string_view rest = text_.substr(at);
+    for (const ExpressionName& e : kNames) {
+        for (const std::string_view s : {e.name, e.face}) {
+            if (s.empty() || s.size() <= length || rest.substr(0, s.size()) != s) continue;
+            // A word is whole or is no match: "sinh" is not "sin" and an h.
+            if (IsWordChar(s.back()) && IsWordChar(At(at + s.size()))) continue;
+            best = &e;
+            length = s.size();
+        }
+    }
+    return best;
+}
+
+bool Lexer::BaseNumber(size_t end, Token& t, std::string& error, size_t& errorColumn) {
+    for (size_t i = at_; i < end; ++i) {
+        if (DigitValue(text_[i]) >= radix_) {
+            return Fail(Quoted(text_.substr(i, 1)) + " is no digit of this mode", i + 1, error,
+                        errorColumn);
+        }
+        t.keys.push_back(DigitKey(text_[i]));
+    }
+    if (end - at_ > static_cast<size_t>(kEntryTypedMax)) {
+        return Fail("Number too long", at_ + 1, error, errorColumn);
+    }
+    at_ = end;
+    return true;
+}
+
+// The degrees (hours), minutes and seconds marks: 0, 1, 2; -1 for none.
+int SexagesimalMark(char c, char next) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u == 0xBA || u == 0xB0 || (c == 'h' && !IsLetter(next))) return 0;
+    if (c == '\'' || (c == 'm' && !IsLetter(next))) return 1;
+    if (c == '"' || (c == 's' && !IsLetter(next))) return 2;
+    return -1;
+}
+
+bool Lexer::DecimalNumber(bool groups, Token& t, std::string& error, size_t& errorColumn) {
+    const size_t start = at_;
+    const bool sexagesimal = mode_ == kAngle || mode_ == kTime;
+    bool marks = false;
+    size_t typed = 0;
+    int points = 0;
+    // Digits with at most one point; false when there is no digit.
+    const auto digits = [&](bool allowGroups) {
+        bool any = false;
+        bool pointSeen = false;
+        for (;;) {
+            const char c = At(at_);
+            if (IsDigit(c)) {
+                t.keys.push_back(kCmdDigit0 + (c - '0'));
+                ++typed;
+                any = true;
+                ++at_;
+            } else if (c == '.' && !pointSeen) {
+                t.keys.push_back(kCmdDecimalPoint);
+                ++typed;
+                ++points;
+                pointSeen = true;
+                ++at_;
+            } else if (c == ',' && allowGroups && any && !pointSeen && IsDigit(At(at_ + 1)) &&
+                       IsDigit(At(at_ + 2)) && IsDigit(At(at_ + 3)) && !IsDigit(At(at_ + 4))) {
+                ++at_;  // a digit group's separator
+            } else {
+                return any;
+            }
+        }
+    };
+    if (!digits(groups)) return Fail("Missing number", start + 1, error, errorColumn);
+    if (sexagesimal) {
+        const int first = SexagesimalMark(At(at_), At(at_ + 1));
+        if (first >= 0) {
+            marks = true;
+            // Parts in order, each a number and its mark; a part left out is typed as 0, and
+            // the last may go without its mark ("30º 5" is 30º 5').
+            std::vector<int> parts[3];
+            parts[first] = std::move(t.keys);
+            t.keys.clear();
+            bool marked[3] = {};
+            marked[first] = true;
+            int last = first;
+            ++at_;
+            for (;;) {
+                size_t look = at_;
+                while (At(look) == ' ') ++look;
+                const bool number = IsDigit(At(look)) || (At(look) == '.' && IsDigit(At(look + 1)));
+                if (last == 2 || !number) break;
+                at_ = look;
+                if (!digits(false)) break;
+                const int mark = SexagesimalMark(At(at_), At(at_ + 1));
+                if (mark >= 0 && mark <= last) {
+                    return Fail("The marks go degrees (hours), minutes, seconds", at_ + 1, error,
+                                errorColumn);
+                }
+                const int part = mark >= 0 ? mark : last + 1;
+                parts[part] = std::move(t.keys);
+                t.keys.clear();
+                if (mark >= 0) {
+                    marked[part] = true;
+                    ++at_;
+                }
+                last = part;
+                if (mark < 0) break;
+            }
+            for (int p = 0; p <= last; ++p) {
+                if (parts[p].empty()) {
+                    parts[p].push_back(kCmdDigit0);
+                    ++typed;
+                }
+                t.keys.insert(t.keys.end(), parts[p].begin(), parts[p].end());
+                if (p < last || marked[p]) {
+                    t.keys.push_back(kCmdDegreesHours);
+                    typed += 2;  // the mark and its space
+                }
+            }
+        }
+    }
+    if (points > 1) {
+        return Fail("A number has one point at most", start + 1, error, errorColumn);
+    }
+    // The exponent: E, its sign, its digits (an "e" without digits is no exponent).
+    const char e = At(at_);
+    if ((e == 'e' || e == 'E') && !marks) {
+        size_t look = at_ + 1;
+        const char sign = At(look);
+        if (sign == '+' || sign == '-') ++look;
+        if (IsDigit(At(look))) {
+            t.keys.push_back(kCmdExponent);
+            ++typed;
+            if (sign == '-') {
+                t.keys.push_back(kCmdMinus);
+                ++typed;
+            } else if (sign == '+') {
+                t.keys.push_back(kCmdPlus);
+            }
+            at_ = look;
+            while (IsDigit(At(at_))) {
+                t.keys.push_back(kCmdDigit0 + (At(at_) - '0'));
+                ++typed;
+                ++at_;
+            }
+        }
+    }
+    if (typed > static_cast<size_t>(kEntryTypedMax)) {
+        return Fail("Number too long", start + 1, error, errorColumn);
+    }
+    return true;
+}
+
+Token Lexer::Next(bool groups, std::string& error, size_t& errorColumn) {
+    Token t;
+    while (At(at_) == ' ' || At(at_) == '\t') ++at_;
+    t.column = at_ + 1;
+    if (at_ >= text_.size()) return t;
+    const char c = text_[at_];
+    const auto single = [&](Token::Kind kind) {
+        ++at_;
+        t.kind = kind;
+        return t;
+    };
+    switch (c) {
+        case '(':
+            return single(Token::Open);
+        case ')':
+            return single(Token::Close);
+        case ',':
+            return single(Token::Comma);
+        case '=':
+            return single(Token::Equals);
+        case '[':
+            Fail("An array cannot be typed", at_ + 1, error, errorColumn);
+            return t;
+        default:
+            break;
+    }
+    size_t length = 0;
+    const ExpressionName* spelled = Spelled(at_, length);
+    // A word: a name, or in the base modes the digits of a number.
+    size_t end = at_;
+    while (IsWordChar(At(end))) ++end;
+    const bool word = end > at_;
+    const bool baseMode = IsBaseMode(mode_);
+    if (baseMode && word && IsDigit(c)) {
+        t.kind = Token::Number;
+        BaseNumber(end, t, error, errorColumn);
+        return t;
+    }
+    if (spelled && InMode(*spelled)) {
+        at_ += length;
+        t.kind = Token::Name;
+        t.name = spelled;
+        return t;
+    }
+    if (baseMode && word &&
+        std::all_of(text_.begin() + static_cast<long>(at_), text_.begin() + static_cast<long>(end),
+                    [&](char d) { return DigitValue(d) < radix_; })) {
+        t.kind = Token::Number;
+        BaseNumber(end, t, error, errorColumn);
+        return t;
+    }
+    if (spelled) {
+        const std::string what = Quoted(text_.substr(at_, length));
+        Fail(what + (baseMode ? " does not work in the binary, octal, hex and base-N modes"
+                              : " works only in the binary, octal, hex and base-N modes"),
+             at_ + 1, error, errorColumn);
+        return t;
+    }
+    if (!baseMode && (IsDigit(c) || c == '.')) {
+        t.kind = Token::Number;
+        DecimalNumber(groups, t, error, errorColumn);
+        return t;
+    }
+    if (word && !IsDigit(c)) {
+        Fail("Unknown name " + Quoted(text_.substr(at_, end - at_)), at_ + 1, error, errorColumn);
+        return t;
+    }
+    Fail(Quoted(text_.substr(at_, 1)) + " is not part of an expression", at_ + 1, error,
+         errorColumn);
+    return t;
+}
+
+// ---------------------------------------------------------------- the tree
+
+struct Node {
+    enum Kind { Number, Value, Recall, Function, Negative, Postfix, Binary, Group };
+    Kind kind = Number;
+    const ExpressionName* name = nullptr;  // Value, Recall, Function, Postfix, Binary
+    int left = -1;                         // the operand; Binary's left
+    int right = -1;
+    size_t column = 0;
+    std::vector<int> keys;  // Number
+};
+
+// More than this many operands inside one another is deeper than any stack.
+constexpr int kParseNestingMax = 200;
+
+class Parser {
+public:
+    Parser(std::string_view text, int32_t mode, int32_t base) : lexer_(text, mode, base) {}
+
+    // The root node, or -1 with error set.
+    int Parse();
+    const std::vector<Node>& Nodes() const { return nodes_; }
+    bool percent = false;
+    std::string error;
+    size_t errorColumn = 0;
+    size_t endColumn = 0;
+
+private:
+    void Advance() { token_ = lexer_.Next(calls_ == 0, error, errorColumn); }
+    bool Failed() const { return !error.empty(); }
+    int Fail(const std::string& text, size_t column) {
+        if (!Failed()) {
+            error = text + " at " + std::to_string(column);
+            errorColumn = column;
+        }
+        return -1;
+    }
+    bool IsInfix(B binding) const {
+        return token_.kind == Token::Name && token_.name->role == R::Infix &&
+               token_.name->binding == binding;
+    }
+    bool IsSymbol(int command) const {
+        return token_.kind == Token::Name && token_.name->command == command &&
+               token_.name->role == R::Infix;
+    }
+    int Add(Node n) {
+        nodes_.push_back(std::move(n));
+        return static_cast<int>(nodes_.size()) - 1;
+    }
+    int Sum();
+    int Product();
+    int Signed();
+    int Power();
+    int PostfixOf();
+    int Primary();
+    // Fails for what stands where an operand must.
+    int MissingOperand();
+    // Fails for what stands where ")" must.
+    int MissingClose();
+
+    Lexer lexer_;
+    Token token_;
+    std::vector<Node> nodes_;
+    int calls_ = 0;
+    int nesting_ = 0;
+};
+
+int Parser::Parse() {
+    Advance();
+    const int root = Sum();
+    if (root < 0) return -1;
+    if (token_.kind == Token::Name && token_.name->role == R::Percent) {
+        percent = true;
+        const size_t at = token_.column;
+        Advance();
+        if (token_.kind != Token::End && token_.kind != Token::Equals && !Failed()) {
+            return Fail("\"%\" only ends an expression", at);
+        }
+    }
+    if (token_.kind == Token::Equals) Advance();
+    if (Failed()) return -1;
+    endColumn = token_.column;
+    switch (token_.kind) {
+        case Token::End:
+            return root;
+        case Token::Close:
+            return Fail("Unexpected \")\"", token_.column);
+        case Token::Comma:
+            return Fail("Unexpected \",\"", token_.column);
+        case Token::Equals:
+            return Fail("Unexpected \"=\"", token_.column);
+        default:
+            if (token_.kind == Token::Name && token_.name->role == R::Percent) {
+                return Fail("\"%\" only ends an expression", token_.column);
+            }
+            return Fail("Missing operator", token_.column);
+    }
+}
+
+int Parser::Sum() {
+    int left = Product();
+    while (left >= 0 && IsInfix(B::Sum)) {
+        Node n{Node::Binary, token_.name, left, -1, token_.column, {}};
+        Advance();
+        n.right = Product();
+        if (n.right < 0) return -1;
+        left = Add(std::move(n));
+    }
+    return left;
+}
+
+int Parser::Product() {
+    int left = Signed();
+    while (left >= 0 && IsInfix(B::Product)) {
+        Node n{Node::Binary, token_.name, left, -1, token_.column, {}};
+        Advance();
+        n.right = Signed();
+        if (n.right < 0) return -1;
+        left = Add(std::move(n));
+    }
+    return left;
+}
+
+int Parser::Signed() {
+    if (++nesting_ > kParseNestingMax) return Fail("Expression nested too deeply", token_.column);
+    int result;
+    if (IsSymbol(kCmdMinus)) {
+        Node n{Node::Negative, nullptr, -1, -1, token_.column, {}};
+        Advance();
+        n.left = Signed();
+        result = n.left < 0 ? -1 : Add(std::move(n));
+    } else if (IsSymbol(kCmdPlus)) {
+        Advance();
+        result = Signed();
+    } else {
+        result = Power();
+    }
+    --nesting_;
+    return result;
+}
+
+int Parser::Power() {
+    const int base = PostfixOf();
+    if (base < 0 || !IsInfix(B::Power)) return base;
+    Node n{Node::Binary, token_.name, base, -1, token_.column, {}};
+    Advance();
+    // The exponent may carry a sign, and is itself a power: 2^3^2 is 2^(3^2).
+    n.right = Signed();
+    if (n.right < 0) return -1;
+    return Add(std::move(n));
+}
+
+int Parser::PostfixOf() {
+    int operand = Primary();
+    while (operand >= 0 && token_.kind == Token::Name && token_.name->role == R::Postfix) {
+        Node n{Node::Postfix, token_.name, operand, -1, token_.column, {}};
+        Advance();
+        operand = Add(std::move(n));
+    }
+    return operand;
+}
+
+int Parser::MissingOperand() {
+    if (Failed()) return -1;
+    if (token_.kind == Token::Name && token_.name->role == R::Percent) {
+        return Fail("\"%\" only ends an expression", token_.column);
+    }
+    return Fail("Missing number", token_.column);
+}
+
+int Parser::MissingClose() {
+    if (Failed()) return -1;
+    if (token_.kind == Token::Name && token_.name->role == R::Percent) {
+        return Fail("\"%\" only ends an expression", token_.column);
+    }
+    return Fail("Missing \")\"", token_.column);
+}
+
+int Parser::Primary() {
+    if (Failed()) return -1;
+    if (++nesting_ > kParseNestingMax) return Fail("Expression nested too deeply", token_.column);
+    int result = -1;
+    const size_t column = token_.column;
+    switch (token_.kind) {
+        case Token::Number: {
+            Node n{Node::Number, nullptr, -1, -1, column, std::move(token_.keys)};
+            Advance();
+            result = Add(std::move(n));
+            break;
+        }
+        case Token::Open: {
+            Advance();
+            const int inner = Sum();
+            if (inner < 0) break;
+            if (token_.kind != Token::Close) {
+                MissingClose();
+                break;
+            }
+            Advance();
+            result = Add(Node{Node::Group, nullptr, inner, -1, column, {}});
+            break;
+        }
+        case Token::Name: {
+            const ExpressionName* name = token_.name;
+            switch (name->role) {
+                case R::Value:
+                case R::Memory:
+                case R::Answer:
+                    Advance();
+                    result = Add(Node{name->role == R::Value ? Node::Value : Node::Recall,
+                                      name,
+                                      -1,
+                                      -1,
+                                      column,
+                                      {}});
+                    break;
+                case R::Function: {
+                    Advance();
+                    // sin(30) takes the group alone, so that sin(30)! is (sin 30)!; without
+                    // parentheses the operand is a signed one, as the tape writes it
+                    // ("sin -30", "sin 3!").
+                    if (token_.kind == Token::Open) {
+                        const int group = Primary();
+                        if (group >= 0) {
+                            result = Add(Node{Node::Function, name, group, -1, column, {}});
+                        }
+                        break;
+                    }
+                    std::vector<size_t> signs;
+                    while (IsSymbol(kCmdMinus) || IsSymbol(kCmdPlus)) {
+                        if (IsSymbol(kCmdMinus)) signs.push_back(token_.column);
+                        Advance();
+                    }
+                    int operand = PostfixOf();
+                    for (auto s = signs.rbegin(); operand >= 0 && s != signs.rend(); ++s) {
+                        operand = Add(Node{Node::Negative, nullptr, operand, -1, *s, {}});
+                    }
+                    if (operand < 0) break;
+                    result = Add(Node{Node::Function, name, operand, -1, column, {}});
+                    break;
+                }
+                case R::Infix: {
+                    if (name->binding == B::Sum || !IsWordChar(name->name[0])) {
+                        MissingOperand();
+                        break;
+                    }
+                    // A two-operand key as a function: nCr(10,3).
+                    Advance();
+                    if (token_.kind != Token::Open) {
+                        Fail("Missing \"(\" after " + Quoted(name->name), token_.column);
+                        break;
+                    }
+                    ++calls_;
+                    Advance();
+                    Node n{Node::Binary, name, -1, -1, column, {}};
+                    n.left = Sum();
+                    if (n.left < 0) break;
+                    if (token_.kind != Token::Comma) {
+                        if (!Failed()) Fail("Missing \",\"", token_.column);
+                        break;
+                    }
+                    Advance();
+                    n.right = Sum();
+                    if (n.right < 0) break;
+                    if (token_.kind != Token::Close) {
+                        MissingClose();
+                        break;
+                    }
+                    --calls_;
+                    Advance();
+                    // Its operands and its neighbours get parentheses where they bind less
+                    // tightly than the key does.
+                    result = Add(std::move(n));
+                    break;
+                }
+                default:
+                    MissingOperand();
+                    break;
+            }
+            break;
+        }
+        default:
+            MissingOperand();
+            break;
+    }
+    --nesting_;
+    return result;
+}
+
+// ---------------------------------------------------------------- compilation
+
+// The stack's depth as the engine's Algebraic precedence takes it, followed key by key, so that
+// an expression too deep for the stack is refused before it runs.
+class DepthModel {
+public:
+    // False when the key would take the stack deeper than an expression may go.
+    bool Binary(B incoming) {
+        for (;;) {
+            const Level& top = levels_[depth_];
+            const bool evaluate =
+                top.waiting > incoming || (top.waiting == incoming && incoming != B::Power);
+            if (!evaluate || top.group || depth_ == 0) break;
+            const B waiting = top.waiting;
+            --depth_;
+            if (waiting == B::Sum) break;
+        }
+        return Push({incoming, false});
+    }
+    bool Open() { return Push({B::Sum, true}); }
+    void Close() {
+        int opened = depth_;
+        while (opened > 0 && !levels_[opened].group) --opened;
+        if (opened == 0) {
+            if (depth_ > 0) --depth_;
+        } else {
+            depth_ = opened - 1;
+        }
+    }
+    void Finish() { depth_ = 0; }
+    int Deepest() const { return deepest_; }
+
+private:
+    struct Level {
+        B waiting = B::Sum;  // no operator binds as a sum does
+        bool group = false;
+    };
+    bool Push(Level level) {
+        if (depth_ + 1 > kExpressionDepthMax) return false;
+        levels_[++depth_] = level;
+        deepest_ = std::max(deepest_, depth_);
+        return true;
+    }
+    std::array<Level, kExpressionDepthMax + 1> levels_{};
+    int depth_ = 0;
+    int deepest_ = 0;
+};
+
+class Compiler {
+public:
+    explicit Compiler(const std::vector<Node>& nodes, CompiledExpression& out)
+        : nodes_(nodes), out_(out) {}
+    void Emit(int n);
+    void Finish(bool percent, size_t column) {
+        Key(percent ? kCmdPercent : kCmdEquals, column);
+        model_.Finish();
+        out_.depth = model_.Deepest();
+    }
+
+private:
+    B BindingOf(int n) const {
+        const nbx::Node& node = nodes_[n];
+        return node.kind == nbx::Node::Binary ? node.name->binding : B::Operand;
+    }
+    void Key(int command, size_t column) {
+        out_.steps.push_back({ExpressionStep::Key, command, column});
+    }
+    void Open(size_t column) {
+        if (!model_.Open()) TooDeep(column);
+        Key(kCmdLeftParen, column);
+    }
+    void Close(size_t column) {
+        model_.Close();
+        Key(kCmdRightParen, column);
+    }
+    void TooDeep(size_t column) {
+        if (!out_.error.empty()) return;
+        out_.error = "Expression nested too deeply at " + std::to_string(column);
+        out_.errorColumn = column;
+    }
+    // The operand in parentheses when it binds less tightly than it must.
+    void Operand(int n, bool wrap) {
+        if (!wrap) return Emit(n);
+        Open(nodes_[n].column);
+        Emit(n);
+        Close(nodes_[n].column);
+    }
+
+    const std::vector<nbx::Node>& nodes_;
+    CompiledExpression& out_;
+    DepthModel model_;
+};
+
+void Compiler::Emit(int n) {
+    if (!out_.error.empty()) return;
+    const nbx::Node& node = nodes_[n];
+    switch (node.kind) {
+        case nbx::Node::Number:
+            for (const int key : node.keys) Key(key, node.column);
+            break;
+        case nbx::Node::Value:
+            if (node.name->command == kCmdRandom) out_.draws = true;
+            Key(node.name->command, node.column);
+            break;
+        case nbx::Node::Recall:
+            out_.steps.push_back(
+                {node.name->role == R::Memory ? ExpressionStep::Memory : ExpressionStep::Answer,
+                 node.name->command, node.column});
+            break;
+        case nbx::Node::Group:
+            Open(node.column);
+            Emit(node.left);
+            Close(node.column);
+            break;
+        case nbx::Node::Function: {
+            // ( x ) f: the group's value is what the key then acts on.
+            const nbx::Node& operand = nodes_[node.left];
+            Open(node.column);
+            Emit(operand.kind == nbx::Node::Group ? operand.left : node.left);
+            Close(node.column);
+            Key(node.name->command, node.column);
+            break;
+        }
+        case nbx::Node::Postfix:
+            Operand(node.left, BindingOf(node.left) != B::Operand);
+            Key(node.name->command, node.column);
+            break;
+        case nbx::Node::Negative:
+            // The sign key signs the number being typed, or else negates the value shown.
+            Operand(node.left, BindingOf(node.left) != B::Operand);
+            Key(kCmdChangeSign, node.column);
+            break;
+        case nbx::Node::Binary: {
+            const B b = node.name->binding;
+            const B left = BindingOf(node.left);
+            const B right = BindingOf(node.right);
+            Operand(node.left, left < b || (b == B::Power && left == B::Power));
+            if (!model_.Binary(b)) TooDeep(node.column);
+            Key(node.name->command, node.column);
+            Operand(node.right, right < b || (b != B::Power && right == b));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::span<const ExpressionName> ExpressionNames() {
+    return kNames;
+}
+
+CompiledExpression CompileExpression(std::string_view text, int32_t numberMode, int32_t base) {
+    CompiledExpression out;
+    if (text.size() > kExpressionMax) {
+        out.error = "Expression longer than " + std::to_string(kExpressionMax) + " characters at " +
+                    std::to_string(kExpressionMax + 1);
+        out.errorColumn = kExpressionMax + 1;
+        return out;
+    }
+    Parser parser(text, numberMode, base);
+    const int root = parser.Parse();
+    if (root < 0) {
+        out.error = parser.error;
+        out.errorColumn = parser.errorColumn;
+        return out;
+    }
+    Compiler compiler(parser.Nodes(), out);
+    compiler.Emit(root);
+    if (out.ok()) compiler.Finish(parser.percent, parser.endColumn);
+    if (!out.ok()) out.steps.clear();
+    return out;
+}
+
+std::string TapeLineExpression(std::string_view line, int32_t numberMode, int32_t base,
+                               std::string* why) {
+    const size_t at = line.rfind(" = ");
+    if (at == std::string_view::npos) {
+        if (why) *why = "The line has no result";
+        return {};
+    }
+    const std::string_view expression = line.substr(0, at);
+    const CompiledExpression compiled = CompileExpression(expression, numberMode, base);
+    if (!compiled.ok()) {
+        if (why) *why = compiled.error;
+        return {};
+    }
+    return std::string(expression);
+}
+
+}  // namespace nbx

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)built;
     FuzzedDataProvider in(data, size);
     RunOptions options;
+    options.keys = true;
     options.precedence = static_cast<PrecedenceMode>(in.ConsumeIntegralInRange(0, 2));
     constexpr NumberMode kModes[] = {kDecimal, kBinary, kOctal, kHexadecimal, kBaseN};
     options.mode = kModes[in.ConsumeIntegralInRange(0, 4)];

@@ -19,6 +19,7 @@
 
 #include "app/calculator.h"
 #include "engine/commands.h"
+#include "engine/expression.h"
 #include "keypad/keypad_window.h"
 #include "keys/accelerators.h"
 #include "numtext/code_page.h"
@@ -547,6 +548,44 @@ std::string KeypadSection() {
     return out;
 }
 
+// ------------------------------------------------------------------ the expressions
+
+// The names of typed expressions, from the table the calculator compiles them with.
+std::string ExpressionsSection() {
+    struct Part {
+        const char* title;
+        bool (*holds)(ExpressionRole);
+    };
+    static const Part kParts[] = {
+        {"Operators", [](ExpressionRole r) { return r == ExpressionRole::Infix; }},
+        {"Functions", [](ExpressionRole r) { return r == ExpressionRole::Function; }},
+        {"After an operand, and at the end",
+         [](ExpressionRole r) {
+             return r == ExpressionRole::Postfix || r == ExpressionRole::Percent;
+         }},
+        {"Values",
+         [](ExpressionRole r) {
+             return r == ExpressionRole::Value || r == ExpressionRole::Memory ||
+                    r == ExpressionRole::Answer;
+         }},
+    };
+    std::string out = "<table>\n<tr><th>Name</th><th>On the tape</th><th>What it is</th></tr>\n";
+    for (const Part& part : kParts) {
+        out += "<tr><th colspan=\"3\">" + std::string(part.title) + "</th></tr>\n";
+        for (const ExpressionName& e : ExpressionNames()) {
+            if (!part.holds(e.role) || !e.help) continue;
+            std::string help = Html(e.help);
+            if (e.modes == kBaseModes) help += " (binary, octal, hex and base N)";
+            if (e.modes == kDecimalModes) help += " (not in the base modes)";
+            out += "<tr><td><code>" + Html(std::string(e.name)) + "</code></td><td>" +
+                   (e.face.empty() ? std::string()
+                                   : "<code>" + Html(std::string(e.face)) + "</code>") +
+                   "</td><td>" + help + "</td></tr>\n";
+        }
+    }
+    return out + "</table>";
+}
+
 // ------------------------------------------------------------------ the file
 
 // Replaces every occurrence; a marker the template lacks is an error.
@@ -644,6 +683,7 @@ bool Make(Output kind, const char* templatePath, std::string& text) {
         ok = KeyboardSection(keyboard);
         ok = Replace(text, "<!--@KEYBOARD@-->", keyboard) && ok;
         ok = Replace(text, "<!--@KEYPADS@-->", KeypadSection()) && ok;
+        ok = Replace(text, "<!--@EXPRESSIONS@-->", ExpressionsSection()) && ok;
     }
     // The version the About window shows.
     ok = Replace(text, "@VERSION@", kProductVersionText) && ok;

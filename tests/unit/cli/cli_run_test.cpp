@@ -12,6 +12,8 @@
 
 #include "cli/session.h"
 #include "cli/stored_mode.h"
+#include "engine/expression.h"
+#include "numtext/code_page.h"
 #include "keys/accelerators.h"
 #include "properties/factory_database.h"
 #include "properties/properties_file.h"
@@ -155,6 +157,52 @@ TEST_F(CliRun, MessagesAndRefusals) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("--base"), std::string::npos);
+}
+
+TEST_F(CliRun, AnExpressionIsTheDefaultInput) {
+    EXPECT_EQ(Cli({"(2+3*4)*5"}).out, "70\n");
+    EXPECT_EQ(Cli({"--deg", "sin(30)+2^10"}).out, "1024.5\n");
+    EXPECT_EQ(Cli({"--hex", "FF and 0F"}).out, "F\n");
+    // The terminal's UTF-8; the places named are characters, not bytes.
+    EXPECT_EQ(Cli({"6\xC3\x97" "7\xC3\xB7" "2"}).out, "21\n");
+    CliResult run = Cli({"2\xC3\x97" "3+foo"});
+    EXPECT_EQ(run.err, "numbrix-cli: argument 1: Unknown name \"foo\" at 5\n");
+    // A word the language does not know: what and where, 2, nothing printed for it.
+    run = Cli({"sine(1)"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "numbrix-cli: argument 1: Unknown name \"sine\" at 1\n");
+    // The next line is still computed, from where the calculator was: the bad line changed
+    // nothing, so ans is the 5 before it.
+    run = Cli({}, "2+3\nsine(1)\nans*2\n(1+2\n1/0\n");
+    EXPECT_EQ(run.out, "5\n10\n");
+    EXPECT_EQ(run.err,
+              "numbrix-cli: line 2: Unknown name \"sine\" at 1\n"
+              "numbrix-cli: line 4: Missing \")\" at 5\n"
+              "numbrix-cli: Overflow Error\n");
+    EXPECT_EQ(run.status, 2);
+    // Whatever the precedence the keys would have.
+    EXPECT_EQ(Cli({"--rpn", "2+3*4"}).out, "14\n");
+    EXPECT_EQ(Cli({"--as-entered", "2+3*4="}).out, "14\n");
+}
+
+TEST_F(CliRun, TheTapeTakesAnExpressionAsTyped) {
+    ASSERT_EQ(Cli({"--tape", "--deg", "sin(30)+2^10", "sine(1)", "6\xC3\x97" "7"}).status, 2);
+    EXPECT_EQ(testing::ReadText(TapeFile()),
+              "sin(30)+2^10 = 1024.5\t0x1.002p+10\n6\xC3\x97" "7 = 42\t0x1.5p+5\n");
+}
+
+TEST_F(CliRun, HelpListsTheNamesOfTheExpressionTable) {
+    const CliResult run = Cli({"--help"});
+    for (const ExpressionName& e : ExpressionNames()) {
+        if (!e.help) continue;
+        SCOPED_TRACE(std::string(e.name));
+        EXPECT_NE(run.out.find("\n  " + Cp1252ToUtf8(e.name)), std::string::npos);
+        if (!e.face.empty()) {
+            EXPECT_NE(run.out.find(Cp1252ToUtf8(e.name) + ", " + Cp1252ToUtf8(e.face) + " "),
+                      std::string::npos);
+        }
+    }
 }
 
 TEST_F(CliRun, HelpAndVersion) {

@@ -283,6 +283,11 @@ void Engine::CloseParen() {
 
 void Engine::AllClear() {
     stack->Clear();
+    // However the calculation is given up (the key, or the box after refused keys), the tape's
+    // line in the making goes with it.
+    TapeKey clear;
+    clear.kind = TapeKeyKind::Clear;
+    tapeRecorder_.Key(clear);
     ShowTop();
     Refresh();
     ShowValue(0.0);

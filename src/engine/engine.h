@@ -208,6 +208,10 @@ public:
     // a name a key is written "?".
     using TapeFaceNames = std::string_view (*)(int command);
     void SetTapeFaceNames(TapeFaceNames names) { tapeFaceNames_ = names; }
+    // The calculation typed so far, as the tape will write its line ("(2 + 3 × 4) ×" while
+    // the 5 is typed; Windows-1252): what waits on the stack, and empty once "=" or All Clear
+    // ended it. In RPN every key is a line of its own and the levels show what waits: empty.
+    std::string_view CalculationSoFar() const;
 
     EngineView* View() const { return view_; }
     EngineDialogs* Dialogs() const { return dialogs_; }

@@ -188,7 +188,8 @@ void DisplayWindow::OnPaint(Painter& painter) {
                 // The calculation so far, when it shows, takes its line above the value.
                 const Rect line = CalculationRect();
                 const int valueTop = line.bottom > line.top ? line.bottom : cellArea_.top;
-                drawCell(0, 0, {cellArea_.left + 3, valueTop, cellArea_.right - 2, cellArea_.bottom});
+                drawCell(0, 0,
+                         {cellArea_.left + 3, valueTop, cellArea_.right - 2, cellArea_.bottom});
                 PaintCalculation(painter, dimmed, cellFormat);
             }
         } else {

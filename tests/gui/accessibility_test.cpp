@@ -118,9 +118,9 @@ TEST_F(AccessibilityTest, TheDisplayTellsWhatItShowsAfterEveryKey) {
         const char* shown;
         const char* calculation;
     };
-    const Step steps[] = {{'1', "1", ""},       {'2', "12", ""},      {'+', "12.", "12 +"},
-                          {'3', "3", "12 +"},   {'.', "3.", "12 +"},  {'5', "3.5", "12 +"},
-                          {'=', "15.5", ""},    {'\b', "15.5", ""}};
+    const Step steps[] = {{'1', "1", ""},     {'2', "12", ""},     {'+', "12.", "12 +"},
+                          {'3', "3", "12 +"}, {'.', "3.", "12 +"}, {'5', "3.5", "12 +"},
+                          {'=', "15.5", ""},  {'\b', "15.5", ""}};
     for (const Step& s : steps) {
         Key(s.key);
         EXPECT_EQ(Calc()->display->ShownText(), s.shown) << "after " << s.key;

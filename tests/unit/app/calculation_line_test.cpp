@@ -52,9 +52,12 @@ TEST_F(CalculationLineTest, TheDisplayFollowsTheKeysWithTheLineTheTapeWrites) {
         const char* keys;
         const char* soFar;
     };
-    const Step steps[] = {{"(2+3", "(2 +"},          {"*4)", "(2 + 3 \xD7 4)"},
-                          {"*", "(2 + 3 \xD7 4) \xD7"}, {"5", "(2 + 3 \xD7 4) \xD7"},
-                          {"=", ""},                 {"+1", "70 +"}};
+    const Step steps[] = {{"(2+3", "(2 +"},
+                          {"*4)", "(2 + 3 \xD7 4)"},
+                          {"*", "(2 + 3 \xD7 4) \xD7"},
+                          {"5", "(2 + 3 \xD7 4) \xD7"},
+                          {"=", ""},
+                          {"+1", "70 +"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.keys);
         Keys(s.keys);

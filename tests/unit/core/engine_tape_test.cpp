@@ -142,7 +142,7 @@ TEST_F(EngineTapeTest, TheCalculationSoFarIsTheLineTheTapeIsMaking) {
         {kAlgebraic, "2+30s", "2 + sin 30"},
         {kAlgebraic, "2*p", "2 \xD7 pi"},
         {kAlgebraic, "2+(4+5)q", "2 + sqrt (4 + 5)"},
-        {kAlgebraic, "50*10%", ""},      // percent finishes the calculation
+        {kAlgebraic, "50*10%", ""},        // percent finishes the calculation
         {kAlgebraic, "2+3=*4", "5 \xD7"},  // a result goes on into the next one
         {kAlgebraic, "7=", ""},
         {kAsEntered, "2+3*4", "2 + 3 \xD7"},

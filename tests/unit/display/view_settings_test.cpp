@@ -45,9 +45,9 @@ TEST_F(ViewSettingsTest, RecordLayoutAndRoundTrip) {
 
 TEST_F(ViewSettingsTest, DamagedRecordsGiveDefaults) {
     // Wrong sizes: the whole record is refused.
-    for (int size : {0, 4, kFirstViewRecordSize - 1, kFirstViewRecordSize + 1,
-                     kSecondViewRecordSize - 1, kSecondViewRecordSize + 1, kViewRecordSize - 1,
-                     kViewRecordSize + 1, 1000}) {
+    for (int size :
+         {0, 4, kFirstViewRecordSize - 1, kFirstViewRecordSize + 1, kSecondViewRecordSize - 1,
+          kSecondViewRecordSize + 1, kViewRecordSize - 1, kViewRecordSize + 1, 1000}) {
         SCOPED_TRACE(size);
         std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
         ASSERT_TRUE(WriteSettings(kViewValueName, bytes.data(), size));

@@ -285,9 +285,7 @@ void Engine::AllClear() {
     stack->Clear();
     // However the calculation is given up (the key, or the box after refused keys), the tape's
     // line in the making goes with it.
-    TapeKey clear;
-    clear.kind = TapeKeyKind::Clear;
-    tapeRecorder_.Key(clear);
+    EndTapeLine();
     ShowTop();
     Refresh();
     ShowValue(0.0);

@@ -251,6 +251,8 @@ private:
     void TapeBefore(int command);
     void TapeAfter(TapeKeyKind kind, int command);
     void NoteTapeLeft();
+    // The calculation was given up: the tape's line in the making goes, unwritten.
+    void EndTapeLine();
     // Tells the view to show the faces of the number and precedence mode in force.
     void RelabelKeys();
     double Now();

@@ -56,6 +56,12 @@ void Engine::NoteTapeLeft() {
     }
 }
 
+void Engine::EndTapeLine() {
+    TapeKey clear;
+    clear.kind = TapeKeyKind::Clear;
+    tapeRecorder_.Key(clear);
+}
+
 std::string_view Engine::CalculationSoFar() const {
     return precedenceMode == kRpn ? std::string_view{} : tapeRecorder_.Pending();
 }

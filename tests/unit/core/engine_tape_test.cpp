@@ -159,6 +159,20 @@ TEST_F(EngineTapeTest, TheCalculationSoFarIsTheLineTheTapeIsMaking) {
     }
 }
 
+// Other dimensions clear the calculation, and its line with it.
+TEST_F(EngineTapeTest, NewDimensionsEndTheCalculationSoFar) {
+    engine.SetTapeFaceNames(TapeFaceOf);
+    Type(Keys("2+3*"));
+    ASSERT_EQ(engine.CalculationSoFar(), "2 + 3 \xD7");
+    const int dims[2] = {2, 2};
+    ASSERT_TRUE(engine.SetDimensions(dims, 2));
+    EXPECT_EQ(engine.CalculationSoFar(), "");
+    const int one[2] = {1, 1};
+    ASSERT_TRUE(engine.SetDimensions(one, 2));
+    Type(Keys("4+5="));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"4 + 5 = 9"}));
+}
+
 // The line shown is the one the tape then writes: the two come from the same recorder.
 TEST_F(EngineTapeTest, TheTapeWritesTheCalculationSoFarAndItsResult) {
     engine.SetTapeFaceNames(TapeFaceOf);

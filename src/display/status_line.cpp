@@ -1,9 +1,7 @@
 #include "display/status_line.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace nbx {
+
 void StatusLine::SetLook(const LogFont& displayFont, Colour background, Colour text) {
     if (!look_.Follow(displayFont, background, text)) return;
     if (window()) {

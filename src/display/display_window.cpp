@@ -76,6 +76,10 @@ DisplayWindow::DisplayWindow(Readout& readout) : readout_(readout) {
     ApplyFieldDefaults(DisplayRecordFields::kTable, *this);
     axisFont_ = axisLogFont_;
     displayFont_ = displayLogFont_;
+    // A calculation is a tape line at most, taken and told with every key: its room is made
+    // once.
+    calculation_.reserve(kMaxEndInView);
+    describedText_.reserve(kMaxEndInView);
     ResetDimensions();
 }
 
@@ -286,11 +290,16 @@ void DisplayWindow::OnCreate() {
                                            cornerRect_, kStyleVisible, "");
     publishedTo_ = nullptr;
     PublishShownText();
+    // Described apart from the shown text from the start, so that a reader never hears the
+    // value twice.
+    describedTo_ = nullptr;
+    PublishDescription();
 }
 
 void DisplayWindow::OnDestroy() {
     hScroll_ = vScroll_ = cornerBox_ = nullptr;
     publishedTo_ = nullptr;
+    describedTo_ = nullptr;
     GenericWindow::OnDestroy();
 }
 

@@ -207,6 +207,9 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
     // Accessible description (buttons: the tooltip; the display: the text it shows).
     virtual void SetAccessibleText(const std::string& text) = 0;
+    // A description apart from the accessible text, for a window named by what it shows (the
+    // display: the calculation so far); once given, the accessible text only names the window.
+    virtual void SetAccessibleDescription(const std::string& text) = 0;
     virtual void SetAccessibleRole(AccessibleRole role) = 0;
     // List windows: the items or the selection may have changed; readers hear what did.
     virtual void AccessibleItemsChanged() = 0;

@@ -111,17 +111,22 @@ TEST_F(AccessibilityTest, TheDisplayTellsWhatItShowsAfterEveryKey) {
     QWidget* display = Display();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(AccessibleText(display, QAccessible::Name), "0.");
+    EXPECT_EQ(AccessibleText(display, QAccessible::Description), "");
+    // Named by what it shows, described by the calculation typed so far.
     struct Step {
         char key;
         const char* shown;
+        const char* calculation;
     };
-    const Step steps[] = {{'1', "1"},  {'2', "12"},  {'+', "12."},  {'3', "3"},
-                          {'.', "3."}, {'5', "3.5"}, {'=', "15.5"}, {'\b', "15.5"}};
+    const Step steps[] = {{'1', "1", ""},     {'2', "12", ""},     {'+', "12.", "12 +"},
+                          {'3', "3", "12 +"}, {'.', "3.", "12 +"}, {'5', "3.5", "12 +"},
+                          {'=', "15.5", ""},  {'\b', "15.5", ""}};
     for (const Step& s : steps) {
         Key(s.key);
         EXPECT_EQ(Calc()->display->ShownText(), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Name), s.shown) << "after " << s.key;
-        EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.shown) << "after " << s.key;
+        EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.calculation)
+            << "after " << s.key;
     }
     // An error message is what the display shows, so it is what it tells.
     Calc()->ExecuteCommand(kCmdModeStatistics, 0);

@@ -536,6 +536,12 @@ void QtWindow::SetAccessibleText(const std::string& text) {
     UpdateAccessibleText();
 }
 
+void QtWindow::SetAccessibleDescription(const std::string& text) {
+    if (accessibleDescription_ == text) return;
+    accessibleDescription_ = text;
+    UpdateAccessibleText();
+}
+
 void QtWindow::AccessibleItemsChanged() {
     if (accessibleRole_ == AccessibleRole::List) TellAccessibleItemsChanged(*this);
 }
@@ -551,7 +557,7 @@ void QtWindow::UpdateAccessibleText() {
         widget_->setAccessibleDescription(blank ? QString() : ToQString(accessibleText_));
         return;
     }
-    widget_->setAccessibleDescription(ToQString(accessibleText_));
+    widget_->setAccessibleDescription(ToQString(accessibleDescription_.value_or(accessibleText_)));
     // A window with a title is named by it and described by its text (the tape panel and its
     // selected line); the display and the status line are named by what they show.
     if (kind_ == WindowKind::Generic) {

@@ -282,10 +282,12 @@ void DisplayWindow::OnCreate() {
     if (!window()) return;
     window()->SetAccessibleRole(AccessibleRole::Text);
     Platform& windowSystem = platform();
+    // The bars' titles are what readers call them: what each one scrolls.
     hScroll_ = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId,
-                                         hScrollRect_, kStyleVisible, "");
-    vScroll_ = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId,
-                                         vScrollRect_, kStyleVisible | kStyleVertical, "");
+                                         hScrollRect_, kStyleVisible, "Display columns");
+    vScroll_ =
+        windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId, vScrollRect_,
+                                  kStyleVisible | kStyleVertical, "Display rows");
     cornerBox_ = windowSystem.CreateWindow(WindowKind::CornerBox, window(), kDisplayCornerBoxId,
                                            cornerRect_, kStyleVisible, "");
     publishedTo_ = nullptr;

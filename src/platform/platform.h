@@ -148,11 +148,13 @@ public:
     virtual std::string AccessibleItem(int /*index*/) const { return {}; }
     virtual int AccessibleSelectedItem() const { return -1; }
     virtual void OnAccessibleSelect(int /*index*/) {}
+    // AccessibleRole::Button windows: a reader pressed it.
+    virtual void OnAccessiblePress() {}
 };
 
 // What a screen reader takes a Generic window for: a plain pane, a read-only text (its
-// accessible text), a status bar, or a list of the items its handler gives.
-enum class AccessibleRole { Pane, Text, StatusBar, List };
+// accessible text), a status bar, a list of the items its handler gives, or a button.
+enum class AccessibleRole { Pane, Text, StatusBar, List, Button };
 
 enum class WindowKind { Main, Generic, Button, ScrollBar, CornerBox };
 

@@ -1,15 +1,18 @@
 // What a screen reader finds on the real Qt widgets: every keypad button is named by what it
 // does (its tooltip, in one case style), blank keys say they are blank; the display's name is
 // the text it shows, after every key, and it reads as a read-only text that tells each change;
-// the window is a frame, the status line a status bar, the tape a list of its lines.
+// the window is a frame, the status line a status bar, the tape a list of its lines; every scroll
+// bar is named after what it scrolls.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,20 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     Calc()->Panel().Sync();
     for (int i = 0; i < list->childCount(); ++i)
         EXPECT_NE(list->child(i)->role(), QAccessible::ListItem) << i;
+}
+
+TEST_F(AccessibilityTest, EveryScrollBarIsNamedAfterWhatItScrolls) {
+    Calc()->ShowTape(true);
+    QApplication::processEvents();
+    std::set<std::string> names;
+    const QList<QScrollBar*> bars = window->Widget()->findChildren<QScrollBar*>();
+    for (QScrollBar* bar : bars) {
+        const std::string name = AccessibleText(bar, QAccessible::Name);
+        EXPECT_FALSE(name.empty()) << (bar->orientation() == Qt::Vertical ? "vertical" : "across");
+        names.insert(name);
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{"Display columns", "Display rows", "History tape lines"}));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ constexpr const char* kAboutVersion = kProductVersionText;
 constexpr const char* kCopyrightNotice = "Copyright \xA9 Ondrel Ltd. All rights reserved.";
 constexpr const char* kLicenceNotice = "This program is protected by copyright law.";
 constexpr const char* kMakerPostalAddress = "Ondrel Ltd., The Old Mill, Cambridge, England";
-constexpr const char* kMakerElectronicAddress = "numbrix@ondrel.invalid";
+// The address the package names as its maintainer, so users reach the same people.
+constexpr const char* kMakerElectronicAddress = "numbrix@ondrel.com";
 constexpr const char* kAuthorsLine1 = "Numbrix was designed and written";
 constexpr const char* kAuthorsLine2 = "by the engineers of Ondrel Ltd.";
 constexpr const char* kAuthorsLine3 = "Thanks to everyone who tested it.";

@@ -114,10 +114,10 @@ public:
     // A right click opens the options; every click restarts the idle timer.
     void OnMouseButton(MouseButton button, bool down, unsigned keys, int x, int y);
 
-    // --- status line and RPN levels (view_hooks.cpp) ---
+    // --- status line, calculation so far and RPN levels (view_hooks.cpp) ---
     StatusState CurrentStatus() const;
-    // Brings the status line and the RPN levels on the display up to date; every command
-    // ends with it.
+    // Brings the status line, the calculation so far and the RPN levels on the display up to
+    // date; every command ends with it.
     void UpdateView();
     // 0 while the status line is switched off.
     int StatusLineHeight() const;

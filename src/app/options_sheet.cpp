@@ -32,6 +32,8 @@ void Calculator::BindOptionPages() {
         if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.settings.bodyColour);
         c.UseCtrlCChoice();
         relayout();
+        // The calculation line shows or goes at Apply.
+        c.UpdateView();
     };
 
     DataPage& data = *c.dataPage;

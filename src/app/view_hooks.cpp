@@ -1,7 +1,8 @@
 // The calculator's side of the status line (what it says after each command, where it sits,
-// whether it shows) and of the RPN levels the display shows above X.
+// whether it shows), of the calculation so far and of the RPN levels the display shows above X.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/calculator.h"
 #include "display/display_window.h"
@@ -36,10 +37,17 @@ void Calculator::UpdateView() {
         tapePanel->Sync();
     }
 
+    // Above the value the calculation typed so far, in RPN the levels that wait. A hidden line
+    // asks the engine nothing.
+    const bool rpn = engine.precedenceMode == kRpn;
+    const bool calculationShown = view.calculationLine && !rpn;
+    display->SetCalculation(calculationShown ? engine.CalculationSoFar() : std::string_view{},
+                            calculationShown);
+
     // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
     double above[DisplayWindow::kMaxStackShown];
     int count = 0;
-    if (engine.stack && engine.precedenceMode == kRpn && engine.stack->cellCount == 1) {
+    if (engine.stack && rpn && engine.stack->cellCount == 1) {
         for (int level = std::min(engine.stack->depth, kStackLevels) - 1;
              level >= 0 && count < DisplayWindow::kMaxStackShown; --level) {
             if (!engine.stack->levels[level]) break;

@@ -77,15 +77,24 @@ void DisplayWindow::DrawCellText(Painter& painter, const char* text, Rect rect,
     const int length = static_cast<int>(std::strlen(text));
     const EntryLine& entry = readout_.Entry();
     const bool typed = entry.State() == EntryState::Editing && text == entry.Text();
+    // Too long a number being typed shows its end, where the digits arrive.
+    if (typed) {
+        DrawEndInView(painter, text, length, rect, format);
+    } else {
+        painter.DrawText(text, length, rect, format);
+    }
+}
+
+void DisplayWindow::DrawEndInView(Painter& painter, const char* text, int length, Rect rect,
+                                  unsigned format) {
     const int room = rect.Width();
-    if (!typed || length == 0 || painter.TextExtent(text, length).x <= room) {
+    if (length <= 0 || painter.TextExtent(text, length).x <= room) {
         painter.DrawText(text, length, rect, format);
         return;
     }
-    // Too long a number being typed shows its end, where the digits arrive, right against the
-    // edge, and a mark where its start is cut off. The shortest cut that fits is searched for:
-    // dropping characters never makes the rest wider.
-    char shown[kEntryTextSize + 1];
+    // The end right against the edge, and a mark where the start is cut off. The shortest cut
+    // that fits is searched for: dropping characters never makes the rest wider.
+    char shown[kMaxEndInView + 1];
     shown[0] = kCutMark;
     const int markWidth = painter.TextExtent(shown, 1).x;
     int low = 1;
@@ -98,7 +107,7 @@ void DisplayWindow::DrawCellText(Painter& painter, const char* text, Rect rect,
             low = start + 1;
         }
     }
-    const int kept = std::min(length - low, kEntryTextSize);
+    const int kept = std::min(length - low, kMaxEndInView);
     std::memcpy(shown + 1, text + length - kept, static_cast<size_t>(kept));
     painter.DrawText(shown, kept + 1, rect, (format & ~(kDtCenter | kDtRight)) | kDtRight);
 }
@@ -176,9 +185,12 @@ void DisplayWindow::OnPaint(Painter& painter) {
     if (!Empty(seen)) {
         if (dimCount_ == 0) {
             if (!PaintStackLevels(painter, cellFormat, dimmed)) {
-                drawCell(
-                    0, 0,
-                    {cellArea_.left + 3, cellArea_.top, cellArea_.right - 2, cellArea_.bottom});
+                // The calculation so far, when it shows, takes its line above the value.
+                const Rect line = CalculationRect();
+                const int valueTop = line.bottom > line.top ? line.bottom : cellArea_.top;
+                drawCell(0, 0,
+                         {cellArea_.left + 3, valueTop, cellArea_.right - 2, cellArea_.bottom});
+                PaintCalculation(painter, dimmed, cellFormat);
             }
         } else {
             // A cell's text lies inside its own span of the grid, so the cells whose spans meet

@@ -76,6 +76,10 @@ DisplayWindow::DisplayWindow(Readout& readout) : readout_(readout) {
     ApplyFieldDefaults(DisplayRecordFields::kTable, *this);
     axisFont_ = axisLogFont_;
     displayFont_ = displayLogFont_;
+    // A calculation is a tape line at most, taken and told with every key: its room is made
+    // once.
+    calculation_.reserve(kMaxEndInView);
+    describedText_.reserve(kMaxEndInView);
     ResetDimensions();
 }
 
@@ -278,19 +282,26 @@ void DisplayWindow::OnCreate() {
     if (!window()) return;
     window()->SetAccessibleRole(AccessibleRole::Text);
     Platform& windowSystem = platform();
+    // The bars' titles are what readers call them: what each one scrolls.
     hScroll_ = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayHScrollId,
-                                         hScrollRect_, kStyleVisible, "");
-    vScroll_ = windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId,
-                                         vScrollRect_, kStyleVisible | kStyleVertical, "");
+                                         hScrollRect_, kStyleVisible, "Display columns");
+    vScroll_ =
+        windowSystem.CreateWindow(WindowKind::ScrollBar, window(), kDisplayVScrollId, vScrollRect_,
+                                  kStyleVisible | kStyleVertical, "Display rows");
     cornerBox_ = windowSystem.CreateWindow(WindowKind::CornerBox, window(), kDisplayCornerBoxId,
                                            cornerRect_, kStyleVisible, "");
     publishedTo_ = nullptr;
     PublishShownText();
+    // Described apart from the shown text from the start, so that a reader never hears the
+    // value twice.
+    describedTo_ = nullptr;
+    PublishDescription();
 }
 
 void DisplayWindow::OnDestroy() {
     hScroll_ = vScroll_ = cornerBox_ = nullptr;
     publishedTo_ = nullptr;
+    describedTo_ = nullptr;
     GenericWindow::OnDestroy();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/small_display_look.h"
 #include "engine/entry_line.h"
 #include "engine/readout.h"
 #include "files/log_font.h"
@@ -140,6 +141,17 @@ public:
     // fit above X, labelled. Repaints only when they changed; count 0 shows X alone.
     void SetStackAbove(const double* values, int count);
     int StackAboveCount() const { return stackAboveCount_; }
+
+    // --- the calculation so far (calculation_line.cpp) ---
+    // The calculation typed so far (Windows-1252), drawn while shown in a line of the small
+    // font above a single value, its newest end in view, when the cell area has room for both;
+    // and told to screen readers as the display's description. Not shown, the value has the
+    // whole area and nothing is told. Repaints only when something changed.
+    void SetCalculation(std::string_view text, bool shown);
+    const std::string& Calculation() const { return calculation_; }
+    bool CalculationShown() const { return calculationShown_; }
+    // Where the line is drawn, inside the cell area; empty while it does not show.
+    Rect CalculationRect() const;
 
     // What the display shows for one cell; also its accessible text for the top-left cell.
     std::string CellText(int column, int row) const;
@@ -278,13 +290,29 @@ private:
     // Draws a cell's text; a number being typed that is too wide for the rectangle keeps its
     // end in view.
     void DrawCellText(Painter& painter, const char* text, Rect rect, unsigned format) const;
+    // Draws text of up to kMaxEndInView characters; when it is too wide for the rectangle its
+    // start is cut off behind a mark and its end stands against the right edge.
+    static constexpr int kMaxEndInView = 256;
+    static void DrawEndInView(Painter& painter, const char* text, int length, Rect rect,
+                              unsigned format);
     void ScrollBy(bool vertical, int code, int position);
     // Paints X and the levels above it; false (nothing painted) when they do not apply or at
     // most one line fits, and the single value is painted as always.
     bool PaintStackLevels(Painter& painter, unsigned cellFormat, Colour labelColour);
+    // Paints the calculation so far in its line, in the colour and alignment given.
+    void PaintCalculation(Painter& painter, Colour colour, unsigned format);
+    // Tells screen readers the calculation so far when it is not what they were last told.
+    void PublishDescription();
 
     double stackAbove_[kMaxStackShown] = {};
     int32_t stackAboveCount_ = 0;
+    std::string calculation_;
+    bool calculationShown_ = false;
+    // The small font the line is drawn in, the display's family.
+    mutable SmallDisplayLook calculationLook_;
+    // What PublishDescription last told, and which window it told.
+    std::string describedText_;
+    const Window* describedTo_ = nullptr;
     // What PublishShownText last told, and which window it told.
     std::string publishedText_;
     const Window* publishedTo_ = nullptr;

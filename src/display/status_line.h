@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "display/small_display_look.h"
 #include "engine/status.h"
 #include "files/log_font.h"
 #include "framework/generic_window.h"
@@ -13,27 +14,6 @@
 namespace nbx {
 
 constexpr int kStatusLineWindowId = 263;
-
-// The look of the small windows under and beside the display: the display's font family,
-// scaled down, and its colours. Asked after every key, so what it is given is compared before a
-// font is made from it.
-class SmallDisplayLook {
-public:
-    // True when the font or a colour changed.
-    bool Follow(const LogFont& displayFont, Colour background, Colour text);
-    const LogFont& Font() const { return font_; }
-    Colour Background() const { return background_; }
-    Colour Text() const { return text_; }
-
-private:
-    // The display's font as last given.
-    bool have_ = false;
-    int32_t height_ = 0;
-    char face_[LogFont::kFaceSize] = {};
-    LogFont font_ = LogFont::Make(-12, 400, "Arial");
-    Colour background_ = Rgb(64, 128, 128);
-    Colour text_ = Rgb(0, 0, 0);
-};
 
 class StatusLine : public GenericWindow {
 public:

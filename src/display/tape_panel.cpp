@@ -115,7 +115,7 @@ void TapePanel::OnCreate() {
     scrollBar_ =
         platform().CreateWindow(WindowKind::ScrollBar, window(), kTapeScrollId,
                                 {client.right - kScrollBarWidth, 0, client.right, client.bottom},
-                                kStyleVisible | kStyleVertical, "");
+                                kStyleVisible | kStyleVertical, "History tape lines");
     synced_ = false;
     Sync();
     Publish();

@@ -1,7 +1,6 @@
 #include "display/view_settings.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "files/record.h"
 #include "platform/settings_store.h"
@@ -19,7 +18,7 @@ struct ViewField {
 constexpr ViewField kViewFields[] = {
     {0, &ViewSettings::statusLine, 0, 1},   {4, &ViewSettings::tapeShown, 0, 1},
     {8, &ViewSettings::tapeSize, 60, 4000}, {12, &ViewSettings::ctrlCCopies, 0, 1},
-    {16, &ViewSettings::tapeUsed, 0, 1},
+    {16, &ViewSettings::tapeUsed, 0, 1},    {20, &ViewSettings::calculationLine, 0, 1},
 };
 
 constexpr bool FieldsFitAndDefaultsAreValid() {
@@ -54,16 +53,14 @@ ViewSettings ReadViewRecord(const uint8_t* record) {
 }
 
 ViewSettings LoadViewSettings() {
-    uint8_t record[kViewRecordSize];
-    if (ReadSettings(kViewValueName, record, kViewRecordSize)) return ReadViewRecord(record);
-    // Written by a version that had only the first fields (the fourth was reserved, 0): the
-    // fields added since take their defaults.
-    if (!ReadSettings(kViewValueName, record, kFirstViewRecordSize)) return ViewSettings{};
-    uint8_t defaults[kViewRecordSize];
-    WriteViewRecord(ViewSettings{}, defaults);
-    std::memcpy(record + kFirstViewRecordSize, defaults + kFirstViewRecordSize,
-                kViewRecordSize - kFirstViewRecordSize);
-    return ReadViewRecord(record);
+    // The whole record, or one written by a version that had only its first fields (in the
+    // first, the fourth was reserved, 0): the fields added since take their defaults.
+    for (const int size : {kViewRecordSize, kSecondViewRecordSize, kFirstViewRecordSize}) {
+        uint8_t record[kViewRecordSize];
+        WriteViewRecord(ViewSettings{}, record);
+        if (ReadSettings(kViewValueName, record, size)) return ReadViewRecord(record);
+    }
+    return ViewSettings{};
 }
 
 bool SaveViewSettings(const ViewSettings& view, int* error) {

@@ -283,6 +283,9 @@ void Engine::CloseParen() {
 
 void Engine::AllClear() {
     stack->Clear();
+    // However the calculation is given up (the key, or the box after refused keys), the tape's
+    // line in the making goes with it.
+    EndTapeLine();
     ShowTop();
     Refresh();
     ShowValue(0.0);

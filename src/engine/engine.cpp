@@ -12,8 +12,12 @@ namespace nbx {
 
 Engine::Engine() : stack(std::make_unique<ValueStack>()) {
     currentProperty = PlaceholderProperty();
-    // A resize frees the level the display shows; it must never paint from it.
-    stack->SetLevelsReplaced([this] { ShowTop(); });
+    // A resize frees the level the display shows; it must never paint from it. The
+    // calculation went with the old levels, and the tape's line in the making with it.
+    stack->SetLevelsReplaced([this] {
+        EndTapeLine();
+        ShowTop();
+    });
     entry.SetChanged([this] {
         if (view_) view_->Changed(kEntryChanged);
     });

@@ -228,6 +228,10 @@ public:
     // a name a key is written "?".
     using TapeFaceNames = std::string_view (*)(int command);
     void SetTapeFaceNames(TapeFaceNames names) { tapeFaceNames_ = names; }
+    // The calculation typed so far, as the tape will write its line ("(2 + 3 × 4) ×" while
+    // the 5 is typed; Windows-1252): what waits on the stack, and empty once "=" or All Clear
+    // ended it. In RPN every key is a line of its own and the levels show what waits: empty.
+    std::string_view CalculationSoFar() const;
 
     EngineView* View() const { return view_; }
     EngineDialogs* Dialogs() const { return dialogs_; }
@@ -269,6 +273,8 @@ private:
     void NoteTapeLeft();
     // Runs a compiled expression from an empty stack of its own; changes nothing else.
     ExpressionResult RunExpression(const CompiledExpression& compiled);
+    // The calculation was given up: the tape's line in the making goes, unwritten.
+    void EndTapeLine();
     // Tells the view to show the faces of the number and precedence mode in force.
     void RelabelKeys();
     double Now();

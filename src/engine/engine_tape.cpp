@@ -56,6 +56,16 @@ void Engine::NoteTapeLeft() {
     }
 }
 
+void Engine::EndTapeLine() {
+    TapeKey clear;
+    clear.kind = TapeKeyKind::Clear;
+    tapeRecorder_.Key(clear);
+}
+
+std::string_view Engine::CalculationSoFar() const {
+    return precedenceMode == kRpn ? std::string_view{} : tapeRecorder_.Pending();
+}
+
 void Engine::TapeAfter(TapeKeyKind kind, int command) {
     // A sign typed into an exponent ("1E+5") belongs to the number, not the calculation.
     if (entry.State() == EntryState::Editing) return;

@@ -157,7 +157,7 @@ public:
     explicit TapeRecorder(Tape& tape) : tape_(tape) {}
     TapeOperands& Operands() { return operands_; }
     void Key(const TapeKey& key);
-    // The calculation typed so far (for tests).
+    // The calculation typed so far: the line without its " = " and result.
     std::string_view Pending() const { return {expr_, length_}; }
 
 private:

@@ -1,5 +1,7 @@
 #include "framework/colour_swatch.h"
 
+#include "platform/dialog.h"
+
 namespace nbx {
 namespace {
 
@@ -21,7 +23,20 @@ void FrameSides(Painter& painter, const Rect& r, Colour topLeft, Colour bottomRi
     painter.LineTo(r.left, r.bottom);
 }
 
+// The focus mark inside the colour: black on a light colour, white on a dark one.
+Colour MarkOn(Colour c) {
+    return RedOf(c) * 299 + GreenOf(c) * 587 + BlueOf(c) * 114 >= 128 * 1000 ? kBlack : kWhite;
+}
+
 }  // namespace
+
+Window* ColourSwatch::CreateOverItem(Platform& platform, int itemId, DialogHost& dialog) {
+    return CreateOverItemStyled(platform, itemId, dialog, kStyleVisible | kStyleInput);
+}
+
+void ColourSwatch::OnCreate() {
+    window()->SetAccessibleRole(AccessibleRole::Button);
+}
 
 Colour* ColourSwatch::CustomColours() {
     static GreyRamp ramp;
@@ -41,10 +56,35 @@ void ColourSwatch::OnPaint(Painter& painter) {
     r = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
     FrameSides(painter, r, painter.GetSystemColour(SystemColour::ButtonShadow),
                painter.GetSystemColour(SystemColour::ButtonHighlight));
+    // With the focus, a mark inside the colour tells the keyboard's user where it is.
+    if (!window()->HasFocus()) return;
+    const Rect mark{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+    if (mark.Width() <= 0 || mark.Height() <= 0) return;
+    FrameSides(painter, mark, MarkOn(colour), MarkOn(colour));
 }
 
 void ColourSwatch::OnLButtonDown(unsigned, int x, int y) {
     if (!window() || !window()->ClientRect().Contains(x, y)) return;
+    Choose();
+}
+
+bool ColourSwatch::OnKey(const KeyStroke& key) {
+    if (key.alt || key.control || key.shift) return false;
+    if (key.virtualKey != kVkSpace && key.virtualKey != kVkReturn) return false;
+    Choose();
+    return true;
+}
+
+void ColourSwatch::OnFocus(bool) {
+    if (window()) window()->Invalidate(false);
+}
+
+void ColourSwatch::OnAccessiblePress() {
+    Choose();
+}
+
+void ColourSwatch::Choose() {
+    if (!window()) return;
     Colour chosen = colour;
     if (platform().PickColour(window(), chosen, CustomColours())) SetColour(chosen);
 }

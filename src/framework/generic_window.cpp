@@ -40,10 +40,17 @@ void GenericWindow::Destroy() {
 }
 
 Window* GenericWindow::CreateOverItem(Platform& platform, int itemId, DialogHost& dialog) {
+    return CreateOverItemStyled(platform, itemId, dialog, kStyleVisible);
+}
+
+Window* GenericWindow::CreateOverItemStyled(Platform& platform, int itemId, DialogHost& dialog,
+                                            unsigned style) {
     if (!dialog.HasItem(itemId)) return nullptr;
     const Rect r = dialog.ItemRect(itemId);
-    return Create(platform, "", kStyleVisible, r.left, r.top, r.Width(), r.Height(),
-                  dialog.AsWindow(), itemId);
+    Window* window = Create(platform, "", style, r.left, r.top, r.Width(), r.Height(),
+                            dialog.AsWindow(), itemId);
+    if (window) dialog.StandInForItem(itemId, *window);
+    return window;
 }
 
 bool GenericWindow::OnCommand(int, intptr_t) {

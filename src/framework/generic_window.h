@@ -29,8 +29,9 @@ public:
     // Destroys the window if one exists; the window becomes null. The object may be created again.
     virtual void Destroy();
     // Creates the window as a visible child of the dialog exactly over the dialog's item
-    // itemId (a placeholder that stays underneath), with control id itemId and no title.
-    // Null, with nothing created, when the dialog has no such item.
+    // itemId (a placeholder that stays underneath), with control id itemId and no title; it
+    // stands for the item (DialogHost::StandInForItem). Null, with nothing created, when the
+    // dialog has no such item.
     virtual Window* CreateOverItem(Platform& platform, int itemId, DialogHost& dialog);
 
     // --- event slots; the defaults do nothing ---
@@ -56,6 +57,11 @@ public:
     Window* window() const { return window_; }
     // The window system the window was made on; only while the window exists.
     Platform& platform() const { return *platform_; }
+
+protected:
+    // CreateOverItem with the window's style (kStyleVisible and more).
+    Window* CreateOverItemStyled(Platform& platform, int itemId, DialogHost& dialog,
+                                 unsigned style);
 
 private:
     Window* window_ = nullptr;

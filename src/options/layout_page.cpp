@@ -23,6 +23,7 @@ void LayoutPage::Attach(DialogHost& page) {
     page.CheckItem(kBevel, c.bevel != 0);
     page.CheckItem(kCommandBar, c.commandBar != 0);
     page.CheckItem(kStatusLine, view->statusLine != 0);
+    page.CheckItem(kCalculationLine, view->calculationLine != 0);
     page.CheckItem(kHistoryTape, view->tapeShown != 0);
     page.CheckItem(kCtrlCCopies, view->ctrlCCopies != 0);
     bodySwatch.colour = c.bodyColour;
@@ -40,6 +41,7 @@ int LayoutPage::OnApply() {
     c.commandBar = page.IsChecked(kCommandBar) ? 1 : 0;
     c.bevel = page.IsChecked(kBevel) ? 1 : 0;
     view->statusLine = page.IsChecked(kStatusLine) ? 1 : 0;
+    view->calculationLine = page.IsChecked(kCalculationLine) ? 1 : 0;
     view->ctrlCCopies = page.IsChecked(kCtrlCCopies) ? 1 : 0;
     if (tapeSwitched) tapeSwitched(page.IsChecked(kHistoryTape));
     c.bodyColour = bodySwatch.GetColour();

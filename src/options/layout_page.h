@@ -1,4 +1,5 @@
-// The Layout page of the options sheet: keypad arrangement, bevel, menu bar, body colour.
+// The Layout page of the options sheet: keypad arrangement, bevel, menu bar, body colour, and
+// the status line, calculation line, history tape and Ctrl+C of the View record.
 #pragma once
 
 #include <functional>

@@ -116,6 +116,11 @@ public:
 
     virtual void SetUpDownRange(int id, int minimum, int maximum) = 0;
 
+    // window was created over placeholder id and stands for it: readers call it by the label
+    // that names the placeholder, and one that takes the focus comes in the tab order where
+    // the placeholder stands. Hosts with neither tab order nor readers keep nothing.
+    virtual void StandInForItem(int /*id*/, Window& /*window*/) {}
+
     // Modal dialogs: ends the run; RunDialog returns result.
     virtual void End(int result) = 0;
 };

@@ -148,11 +148,13 @@ public:
     virtual std::string AccessibleItem(int /*index*/) const { return {}; }
     virtual int AccessibleSelectedItem() const { return -1; }
     virtual void OnAccessibleSelect(int /*index*/) {}
+    // AccessibleRole::Button windows: a reader pressed it.
+    virtual void OnAccessiblePress() {}
 };
 
 // What a screen reader takes a Generic window for: a plain pane, a read-only text (its
-// accessible text), a status bar, or a list of the items its handler gives.
-enum class AccessibleRole { Pane, Text, StatusBar, List };
+// accessible text), a status bar, a list of the items its handler gives, or a button.
+enum class AccessibleRole { Pane, Text, StatusBar, List, Button };
 
 enum class WindowKind { Main, Generic, Button, ScrollBar, CornerBox };
 
@@ -207,6 +209,9 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
     // Accessible description (buttons: the tooltip; the display: the text it shows).
     virtual void SetAccessibleText(const std::string& text) = 0;
+    // A description apart from the accessible text, for a window named by what it shows (the
+    // display: the calculation so far); once given, the accessible text only names the window.
+    virtual void SetAccessibleDescription(const std::string& text) = 0;
     virtual void SetAccessibleRole(AccessibleRole role) = 0;
     // List windows: the items or the selection may have changed; readers hear what did.
     virtual void AccessibleItemsChanged() = 0;

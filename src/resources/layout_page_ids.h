@@ -11,5 +11,6 @@ constexpr int kBodyColour = 1134;
 constexpr int kStatusLine = 1041;
 constexpr int kHistoryTape = 1042;
 constexpr int kCtrlCCopies = 1043;
+constexpr int kCalculationLine = 1044;
 
 }  // namespace nbx::layout_page_ids

@@ -140,6 +140,7 @@ const DialogTemplate kTemplate150{
         {K::Placeholder, layout_page_ids::kBodyColour, "", 0, 3, 0, 0, 0, kSwatchWidth,
          kSwatchHeight},
         {K::CheckBox, layout_page_ids::kStatusLine, "Status Line", 0, 4},
+        {K::CheckBox, layout_page_ids::kCalculationLine, "Calculation &Line", 0, 4},
         {K::CheckBox, layout_page_ids::kHistoryTape, "History Tape", 0, 5},
         {K::CheckBox, layout_page_ids::kCtrlCCopies, "Ctrl+C copies", 0, 6},
     }};

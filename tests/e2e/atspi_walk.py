@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Walks the running numbrix through AT-SPI, as a screen reader would: the window is a frame,
 the display reads its value as text after keys pressed through their actions, the status line
-is a status bar, and the Options sheet (every page) has no interactive control without a name.
-Exits 0 on success, 1 with the faults listed."""
+is a status bar, every scroll bar is named, and the Options sheet (every page) has no
+interactive control without a name; its colour swatches are buttons that take the focus, each
+named by its label. Exits 0 on success, 1 with the faults listed."""
 import sys
 import time
 
@@ -10,7 +11,8 @@ import pyatspi
 from gi.repository import GLib
 
 INTERACTIVE = {"push button", "check box", "radio button", "text", "combo box", "list",
-               "spin button", "page tab", "toggle button", "entry", "slider"}
+               "spin button", "page tab", "toggle button", "entry", "slider", "scroll bar"}
+SWATCHES = {"Cells", "Background", "Grid", "Body Colour"}
 faults = []
 
 
@@ -160,6 +162,14 @@ else:
         time.sleep(0.5)
     total = unnamed(sheet, "Options")
     print("options sheet: %d interactive objects, every page shown" % total)
+    swatches = {n.name: n for n, _ in walk(sheet)
+                if n.getRoleName() == "push button" and n.name in SWATCHES}
+    if set(swatches) != SWATCHES:
+        fail("colour swatches found as buttons: %r, not %r" % (sorted(swatches), sorted(SWATCHES)))
+    for name, swatch in sorted(swatches.items()):
+        if not swatch.getState().contains(pyatspi.STATE_FOCUSABLE):
+            fail("the %r swatch takes no focus" % name)
+    print("colour swatches: %s" % ", ".join(sorted(swatches)))
     history = find(sheet, "check box", "History Tape")
     if history is None:
         fail("no History Tape check box")
@@ -183,6 +193,8 @@ else:
             fail("selecting the first tape line through its action did not select it")
         else:
             print("the first tape line is selected through accessibility")
+    # The tape brings a scroll bar of its own.
+    print("main window with the tape: %d interactive objects" % unnamed(frame, "main window"))
 
 
 

@@ -36,7 +36,7 @@ dims=$(od -v -A n -t d4 -N 40 "$data" | tr -s " \n" "  " | sed "s/^ //;s/ $//")
 [ "$dims" = "1 1 1 1 1 1 1 1 1 1" ] || fail "default.dat dimensions are $dims"
 
 settings="$root/config/Ondrel/Numbrix"
-for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92 View:20; do
+for pair in Mode:1176 Display:372 MainKeypad:92 FunctionKeypad:92 View:24; do
   name=${pair%%:*}
   size=${pair##*:}
   [ -f "$settings/$name" ] || fail "settings value $name was not written"

@@ -1,15 +1,18 @@
 // What a screen reader finds on the real Qt widgets: every keypad button is named by what it
 // does (its tooltip, in one case style), blank keys say they are blank; the display's name is
 // the text it shows, after every key, and it reads as a read-only text that tells each change;
-// the window is a frame, the status line a status bar, the tape a list of its lines.
+// the window is a frame, the status line a status bar, the tape a list of its lines; every scroll
+// bar is named after what it scrolls.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,17 +114,22 @@ TEST_F(AccessibilityTest, TheDisplayTellsWhatItShowsAfterEveryKey) {
     QWidget* display = Display();
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(AccessibleText(display, QAccessible::Name), "0.");
+    EXPECT_EQ(AccessibleText(display, QAccessible::Description), "");
+    // Named by what it shows, described by the calculation typed so far.
     struct Step {
         char key;
         const char* shown;
+        const char* calculation;
     };
-    const Step steps[] = {{'1', "1"},  {'2', "12"},  {'+', "12."},  {'3', "3"},
-                          {'.', "3."}, {'5', "3.5"}, {'=', "15.5"}, {'\b', "15.5"}};
+    const Step steps[] = {{'1', "1", ""},     {'2', "12", ""},     {'+', "12.", "12 +"},
+                          {'3', "3", "12 +"}, {'.', "3.", "12 +"}, {'5', "3.5", "12 +"},
+                          {'=', "15.5", ""},  {'\b', "15.5", ""}};
     for (const Step& s : steps) {
         Key(s.key);
         EXPECT_EQ(Calc()->display->ShownText(), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Name), s.shown) << "after " << s.key;
-        EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.shown) << "after " << s.key;
+        EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.calculation)
+            << "after " << s.key;
     }
     // An error message is what the display shows, so it is what it tells.
     Calc()->ExecuteCommand(kCmdModeStatistics, 0);
@@ -250,6 +258,20 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     Calc()->Panel().Sync();
     for (int i = 0; i < list->childCount(); ++i)
         EXPECT_NE(list->child(i)->role(), QAccessible::ListItem) << i;
+}
+
+TEST_F(AccessibilityTest, EveryScrollBarIsNamedAfterWhatItScrolls) {
+    Calc()->ShowTape(true);
+    QApplication::processEvents();
+    std::set<std::string> names;
+    const QList<QScrollBar*> bars = window->Widget()->findChildren<QScrollBar*>();
+    for (QScrollBar* bar : bars) {
+        const std::string name = AccessibleText(bar, QAccessible::Name);
+        EXPECT_FALSE(name.empty()) << (bar->orientation() == Qt::Vertical ? "vertical" : "across");
+        names.insert(name);
+    }
+    EXPECT_EQ(names,
+              (std::set<std::string>{"Display columns", "Display rows", "History tape lines"}));
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ public:
     void SetTopIndex(int id, int index) override;
     void SetColumnWidth(int id, int pixels) override;
     void SetUpDownRange(int id, int minimum, int maximum) override;
+    void StandInForItem(int id, Window& window) override { standIns[id] = &window; }
     void End(int result) override;
 
     // --- what a user does, for test scripts ---
@@ -88,6 +89,8 @@ public:
     DialogHandler& handler;
     std::string title;
     std::vector<HeadlessControl> controls;
+    // The windows created over placeholders, by the placeholder's id.
+    std::map<int, Window*> standIns;
     bool ended = false;
     int result = 0;
 

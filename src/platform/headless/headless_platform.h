@@ -58,6 +58,10 @@ public:
     void SetBackgroundColour(Colour c) override { background = c; }
     void SetTopmost(bool t) override { topmost = t; }
     void SetAccessibleText(const std::string& t) override { accessibleText = t; }
+    void SetAccessibleDescription(const std::string& t) override {
+        accessibleDescription = t;
+        ++accessibleDescriptions;
+    }
     void SetAccessibleRole(AccessibleRole r) override { accessibleRole = r; }
     void AccessibleItemsChanged() override { ++accessibleItemChanges; }
     void SetFocus() override;
@@ -89,6 +93,9 @@ public:
     bool topmost = false;
     std::string text;
     std::string accessibleText;
+    // Given apart from the text, and how often it was given.
+    std::string accessibleDescription;
+    int accessibleDescriptions = 0;
     AccessibleRole accessibleRole = AccessibleRole::Pane;
     int accessibleItemChanges = 0;
     LogFont font;

@@ -88,7 +88,7 @@ private:
 };
 
 // A window's client area: its role, and as a Text window its text; as a List its items come
-// before its child windows.
+// before its child windows; a Button is pressed as a click does.
 class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ClientAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
@@ -102,6 +102,8 @@ public:
                 return QAccessible::StatusBar;
             case AccessibleRole::List:
                 return QAccessible::List;
+            case AccessibleRole::Button:
+                return QAccessible::Button;
             case AccessibleRole::Pane:
                 break;
         }
@@ -120,6 +122,22 @@ public:
         if (type == QAccessible::TextInterface && RoleOf(widget()) == AccessibleRole::Text)
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
+    }
+
+    // --- a Button is pressed as a click would ---
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (RoleOf(widget()) == AccessibleRole::Button && !names.contains(pressAction()))
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        WindowHandler* h = HandlerOf(widget());
+        if (h && name == pressAction() && RoleOf(widget()) == AccessibleRole::Button) {
+            h->OnAccessiblePress();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
     }
 
     int childCount() const override { return Items() + QAccessibleWidget::childCount(); }

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,6 +75,15 @@ public:
 private:
     QSize hint_;
 };
+
+// A list's or a text's scroll bars are controls of their own to a reader: they are called after
+// what they scroll.
+void NameScrollBars(QWidget* w, const QString& name) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    if (!area) return;
+    area->horizontalScrollBar()->setAccessibleName(name);
+    area->verticalScrollBar()->setAccessibleName(name);
+}
 
 bool IsButton(ControlKind k) {
     return k == ControlKind::PushButton || k == ControlKind::CheckBox ||
@@ -478,11 +489,14 @@ void QtDialogBuilder::NameControls() {
             const ControlTemplate& t = items_[j].tmpl;
             if (GroupOf(j) != GroupOf(i) || t.row != label.row) continue;
             if (t.kind == ControlKind::Label) break;
-            if (!TakesFocus(t.kind)) continue;
+            // A placeholder's name goes to the window that will stand for it.
+            const bool placeholder = t.kind == ControlKind::Placeholder;
+            if (!TakesFocus(t.kind) && !placeholder) continue;
             if (names[j].isEmpty()) names[j] = StripMnemonic(ToQString(label.text)).simplified();
             // Readers that name a drop-down by its value find its label through the buddy.
             auto* shown = qobject_cast<QLabel*>(items_[i].widget.data());
-            if (shown && !shown->buddy() && items_[j].widget) shown->setBuddy(items_[j].widget);
+            if (shown && !placeholder && !shown->buddy() && items_[j].widget)
+                shown->setBuddy(items_[j].widget);
             break;
         }
     }
@@ -505,10 +519,17 @@ void QtDialogBuilder::NameControls() {
     }
     for (size_t i = 0; i < items_.size(); ++i) {
         if (names[i].isEmpty() || !items_[i].widget) continue;
+        if (items_[i].tmpl.kind == ControlKind::Placeholder) {
+            items_[i].standInName = names[i];
+            continue;
+        }
         items_[i].widget->setAccessibleName(names[i]);
+        NameScrollBars(items_[i].widget, names[i]);
         // A drop-down's list is a control of its own to a reader.
-        if (auto* combo = qobject_cast<QComboBox*>(items_[i].widget.data()))
+        if (auto* combo = qobject_cast<QComboBox*>(items_[i].widget.data())) {
             combo->view()->setAccessibleName(names[i]);
+            NameScrollBars(combo->view(), names[i]);
+        }
     }
     for (const auto& [edit, upDown] : upDownOf_) {
         auto* arrows = qobject_cast<QWidget*>(items_[upDown].widget.data());

@@ -97,6 +97,30 @@ Window* QtDialogHost::AsWindow() {
     return window_;
 }
 
+void QtDialogHost::StandInForItem(int id, Window& window) {
+    Item* item = Find(id);
+    auto& standIn = static_cast<QtWindow&>(window);
+    QWidget* w = standIn.Widget();
+    if (!item || !w) return;
+    if (!item->standInName.isEmpty()) standIn.SetText(FromQString(item->standInName));
+    if (!standIn.TakesInput()) return;
+    item->standIn = w;
+    // Tab reaches it after what takes the focus before the placeholder (a control, or the window
+    // over an earlier placeholder); with nothing, before the page's first control.
+    QWidget* before = nullptr;
+    for (const Item& other : items_) {
+        if (&other == item) break;
+        if (other.standIn) {
+            before = other.standIn;
+        } else if (TakesFocus(other.tmpl.kind) && other.widget) {
+            before = other.widget;
+        }
+    }
+    const std::vector<QWidget*> order = TabOrder();
+    if (!before && !order.empty()) before = order.front()->previousInFocusChain();
+    if (before && before != w) QWidget::setTabOrder(before, w);
+}
+
 QtDialogHost::Item* QtDialogHost::Find(int id) {
     if (id == -1) return nullptr;
     for (auto& item : items_)

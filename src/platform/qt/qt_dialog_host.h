@@ -59,6 +59,7 @@ public:
     void SetTopIndex(int id, int index) override;
     void SetColumnWidth(int id, int pixels) override;
     void SetUpDownRange(int id, int minimum, int maximum) override;
+    void StandInForItem(int id, Window& window) override;
     void End(int result) override;
 
     // --- for the back-end ---
@@ -98,7 +99,9 @@ public:
     struct Item {
         ControlTemplate tmpl;
         QPointer<QWidget> widget;
-        std::string text;  // labels: the text with its mnemonic marks, as set
+        std::string text;           // labels: the text with its mnemonic marks, as set
+        QString standInName;        // placeholders: what readers call the window over it
+        QPointer<QWidget> standIn;  // placeholders: the window over it that takes the focus
         bool hasBuddy = false;
         int rangeMin = 0;  // up-down
         int rangeMax = 100;

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -539,7 +540,9 @@ int QtPlatform::Run() {
 void QtPlatform::Quit(int code) {
     quitRequested_ = true;
     quitCode_ = code;
-    QCoreApplication::exit(code);
+    // With no loop running Run sees the request; Qt's exit would instead end the next loop
+    // anyone starts (a dialog's) at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
 }
 
 void QtPlatform::PostCommand(Window* window, int id) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -123,6 +124,7 @@ public:
     void SetBackgroundColour(Colour colour) override;
     void SetTopmost(bool topmost) override;
     void SetAccessibleText(const std::string& text) override;
+    void SetAccessibleDescription(const std::string& text) override;
     void SetAccessibleRole(AccessibleRole role) override { accessibleRole_ = role; }
     void AccessibleItemsChanged() override;
     void SetFocus() override;
@@ -183,6 +185,8 @@ private:
     int id_;
     std::string text_;
     std::string accessibleText_;
+    // Set apart from the text once described apart.
+    std::optional<std::string> accessibleDescription_;
     AccessibleRole accessibleRole_ = AccessibleRole::Pane;
     QPointer<QWidget> widget_;
     QWidget* client_ = nullptr;

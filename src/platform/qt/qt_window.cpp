@@ -122,6 +122,14 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (owner_ && owner_->Handler()) owner_->Handler()->OnInputActivity();
+        // A window of the main window hears its keys from the key filter, before the key
+        // table; one in a dialog (a colour swatch) hears them here, before the dialog does.
+        QtWindow* input = InputOwner();
+        if (input && !InMainWindow(*input) && input->Handler() &&
+            input->Handler()->OnKey(KeyStrokeFromEvent(*event))) {
+            event->accept();
+            return;
+        }
         QWidget::keyPressEvent(event);
     }
     // Qt's default turns the second press of a double click into a press; it stays one, and
@@ -162,6 +170,12 @@ public:
     QtWindow* InputOwner() const { return owner_ && owner_->TakesInput() ? owner_ : nullptr; }
 
 private:
+    static bool InMainWindow(const Window& window) {
+        for (const Window* w = &window; w; w = w->Parent()) {
+            if (w->Kind() == WindowKind::Main) return true;
+        }
+        return false;
+    }
     void Button(QMouseEvent* event, bool down) {
         event->accept();
         if (!owner_ || !owner_->Handler()) return;
@@ -353,6 +367,8 @@ QtWindow::QtWindow(WindowKind kind, QtWindow* parent, int id, const Rect& rect, 
             bar->setPageStep(10);
             widget_ = bar;
             client_ = bar;
+            // Readers call a bar by its title: what it scrolls.
+            bar->setAccessibleName(ToQString(title));
             QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
                              [this, life = Liveness()](int action) {
                                  if (!life.expired()) DeliverScroll(action);
@@ -494,6 +510,10 @@ void QtWindow::SetText(const std::string& text) {
     } else if (auto* button = qobject_cast<QPushButton*>(widget_.data())) {
         button->setText(ToQString(text));
         if (kind_ == WindowKind::Button) UpdateAccessibleText();
+    } else if (kind_ == WindowKind::Generic) {
+        UpdateAccessibleText();
+    } else if (kind_ == WindowKind::ScrollBar) {
+        widget_->setAccessibleName(ToQString(text));
     }
 }
 
@@ -536,6 +556,12 @@ void QtWindow::SetAccessibleText(const std::string& text) {
     UpdateAccessibleText();
 }
 
+void QtWindow::SetAccessibleDescription(const std::string& text) {
+    if (accessibleDescription_ == text) return;
+    accessibleDescription_ = text;
+    UpdateAccessibleText();
+}
+
 void QtWindow::AccessibleItemsChanged() {
     if (accessibleRole_ == AccessibleRole::List) TellAccessibleItemsChanged(*this);
 }
@@ -551,7 +577,7 @@ void QtWindow::UpdateAccessibleText() {
         widget_->setAccessibleDescription(blank ? QString() : ToQString(accessibleText_));
         return;
     }
-    widget_->setAccessibleDescription(ToQString(accessibleText_));
+    widget_->setAccessibleDescription(ToQString(accessibleDescription_.value_or(accessibleText_)));
     // A window with a title is named by it and described by its text (the tape panel and its
     // selected line); the display and the status line are named by what they show.
     if (kind_ == WindowKind::Generic) {

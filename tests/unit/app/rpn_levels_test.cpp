@@ -1,6 +1,6 @@
 // The RPN levels on the display: after a table of key sequences the display paints X on its
-// bottom line and the levels above it, labelled, nearest first; as many as fit; arrays and the
-// other precedences show X alone, as before.
+// bottom line and the levels above it, labelled, nearest first; as many as fit; arrays show X
+// alone, as before, and the other precedences X under the calculation typed so far.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,7 +92,8 @@ TEST_F(RpnLevelsTest, ArraysAndOtherPrecedencesShowXAlone) {
     EXPECT_EQ(calc->display->StackAboveCount(), 0);
     Key(kCmdAllClear);
     Keys("(1+2");
-    EXPECT_EQ(Levels(), std::vector<std::string>{"2"});
+    // X, and above it no levels but the calculation typed so far.
+    EXPECT_EQ(PaintedTexts(), (std::vector<std::string>{"2", "(1 +"}));
 
     calc->engine.precedenceMode = kRpn;
     calc->engine.SetNumberMode(kDecimal, 10);

@@ -13,7 +13,8 @@ class ColourSwatchTest : public KeypadEnvironment {
 protected:
     void SetUp() override {
         KeypadEnvironment::SetUp();
-        ASSERT_NE(swatch.Create(platform, "", kStyleVisible, 10, 10, 20, 16, mainWindow, 1201),
+        ASSERT_NE(swatch.Create(platform, "", kStyleVisible | kStyleInput, 10, 10, 20, 16,
+                                mainWindow, 1201),
                   nullptr);
         window = static_cast<HeadlessWindow*>(swatch.window());
     }
@@ -102,6 +103,73 @@ TEST_F(ColourSwatchTest, ClickOutsideTheSwatchOpensNothing) {
     swatch.OnLButtonDown(kMkLeft, 20, 3);
     swatch.OnLButtonDown(kMkLeft, -1, 3);
     EXPECT_EQ(platform.colourDialogs, 0);
+}
+
+// From the keyboard, Space and Enter are the click; other keys, and these with a modifier, are
+// left to the dialog.
+TEST_F(ColourSwatchTest, SpaceAndEnterWithTheFocusOpenThePicker) {
+    struct Case {
+        KeyStroke key;
+        bool opens;
+    };
+    const Case cases[] = {
+        {{kVkSpace, ' '}, true},
+        {{kVkReturn, '\r'}, true},
+        {{kVkSpace, ' ', true}, false},
+        {{kVkReturn, '\r', false, false, true}, false},
+        {{kVkTab}, false},
+        {{kVkEscape}, false},
+        {{'A', 'a'}, false},
+    };
+    window->SetFocus();
+    ASSERT_TRUE(window->HasFocus());
+    platform.colourAnswer = [](Colour& c) {
+        c = Rgb(1, 2, 3);
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << c.key.virtualKey << " shift " << c.key.shift
+                                          << " alt " << c.key.alt);
+        swatch.SetColour(Rgb(9, 9, 9));
+        const int before = platform.colourDialogs;
+        EXPECT_EQ(platform.PressKey(c.key), c.opens);
+        EXPECT_EQ(platform.colourDialogs, before + (c.opens ? 1 : 0));
+        EXPECT_EQ(swatch.GetColour(), c.opens ? Rgb(1, 2, 3) : Rgb(9, 9, 9));
+    }
+}
+
+TEST_F(ColourSwatchTest, ReadersTakeItForAButtonThatTheyCanPress) {
+    EXPECT_EQ(window->accessibleRole, AccessibleRole::Button);
+    static_cast<WindowHandler&>(swatch).OnAccessiblePress();
+    EXPECT_EQ(platform.colourDialogs, 1);
+}
+
+// With the focus a mark inside the colour, in black or white, whichever stands out.
+TEST_F(ColourSwatchTest, TheFocusIsMarkedInsideTheColour) {
+    struct Case {
+        Colour colour;
+        Colour mark;
+    };
+    const Case cases[] = {{Rgb(255, 255, 0), kBlack}, {Rgb(0, 0, 128), kWhite}};
+    window->SetFocus();
+    for (const Case& c : cases) {
+        swatch.SetColour(c.colour);
+        const std::vector<DrawCall> calls = platform.Paint(window);
+        ASSERT_EQ(calls.size(), 13u);  // the fill, the two frames, then the mark's four sides
+        EXPECT_EQ(calls[9].from.x, 3);
+        EXPECT_EQ(calls[9].from.y, 12);
+        EXPECT_EQ(calls[10].to.x, 16);
+        EXPECT_EQ(calls[10].to.y, 3);
+        for (size_t i = 9; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].kind, DrawCall::Line) << i;
+            EXPECT_EQ(calls[i].colour, c.mark) << i;
+        }
+    }
+    // Without it, none; losing it repaints.
+    const int before = window->invalidations;
+    mainWindow->SetFocus();
+    EXPECT_GT(window->invalidations, before);
+    EXPECT_EQ(platform.Paint(window).size(), 9u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // calculator.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,11 @@ TEST_F(FrameworkTest, CreateOverItemCoversThePlaceholderOrCreatesNothing) {
         EXPECT_TRUE(w->IsVisible());
         EXPECT_EQ(w->WindowRect(), d.ItemRect(11));
         EXPECT_EQ(w->Text(), "");
+        // A control of its own that stands for the placeholder.
+        EXPECT_NE(static_cast<HeadlessWindow*>(w)->style & kStyleInput, 0u);
+        EXPECT_EQ(d.standIns, (std::map<int, Window*>{{11, w}}));
         EXPECT_EQ(missing.CreateOverItem(platform, 999, d), nullptr);
+        EXPECT_EQ(d.standIns.size(), 1u);
         EXPECT_EQ(missing.window(), nullptr);
         swatch.Destroy();
         EXPECT_EQ(swatch.window(), nullptr);

@@ -172,6 +172,9 @@ TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
             HeadlessWindow* w = platform.FindChild(page.AsWindow(), id);
             ASSERT_NE(w, nullptr) << id;
             EXPECT_EQ(w->rect, page.ItemRect(id));
+            // Each a control of its own, standing for its placeholder.
+            EXPECT_NE(w->style & kStyleInput, 0u) << id;
+            EXPECT_EQ(page.standIns[id], w) << id;
         }
         EXPECT_EQ(DisplayPageOf(d).cellSwatch.GetColour(), d.CellColour());
         DisplayPageOf(d).gridSwatch.SetColour(0x010203);
@@ -390,7 +393,10 @@ TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
         EXPECT_FALSE(page.IsChecked(1031));
         EXPECT_FALSE(page.IsChecked(1032));
         EXPECT_EQ(calc->LayoutOptions().bodySwatch.GetColour(), 0x808040u);
-        EXPECT_NE(platform.FindChild(page.AsWindow(), 1134), nullptr);
+        HeadlessWindow* body = platform.FindChild(page.AsWindow(), 1134);
+        ASSERT_NE(body, nullptr);
+        EXPECT_NE(body->style & kStyleInput, 0u);
+        EXPECT_EQ(page.standIns[1134], body);
         page.Click(162);
         page.Click(1031);
         page.Click(1032);

@@ -13,6 +13,7 @@
 #include "app/unread_files.h"
 #include "display/display_window.h"
 #include "display/engine_display.h"
+#include "display/expression_line.h"
 #include "display/status_line.h"
 #include "display/tape_panel.h"
 #include "engine/data_file.h"
@@ -123,7 +124,8 @@ Calculator::Calculator(Platform& platform, DialogPlatform& dialogs)
       displayBinding(std::make_unique<EngineDisplay>(engine, *display)),
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
-      tapePanel(std::make_unique<TapePanel>()) {
+      tapePanel(std::make_unique<TapePanel>()),
+      expressionLine(std::make_unique<ExpressionLine>()) {
     startPageTitle = modePage->title;
     engine.SetTapeFaceNames(TapeFaceOf);
     // The keypads write the faces of the engine's modes when it tells them of a change.
@@ -146,6 +148,7 @@ void Calculator::Stop() {
 // Reverse construction order.
 Calculator::~Calculator() {
     networkUpdate.reset();
+    expressionLine.reset();
     tapePanel.reset();
     statusLine.reset();
     dataPage.reset();
@@ -265,6 +268,8 @@ void Calculator::Start(Window* window) {
     statusLine->SetTip("What the calculator is set to; " + tapeKeyName_ +
                        " shows the history tape");
     tapePanel->Bind(&tape, [this](int index) { return RecallTapeLine(index); });
+    tapePanel->SetEditLine([this](int index) { EditTapeLine(index); });
+    BindExpressionLine();
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
     UpdateView();
 
@@ -408,6 +413,7 @@ void Calculator::Layout(int, int, int) {
         displayBottom = r.bottom - 12 - hFunction - hMain;
     }
     displayBottom = std::max(displayBottom, 40);
+    const Rect expressionArea = TakeExpressionArea(r.top, displayBottom, r.left, r.right);
 
     if (display->window()) {
         // The status line takes the bottom of the display's window when the display keeps a
@@ -429,6 +435,7 @@ void Calculator::Layout(int, int, int) {
         display->window()->Invalidate(true);
     }
     PlaceTapePanel(tapeArea);
+    PlaceExpressionLine(expressionArea);
     mainWindow->Invalidate(true);
     mainWindow->Show(kSwShow);
 }

@@ -20,6 +20,7 @@ class DisplayWindow;
 class EngineDisplay;
 class StatusLine;
 class TapePanel;
+class ExpressionLine;
 class KeypadWindow;
 class ModePage;
 class LayoutPage;
@@ -141,6 +142,25 @@ public:
     Rect TakeTapeArea(Rect& client) const;
     void PlaceTapePanel(const Rect& area);
 
+    // --- expression line (expression_hooks.cpp) ---
+    // Opens the line under the display with text and gives it the keys.
+    void OpenExpressionLine(const std::string& text);
+    // Closes it and gives the keys back to the calculator.
+    void CloseExpressionLine();
+    bool ExpressionLineOpen() const { return expressionOpen_; }
+    // Opens the line with the calculation of a tape line, to edit and compute again.
+    void EditTapeLine(int index);
+    // What the line shows beside a text: "= 1024.5", or what is wrong with it.
+    std::string PreviewExpression(const std::string& text);
+    // Computes a text as the line's Enter does; false when it gives no value.
+    bool EnterExpression(const std::string& text);
+    // Takes the line's strip off the bottom of the display's area (none while it is closed)
+    // and returns where the line goes.
+    Rect TakeExpressionArea(int top, int& displayBottom, int left, int right) const;
+    void PlaceExpressionLine(const Rect& area);
+    // Gives the line what it asks of the calculator.
+    void BindExpressionLine();
+
     // --- what the option pages, the dialogs and the tests read and set ---
     // The "View" record: status line and tape.
     ViewSettings& View() { return view; }
@@ -149,6 +169,7 @@ public:
     LayoutPage& LayoutOptions() const { return *layoutPage; }
     StatusLine& Status() const { return *statusLine; }
     TapePanel& Panel() const { return *tapePanel; }
+    ExpressionLine& ExpressionEditor() const { return *expressionLine; }
     // The running or finished network update of the idle timer; null before the first.
     NetworkUpdater* NetworkUpdate() const { return networkUpdate.get(); }
     // The options page the sheet opens at; the page shown last becomes it.
@@ -182,6 +203,9 @@ private:
     std::unique_ptr<StatusLine> statusLine;
     // Its window is made when it is first shown.
     std::unique_ptr<TapePanel> tapePanel;
+    // Its window is made when it is first opened.
+    std::unique_ptr<ExpressionLine> expressionLine;
+    bool expressionOpen_ = false;
     ViewSettings view;
     // The idle timer's network update, made when first due; it runs on a worker and reports
     // through the event loop.
@@ -241,6 +265,7 @@ private:
     // True when command is one; it then passed the engine's gate and ran.
     bool RunShellCommand(int command);
     void ToggleTape();
+    void ToggleExpressionLine();
     void About();
     void Help();
     void Options();

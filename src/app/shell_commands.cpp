@@ -29,6 +29,7 @@ bool Calculator::RunShellCommand(int command) {
         {kCmdUnits, true, &Calculator::ConvertUnits},
         {kCmdClose, true, &Calculator::Close},
         {kCmdHistoryTape, false, &Calculator::ToggleTape},
+        {kCmdExpressionLine, false, &Calculator::ToggleExpressionLine},
     };
     for (const ShellCommand& c : kShellCommands) {
         if (c.command != command) continue;

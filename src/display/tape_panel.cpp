@@ -196,6 +196,7 @@ void TapePanel::ShowContextMenu(int x, int y) {
     const std::vector<MenuItem> items = {
         {"&Copy Line", kTapeCopyLine, haveLine, {}},
         {"Copy &Result", kTapeCopyResult, haveResult, {}},
+        {"&Edit Line", kTapeEditLine, haveLine && edit_ != nullptr, {}},
         {"", 0, true, {}},
         {"C&lear Tape", kTapeClear, Count() > 0, {}},
     };
@@ -215,6 +216,13 @@ bool TapePanel::OnCommand(int id, intptr_t) {
             }
             return true;
         }
+        case kTapeEditLine:
+            if (edit_ && selected_ >= 0 && selected_ < Count()) {
+                edit_(selected_);
+            } else {
+                platform().Beep(kMbIconInformation);
+            }
+            return true;
         case kTapeClear: {
             if (!tape_ || Count() == 0) return true;
             // A slip of the mouse must not lose a thousand lines: they cannot be had back.
@@ -249,6 +257,10 @@ bool TapePanel::OnKey(const KeyStroke& key) {
         (key.virtualKey == kVkF1 + 9 && key.shift && !key.control && !key.alt)) {
         const Rect r = selected_ >= 0 ? LineRect(selected_) : Rect{};
         ShowContextMenu(r.left + kTextInset, r.Height() > 0 ? r.bottom : 0);
+        return true;
+    }
+    if (key.virtualKey == kVkF1 + 1 && !key.alt && !key.control && !key.shift) {
+        OnCommand(kTapeEditLine, 0);
         return true;
     }
     if (!key.alt && !key.control && !key.shift && TakeKey(key.virtualKey)) return true;

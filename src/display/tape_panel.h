@@ -27,6 +27,7 @@ constexpr const char* kTapePanelName = "History tape";
 constexpr int kTapeCopyLine = 1;
 constexpr int kTapeCopyResult = 2;
 constexpr int kTapeClear = 3;
+constexpr int kTapeEditLine = 4;
 
 class TapePanel : public GenericWindow {
 public:
@@ -36,6 +37,8 @@ public:
     // The tape it shows, and what recalls a line's result into the display (false when the
     // line has none). Both outlive the window.
     void Bind(Tape* tape, std::function<bool(int index)> recall);
+    // What opens a line in the expression line to edit it (F2, "Edit Line").
+    void SetEditLine(std::function<void(int index)> edit) { edit_ = std::move(edit); }
     // Takes the display's font family, scaled down, and its colours.
     void SetLook(const LogFont& displayFont, Colour background, Colour text);
     // Catches up with the tape: after new lines the newest is in view and nothing is selected.
@@ -91,6 +94,7 @@ private:
 
     Tape* tape_ = nullptr;
     std::function<bool(int)> recall_;
+    std::function<void(int)> edit_;
     Window* scrollBar_ = nullptr;
     uint64_t seenChanges_ = 0;
     bool synced_ = false;

@@ -175,6 +175,7 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccControl, 'C', kCmdCopy, KeyCondition::kCtrlCCopies},
     {Accelerator::VirtualKey, kAccControl | kAccShift | kAccAlt, 'C', kCmdHypCosine},
     {Accelerator::VirtualKey, kAccControl, 'H', kCmdHistoryTape},
+    {Accelerator::VirtualKey, kAccControl, 'L', kCmdExpressionLine},
     {Accelerator::VirtualKey, 0, kVkLeft, kCmdCellLeft, KeyCondition::kInArray},
     {Accelerator::VirtualKey, 0, kVkRight, kCmdCellRight, KeyCondition::kInArray},
     {Accelerator::VirtualKey, 0, kVkUp, kCmdCellUp, KeyCondition::kInArray},

@@ -52,6 +52,8 @@ constexpr bool Holds(KeyCondition when, const KeyContext& context) {
 // The switch of the history tape panel in the View menu and the window menu: a command of the
 // shell's own, beyond the engine's range, so the engine never sees it.
 constexpr int kCmdHistoryTape = 400;
+// The expression line under the display, opened and closed as the tape's panel is.
+constexpr int kCmdExpressionLine = 401;
 
 // The shell's commands for moving the selection among the cells of an array, beyond the
 // engine's range as the tape's switch is: one cell, or to the ends of the row; with Shift
@@ -93,10 +95,11 @@ struct Accelerator {
 // The resource's 160 entries less Alt+H, which opens the command bar's Help menu as on every
 // desktop (F1 stays the help key), then Ctrl+Insert and Shift+Insert, the desktop's own copy
 // and paste keys, Ctrl+V for paste, Ctrl+C for copy when chosen, with the hyperbolic cosine
-// also on Ctrl+Shift+Alt+C, Ctrl+H for the history tape, and the keys that move among an
-// array's cells: the arrows and Home and End (with Shift, extending the selection), Tab and
-// Shift+Tab; and the comma for the decimal point where the locale writes it so.
-constexpr int kAcceleratorCount = 180;
+// also on Ctrl+Shift+Alt+C, Ctrl+H for the history tape, Ctrl+L for the expression line, and
+// the keys that move among an array's cells: the arrows and Home and End (with Shift,
+// extending the selection), Tab and Shift+Tab; and the comma for the decimal point where the
+// locale writes it so.
+constexpr int kAcceleratorCount = 181;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();

@@ -47,6 +47,12 @@ const std::vector<MenuItem>& MainMenu() {
          {
              Item("&Options...", kCmdOptions),
              {MenuText("History &Tape", kCmdHistoryTape), kCmdHistoryTape, true, {}, true, false},
+             {MenuText("&Expression Line", kCmdExpressionLine),
+              kCmdExpressionLine,
+              true,
+              {},
+              true,
+              false},
          }},
         {"&Help",
          0,
@@ -69,6 +75,12 @@ const std::vector<MenuItem>& SystemMenuItems() {
         Item("&About...", kCmdAbout),
         Item("&Options...", kCmdOptions),
         {MenuText("History &Tape", kCmdHistoryTape), kCmdHistoryTape, true, {}, true, false},
+        {MenuText("&Expression Line", kCmdExpressionLine),
+         kCmdExpressionLine,
+         true,
+         {},
+         true,
+         false},
         kSeparator,
     };
     return items;

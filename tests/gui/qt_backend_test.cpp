@@ -217,7 +217,8 @@ TEST_F(QtBackEndTest, WindowMenuOffersTheAdditionsThenClose) {
     for (const MenuItem& m : window->SystemMenu()) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"&Copy\tCtrl+Shift+C", "&Paste\tCtrl+Shift+V", "",
                                                "&Help\tF1", "&About...", "&Options...\tShift+Alt+M",
-                                               "History &Tape\tCtrl+H", "", "C&lose"}));
+                                               "History &Tape\tCtrl+H",
+                                               "&Expression Line\tCtrl+L", "", "C&lose"}));
 }
 
 TEST_F(QtBackEndTest, ClipboardCarriesWindows1252AsUnicode) {

@@ -198,7 +198,7 @@ TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
     ASSERT_NE(bar, nullptr);
     QMenu* view = bar->actions()[2]->menu();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->actions().size(), 2);
+    ASSERT_EQ(view->actions().size(), 3);
     QAction* item = view->actions()[1];
     EXPECT_EQ(item->text(), QStringLiteral("History &Tape\tCtrl+H"));
     EXPECT_TRUE(item->isCheckable());

@@ -240,6 +240,8 @@ constexpr Description kDescriptions[] = {
     {kCmdHelp, kProgram, "this manual"},
     {kCmdOptions, kProgram, "the Options window"},
     {kCmdHistoryTape, kProgram, "show or hide the history tape"},
+    {kCmdExpressionLine, kProgram,
+     "open or close the expression line under the display"},
     {kCmdCellLeft, kArrays, "select the cell to the left"},
     {kCmdCellRight, kArrays, "select the cell to the right"},
     {kCmdCellUp, kArrays, "select the cell above"},

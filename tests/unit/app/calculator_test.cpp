@@ -466,6 +466,7 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
         {1, 1, "&Paste\tCtrl+Shift+V", 39},
         {2, 0, "&Options...\tShift+Alt+M", 116},
         {2, 1, "History &Tape\tCtrl+H", 400},
+        {2, 2, "&Expression Line\tCtrl+L", 401},
         {3, 0, "&Contents\tF1", 2},
         {3, 1, "", 0},
         {3, 2, "&About...", 1},
@@ -474,13 +475,13 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
     EXPECT_EQ(bar[1].text, "&Edit");
     EXPECT_EQ(bar[2].text, "&View");
     EXPECT_EQ(bar[3].text, "&Help");
-    const size_t counts[] = {7, 2, 2, 3};
+    const size_t counts[] = {7, 2, 3, 3};
     for (size_t p = 0; p < 4; ++p) EXPECT_EQ(bar[p].children.size(), counts[p]);
     for (const Row& r : rows) {
         const MenuItem& item = bar[r.popup].children[r.item];
         EXPECT_EQ(item.text, r.text);
         EXPECT_EQ(item.command, r.command) << r.text;
-        EXPECT_EQ(item.checkable, r.command == 400) << r.text;
+        EXPECT_EQ(item.checkable, r.command == 400 || r.command == 401) << r.text;
     }
 }
 
@@ -493,14 +494,17 @@ TEST_F(CalculatorTest, WindowMenuGainsItsItemsAboveClose) {
                                                                {"&About...", 1},
                                                                {"&Options...\tShift+Alt+M", 116},
                                                                {"History &Tape\tCtrl+H", 400},
+                                                               {"&Expression Line\tCtrl+L", 401},
                                                                {"", 0},
                                                                {"C&lose", 0xF060}};
     ASSERT_EQ(menu.size(), expected.size());
     for (size_t i = 0; i < menu.size(); ++i) {
         EXPECT_EQ(menu[i].text, expected[i].first);
         EXPECT_EQ(menu[i].command, expected[i].second);
-        // Only the tape's switch carries a check mark; the panel is off at first.
-        EXPECT_EQ(menu[i].checkable, expected[i].second == 400) << menu[i].text;
+        // Only the switches of the tape and the expression line carry a check mark; both are
+        // off at first.
+        EXPECT_EQ(menu[i].checkable, expected[i].second == 400 || expected[i].second == 401)
+            << menu[i].text;
         EXPECT_FALSE(menu[i].checked) << menu[i].text;
     }
 }

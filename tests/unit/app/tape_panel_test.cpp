@@ -342,13 +342,15 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
         platform.ClickAt(Panel(), MouseButton::Right, r.left + 5, r.top + 2);
         ASSERT_EQ(platform.popups.size(), 1u);
         const std::vector<MenuItem>& items = platform.popups[0];
-        ASSERT_EQ(items.size(), 4u);
+        ASSERT_EQ(items.size(), 5u);
         EXPECT_EQ(items[0].text, "&Copy Line");
         EXPECT_EQ(items[1].text, "Copy &Result");
-        EXPECT_EQ(items[3].text, "C&lear Tape");
+        EXPECT_EQ(items[2].text, "&Edit Line");
+        EXPECT_EQ(items[4].text, "C&lear Tape");
         EXPECT_EQ(items[0].enabled, c.copyEnabled);
         EXPECT_EQ(items[1].enabled, c.resultEnabled);
-        EXPECT_TRUE(items[3].enabled);
+        EXPECT_EQ(items[2].enabled, c.copyEnabled);
+        EXPECT_TRUE(items[4].enabled);
         EXPECT_EQ(P().Selected(), c.line);
         ASSERT_TRUE(platform.clipboard.has_value());
         EXPECT_EQ(*platform.clipboard, c.clipboard);
@@ -391,7 +393,8 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     ASSERT_EQ(platform.popups.size(), 1u);
     EXPECT_FALSE(platform.popups[0][0].enabled);
     EXPECT_FALSE(platform.popups[0][1].enabled);
-    EXPECT_FALSE(platform.popups[0][3].enabled);
+    EXPECT_FALSE(platform.popups[0][2].enabled);
+    EXPECT_FALSE(platform.popups[0][4].enabled);
     // The file is written empty at close, and stays empty.
     Restart();
     const std::string path = data.Path() + "/Ondrel/Numbrix/tape.txt";

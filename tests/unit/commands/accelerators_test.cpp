@@ -227,9 +227,10 @@ TEST(TranslateKey, CharacterEntriesIgnoreTheKeyThatTypedThem) {
 TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
     // The resource's 160 entries less Alt+H, the two Insert keys, Ctrl+V, Ctrl+C for copy,
-    // Ctrl+Shift+Alt+C for the hyperbolic cosine, Ctrl+H for the tape, the fourteen keys
-    // that move among an array's cells and the comma for the point in a comma locale.
-    ASSERT_EQ(table.size(), 180u);
+    // Ctrl+Shift+Alt+C for the hyperbolic cosine, Ctrl+H for the tape, Ctrl+L for the
+    // expression line, the fourteen keys that move among an array's cells and the comma for
+    // the point in a comma locale.
+    ASSERT_EQ(table.size(), 181u);
     // In every context, every key and modifier state gives one command.
     for (const KeyContext& context : kContexts) {
         std::set<std::tuple<int, int, int>> seen;
@@ -241,8 +242,8 @@ TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     }
     int characterEntries = 0;
     for (const Accelerator& a : table) {
-        // The engine's commands, and the shell's tape switch and cell moves.
-        if (a.command != kCmdHistoryTape &&
+        // The engine's commands, and the shell's tape and expression line and cell moves.
+        if (a.command != kCmdHistoryTape && a.command != kCmdExpressionLine &&
             !(a.command >= kCmdCellLeft && a.command <= kCmdExtendRowEnd)) {
             EXPECT_GE(a.command, kCmdFirst);
             EXPECT_LE(a.command, kCmdLast);

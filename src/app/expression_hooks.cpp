@@ -18,12 +18,6 @@ constexpr int kExpressionGap = 2;
 // What the display keeps above the line at the least.
 constexpr int kDisplayRoom = 20;
 
-// A tape line's calculation: its text before the result.
-std::string CalculationOf(std::string_view line) {
-    const size_t at = line.rfind(" = ");
-    return std::string(at == std::string_view::npos ? line : line.substr(0, at));
-}
-
 }  // namespace
 
 void Calculator::BindExpressionLine() {
@@ -31,7 +25,9 @@ void Calculator::BindExpressionLine() {
     hooks.preview = [this](const std::string& text) { return PreviewExpression(text); };
     hooks.enter = [this](const std::string& text) { return EnterExpression(text); };
     hooks.tapeCount = [this] { return engine.HistoryTape().Count(); };
-    hooks.tapeLine = [this](int index) { return CalculationOf(engine.HistoryTape().Line(index)); };
+    hooks.tapeLine = [this](int index) {
+        return std::string(TapeLineCalculation(engine.HistoryTape().Line(index)));
+    };
     hooks.closed = [this] { CloseExpressionLine(); };
     expressionLine->Bind(std::move(hooks));
 }
@@ -70,7 +66,7 @@ void Calculator::EditTapeLine(int index) {
     const Tape& tape = engine.HistoryTape();
     if (index < 0 || index >= tape.Count()) return;
     // A line that does not read back opens all the same: its preview says why.
-    OpenExpressionLine(CalculationOf(tape.Line(index)));
+    OpenExpressionLine(std::string(TapeLineCalculation(tape.Line(index))));
 }
 
 std::string Calculator::PreviewExpression(const std::string& text) {

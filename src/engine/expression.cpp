@@ -890,20 +890,9 @@ CompiledExpression CompileExpression(std::string_view text, int32_t numberMode, 
     return out;
 }
 
-std::string TapeLineExpression(std::string_view line, int32_t numberMode, int32_t base,
-                               std::string* why) {
+std::string_view TapeLineCalculation(std::string_view line) {
     const size_t at = line.rfind(" = ");
-    if (at == std::string_view::npos) {
-        if (why) *why = "The line has no result";
-        return {};
-    }
-    const std::string_view expression = line.substr(0, at);
-    const CompiledExpression compiled = CompileExpression(expression, numberMode, base);
-    if (!compiled.ok()) {
-        if (why) *why = compiled.error;
-        return {};
-    }
-    return std::string(expression);
+    return at == std::string_view::npos ? line : line.substr(0, at);
 }
 
 }  // namespace nbx

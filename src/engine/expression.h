@@ -79,9 +79,9 @@ constexpr int kExpressionDepthMax = 14;
 // 12º30'15"), for a run that starts from an empty stack and ends with "=" (or "%").
 CompiledExpression CompileExpression(std::string_view text, int32_t numberMode, int32_t base);
 
-// The expression of a history tape line: its text before the last " = ", when that reads
-// back as an expression in the mode; empty otherwise, with *why (when given) saying why.
-std::string TapeLineExpression(std::string_view line, int32_t numberMode, int32_t base,
-                               std::string* why = nullptr);
+// The calculation of a history tape line, its text before the last " = " (the whole line
+// when it has none): an expression that gives the line's result again, when it compiles; what
+// CompileExpression says of it otherwise tells why it cannot (an array's "[3 × 3] det").
+std::string_view TapeLineCalculation(std::string_view line);
 
 }  // namespace nbx

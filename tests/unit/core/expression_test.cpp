@@ -547,20 +547,21 @@ TEST_F(Expressions, TheTapesLinesReadBack) {
         const std::string line(engine.HistoryTape().Line(last));
         double value = 0;
         ASSERT_TRUE(engine.HistoryTape().Value(last, value));
-        std::string why;
-        const std::string expression = TapeLineExpression(line, c.mode, 16, &why);
-        ASSERT_FALSE(expression.empty()) << line << ": " << why;
+        const std::string expression(TapeLineCalculation(line));
+        const CompiledExpression compiled = CompileExpression(expression, c.mode, 16);
+        ASSERT_TRUE(compiled.ok()) << line << ": " << compiled.error;
         const Engine::ExpressionResult result = engine.Evaluate(expression);
         ASSERT_TRUE(result.ok) << line << ": " << result.error;
         EXPECT_EQ(Bits(result.value), Bits(value)) << line;
     }
     // A line that cannot be read back says so instead of guessing.
-    std::string why;
-    EXPECT_EQ(TapeLineExpression("[3 \xD7 3] det = 18", kDecimal, 10, &why), "");
-    EXPECT_EQ(why, "An array cannot be typed at 1");
-    EXPECT_EQ(TapeLineExpression("1 \xF7 0 = Overflow Error", kDecimal, 10), "1 \xF7 0");
-    EXPECT_EQ(TapeLineExpression("Overflow Error + 1 = Overflow Error", kDecimal, 10, &why), "");
-    EXPECT_EQ(why, "Unknown name \"Overflow\" at 1");
+    const auto why = [](std::string_view line) {
+        return CompileExpression(TapeLineCalculation(line), kDecimal, 10).error;
+    };
+    EXPECT_EQ(why("[3 \xD7 3] det = 18"), "An array cannot be typed at 1");
+    EXPECT_EQ(why("1 \xF7 0 = Overflow Error"), "");
+    EXPECT_EQ(why("Overflow Error + 1 = Overflow Error"), "Unknown name \"Overflow\" at 1");
+    EXPECT_EQ(TapeLineCalculation("a line without its result"), "a line without its result");
 }
 
 TEST(ExpressionNames, EveryKeyHasOneNameAndHelp) {

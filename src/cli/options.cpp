@@ -212,8 +212,9 @@ Expressions: numbers are the mode's own (1.5e-3, 1,234.5; FF in Hex; 12)"
 Angle, 1h 30m in Time). Operators bind as the calculator's Algebraic precedence has it: + and -
 least, then * / and the other two-operand keys, then the sign, then ^ and root, right to left
 (-2^2 is -4, 2^3^2 is 2^9). The expression is computed with the calculator's own keys, so its
-result is the one they give. A word that is a name wins over the digits of a base mode: write
-0ADD for a number that spells a name. A final "=" may follow.
+result is the one they give. {name} is a constant of the database, in its property's base
+unit ({c}, {Avogadro Constant}). A word that is a name wins over the digits of a base mode:
+write 0ADD for a number that spells a name. A final "=" may follow.
 )";
     static const char* const kStatus = R"(
 Exit status: 0 when every calculation was shown; 1 when one ended with the calculator's

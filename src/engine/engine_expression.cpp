@@ -9,6 +9,7 @@
 
 #include "engine/commands.h"
 #include "engine/engine.h"
+#include "properties/property_database.h"
 
 namespace nbx {
 namespace {
@@ -38,6 +39,21 @@ private:
     }
     std::optional<std::string> failure_;
 };
+
+// The one constant of the database with that name; otherwise why not.
+const char* FindConstantNamed(const std::string& name, const Constant*& found) {
+    found = nullptr;
+    const PropertyDatabase& database = Database();
+    for (int p = 0; p < database.Count(); ++p) {
+        const Property* property = database.At(p);
+        const Constant* c = property ? property->FindConstant(name.c_str(), true) : nullptr;
+        if (!c) continue;
+        // Two properties with a constant of that name: the braces cannot tell which.
+        if (found) return " is a constant of more than one property";
+        found = c;
+    }
+    return found ? nullptr : " is not in the database";
+}
 
 // The line as typed, for the tape: one line, without blanks around it or a final "=".
 std::string TypedLine(std::string_view text) {
@@ -92,6 +108,19 @@ Engine::ExpressionResult Engine::RunExpression(const CompiledExpression& compile
             case ExpressionStep::Answer:
                 ShowValue(answer);
                 break;
+            case ExpressionStep::Constant: {
+                const std::string& name = compiled.constants[static_cast<size_t>(step.command)];
+                const Constant* constant = nullptr;
+                const char* fault = FindConstantNamed(name, constant);
+                if (fault) {
+                    quiet.MessageBox(
+                        ("Constant " + std::string(1, '"') + name + '"' + fault).c_str(), nullptr,
+                        false);
+                } else {
+                    ShowValue(constant->Recall());
+                }
+                break;
+            }
         }
         const char* message = entry.State() == EntryState::Error ? entry.Message() : nullptr;
         if (quiet.Failure() || message) {

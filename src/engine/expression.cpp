@@ -79,7 +79,7 @@ constexpr ExpressionName kNames[] = {
     {"ssq", "", R::Value, kCmdSumX2, B::Operand, kDecimalModes, "sum of their squares"},
     {"max", "", R::Value, kCmdMaximum, B::Operand, kDecimalModes, "largest data point"},
     {"min", "", R::Value, kCmdMinimum, B::Operand, kDecimalModes, "smallest data point"},
-    {"ans", "", R::Answer, 0, B::Operand, kEveryMode, "the value shown, the last result"},
+    {"ans", "", R::Answer, 0, B::Operand, kEveryMode, "the last result: the value shown before a number is typed"},
     {"M0", "", R::Memory, 0, B::Operand, kEveryMode, "memory 0 (M1 ... M9 the others)"},
     {"M1", "", R::Memory, 1, B::Operand, kEveryMode, nullptr},
     {"M2", "", R::Memory, 2, B::Operand, kEveryMode, nullptr},
@@ -167,11 +167,12 @@ std::string Quoted(std::string_view text) {
 }
 
 struct Token {
-    enum Kind { End, Number, Name, Open, Close, Comma, Equals };
+    enum Kind { End, Number, Name, Open, Close, Comma, Equals, Constant };
     Kind kind = End;
     size_t column = 0;  // 1-based
     const ExpressionName* name = nullptr;
     std::vector<int> keys;  // a number's keys
+    std::string text;       // a constant's name
 };
 
 // Turns the text into tokens, one at a time; an unreadable text sets error.
@@ -379,6 +380,23 @@ Token Lexer::Next(bool groups, std::string& error, size_t& errorColumn) {
         case '[':
             Fail("An array cannot be typed", at_ + 1, error, errorColumn);
             return t;
+        case '{': {
+            // A constant of the database by its name, which may hold spaces.
+            const size_t close = text_.find('}', at_ + 1);
+            if (close == std::string_view::npos) {
+                Fail("Missing \"}\"", text_.size() + 1, error, errorColumn);
+                return t;
+            }
+            const std::string_view name = text_.substr(at_ + 1, close - at_ - 1);
+            if (name.find_first_not_of(' ') == std::string_view::npos) {
+                Fail("Missing the constant's name", at_ + 2, error, errorColumn);
+                return t;
+            }
+            t.kind = Token::Constant;
+            t.text = std::string(name);
+            at_ = close + 1;
+            return t;
+        }
         default:
             break;
     }
@@ -431,10 +449,10 @@ Token Lexer::Next(bool groups, std::string& error, size_t& errorColumn) {
 // ---------------------------------------------------------------- the tree
 
 struct Node {
-    enum Kind { Number, Value, Recall, Function, Negative, Postfix, Binary, Group };
+    enum Kind { Number, Value, Recall, Constant, Function, Negative, Postfix, Binary, Group };
     Kind kind = Number;
     const ExpressionName* name = nullptr;  // Value, Recall, Function, Postfix, Binary
-    int left = -1;                         // the operand; Binary's left
+    int left = -1;                         // the operand; Binary's left; Constant: its name's place
     int right = -1;
     size_t column = 0;
     std::vector<int> keys;  // Number
@@ -451,6 +469,7 @@ public:
     int Parse();
     const std::vector<Node>& Nodes() const { return nodes_; }
     bool percent = false;
+    std::vector<std::string> constants;
     std::string error;
     size_t errorColumn = 0;
     size_t endColumn = 0;
@@ -616,6 +635,13 @@ int Parser::Primary() {
             Node n{Node::Number, nullptr, -1, -1, column, std::move(token_.keys)};
             Advance();
             result = Add(std::move(n));
+            break;
+        }
+        case Token::Constant: {
+            constants.push_back(std::move(token_.text));
+            const int index = static_cast<int>(constants.size()) - 1;
+            Advance();
+            result = Add(Node{Node::Constant, nullptr, index, -1, column, {}});
             break;
         }
         case Token::Open: {
@@ -826,6 +852,9 @@ void Compiler::Emit(int n) {
                 {node.name->role == R::Memory ? ExpressionStep::Memory : ExpressionStep::Answer,
                  node.name->command, node.column});
             break;
+        case nbx::Node::Constant:
+            out_.steps.push_back({ExpressionStep::Constant, node.left, node.column});
+            break;
         case nbx::Node::Group:
             Open(node.column);
             Emit(node.left);
@@ -883,6 +912,7 @@ CompiledExpression CompileExpression(std::string_view text, int32_t numberMode, 
         out.errorColumn = parser.errorColumn;
         return out;
     }
+    out.constants = std::move(parser.constants);
     Compiler compiler(parser.Nodes(), out);
     compiler.Emit(root);
     if (out.ok()) compiler.Finish(parser.percent, parser.endColumn);

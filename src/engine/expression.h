@@ -48,16 +48,20 @@ struct ExpressionName {
 std::span<const ExpressionName> ExpressionNames();
 
 // One step of a compiled expression: a key, or a value put into the shown level as a recalled
-// value is (a memory, the answer).
+// value is (a memory, the answer, a constant of the database, which the Constants window
+// delivers so).
 struct ExpressionStep {
-    enum Kind : uint8_t { Key, Memory, Answer };
+    enum Kind : uint8_t { Key, Memory, Answer, Constant };
     Kind kind = Key;
-    int command = 0;    // Key: the command; Memory: 0 ... 9
+    // Key: the command; Memory: 0 ... 9; Constant: its name's place in the constants
+    int command = 0;
     size_t column = 0;  // the 1-based place in the text it comes from
 };
 
 struct CompiledExpression {
     std::vector<ExpressionStep> steps;
+    // The names of the constants written in braces ({speed of light}), as written.
+    std::vector<std::string> constants;
     // Empty when the text is an expression; otherwise what is wrong and where ("Unknown name
     // "sine" at 1"), and errorColumn the place alone.
     std::string error;

@@ -14,6 +14,7 @@
 #include "keys/key_faces.h"
 #include "numtext/number_format.h"
 #include "properties/factory_database.h"
+#include "properties/property_database.h"
 #include "unit/support/idle_engine_shell.h"
 
 namespace nbx {
@@ -112,6 +113,7 @@ protected:
         engine.SetTapeFaceNames(TapeFaceOf);
         Start(kDecimal, 10, "radians");
     }
+    void TearDown() override { Database().Clear(); }
     void Start(int32_t mode, int32_t base, const char* angle) {
         engine.SetNumberMode(mode, base);
         if (Unit* unit = engine.FindAngleUnit(angle)) engine.SetAngleUnit(unit);
@@ -381,6 +383,15 @@ TEST_F(Expressions, ShowWhatTheLanguageMeans) {
     }
 }
 
+TEST_F(Expressions, ConstantsOfTheDatabaseInBraces) {
+    EXPECT_EQ(engine.Evaluate("{e}").value, 2.718281828459045);
+    EXPECT_EQ(engine.Evaluate("2*{Avogadro Constant}").value, 2 * 6.02214076e+23);
+    // A name two properties give a constant is no one constant.
+    Database().FindProperty("time")->AddConstant("Golden Ratio", 1);
+    EXPECT_EQ(engine.Evaluate("{Golden Ratio}").error,
+              "Constant \"Golden Ratio\" is a constant of more than one property at 1");
+}
+
 TEST_F(Expressions, RecallTheMemoriesTheAnswerAndTheStatistics) {
     engine.memories[3] = 2.5;
     Press("7 =");
@@ -423,6 +434,9 @@ constexpr ErrorRow kErrors[] = {
     {kDecimal, "avg", "No Data at 1"},
     {kDecimal, "sin", "Missing number at 4"},
     {kAngle, "12'30\xBA", "The marks go degrees (hours), minutes, seconds at 6"},
+    {kDecimal, "2*{nothing}", "Constant \"nothing\" is not in the database at 3"},
+    {kDecimal, "{pi", "Missing \"}\" at 4"},
+    {kDecimal, "1+{ }", "Missing the constant's name at 4"},
 };
 
 TEST_F(Expressions, ErrorsSayWhatAndWhereAndChangeNothing) {

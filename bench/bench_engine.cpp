@@ -87,8 +87,8 @@ std::vector<int> Sequence() {
 void BM_ExecuteCommand(benchmark::State& state) {
     Session s;
     // As the options sheet applies a precedence: the keypads learn it with the number mode.
-    s.calc->engine.precedenceMode = static_cast<int32_t>(state.range(0));
-    s.calc->engine.SetNumberMode(s.calc->engine.numberMode, s.calc->engine.baseN);
+    s.calc->engine.SetPrecedence(static_cast<PrecedenceMode>(static_cast<int32_t>(state.range(0))));
+    s.calc->engine.SetNumberMode(s.calc->engine.NumberMode(), s.calc->engine.Base());
     // What the view adds to every key, step by step: 0 nothing (the status line switched off;
     // the engine writes the tape whatever is shown), 1 the status line (the program as it
     // starts), 2 and the tape's panel shown. The costs are the differences.
@@ -180,7 +180,7 @@ void BM_CellLoop(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     SetWorkerCount(static_cast<int>(state.range(2)));
     const int dims[2] = {side, side};
-    if (!s.calc->engine.stack->SetDimensions(dims, 2)) {
+    if (!s.calc->engine.SetDimensions(dims, 2)) {
         state.SkipWithError("no memory for the array");
         return;
     }
@@ -195,13 +195,13 @@ void BM_CellLoop(benchmark::State& state) {
     const char* keys = kKeys[kind];
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
-        benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);
+        benchmark::DoNotOptimize(s.calc->engine.Stack().Level(0)[0]);
     }
-    state.SetItemsProcessed(state.iterations() * s.calc->engine.stack->cellCount);
+    state.SetItemsProcessed(state.iterations() * s.calc->engine.Stack().CellCount());
     state.SetLabel(kNames[kind]);
     SetWorkerCount(0);
     const int one[2] = {1, 1};
-    s.calc->engine.stack->SetDimensions(one, 2);
+    s.calc->engine.SetDimensions(one, 2);
     s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_CellLoop)
@@ -217,7 +217,7 @@ void BM_TenThousandSquare(benchmark::State& state) {
     SetWorkerCount(static_cast<int>(state.range(1)));
     const int dims[2] = {10000, 10000};
     const auto start = std::chrono::steady_clock::now();
-    if (!s.calc->engine.stack->SetDimensions(dims, 2)) {
+    if (!s.calc->engine.SetDimensions(dims, 2)) {
         state.SkipWithError("no memory for the array");
         return;
     }
@@ -234,12 +234,12 @@ void BM_TenThousandSquare(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
-        benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);
+        benchmark::DoNotOptimize(s.calc->engine.Stack().Level(0)[0]);
     }
     state.SetLabel(keys);
     SetWorkerCount(0);
     const int one[2] = {1, 1};
-    s.calc->engine.stack->SetDimensions(one, 2);
+    s.calc->engine.SetDimensions(one, 2);
     s.calc->engine.ShowTop();
 }
 BENCHMARK(BM_TenThousandSquare)

@@ -127,8 +127,10 @@ Calculator::Calculator(Platform& platform, DialogPlatform& dialogs)
     startPageTitle = modePage->title;
     engine.SetTapeFaceNames(TapeFaceOf);
     // The keypads write the faces of the engine's modes when it tells them of a change.
-    mainKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
-    functionKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
+    mainKeypad->FollowModes(engine.Modes().numberMode, engine.Modes().baseN,
+                            engine.Modes().precedenceMode);
+    functionKeypad->FollowModes(engine.Modes().numberMode, engine.Modes().baseN,
+                                engine.Modes().precedenceMode);
     CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
     CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
 }
@@ -139,8 +141,8 @@ void Calculator::Stop() {
     if (!mainWindow) return;
     if (idleTimerId) mainWindow->KillTimer(idleTimerId);
     idleTimerId = 0;
-    if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
-    engine.stopwatchTimerId = 0;
+    if (engine.Stopwatch().timerId) mainWindow->KillTimer(engine.Stopwatch().timerId);
+    engine.TicksStopped();
 }
 
 // Reverse construction order.
@@ -149,7 +151,6 @@ Calculator::~Calculator() {
     tapePanel.reset();
     statusLine.reset();
     dataPage.reset();
-    engine.stack.reset();
     displayBinding.reset();
     display.reset();
     functionKeypad.reset();
@@ -274,9 +275,9 @@ void Calculator::Start(Window* window) {
     const Rect placed = UsableWindowRect(savedWindowRect, platform_.DesktopRect());
     mainWindow->Move(placed.left, placed.top, placed.Width(), placed.Height(), false);
 
-    engine.stack->SetFileName(kDefaultDataFileName);
-    if (engine.stack->DataFileKept()) {
-        unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine.stack->StartLoad()));
+    engine.OpenDataFile(kDefaultDataFileName);
+    if (engine.Stack().DataFileKept()) {
+        unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine.Stack().StartLoad()));
     }
 
     mainKeypad->Create(platform_, mainWindow);
@@ -290,13 +291,13 @@ void Calculator::Start(Window* window) {
     if (settings.alwaysOnTop) mainWindow->SetTopmost(true);
     Layout(kSizeRestored, 0, 0);
 
-    if (engine.entry.State() == EntryState::Error) {
+    if (engine.Entry().State() == EntryState::Error) {
         engine.AllClear();
     } else {
         engine.ShowTop();
         engine.Refresh();
     }
-    engine.SetNumberMode(engine.numberMode, engine.baseN);
+    engine.SetNumberMode(engine.NumberMode(), engine.Base());
     display->Show(kSwShow);
     UpdateView();
 }
@@ -313,10 +314,11 @@ void Calculator::ShowModeFaces() {
 void Calculator::SetTitle() {
     if (!mainWindow) return;
     char title[64];
-    if (engine.numberMode == kBaseN) {
-        std::snprintf(title, sizeof title, "%s [Base %d]", kProductName, engine.baseN);
-    } else if (engine.numberMode >= kDecimal && engine.numberMode <= kTime) {
-        std::snprintf(title, sizeof title, "%s%s", kProductName, kModeSuffixes[engine.numberMode]);
+    if (engine.NumberMode() == kBaseN) {
+        std::snprintf(title, sizeof title, "%s [Base %d]", kProductName, engine.Base());
+    } else if (engine.NumberMode() >= kDecimal && engine.NumberMode() <= kTime) {
+        std::snprintf(title, sizeof title, "%s%s", kProductName,
+                      kModeSuffixes[engine.NumberMode()]);
     } else {
         std::snprintf(title, sizeof title, "%s", kProductName);
     }
@@ -527,8 +529,7 @@ void Calculator::OpenOptions() {
 
 std::vector<SaveFailure> Calculator::SaveSettings() {
     engine.CommitEntry();
-    while (engine.stack->Reduce() != 0) {
-    }
+    engine.EvaluatePending();
     std::vector<SaveFailure> failures;
     const std::string settingsFolder = SettingsFolder();
     auto settingFailed = [&](const char* name, int error) {
@@ -540,9 +541,10 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!WriteSettings(kModeValueName, record, kModeRecordSize, &error)) {
         settingFailed(kModeValueName, error);
     }
-    if (!engine.stack->SaveDataFile(&error)) {
-        failures.push_back({"the calculation data \"" + FileNameOf(engine.stack->FileName()) + "\"",
-                            FolderOfFile(engine.stack->FileName()), error});
+    if (!engine.SaveDataFile(&error)) {
+        failures.push_back(
+            {"the calculation data \"" + FileNameOf(engine.Stack().FileName()) + "\"",
+             FolderOfFile(engine.Stack().FileName()), error});
     }
     if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
     if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
@@ -615,7 +617,7 @@ void Calculator::Changed(uint32_t what) {
     FunctionKeypad* function = AsFunctionKeypad(functionKeypad);
     // The readout already shows the level; the grid takes its shape when a resize or a load
     // changed it behind the display's back.
-    if (what & kValueChanged) displayBinding->FollowShape(engine.stack->dims);
+    if (what & kValueChanged) displayBinding->FollowShape(engine.Stack().Dimensions());
     if (what & kEntryChanged) displayBinding->ShownChanged();
     if (what & kShapeChanged) ShowShape();
     if (what & kModeChanged) ShowModeFaces();
@@ -635,9 +637,9 @@ void Calculator::Changed(uint32_t what) {
 }
 
 void Calculator::ShowShape() {
-    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
+    display->SetArrayDimensions(engine.Stack().Dimensions(), kDimensionCount);
     if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetMatrixKeys(engine.stack->dims, kDimensionCount);
+        keypad->SetMatrixKeys(engine.Stack().Dimensions(), kDimensionCount);
     }
 }
 

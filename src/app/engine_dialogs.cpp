@@ -96,11 +96,11 @@ void Calculator::SaveProperties() {
 }
 
 bool Calculator::LoadData() {
-    return ShowLoadDataDialog(platform_, mainWindow, *engine.stack);
+    return ShowLoadDataDialog(platform_, mainWindow, engine);
 }
 
 void Calculator::SaveData() {
-    ShowSaveDataDialog(platform_, mainWindow, *engine.stack);
+    ShowSaveDataDialog(platform_, mainWindow, engine.Stack());
 }
 
 // ---------------------------------------------------------------- the engine's clock

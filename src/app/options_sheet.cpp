@@ -36,7 +36,7 @@ void Calculator::BindOptionPages() {
 
     DataPage& data = *c.dataPage;
     data.settings = &c.settings;
-    data.stack = c.engine.stack.get();
+    data.engine = &c.engine;
     data.modePage = &mode;
     data.mainWindow = c.mainWindow;
 

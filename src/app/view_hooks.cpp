@@ -39,11 +39,11 @@ void Calculator::UpdateView() {
     // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
     double above[DisplayWindow::kMaxStackShown];
     int count = 0;
-    if (engine.stack && engine.precedenceMode == kRpn && engine.stack->cellCount == 1) {
-        for (int level = std::min(engine.stack->depth, kStackLevels) - 1;
+    if (engine.Precedence() == kRpn && engine.Stack().CellCount() == 1) {
+        for (int level = std::min(engine.Stack().Depth(), kStackLevels) - 1;
              level >= 0 && count < DisplayWindow::kMaxStackShown; --level) {
-            if (!engine.stack->levels[level]) break;
-            above[count++] = engine.stack->levels[level][0];
+            if (!engine.Stack().Level(level)) break;
+            above[count++] = engine.Stack().Level(level)[0];
         }
     }
     display->SetStackAbove(above, count);
@@ -72,7 +72,7 @@ void Calculator::PlaceStatusLine(const Rect& area) {
 
 bool Calculator::RecallTapeLine(int index) {
     const Tape& tape = engine.HistoryTape();
-    if (!display || !engine.stack || index < 0 || index >= tape.Count()) return false;
+    if (!display || index < 0 || index >= tape.Count()) return false;
     double value = 0;
     // The exact value is taken only when it is what the line shows, in the display's format:
     // a line whose value says something else (edited, or made up) recalls what it shows.
@@ -85,9 +85,9 @@ bool Calculator::RecallTapeLine(int index) {
         // A line without its exact value (written by hand, or an array's size) is read in the
         // current mode, when it is one whole number of it.
         std::string number;
-        if (!ReadWholeNumber(tape.Result(index), engine.numberMode, engine.baseN, number))
+        if (!ReadWholeNumber(tape.Result(index), engine.NumberMode(), engine.Base(), number))
             return false;
-        value = ParseNumber(number.c_str(), engine.numberMode, engine.baseN);
+        value = ParseNumber(number.c_str(), engine.NumberMode(), engine.Base());
     }
     engine.Recall(value);
     UpdateView();

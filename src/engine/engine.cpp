@@ -10,15 +10,15 @@
 
 namespace nbx {
 
-Engine::Engine() : stack(std::make_unique<ValueStack>()) {
-    currentProperty = PlaceholderProperty();
+Engine::Engine() : stack_(std::make_unique<ValueStack>()) {
+    currentProperty_ = PlaceholderProperty();
     // A resize frees the level the display shows; it must never paint from it.
-    stack->SetLevelsReplaced([this] { ShowTop(); });
-    entry.SetChanged([this] {
+    stack_->SetLevelsReplaced([this] { ShowTop(); });
+    entry_.SetChanged([this] {
         if (view_) view_->Changed(kEntryChanged);
     });
     // The unit key offers the degrees (hours) mark again for every new number.
-    entry.SetFinished([this] {
+    entry_.SetFinished([this] {
         if (unitStep_ != 0) SetUnitStep(0);
     });
 }
@@ -36,22 +36,22 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     // Only BaseN uses the base; any other value there would leave the formatter without a
     // radix.
     if (base < 3 || base > 36) base = 10;
-    numberMode = mode;
-    baseN = base;
+    modes_.numberMode = mode;
+    modes_.baseN = base;
 
     if (mode == kAngle) {
         Property* angle = Database().FindProperty("angle", true);
-        if (angle && angle != currentProperty) {
-            currentProperty = angle;
+        if (angle && angle != currentProperty_) {
+            currentProperty_ = angle;
             if (Unit* deg = FindAngleUnit("deg")) SetAngleUnit(deg);
-            currentUnit = angle->currentUnit;
+            currentUnit_ = angle->currentUnit;
         }
     } else if (mode == kTime) {
         Property* time = Database().FindProperty("time", true);
-        if (time && time != currentProperty) {
-            currentProperty = time;
+        if (time && time != currentProperty_) {
+            currentProperty_ = time;
             if (Unit* hr = time->FindUnit("hr", true)) time->currentUnit = hr;
-            currentUnit = time->currentUnit;
+            currentUnit_ = time->currentUnit;
         }
     }
 
@@ -84,8 +84,8 @@ AngleScale Engine::AngleUnitScale() const {
 }
 
 void Engine::SetPrecedence(PrecedenceMode mode) {
-    if (precedenceMode == mode) return;
-    precedenceMode = mode;
+    if (modes_.precedenceMode == mode) return;
+    modes_.precedenceMode = mode;
     // A refused number mode on the same page must not leave the other precedence's faces.
     RelabelKeys();
     if (view_) view_->Changed(kStateChanged);
@@ -97,7 +97,7 @@ void Engine::RelabelKeys() {
     // then set to what is in force.
     view_->Changed(kModeChanged);
     view_->Changed(kParenthesesChanged);
-    SetCashFlowNumber(npvPeriod);
+    SetCashFlowNumber(registers_.cashFlow.npvPeriod);
 }
 
 bool Engine::Paste(const std::optional<std::string>& text) {
@@ -107,14 +107,28 @@ bool Engine::Paste(const std::optional<std::string>& text) {
     const bool taken =
         text &&
         ReadPastedNumber(std::string_view(text->c_str(), strnlen(text->c_str(), text->size())),
-                         pasteSeparators_, entry.Mode(), entry.Base(), number) &&
+                         pasteSeparators_, entry_.Mode(), entry_.Base(), number) &&
         number.size() <= static_cast<size_t>(kEntryTextMax);
     if (!taken) {
-        if (errorBeep && view_) view_->Beep();
+        if (modes_.errorBeep && view_) view_->Beep();
         return false;
     }
-    entry.Take(number);
+    entry_.Take(number);
     return true;
+}
+
+void Engine::TypeChar(char c) {
+    entry_.SetDecimalFormat(readout_.Format().decimalFormat);
+    entry_.AddChar(c);
+}
+
+void Engine::ClearStatistics() {
+    registers_.statistics = {};
+    registers_.cashFlow.npvPeriod = 1;
+    SetCashFlowNumber(1);
+    entry_.SetIdle();
+    ShowValue(0.0);
+    errorKeyCount_ = 0;
 }
 
 void Engine::ToggleShift() {
@@ -128,7 +142,7 @@ void Engine::ToggleHyperbolic() {
 }
 
 void Engine::UnitMark() {
-    SetUnitStep(entry.AddUnitMark(unitStep_));
+    SetUnitStep(entry_.AddUnitMark(unitStep_));
 }
 
 void Engine::SetUnitStep(int32_t step) {
@@ -142,7 +156,7 @@ void Engine::SetCashFlowNumber(int n) {
 }
 
 bool Engine::SetDimensions(const int* values, int count) {
-    if (!stack->SetDimensions(values, count)) return false;
+    if (!stack_->SetDimensions(values, count)) return false;
     if (view_) view_->Changed(kShapeChanged);
     return true;
 }

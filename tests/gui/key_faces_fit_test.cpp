@@ -80,7 +80,7 @@ protected:
     }
 
     void Mode(int32_t mode, int32_t base, int32_t precedence) {
-        Calc()->engine.precedenceMode = precedence;
+        Calc()->engine.SetPrecedence(static_cast<PrecedenceMode>(precedence));
         Calc()->engine.SetNumberMode(mode, base);
     }
 

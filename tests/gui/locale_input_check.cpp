@@ -23,8 +23,8 @@ namespace {
 class LocaleInputTest : public StartedQtCalculatorTest {
 protected:
     double Top() const {
-        const ValueStack& stack = *Calc()->engine.stack;
-        return stack.levels[stack.depth][0];
+        const ValueStack& stack = Calc()->engine.Stack();
+        return stack.Level(stack.Depth())[0];
     }
     std::string Shown() const { return Calc()->display->CellText(0, 0); }
     void Type(const char* keys) { QTest::keyClicks(window->Client(), keys); }

@@ -156,7 +156,7 @@ TEST_F(QtBackEndTest, ShiftAltBSwitchesToBinary) {
     StartQt();
     Type(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(Title(), "Numbrix [Bin]");
-    EXPECT_EQ(Calc()->engine.numberMode, 1);
+    EXPECT_EQ(Calc()->engine.NumberMode(), 1);
 }
 
 TEST_F(QtBackEndTest, TypedKeysReachTheCalculator) {

@@ -36,9 +36,9 @@ protected:
 
 TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 50 + 234, 50 + 328}));
-    EXPECT_EQ(calc->engine.numberMode, kDecimal);
-    EXPECT_EQ(calc->engine.precedenceMode, kAlgebraic);
-    EXPECT_EQ(calc->engine.errorBeep, 1);
+    EXPECT_EQ(calc->engine.NumberMode(), kDecimal);
+    EXPECT_EQ(calc->engine.Precedence(), kAlgebraic);
+    EXPECT_EQ(calc->engine.ErrorBeep(), 1);
     EXPECT_EQ(calc->settings.commandBar, 0);
     EXPECT_FALSE(mainWindow->menuAttached);
     EXPECT_EQ(calc->settings.keypadOrientation, 0);
@@ -46,7 +46,7 @@ TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(mainWindow->background, 0x808040u);
     EXPECT_EQ(mainWindow->text, "Numbrix [Dec]");
     EXPECT_EQ(calc->settings.powerOffSeconds, 300);
-    EXPECT_EQ(calc->engine.baseN, 10);
+    EXPECT_EQ(calc->engine.Base(), 10);
     EXPECT_EQ(std::string(calc->settings.browserPath), "x-www-browser");
     EXPECT_EQ(calc->StartPage(), "Mode");
     EXPECT_TRUE(mainWindow->visible);
@@ -199,25 +199,25 @@ TEST_F(CalculatorTest, SetNumberModeIgnoresUnknownModesAndBases) {
     calc->engine.SetNumberMode(kHexadecimal, 10);
     calc->engine.SetNumberMode(9, 10);
     calc->engine.SetNumberMode(-1, 10);
-    EXPECT_EQ(calc->engine.numberMode, kHexadecimal);
+    EXPECT_EQ(calc->engine.NumberMode(), kHexadecimal);
     EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
     // A base the formatter has no digits for is never taken.
     calc->engine.SetNumberMode(kBaseN, 99);
-    EXPECT_EQ(calc->engine.baseN, 10);
+    EXPECT_EQ(calc->engine.Base(), 10);
     calc->engine.SetNumberMode(kBaseN, 2);
-    EXPECT_EQ(calc->engine.baseN, 10);
+    EXPECT_EQ(calc->engine.Base(), 10);
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 10]");
 }
 
 TEST_F(CalculatorTest, AngleAndTimeModesPickTheirPropertyAndUnit) {
     calc->engine.SetNumberMode(kAngle, 10);
-    ASSERT_NE(calc->engine.currentProperty, nullptr);
-    EXPECT_EQ(calc->engine.currentProperty->DisplayName(), "angle");
-    ASSERT_NE(calc->engine.currentUnit, nullptr);
-    EXPECT_STREQ(calc->engine.currentUnit->Name(), "deg");
+    ASSERT_NE(calc->engine.Remembered().property, nullptr);
+    EXPECT_EQ(calc->engine.Remembered().property->DisplayName(), "angle");
+    ASSERT_NE(calc->engine.Remembered().unit, nullptr);
+    EXPECT_STREQ(calc->engine.Remembered().unit->Name(), "deg");
     calc->engine.SetNumberMode(kTime, 10);
-    EXPECT_EQ(calc->engine.currentProperty->DisplayName(), "time");
-    EXPECT_STREQ(calc->engine.currentUnit->Name(), "hr");
+    EXPECT_EQ(calc->engine.Remembered().property->DisplayName(), "time");
+    EXPECT_STREQ(calc->engine.Remembered().unit->Name(), "hr");
 }
 
 TEST_F(CalculatorTest, ModeKeysSwitchModeAndTitle) {
@@ -319,12 +319,12 @@ TEST_F(CalculatorTest, StopEndsTheIdleTimerAndTheStopwatchTick) {
     mainWindow->handler->OnInputActivity();
     Key(kCmdStopwatchStart);
     ASSERT_EQ(calc->IdleTimerId(), kIdleTimer);
-    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    ASSERT_NE(calc->engine.Stopwatch().timerId, 0u);
     ASSERT_EQ(platform.timers.size(), 2u);
     calc->Stop();
     EXPECT_TRUE(platform.timers.empty());
     EXPECT_EQ(calc->IdleTimerId(), 0u);
-    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
+    EXPECT_EQ(calc->engine.Stopwatch().timerId, 0u);
     platform.AdvanceTime(600000);
     EXPECT_FALSE(mainWindow->minimised);
 }
@@ -420,10 +420,10 @@ TEST_F(CalculatorTest, RightButtonOpensOptionsAndRearmsTheIdleTimer) {
 
 TEST_F(CalculatorTest, OptionsFreezeATickingStopwatch) {
     Key(kCmdStopwatchStart);
-    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    ASSERT_NE(calc->engine.Stopwatch().timerId, 0u);
     calc->OpenOptions();
-    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
-    EXPECT_EQ(calc->engine.stopwatchState, 3);
+    EXPECT_EQ(calc->engine.Stopwatch().timerId, 0u);
+    EXPECT_EQ(calc->engine.Stopwatch().state, 3);
     for (const auto& t : platform.timers) EXPECT_NE(t.id, kStopwatchTimer);
 }
 
@@ -571,11 +571,11 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
         SCOPED_TRACE(static_cast<int>(c.savedState));
         Key(kCmdAllClear);
         Keys("7=");
-        if (c.savedState == EntryState::Error) calc->engine.entry.ShowMessage("Parenthesis limit");
-        calc->engine.entry.Restore(c.savedState, calc->engine.entry.Text());
+        if (c.savedState == EntryState::Error) calc->engine.ShowMessage("Parenthesis limit");
+        calc->engine.RestoreEntry(c.savedState, calc->engine.Entry().Text());
         Restart();
-        EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-        EXPECT_EQ(calc->engine.entry.Message(), nullptr);
+        EXPECT_EQ(calc->engine.Entry().State(), EntryState::Idle);
+        EXPECT_EQ(calc->engine.Entry().Message(), nullptr);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_DOUBLE_EQ(Top(), c.top);
     }
@@ -583,16 +583,16 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
 
 TEST_F(CalculatorTest, SettingsSurviveARestart) {
     Key(kCmdModeHexadecimal);
-    calc->engine.memories[3] = 2.5;
+    calc->engine.SetMemory(3, 2.5);
     calc->settings.commandBar = 1;
     calc->settings.bevel = 1;
     calc->settings.bodyColour = 0x123456;
     mainWindow->Move(100, 120, 300, 400, false);
     Keys("A+B=");
     Restart();
-    EXPECT_EQ(calc->engine.numberMode, kHexadecimal);
+    EXPECT_EQ(calc->engine.NumberMode(), kHexadecimal);
     EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
-    EXPECT_DOUBLE_EQ(calc->engine.memories[3], 2.5);
+    EXPECT_DOUBLE_EQ(calc->engine.Memory(3), 2.5);
     EXPECT_TRUE(mainWindow->menuAttached);
     EXPECT_EQ(mainWindow->background, 0x123456u);
     EXPECT_EQ(mainWindow->WindowRect(), (Rect{100, 120, 400, 520}));

@@ -112,7 +112,7 @@ TEST_F(KeptFilesTest, AnUnreadableDataFileIsNamedAndKeptWhole) {
         EXPECT_TRUE(StartBoxNames(
             {"the calculation data \"default.dat\" in " + work.Path() + ": " + c.reason}))
             << (platform.boxes.empty() ? "no box" : platform.boxes[0].text);
-        EXPECT_EQ(calc->engine.stack->cellCount, 1);
+        EXPECT_EQ(calc->engine.Stack().CellCount(), 1);
         EXPECT_EQ(Shown(), "0.");
         Work();
         Close();
@@ -328,7 +328,7 @@ TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
         Write(path, Header(20000, 20000));
         Launch();
         if (!StartBoxNames({"not enough memory for an array of 20000 x 20000 cells"})) code |= 4;
-        if (calc->engine.stack->cellCount != 1) code |= 8;
+        if (calc->engine.Stack().CellCount() != 1) code |= 8;
         Close();
         if (testing::ReadText(path) != Header(20000, 20000)) code |= 16;
         if (!FileExists(SettingsPath("Mode"))) code |= 32;
@@ -339,7 +339,7 @@ TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
         platform.boxes.clear();
         std::filesystem::remove(SettingsPath("Mode"));
         Launch();
-        if (!platform.boxes.empty() || calc->engine.stack->cellCount != 100000000) code |= 64;
+        if (!platform.boxes.empty() || calc->engine.Stack().CellCount() != 100000000) code |= 64;
         Keys("+1=");
         if (platform.boxes.size() != 1 ||
             platform.boxes[0].text.find("Not enough memory for an array of 10000 x 10000") ==

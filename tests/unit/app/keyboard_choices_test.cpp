@@ -153,7 +153,9 @@ protected:
     void MakeArray(int columns, int rows) {
         const int32_t dims[kDimensionCount] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
         ASSERT_TRUE(calc->engine.SetDimensions(dims, kDimensionCount));
-        for (int i = 0; i < columns * rows; ++i) calc->engine.stack->levels[0][i] = i + 1;
+        std::vector<double> cells(columns * rows);
+        for (int i = 0; i < columns * rows; ++i) cells[i] = i + 1;
+        calc->engine.SetTopCellsForTesting(cells.data(), cells.size());
         calc->engine.ShowTop();
     }
     std::vector<int> Selection() const {
@@ -205,8 +207,8 @@ TEST_F(CellKeysTest, ANumberBeingTypedGoesIntoTheCellItWasTypedFor) {
     platform.PressKey(Plain(kVkRight));  // cell (2, 1)
     Keys("42");
     EXPECT_TRUE(platform.PressKey(Plain(kVkDown)));
-    EXPECT_EQ(calc->engine.stack->levels[0][1], 42.0);
-    EXPECT_EQ(calc->engine.stack->levels[0][4], 5.0);
+    EXPECT_EQ(calc->engine.Stack().Level(0)[1], 42.0);
+    EXPECT_EQ(calc->engine.Stack().Level(0)[4], 5.0);
     // A selection the mouse made grows from its first corner.
     calc->display->Select({0, 0, 1, 0});
     EXPECT_TRUE(platform.PressKey(Plain(kVkDown, true)));

@@ -33,25 +33,23 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     calc->reserved0 = 11;
     calc->settings.autoPowerOff = 1;
     calc->settings.alwaysOnTop = 1;
-    calc->engine.errorBeep = 0;
+    calc->engine.SetErrorBeep(0);
     calc->settings.commandBar = 1;
     calc->settings.powerOffSeconds = 120;
-    calc->engine.numberMode = kBaseN;
-    calc->engine.baseN = 7;
-    calc->engine.precedenceMode = kRpn;
-    for (int i = 0; i < 10; ++i) calc->engine.memories[i] = 1.5 + i;
-    calc->engine.sumX = 21.25;
-    calc->engine.sumX2 = 33.5;
-    calc->engine.maxX = 9.75;
-    calc->engine.minX = -4.5;
-    calc->engine.stack->rates.bank = 6.5;
-    calc->engine.stack->rates.discount = 7.25;
-    calc->engine.npvPeriod = 4;
+    calc->engine.SetNumberMode(kBaseN, 7);
+    calc->engine.SetPrecedence(kRpn);
+    for (int i = 0; i < 10; ++i) calc->engine.SetMemory(i, 1.5 + i);
+    // Five data points: sum 11.25, sum of squares 129.3125, largest 9.75, smallest -4.5.
+    for (const double x : {9.75, -4.5, 1.0, 2.0, 3.0}) {
+        calc->engine.ShowValue(x);
+        calc->ExecuteCommand(kCmdEnterData);
+    }
+    calc->engine.SetRates({6.5, calc->engine.Stack().Rates().discount});
+    calc->engine.SetRates({calc->engine.Stack().Rates().bank, 7.25});
+    calc->engine.SetCashFlow({4, 123.125});
     calc->reserved1 = 12;
-    calc->engine.cashFlowNpv = 123.125;
     calc->reserved2 = 13;
     calc->reserved3 = 14;
-    calc->engine.count = 5;
     calc->settings.autoUpdate = 1;
     std::strcpy(calc->settings.updateUrl, "http://example.org/u.prp");
     std::strcpy(calc->settings.browserPath, "/usr/bin/firefox");
@@ -77,8 +75,8 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     };
     for (const IntField& f : ints) EXPECT_EQ(r.GetInt32(f.offset), f.value) << f.offset;
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(r.GetDouble(304 + 8 * i), 1.5 + i);
-    const std::pair<size_t, double> doubles[] = {{384, 21.25},  {392, 33.5}, {400, 9.75},
-                                                 {408, -4.5},   {416, 6.5},  {424, 7.25},
+    const std::pair<size_t, double> doubles[] = {{384, 11.25},  {392, 129.3125}, {400, 9.75},
+                                                 {408, -4.5},   {416, 6.5},      {424, 7.25},
                                                  {440, 123.125}};
     for (const auto& [offset, value] : doubles) EXPECT_DOUBLE_EQ(r.GetDouble(offset), value);
     EXPECT_EQ(r.GetFixedString(464, 256), "http://example.org/u.prp");
@@ -91,14 +89,14 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     for (size_t i = 36; i < 304; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1092; i < 1156; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
-    calc->engine.stack->rates.bank = 10.0;
-    calc->engine.stack->rates.discount = 10.0;
-    calc->engine.cashFlowNpv = 0;
+    calc->engine.SetRates({10.0, calc->engine.Stack().Rates().discount});
+    calc->engine.SetRates({calc->engine.Stack().Rates().bank, 10.0});
+    calc->engine.SetCashFlow({});
 }
 
 TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
-    calc->engine.memories[9] = -2.75;
-    calc->engine.count = 3;
+    calc->engine.SetMemory(9, -2.75);
+    for (int i = 0; i < 3; ++i) calc->ExecuteCommand(kCmdEnterData);
     calc->settings.bodyColour = 0x00405060;
     const auto first = Written();
     ASSERT_TRUE(calc->ReadModeRecord(first.data()));
@@ -107,7 +105,7 @@ TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
 
 TEST_F(ModeRecordTest, ThirtyTwoCharacterNamesHaveNoTerminator) {
     Property* p = Database().AddProperty("abcdefghijklmnopqrstuvwxyz0123456789");
-    calc->engine.currentProperty = p;
+    calc->engine.Remembered().property = p;
     const auto record = Written();
     EXPECT_EQ(std::memcmp(record.data() + 1020, "abcdefghijklmnopqrstuvwxyz012345", 32), 0);
 }
@@ -125,25 +123,25 @@ TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
     struct Case {
         size_t offset;
         int32_t stored;
-        int32_t Engine::*field;
+        int32_t (Engine::*field)() const;
         int32_t expected;
     };
     const Case cases[] = {
-        {28, 2, &Engine::baseN, 10},
-        {28, 37, &Engine::baseN, 10},
-        {28, -7, &Engine::baseN, 10},
-        {28, 3, &Engine::baseN, 3},
-        {28, 36, &Engine::baseN, 36},
-        {24, 9, &Engine::numberMode, kDecimal},
-        {24, -1, &Engine::numberMode, kDecimal},
-        {24, 8, &Engine::numberMode, kTime},
-        {32, 3, &Engine::precedenceMode, kAlgebraic},
+        {28, 2, &Engine::Base, 10},
+        {28, 37, &Engine::Base, 10},
+        {28, -7, &Engine::Base, 10},
+        {28, 3, &Engine::Base, 3},
+        {28, 36, &Engine::Base, 36},
+        {24, 9, &Engine::NumberMode, kDecimal},
+        {24, -1, &Engine::NumberMode, kDecimal},
+        {24, 8, &Engine::NumberMode, kTime},
+        {32, 3, &Engine::Precedence, kAlgebraic},
     };
     for (const Case& c : cases) {
         auto record = Written();
         RecordWriter(record.data(), record.size()).PutInt32(c.offset, c.stored);
         ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-        EXPECT_EQ(calc->engine.*c.field, c.expected) << c.offset << " " << c.stored;
+        EXPECT_EQ((calc->engine.*c.field)(), c.expected) << c.offset << " " << c.stored;
     }
     auto record = Written();
     RecordWriter(record.data(), record.size()).PutInt32(984, 2);
@@ -155,13 +153,18 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
     const Calculator fresh(platform, dialogs);
     std::vector<uint8_t> damaged(kModeRecordSize, 0x5A);
     ASSERT_TRUE(calc->ReadModeRecord(damaged.data()));
-    calc->engine.cashFlowNpv = 12.5;
+    calc->engine.SetCashFlow({7, 12.5});
     calc->ApplyModeDefaults();
-    const int32_t Engine::*ints[] = {
-        &Engine::errorBeep,      &Engine::numberMode, &Engine::baseN,
-        &Engine::precedenceMode, &Engine::npvPeriod,  &Engine::count,
+    const int32_t EngineModes::*modes[] = {
+        &EngineModes::errorBeep,
+        &EngineModes::numberMode,
+        &EngineModes::baseN,
+        &EngineModes::precedenceMode,
     };
-    for (const auto field : ints) EXPECT_EQ(calc->engine.*field, fresh.engine.*field);
+    for (const auto field : modes)
+        EXPECT_EQ(calc->engine.Modes().*field, fresh.engine.Modes().*field);
+    EXPECT_EQ(calc->engine.CashFlow().npvPeriod, fresh.engine.CashFlow().npvPeriod);
+    EXPECT_EQ(calc->engine.StatisticsRegisters().count, fresh.engine.StatisticsRegisters().count);
     const int32_t Calculator::*reserved[] = {
         &Calculator::reserved0,
         &Calculator::reserved1,
@@ -181,16 +184,16 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
         &ShellSettings::bevel,
     };
     for (const auto field : shellInts) EXPECT_EQ(calc->settings.*field, fresh.settings.*field);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->engine.memories[i], 0.0) << i;
-    EXPECT_EQ(calc->engine.sumX, fresh.engine.sumX);
-    EXPECT_EQ(calc->engine.sumX2, fresh.engine.sumX2);
-    EXPECT_EQ(calc->engine.maxX, fresh.engine.maxX);
-    EXPECT_EQ(calc->engine.minX, fresh.engine.minX);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->engine.Memory(i), 0.0) << i;
+    EXPECT_EQ(calc->engine.StatisticsRegisters().sumX, fresh.engine.StatisticsRegisters().sumX);
+    EXPECT_EQ(calc->engine.StatisticsRegisters().sumX2, fresh.engine.StatisticsRegisters().sumX2);
+    EXPECT_EQ(calc->engine.StatisticsRegisters().maxX, fresh.engine.StatisticsRegisters().maxX);
+    EXPECT_EQ(calc->engine.StatisticsRegisters().minX, fresh.engine.StatisticsRegisters().minX);
     EXPECT_EQ(calc->settings.bodyColour, fresh.settings.bodyColour);
     EXPECT_STREQ(calc->settings.updateUrl, fresh.settings.updateUrl);
     EXPECT_STREQ(calc->settings.browserPath, fresh.settings.browserPath);
     EXPECT_EQ(calc->savedWindowRect, fresh.savedWindowRect);
-    EXPECT_EQ(calc->engine.cashFlowNpv, 0.0);
+    EXPECT_EQ(calc->engine.CashFlow().npv, 0.0);
 }
 
 // ---------------------------------------------------------------- starts from a stored record
@@ -309,7 +312,7 @@ TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
         ASSERT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 284, 378})) << size;
         ASSERT_EQ(mainWindow->text, "Numbrix [Dec]") << size;
         ASSERT_EQ(calc->settings.bodyColour, 0x808040u) << size;
-        ASSERT_EQ(calc->engine.errorBeep, 1) << size;
+        ASSERT_EQ(calc->engine.ErrorBeep(), 1) << size;
         Keys("2+3=");
         ASSERT_EQ(Shown(), "5.") << size;
         Close();
@@ -327,10 +330,10 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
         for (auto& b : record) b = static_cast<uint8_t>(random());
         StoreSettings("Mode", record);
         Launch();
-        EXPECT_GE(calc->engine.numberMode, kDecimal);
-        EXPECT_LE(calc->engine.numberMode, kTime);
-        EXPECT_GE(calc->engine.baseN, 3);
-        EXPECT_LE(calc->engine.baseN, 36);
+        EXPECT_GE(calc->engine.NumberMode(), kDecimal);
+        EXPECT_LE(calc->engine.NumberMode(), kTime);
+        EXPECT_GE(calc->engine.Base(), 3);
+        EXPECT_LE(calc->engine.Base(), 36);
         const Rect r = mainWindow->WindowRect();
         EXPECT_GT(r.Width(), 0);
         EXPECT_GT(r.Height(), 0);
@@ -340,7 +343,7 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
             << round;
         // Back to plain decimal arithmetic, whatever the record chose.
         Key(kCmdAllClear);
-        calc->engine.precedenceMode = kAlgebraic;
+        calc->engine.SetPrecedence(kAlgebraic);
         Key(kCmdModeDecimal);
         Keys("2+3=");
         EXPECT_EQ(Shown(), "5.") << round;

@@ -21,7 +21,7 @@ protected:
         CalculatorFixture::SetUp();
         if (HasFatalFailure()) return;
         mainWindow->Move(50, 50, 234, 600, false);
-        calc->engine.precedenceMode = kRpn;
+        calc->engine.SetPrecedence(kRpn);
         calc->engine.SetNumberMode(kDecimal, 10);
     }
     // The painted texts from the bottom line up, as "label value".
@@ -87,18 +87,18 @@ TEST_F(RpnLevelsTest, AsManyAsFitAndXAloneWhenOnlyOneLineFits) {
 TEST_F(RpnLevelsTest, ArraysAndOtherPrecedencesShowXAlone) {
     Keys("1=2=3");
     EXPECT_EQ(calc->display->StackAboveCount(), 2);
-    calc->engine.precedenceMode = kAlgebraic;
+    calc->engine.SetPrecedence(kAlgebraic);
     calc->engine.SetNumberMode(kDecimal, 10);
     EXPECT_EQ(calc->display->StackAboveCount(), 0);
     Key(kCmdAllClear);
     Keys("(1+2");
     EXPECT_EQ(Levels(), std::vector<std::string>{"2"});
 
-    calc->engine.precedenceMode = kRpn;
+    calc->engine.SetPrecedence(kRpn);
     calc->engine.SetNumberMode(kDecimal, 10);
     const int dims[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
-    calc->display->SetArrayDimensions(calc->engine.stack->dims, kDimensionCount);
+    ASSERT_TRUE(calc->engine.SetDimensions(dims, 2));
+    calc->display->SetArrayDimensions(calc->engine.Stack().Dimensions(), kDimensionCount);
     calc->engine.ShowTop();
     Keys("1=2=");
     EXPECT_EQ(calc->display->StackAboveCount(), 0);

@@ -74,7 +74,7 @@ TEST_F(StatusLineTest, FollowsEveryKey) {
 }
 
 TEST_F(StatusLineTest, RpnAndBaseNAreShownAndRpnLevelsAreNotParentheses) {
-    calc->engine.precedenceMode = kRpn;
+    calc->engine.SetPrecedence(kRpn);
     calc->engine.SetNumberMode(kBaseN, 7);
     EXPECT_EQ(Status(), "RAD  RPN  BASE 7");
     Keys("2=3=4=");

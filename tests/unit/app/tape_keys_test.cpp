@@ -100,7 +100,7 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Key(kCmdAllClear);
-        calc->engine.precedenceMode = c.precedence;
+        calc->engine.SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
         calc->engine.SetNumberMode(kDecimal, 10);
         DegreesForAngles();
         if (c.mode) Key(c.mode);
@@ -113,7 +113,7 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
 // Each operator with the operands it took: Y is the level it combined with X, not the copy of
 // the last result the stack keeps above it.
 TEST_F(TapeKeysTest, RpnLinesNameTheLevelsTheyTook) {
-    calc->engine.precedenceMode = kRpn;
+    calc->engine.SetPrecedence(kRpn);
     Keys("2=3=4*+");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"3 \xD7 4 = 12", "2 + 12 = 14"}));
 }
@@ -130,13 +130,13 @@ TEST_F(TapeKeysTest, NoLineWithoutACalculation) {
 TEST_F(TapeKeysTest, ArraysAreWrittenByTheirSize) {
     calc->engine.SetNumberMode(kDecimal, 10);
     const int dims[2] = {3, 3};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
-    calc->display->SetArrayDimensions(calc->engine.stack->dims, kDimensionCount);
+    ASSERT_TRUE(calc->engine.SetDimensions(dims, 2));
+    calc->display->SetArrayDimensions(calc->engine.Stack().Dimensions(), kDimensionCount);
     static_cast<FunctionKeypad*>(calc->functionKeypad.get())
-        ->SetMatrixKeys(calc->engine.stack->dims, kDimensionCount);
+        ->SetMatrixKeys(calc->engine.Stack().Dimensions(), kDimensionCount);
     calc->engine.ShowTop();
     const double cells[9] = {2, 0, 0, 0, 3, 0, 0, 0, 3};
-    for (int i = 0; i < 9; ++i) calc->engine.stack->levels[calc->engine.stack->depth][i] = cells[i];
+    calc->engine.SetTopCellsForTesting(cells, 9);
     Key(kCmdDeterminant);
     ASSERT_EQ(calc->engine.HistoryTape().Count(), 1);
     EXPECT_EQ(Lines().back(), "[3 \xD7 3] det = 18");
@@ -151,7 +151,7 @@ TEST_F(TapeKeysTest, RecallPutsTheExactResultInTheDisplay) {
     Keys("9");
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 1.0 / 3.0);  // the value, not its rounded text
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->engine.Entry().State(), EntryState::Idle);
     // A recalled value takes part as any other: 1/3 × 3.
     Keys("*3=");
     EXPECT_EQ(Shown(), "1.");

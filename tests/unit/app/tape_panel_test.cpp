@@ -302,13 +302,13 @@ TEST_F(TapePanelTest, RecallIsRefusedInTheErrorState) {
     calc->ShowTape(true);
     // Statistics without data: the error state, which only All Clear leaves.
     Commands({kCmdModeStatistics, kCmdMean});
-    ASSERT_EQ(calc->engine.entry.State(), EntryState::Error);
+    ASSERT_EQ(calc->engine.Entry().State(), EntryState::Error);
     const std::string shown = Shown();
     platform.beeps.clear();
     DoubleClickLine(0);
     EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(platform.beeps.size(), 1u);
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Error);
+    EXPECT_EQ(calc->engine.Entry().State(), EntryState::Error);
     // Refused as a key is: without the error beep, silently.
     calc->engine.SetErrorBeep(false);
     platform.beeps.clear();
@@ -581,7 +581,7 @@ TEST_F(TapePanelTest, TheLayoutPageAndTheWindowMenuSwitchItAndTheViewRecordKeeps
 
 TEST_F(TapePanelTest, TheSwitchWorksInTheErrorStateAndTheDisplaysLookFollows) {
     Commands({kCmdModeStatistics, kCmdMean});
-    ASSERT_EQ(calc->engine.entry.State(), EntryState::Error);
+    ASSERT_EQ(calc->engine.Entry().State(), EntryState::Error);
     Key(kCmdHistoryTape);
     EXPECT_EQ(calc->View().tapeShown, 1);
     Commands({kCmdAllClear, kCmdModeDecimal});

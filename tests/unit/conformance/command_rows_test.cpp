@@ -17,17 +17,16 @@ namespace {
 class CommandRows : public ConformanceFixture {
 protected:
     std::vector<double> TopCells() const {
-        const ValueStack& s = *calc->engine.stack;
-        return {s.levels[s.depth], s.levels[s.depth] + s.cellCount};
+        const ValueStack& s = calc->engine.Stack();
+        return {s.Level(s.Depth()), s.Level(s.Depth()) + s.CellCount()};
     }
     void SetTop(const std::vector<double>& cells) {
-        ASSERT_EQ(static_cast<int>(cells.size()), calc->engine.stack->cellCount);
-        std::memcpy(calc->engine.stack->levels[calc->engine.stack->depth], cells.data(),
-                    sizeof(double) * cells.size());
+        ASSERT_EQ(static_cast<int>(cells.size()), calc->engine.Stack().CellCount());
+        calc->engine.SetTopCellsForTesting(cells.data(), cells.size());
     }
     void Grid(int columns, int rows) {
         const int d[2] = {columns, rows};
-        ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
+        ASSERT_TRUE(calc->engine.SetDimensions(d, 2));
         calc->engine.ShowTop();
     }
 };
@@ -99,7 +98,7 @@ TEST_F(CommandRows, ScalarFunctionsReplaceTheTopInEveryPrecedence) {
             EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
             ExpectSame(Top(), expected);
             // Rpn enters the result: the top is a copy of the level below.
-            EXPECT_EQ(calc->engine.stack->depth, precedence == kRpn ? 1 : 0);
+            EXPECT_EQ(calc->engine.Stack().Depth(), precedence == kRpn ? 1 : 0);
         }
     }
 }
@@ -154,7 +153,7 @@ TEST_F(CommandRows, BinaryOperatorsCombineTheEarlierAndTheLaterOperand) {
                 EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
             } else {
                 EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
-                EXPECT_EQ(calc->engine.stack->depth, 1);
+                EXPECT_EQ(calc->engine.Stack().Depth(), 1);
                 calc->engine.ShowValue(row.right);
                 Key(kCmdEquals);
             }
@@ -188,7 +187,7 @@ TEST_F(CommandRows, ArrayFunctionsWorkOnTheWholeTop) {
     for (int32_t precedence : {kAsEntered, kAlgebraic, kRpn}) {
         Begin(kDecimal, 10, precedence);
         Grid(3, 3);
-        const int* dims = calc->engine.stack->dims;
+        const int* dims = calc->engine.Stack().Dimensions();
         for (const ArrayUnaryRow& row : unary) {
             SCOPED_TRACE("command " + std::to_string(row.id) + ", precedence " +
                          std::to_string(precedence));
@@ -234,7 +233,7 @@ TEST_F(CommandRows, EntryCharacterKeysTypeTheirCharacter) {
         Begin(c == '.' ? kDecimal : kBaseN, 36, kAlgebraic);
         Key(kCmdDigit1);
         EXPECT_TRUE(calc->ExecuteCommand(id, 0));
-        EXPECT_EQ(std::string(calc->engine.entry.Text()), std::string("1") + c);
+        EXPECT_EQ(std::string(calc->engine.Entry().Text()), std::string("1") + c);
         // Nothing reaches the stack before a commit.
         EXPECT_EQ(Top(), 0);
     }
@@ -259,7 +258,7 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     // Three levels wait: the product, the group and the sum inside it.
     Press("2 * ( 3 +");
     EXPECT_EQ(FunctionLabel(20), "(2");
-    calc->engine.stack->depth = 1;  // as if a level were gone without a command
+    calc->engine.SetDepthForTesting(1);  // as if a level were gone without a command
     Key(kCmdShift);
     Key(kCmdHyperbolic);
     EXPECT_EQ(FunctionLabel(20), "(2");
@@ -272,8 +271,8 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
 TEST_F(CommandRows, ChangeSignInsideTheEntryOrOnTheValue) {
     Begin(kDecimal, 10, kAlgebraic);
     Press("7 +/-");
-    EXPECT_EQ(std::string(calc->engine.entry.Text()), "-7");
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Editing);
+    EXPECT_EQ(std::string(calc->engine.Entry().Text()), "-7");
+    EXPECT_EQ(calc->engine.Entry().State(), EntryState::Editing);
     EXPECT_EQ(Top(), 0);  // the sign went into the text, not the value
     Press("=");
     Press("+/-");
@@ -340,10 +339,10 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
 TEST_F(CommandRows, RatesAreReadWhenThePendingOperatorIsEvaluated) {
     Begin(kFinancial, 10, kAlgebraic);
     Press("1000 Inv 2");
-    calc->engine.stack->rates.bank = 20;
+    calc->engine.SetRates({20, calc->engine.Stack().Rates().discount});
     Press("=");
     EXPECT_EQ(Shown(), "1440.00");
-    calc->engine.stack->rates.discount = 21;
+    calc->engine.SetRates({calc->engine.Stack().Rates().bank, 21});
     Press("121 NPV 1 =");
     EXPECT_EQ(Shown(), "100.00");
 }
@@ -356,7 +355,7 @@ TEST_F(CommandRows, ParenthesisRelabellingDropsTheArrayFacesOfItsKeys) {
         SCOPED_TRACE(precedence);
         Begin(kDecimal, 10, precedence);
         Grid(3, 1);
-        Function().SetMatrixKeys(calc->engine.stack->dims, kDimensionCount);
+        Function().SetMatrixKeys(calc->engine.Stack().Dimensions(), kDimensionCount);
         Key(kCmdShift);
         EXPECT_EQ(Function().keys[21].button->Text(), "det");
         EXPECT_EQ(Function().keys[20].button->Text(), "inv");

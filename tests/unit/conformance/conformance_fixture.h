@@ -89,19 +89,19 @@ inline const std::map<std::string, int>& KeyNames() {
 class ConformanceFixture : public CalculatorFixture {
 protected:
     void TearDown() override {
-        calc->engine.stack->rates = {};
+        calc->engine.SetRates({});
         CalculatorFixture::TearDown();
     }
 
     // A fresh calculation in the given number mode, base and precedence: All Clear, empty
     // statistics and memories, default rates.
     void Begin(int32_t numberMode, int32_t base, int32_t precedence) {
-        calc->engine.stack->rates = {};
-        calc->engine.precedenceMode = precedence;
+        calc->engine.SetRates({});
+        calc->engine.SetPrecedence(static_cast<PrecedenceMode>(precedence));
         calc->engine.SetNumberMode(numberMode, base);
         Key(kCmdAllClear);
         Key(kCmdStatisticsClear);
-        for (double& m : calc->engine.memories) m = 0;
+        for (int k = 0; k < kMemoryCount; ++k) calc->engine.SetMemory(k, 0);
     }
 
     void UseAngleUnit(const char* name) {

@@ -55,7 +55,7 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Key(kCmdAllClear);
-        calc->engine.precedenceMode = c.precedence;
+        calc->engine.SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
         Key(c.mode);
         const LogFont original = calc->display->DisplayLogFont();
         LogFont font = original;
@@ -74,8 +74,8 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
                 Keys(std::string(1, ch));
             }
         }
-        const std::string entry = calc->engine.entry.Text();
-        ASSERT_EQ(calc->engine.entry.State(), EntryState::Editing);
+        const std::string entry = calc->engine.Entry().Text();
+        ASSERT_EQ(calc->engine.Entry().State(), EntryState::Editing);
         ASSERT_GT(entry.size(), 15u);
 
         int cut = 0;

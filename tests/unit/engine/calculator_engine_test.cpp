@@ -26,17 +26,17 @@ constexpr int kAllClearKey = 111;
 
 class Engine : public testing::CalculatorFixture {
 protected:
-    void Mode(int mode) { calc->engine.precedenceMode = mode; }
-    int Depth() const { return calc->engine.stack->depth; }
+    void Mode(int mode) { calc->engine.SetPrecedence(static_cast<PrecedenceMode>(mode)); }
+    int Depth() const { return calc->engine.Stack().Depth(); }
     std::vector<double> TopCells() const {
-        const ValueStack& s = *calc->engine.stack;
-        return std::vector<double>(s.levels[s.depth], s.levels[s.depth] + s.cellCount);
+        const ValueStack& s = calc->engine.Stack();
+        return std::vector<double>(s.Level(s.Depth()), s.Level(s.Depth()) + s.CellCount());
     }
     // The grid the Mode page would set; showing the top gives the display the new levels and
     // their shape together.
     void Grid(int columns, int rows) {
         const int d[2] = {columns, rows};
-        ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
+        ASSERT_TRUE(calc->engine.SetDimensions(d, 2));
         calc->engine.ShowTop();
         ASSERT_EQ(calc->display->Columns(), columns);
         ASSERT_EQ(calc->display->Rows(), rows);
@@ -190,7 +190,7 @@ TEST_F(Engine, AnErrorCellStaysUntilAllClear) {
     Keys("+1=");
     EXPECT_EQ(Top(), kInf);
     // Arithmetic faults are cells, not the error state: keys still work.
-    EXPECT_NE(calc->engine.entry.State(), EntryState::Error);
+    EXPECT_NE(calc->engine.Entry().State(), EntryState::Error);
     Key(kAllClearKey);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(Depth(), 0);
@@ -208,7 +208,7 @@ TEST_F(Engine, RpnTopIsACopyOfTheResultBelow) {
     Mode(kRpn);
     Keys("2=3=4*+");
     EXPECT_EQ(Depth(), 1);
-    EXPECT_DOUBLE_EQ(calc->engine.stack->levels[0][0], 14);
+    EXPECT_DOUBLE_EQ(calc->engine.Stack().Level(0)[0], 14);
     EXPECT_DOUBLE_EQ(Top(), 14);
     Key(kSquareRootKey);
     EXPECT_EQ(Depth(), 1);
@@ -261,7 +261,7 @@ TEST_F(Engine, ArrayOperatorsWaitAndAreFinishedByTheNextReduction) {
         Mode(mode);
         Key(kAllClearKey);
         const double cells[4] = {1, 2, 3, 4};
-        std::memcpy(calc->engine.stack->levels[0], cells, sizeof cells);
+        calc->engine.SetTopCellsForTesting(cells, 4);
         Key(kTransposeKey);
         EXPECT_EQ(TopCells(), (std::vector<double>{1, 3, 2, 4}));
     }
@@ -269,11 +269,11 @@ TEST_F(Engine, ArrayOperatorsWaitAndAreFinishedByTheNextReduction) {
 
 TEST_F(Engine, ShowTopGivesTheDisplayTheStacksShape) {
     const int d[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
+    ASSERT_TRUE(calc->engine.SetDimensions(d, 2));
     Keys("7=");
     EXPECT_EQ(calc->display->Columns(), 2);
     EXPECT_EQ(calc->display->Rows(), 2);
-    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.Stack().Level(0));
     EXPECT_EQ(TopCells(), std::vector<double>(4, 7));
 }
 
@@ -295,24 +295,27 @@ TEST_F(Engine, ChangeSignAndClearEntry) {
 
 TEST_F(Engine, AllClearKeepsDimensionsAndMemoriesAndResetsTheCounters) {
     Grid(2, 1);
-    calc->engine.memories[3] = 8;
-    calc->engine.npvPeriod = 4;
-    calc->engine.errorKeyCount = 2;
+    calc->engine.SetMemory(3, 8);
+    calc->engine.SetCashFlow({4, calc->engine.CashFlow().npv});
     Keys("1+(2*");
+    // Two keys refused in an error state that leaves the stack as it was.
+    calc->engine.ShowMessage("No Data");
+    Keys("77");
+    ASSERT_EQ(calc->engine.RefusedKeys(), 2);
     Key(kAllClearKey);
     EXPECT_EQ(Depth(), 0);
     EXPECT_EQ(TopCells(), (std::vector<double>{0, 0}));
-    EXPECT_EQ(calc->engine.stack->dims[0], 2);
-    EXPECT_EQ(calc->engine.memories[3], 8);
-    EXPECT_EQ(calc->engine.npvPeriod, 1);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->engine.Stack().Dimensions()[0], 2);
+    EXPECT_EQ(calc->engine.Memory(3), 8);
+    EXPECT_EQ(calc->engine.CashFlow().npvPeriod, 1);
+    EXPECT_EQ(calc->engine.RefusedKeys(), 0);
+    EXPECT_EQ(calc->engine.Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.Stack().Level(0));
 }
 
 TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
-    calc->engine.errorBeep = 1;
-    calc->engine.entry.ShowMessage("No Data");
+    calc->engine.SetErrorBeep(1);
+    calc->engine.ShowMessage("No Data");
     platform.beeps.clear();
     platform.boxes.clear();
     for (int k = 0; k < 5; ++k) Keys("7");
@@ -323,14 +326,14 @@ TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "Need to do an All Clear because of Error condition");
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->engine.Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->engine.RefusedKeys(), 0);
     // An earlier All Clear leaves at once and restarts the count.
-    calc->engine.entry.ShowMessage("No Data");
+    calc->engine.ShowMessage("No Data");
     Keys("77");
     Key(kAllClearKey);
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->engine.Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->engine.RefusedKeys(), 0);
     Keys("2+3=");
     EXPECT_DOUBLE_EQ(Top(), 5);
 }
@@ -338,7 +341,7 @@ TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
 TEST_F(Engine, SaveDataStoresLevelZeroAndClosingEvaluatesFirst) {
     Keys("2+3");
     const std::string saved = WorkPath("saved.dat");
-    ASSERT_TRUE(calc->engine.stack->SaveData(saved.c_str()));
+    ASSERT_TRUE(calc->engine.Stack().SaveData(saved.c_str()));
     const std::vector<uint8_t> bytes = ReadFile(saved);
     ASSERT_EQ(bytes.size(), 48u);
     double value;
@@ -355,7 +358,7 @@ TEST_F(Engine, DefaultDataIsReadAtStartUp) {
     Grid(2, 1);
     calc->engine.ShowValue(6);
     Restart();
-    EXPECT_EQ(calc->engine.stack->cellCount, 2);
+    EXPECT_EQ(calc->engine.Stack().CellCount(), 2);
     EXPECT_EQ(TopCells(), (std::vector<double>{6, 6}));
 }
 

@@ -155,7 +155,7 @@ TEST_P(AtomicWriteFaultTest, FailedWriteLeavesThePreviousFileWhole) {
         EXPECT_EQ(Shown(), "5.");
     }
     if (GetParam().writer == Writer::Mode) {
-        EXPECT_EQ(calc->engine.memories[0], 5);
+        EXPECT_EQ(calc->engine.Memory(0), 5);
     }
     ChangeEverything();
     RunWriter();

@@ -379,7 +379,7 @@ TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
     EXPECT_EQ(KeypadRecord(*calc->mainKeypad), main);
     EXPECT_EQ(KeypadRecord(*calc->functionKeypad), function);
     EXPECT_EQ(ModeRecord(), mode);
-    EXPECT_EQ(calc->engine.stack->depth, 1);
+    EXPECT_EQ(calc->engine.Stack().Depth(), 1);
 }
 
 TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
@@ -427,12 +427,12 @@ TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
         s.Ok();
     });
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(calc->engine.numberMode, kBaseN);
-    EXPECT_EQ(calc->engine.baseN, 16);
+    EXPECT_EQ(calc->engine.NumberMode(), kBaseN);
+    EXPECT_EQ(calc->engine.Base(), 16);
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 16]");
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->engine.precedenceMode, kRpn);
-    EXPECT_EQ(calc->engine.errorBeep, 0);
+    EXPECT_EQ(calc->engine.Precedence(), kRpn);
+    EXPECT_EQ(calc->engine.ErrorBeep(), 0);
     EXPECT_EQ(calc->settings.autoPowerOff, 1);
     EXPECT_EQ(calc->settings.powerOffSeconds, 45);
 
@@ -502,12 +502,12 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
             EXPECT_EQ(platform.boxes[0].text, "BaseN number base must be > 2 and <= 36");
             EXPECT_EQ(platform.boxes[0].caption, "Input Error");
             EXPECT_EQ(platform.boxes[0].style, kMbRetryCancel | kMbIconExclamation);
-            EXPECT_EQ(calc->engine.numberMode, kOctal);
-            EXPECT_EQ(calc->engine.baseN, 10);
+            EXPECT_EQ(calc->engine.NumberMode(), kOctal);
+            EXPECT_EQ(calc->engine.Base(), 10);
         } else {
             EXPECT_TRUE(platform.boxes.empty());
-            EXPECT_EQ(calc->engine.numberMode, c.modeButton == 126 ? kBaseN : kDecimal);
-            EXPECT_EQ(calc->engine.baseN, std::stoi(c.base));
+            EXPECT_EQ(calc->engine.NumberMode(), c.modeButton == 126 ? kBaseN : kDecimal);
+            EXPECT_EQ(calc->engine.Base(), std::stoi(c.base));
         }
     }
 }
@@ -531,8 +531,8 @@ TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrece
     });
     EXPECT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->engine.precedenceMode, kAsEntered);
-    EXPECT_EQ(calc->engine.numberMode, kDecimal);
+    EXPECT_EQ(calc->engine.Precedence(), kAsEntered);
+    EXPECT_EQ(calc->engine.NumberMode(), kDecimal);
     EXPECT_EQ(calc->settings.alwaysOnTop, 0);
 }
 
@@ -552,7 +552,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
         });
     };
     choosePrecedenceWithABadBase(163);  // RPN
-    ASSERT_EQ(calc->engine.precedenceMode, kRpn);
+    ASSERT_EQ(calc->engine.Precedence(), kRpn);
     EXPECT_EQ(calc->Status().Text().rfind("RAD  RPN  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("Enter"), nullptr);
     EXPECT_NE(ButtonWithText("CLx"), nullptr);
@@ -560,7 +560,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
     EXPECT_EQ(ButtonWithText("="), nullptr);
 
     choosePrecedenceWithABadBase(162);  // Algebraic
-    ASSERT_EQ(calc->engine.precedenceMode, kAlgebraic);
+    ASSERT_EQ(calc->engine.Precedence(), kAlgebraic);
     EXPECT_EQ(calc->Status().Text().rfind("RAD  ALG  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("="), nullptr);
     EXPECT_NE(ButtonWithText("("), nullptr);
@@ -570,16 +570,17 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
 
 TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges) {
     SetDimensions("2", "3");
-    ASSERT_EQ(calc->engine.stack->cellCount, 6);
-    for (int i = 0; i < 6; ++i) calc->engine.stack->levels[0][i] = i + 1;
+    ASSERT_EQ(calc->engine.Stack().CellCount(), 6);
+    const double cells[6] = {1, 2, 3, 4, 5, 6};
+    calc->engine.SetTopCellsForTesting(cells, 6);
     calc->engine.ShowTop();
 
     SetDimensions("3", "2");
-    EXPECT_EQ(calc->engine.stack->dims[0], 3);
-    EXPECT_EQ(calc->engine.stack->dims[1], 2);
+    EXPECT_EQ(calc->engine.Stack().Dimensions()[0], 3);
+    EXPECT_EQ(calc->engine.Stack().Dimensions()[1], 2);
     EXPECT_EQ(calc->display->Columns(), 3);
     EXPECT_EQ(calc->display->Rows(), 2);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], i + 1) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], i + 1) << i;
     // Cell (i, j) is value j x I + i: in the new shape (0, 1) holds the fourth value.
     const auto shown = [](double v) {
         char text[kNumberTextSize];
@@ -589,11 +590,11 @@ TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges)
     EXPECT_EQ(calc->display->CellText(0, 1), shown(4));
     EXPECT_EQ(calc->display->CellText(2, 1), shown(6));
     EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.stack->levels[calc->engine.stack->depth]);
+              calc->engine.Stack().Level(calc->engine.Stack().Depth()));
 
     SetDimensions("2", "2");
-    EXPECT_EQ(calc->engine.stack->cellCount, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 0.0) << i;
+    EXPECT_EQ(calc->engine.Stack().CellCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], 0.0) << i;
     EXPECT_EQ(calc->display->Columns(), 2);
 }
 
@@ -639,7 +640,7 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     ASSERT_EQ(calc->display->Columns(), 2);
     EXPECT_FALSE(calc->display->SelectionValid());
     Keys("+1=");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 6.0) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], 6.0) << i;
 
     // The same shape again keeps a selection the user made.
     clickSecondCell();
@@ -650,15 +651,16 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
 TEST_F(OptionsSheetTest, DimensionsBelowOneOrEmptyBecomeOne) {
     SetDimensions("4", "5");
     SetDimensions("0", "");
-    EXPECT_EQ(calc->engine.stack->dims[0], 1);
-    EXPECT_EQ(calc->engine.stack->dims[1], 1);
+    EXPECT_EQ(calc->engine.Stack().Dimensions()[0], 1);
+    EXPECT_EQ(calc->engine.Stack().Dimensions()[1], 1);
     EXPECT_EQ(calc->display->Columns(), 1);
 }
 
 TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     ValueStack::SetLevelMemoryBudgetForTesting(64u << 20);
     SetDimensions("2", "3");
-    for (int i = 0; i < 6; ++i) calc->engine.stack->levels[0][i] = 10.5 * i;
+    const double cells[6] = {0, 10.5, 21, 31.5, 42, 52.5};
+    calc->engine.SetTopCellsForTesting(cells, 6);
     calc->engine.ShowTop();
     platform.boxes.clear();
     std::string fieldsAfter;
@@ -675,14 +677,14 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     EXPECT_EQ(platform.boxes[0].caption, "Sorry");
     EXPECT_NE(platform.boxes[0].text.find("10000 x 10000"), std::string::npos);
     EXPECT_EQ(fieldsAfter, "2x3");  // the page shows what the stack kept
-    EXPECT_EQ(calc->engine.stack->dims[0], 2);
-    EXPECT_EQ(calc->engine.stack->dims[1], 3);
-    EXPECT_EQ(calc->engine.stack->cellCount, 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 10.5 * i) << i;
+    EXPECT_EQ(calc->engine.Stack().Dimensions()[0], 2);
+    EXPECT_EQ(calc->engine.Stack().Dimensions()[1], 3);
+    EXPECT_EQ(calc->engine.Stack().CellCount(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], 10.5 * i) << i;
     EXPECT_EQ(calc->display->Columns(), 2);
     EXPECT_EQ(calc->display->Rows(), 3);
     EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.stack->levels[calc->engine.stack->depth]);
+              calc->engine.Stack().Level(calc->engine.Stack().Depth()));
 }
 
 TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
@@ -722,10 +724,10 @@ TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
 
 TEST_F(OptionsSheetTest, OpeningPutsARunningStopwatchIntoLap) {
     calc->engine.StopwatchStart();
-    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    ASSERT_NE(calc->engine.Stopwatch().timerId, 0u);
     Options([](HeadlessSheet& s) { s.Cancel(); });
-    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
-    EXPECT_EQ(calc->engine.stopwatchState, 3);
+    EXPECT_EQ(calc->engine.Stopwatch().timerId, 0u);
+    EXPECT_EQ(calc->engine.Stopwatch().state, 3);
 }
 
 TEST_F(OptionsSheetTest, AlwaysOnTopIsAppliedWhenTheSheetCloses) {

@@ -95,8 +95,8 @@ TEST_F(AllocationTest, EverydayKeysAllocateNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calc->engine.precedenceMode = c.precedence;
-        calc->engine.SetNumberMode(calc->engine.numberMode, calc->engine.baseN);
+        calc->engine.SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
+        calc->engine.SetNumberMode(calc->engine.NumberMode(), calc->engine.Base());
         EXPECT_EQ(AllocationsOf(c.keys), 0);
         Key(kCmdAllClear);
     }

@@ -139,7 +139,7 @@ protected:
         if (!calc || !calc->display) return "(no display)";
         return calc->display->CellText(0, 0);
     }
-    double Top() const { return calc->engine.stack->levels[calc->engine.stack->depth][0]; }
+    double Top() const { return calc->engine.Stack().Level(calc->engine.Stack().Depth())[0]; }
 
     // Paints the display window and returns the texts it drew, in order.
     std::vector<std::string> PaintedTexts() {

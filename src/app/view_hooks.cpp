@@ -17,36 +17,36 @@
 namespace nbx {
 
 StatusState Calculator::CurrentStatus() const {
-    StatusState s = engine.Status();
+    StatusState s = engine_.Status();
     if (!view.tapeUsed) s.SetTapeKey(tapeKeyName_.c_str());
     return s;
 }
 
 void Calculator::UpdateView() {
-    if (!statusLine || !display) return;
+    if (!statusLine || !display_) return;
     // A hidden line costs no key anything: it is brought up to date when it is shown again.
     if (view.statusLine) {
-        statusLine->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                            display->AxisTextColour());
+        statusLine->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                            display_->AxisTextColour());
         statusLine->SetState(CurrentStatus());
     }
     if (view.tapeShown && tapePanel && tapePanel->window()) {
-        tapePanel->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                           display->AxisTextColour());
+        tapePanel->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                           display_->AxisTextColour());
         tapePanel->Sync();
     }
 
     // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
     double above[DisplayWindow::kMaxStackShown];
     int count = 0;
-    if (engine.Precedence() == kRpn && engine.Stack().CellCount() == 1) {
-        for (int level = std::min(engine.Stack().Depth(), kStackLevels) - 1;
+    if (engine_.Precedence() == kRpn && engine_.Stack().CellCount() == 1) {
+        for (int level = std::min(engine_.Stack().Depth(), kStackLevels) - 1;
              level >= 0 && count < DisplayWindow::kMaxStackShown; --level) {
-            if (!engine.Stack().Level(level)) break;
-            above[count++] = engine.Stack().Level(level)[0];
+            if (!engine_.Stack().Level(level)) break;
+            above[count++] = engine_.Stack().Level(level)[0];
         }
     }
-    display->SetStackAbove(above, count);
+    display_->SetStackAbove(above, count);
 }
 
 int Calculator::StatusLineHeight() const {
@@ -59,9 +59,9 @@ void Calculator::PlaceStatusLine(const Rect& area) {
         statusLine->window()->Show(kSwHide);
         return;
     }
-    if (display) {
-        statusLine->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                            display->AxisTextColour());
+    if (display_) {
+        statusLine->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                            display_->AxisTextColour());
     }
     statusLine->SetState(CurrentStatus());
     statusLine->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
@@ -71,25 +71,25 @@ void Calculator::PlaceStatusLine(const Rect& area) {
 // ---------------------------------------------------------------- history tape
 
 bool Calculator::RecallTapeLine(int index) {
-    const Tape& tape = engine.HistoryTape();
-    if (!display || index < 0 || index >= tape.Count()) return false;
+    const Tape& tape = engine_.HistoryTape();
+    if (!display_ || index < 0 || index >= tape.Count()) return false;
     double value = 0;
     // The exact value is taken only when it is what the line shows, in the display's format:
     // a line whose value says something else (edited, or made up) recalls what it shows.
     const auto showsAsLine = [&](double v) {
         char shown[kNumberTextSize];
-        engine.GetReadout().FormatValue(shown, v);
+        engine_.GetReadout().FormatValue(shown, v);
         return TapeNumberText(shown) == TapeNumberText(tape.Result(index));
     };
     if (!tape.Value(index, value) || !showsAsLine(value)) {
         // A line without its exact value (written by hand, or an array's size) is read in the
         // current mode, when it is one whole number of it.
         std::string number;
-        if (!ReadWholeNumber(tape.Result(index), engine.NumberMode(), engine.Base(), number))
+        if (!ReadWholeNumber(tape.Result(index), engine_.NumberMode(), engine_.Base(), number))
             return false;
-        value = ParseNumber(number.c_str(), engine.NumberMode(), engine.Base());
+        value = ParseNumber(number.c_str(), engine_.NumberMode(), engine_.Base());
     }
-    engine.Recall(value);
+    engine_.Recall(value);
     UpdateView();
     return true;
 }

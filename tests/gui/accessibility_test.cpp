@@ -44,8 +44,8 @@ class AccessibilityTest : public StartedQtCalculatorTest {
 protected:
     // Every button of both keypads against the face its key shows.
     void ExpectButtonsNamedByTheirFaces(const char* when) {
-        for (KeypadWindow* keypad : {static_cast<KeypadWindow*>(Calc()->mainKeypad.get()),
-                                     static_cast<KeypadWindow*>(Calc()->functionKeypad.get())}) {
+        for (KeypadWindow* keypad : {static_cast<KeypadWindow*>(&Calc()->MainKeys()),
+                                     static_cast<KeypadWindow*>(&Calc()->FunctionKeys())}) {
             const int positions = keypad->PositionCount();
             ASSERT_GT(positions, 0);
             for (int i = 0; i < positions; ++i) {
@@ -68,7 +68,7 @@ protected:
         }
     }
 
-    QWidget* Display() const { return Widget(Calc()->display->window()); }
+    QWidget* Display() const { return Widget(Calc()->Display().window()); }
     static QAccessibleInterface* Face(QWidget* widget) { return FaceOf(widget); }
     void Key(char c) {
         QTest::keyClick(window->Client(), c);
@@ -119,7 +119,7 @@ TEST_F(AccessibilityTest, TheDisplayTellsWhatItShowsAfterEveryKey) {
                           {'.', "3."}, {'5', "3.5"}, {'=', "15.5"}, {'\b', "15.5"}};
     for (const Step& s : steps) {
         Key(s.key);
-        EXPECT_EQ(Calc()->display->ShownText(), s.shown) << "after " << s.key;
+        EXPECT_EQ(Calc()->Display().ShownText(), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Name), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.shown) << "after " << s.key;
     }
@@ -219,7 +219,7 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     QAccessibleInterface* list = Face(panel);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    const Tape& tape = Calc()->engine.HistoryTape();
+    const Tape& tape = Calc()->GetEngine().HistoryTape();
     ASSERT_EQ(tape.Count(), 2);
     std::vector<std::string> lines;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -246,7 +246,7 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     // A new line is a new item; a cleared tape has none.
     for (char c : std::string("5-4=")) Key(c);
     EXPECT_EQ(FromQString(list->child(2)->text(QAccessible::Name)), "5 - 4 = 1");
-    Calc()->engine.HistoryTape().Clear();
+    Calc()->GetEngine().HistoryTape().Clear();
     Calc()->Panel().Sync();
     for (int i = 0; i < list->childCount(); ++i)
         EXPECT_NE(list->child(i)->role(), QAccessible::ListItem) << i;

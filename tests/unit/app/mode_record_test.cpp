@@ -30,35 +30,39 @@ protected:
 };
 
 TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
-    calc->reserved0 = 11;
-    calc->settings.autoPowerOff = 1;
-    calc->settings.alwaysOnTop = 1;
-    calc->engine.SetErrorBeep(0);
-    calc->settings.commandBar = 1;
-    calc->settings.powerOffSeconds = 120;
-    calc->engine.SetNumberMode(kBaseN, 7);
-    calc->engine.SetPrecedence(kRpn);
-    for (int i = 0; i < 10; ++i) calc->engine.SetMemory(i, 1.5 + i);
+    // The reserved fields only keep what a record held.
+    {
+        auto held = Written();
+        RecordWriter w(held.data(), held.size());
+        const std::pair<size_t, int32_t> reserved[] = {{0, 11}, {436, 12}, {448, 13}, {452, 14}};
+        for (const auto& [offset, value] : reserved) w.PutInt32(offset, value);
+        ASSERT_TRUE(calc->ReadModeRecord(held.data()));
+    }
+    calc->Settings().autoPowerOff = 1;
+    calc->Settings().alwaysOnTop = 1;
+    calc->GetEngine().SetErrorBeep(0);
+    calc->Settings().commandBar = 1;
+    calc->Settings().powerOffSeconds = 120;
+    calc->GetEngine().SetNumberMode(kBaseN, 7);
+    calc->GetEngine().SetPrecedence(kRpn);
+    for (int i = 0; i < 10; ++i) calc->GetEngine().SetMemory(i, 1.5 + i);
     // Five data points: sum 11.25, sum of squares 129.3125, largest 9.75, smallest -4.5.
     for (const double x : {9.75, -4.5, 1.0, 2.0, 3.0}) {
-        calc->engine.ShowValue(x);
+        calc->GetEngine().ShowValue(x);
         calc->ExecuteCommand(kCmdEnterData);
     }
-    calc->engine.SetRates({6.5, calc->engine.Stack().Rates().discount});
-    calc->engine.SetRates({calc->engine.Stack().Rates().bank, 7.25});
-    calc->engine.SetCashFlow({4, 123.125});
-    calc->reserved1 = 12;
-    calc->reserved2 = 13;
-    calc->reserved3 = 14;
-    calc->settings.autoUpdate = 1;
-    std::strcpy(calc->settings.updateUrl, "http://example.org/u.prp");
-    std::strcpy(calc->settings.browserPath, "/usr/bin/firefox");
-    calc->settings.updateIntervalDays = 9;
-    calc->settings.lastUpdateTime = 1700000000;
-    calc->settings.keypadOrientation = 1;
-    calc->engine.SetNumberMode(kAngle, 10);  // angle: unit "deg"
-    calc->settings.bevel = 1;
-    calc->settings.bodyColour = 0x00A0B0C0;
+    calc->GetEngine().SetRates({6.5, calc->GetEngine().Stack().Rates().discount});
+    calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 7.25});
+    calc->GetEngine().SetCashFlow({4, 123.125});
+    calc->Settings().autoUpdate = 1;
+    std::strcpy(calc->Settings().updateUrl, "http://example.org/u.prp");
+    std::strcpy(calc->Settings().browserPath, "/usr/bin/firefox");
+    calc->Settings().updateIntervalDays = 9;
+    calc->Settings().lastUpdateTime = 1700000000;
+    calc->Settings().keypadOrientation = 1;
+    calc->GetEngine().SetNumberMode(kAngle, 10);  // angle: unit "deg"
+    calc->Settings().bevel = 1;
+    calc->Settings().bodyColour = 0x00A0B0C0;
     mainWindow->Move(61, 62, 463, 364, false);  // wide enough for the keypads side by side
 
     const auto record = Written();
@@ -89,15 +93,15 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     for (size_t i = 36; i < 304; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1092; i < 1156; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
-    calc->engine.SetRates({10.0, calc->engine.Stack().Rates().discount});
-    calc->engine.SetRates({calc->engine.Stack().Rates().bank, 10.0});
-    calc->engine.SetCashFlow({});
+    calc->GetEngine().SetRates({10.0, calc->GetEngine().Stack().Rates().discount});
+    calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 10.0});
+    calc->GetEngine().SetCashFlow({});
 }
 
 TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
-    calc->engine.SetMemory(9, -2.75);
+    calc->GetEngine().SetMemory(9, -2.75);
     for (int i = 0; i < 3; ++i) calc->ExecuteCommand(kCmdEnterData);
-    calc->settings.bodyColour = 0x00405060;
+    calc->Settings().bodyColour = 0x00405060;
     const auto first = Written();
     ASSERT_TRUE(calc->ReadModeRecord(first.data()));
     EXPECT_EQ(Written(), first);
@@ -105,7 +109,7 @@ TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
 
 TEST_F(ModeRecordTest, ThirtyTwoCharacterNamesHaveNoTerminator) {
     Property* p = Database().AddProperty("abcdefghijklmnopqrstuvwxyz0123456789");
-    calc->engine.Remembered().property = p;
+    calc->GetEngine().Remembered().property = p;
     const auto record = Written();
     EXPECT_EQ(std::memcmp(record.data() + 1020, "abcdefghijklmnopqrstuvwxyz012345", 32), 0);
 }
@@ -115,8 +119,8 @@ TEST_F(ModeRecordTest, TextsWithoutTheirNulStayInsideTheirFields) {
     std::memset(record.data() + 464, 'u', 256);
     std::memset(record.data() + 720, 'b', 256);
     ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-    EXPECT_EQ(std::strlen(calc->settings.updateUrl), 255u);
-    EXPECT_EQ(std::strlen(calc->settings.browserPath), 255u);
+    EXPECT_EQ(std::strlen(calc->Settings().updateUrl), 255u);
+    EXPECT_EQ(std::strlen(calc->Settings().browserPath), 255u);
 }
 
 TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
@@ -141,19 +145,19 @@ TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
         auto record = Written();
         RecordWriter(record.data(), record.size()).PutInt32(c.offset, c.stored);
         ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-        EXPECT_EQ((calc->engine.*c.field)(), c.expected) << c.offset << " " << c.stored;
+        EXPECT_EQ((calc->GetEngine().*c.field)(), c.expected) << c.offset << " " << c.stored;
     }
     auto record = Written();
     RecordWriter(record.data(), record.size()).PutInt32(984, 2);
     ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-    EXPECT_EQ(calc->settings.keypadOrientation, 0);
+    EXPECT_EQ(calc->Settings().keypadOrientation, 0);
 }
 
 TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
     const Calculator fresh(platform, dialogs);
     std::vector<uint8_t> damaged(kModeRecordSize, 0x5A);
     ASSERT_TRUE(calc->ReadModeRecord(damaged.data()));
-    calc->engine.SetCashFlow({7, 12.5});
+    calc->GetEngine().SetCashFlow({7, 12.5});
     calc->ApplyModeDefaults();
     const int32_t EngineModes::*modes[] = {
         &EngineModes::errorBeep,
@@ -162,16 +166,19 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
         &EngineModes::precedenceMode,
     };
     for (const auto field : modes)
-        EXPECT_EQ(calc->engine.Modes().*field, fresh.engine.Modes().*field);
-    EXPECT_EQ(calc->engine.CashFlow().npvPeriod, fresh.engine.CashFlow().npvPeriod);
-    EXPECT_EQ(calc->engine.StatisticsRegisters().count, fresh.engine.StatisticsRegisters().count);
-    const int32_t Calculator::*reserved[] = {
-        &Calculator::reserved0,
-        &Calculator::reserved1,
-        &Calculator::reserved2,
-        &Calculator::reserved3,
-    };
-    for (const auto field : reserved) EXPECT_EQ(calc->*field, fresh.*field);
+        EXPECT_EQ(calc->GetEngine().Modes().*field, fresh.GetEngine().Modes().*field);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, fresh.GetEngine().CashFlow().npvPeriod);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().count,
+              fresh.GetEngine().StatisticsRegisters().count);
+    {
+        std::vector<uint8_t> freshRecord(kModeRecordSize, 0xEE);
+        fresh.WriteModeRecord(freshRecord.data());
+        const RecordReader f(freshRecord.data(), freshRecord.size());
+        const auto record = Written();
+        const RecordReader r(record.data(), record.size());
+        for (const size_t reserved : {0u, 436u, 448u, 452u})
+            EXPECT_EQ(r.GetInt32(reserved), f.GetInt32(reserved)) << reserved;
+    }
     const int32_t ShellSettings::*shellInts[] = {
         &ShellSettings::autoPowerOff,
         &ShellSettings::alwaysOnTop,
@@ -183,17 +190,21 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
         &ShellSettings::keypadOrientation,
         &ShellSettings::bevel,
     };
-    for (const auto field : shellInts) EXPECT_EQ(calc->settings.*field, fresh.settings.*field);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->engine.Memory(i), 0.0) << i;
-    EXPECT_EQ(calc->engine.StatisticsRegisters().sumX, fresh.engine.StatisticsRegisters().sumX);
-    EXPECT_EQ(calc->engine.StatisticsRegisters().sumX2, fresh.engine.StatisticsRegisters().sumX2);
-    EXPECT_EQ(calc->engine.StatisticsRegisters().maxX, fresh.engine.StatisticsRegisters().maxX);
-    EXPECT_EQ(calc->engine.StatisticsRegisters().minX, fresh.engine.StatisticsRegisters().minX);
-    EXPECT_EQ(calc->settings.bodyColour, fresh.settings.bodyColour);
-    EXPECT_STREQ(calc->settings.updateUrl, fresh.settings.updateUrl);
-    EXPECT_STREQ(calc->settings.browserPath, fresh.settings.browserPath);
-    EXPECT_EQ(calc->savedWindowRect, fresh.savedWindowRect);
-    EXPECT_EQ(calc->engine.CashFlow().npv, 0.0);
+    for (const auto field : shellInts) EXPECT_EQ(calc->Settings().*field, fresh.Settings().*field);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->GetEngine().Memory(i), 0.0) << i;
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().sumX,
+              fresh.GetEngine().StatisticsRegisters().sumX);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().sumX2,
+              fresh.GetEngine().StatisticsRegisters().sumX2);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().maxX,
+              fresh.GetEngine().StatisticsRegisters().maxX);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().minX,
+              fresh.GetEngine().StatisticsRegisters().minX);
+    EXPECT_EQ(calc->Settings().bodyColour, fresh.Settings().bodyColour);
+    EXPECT_STREQ(calc->Settings().updateUrl, fresh.Settings().updateUrl);
+    EXPECT_STREQ(calc->Settings().browserPath, fresh.Settings().browserPath);
+    EXPECT_EQ(calc->SavedWindowRect(), fresh.SavedWindowRect());
+    EXPECT_EQ(calc->GetEngine().CashFlow().npv, 0.0);
 }
 
 // ---------------------------------------------------------------- starts from a stored record
@@ -213,7 +224,7 @@ TEST_F(StoredModeTest, AStoredBaseSevenStartsInBaseSeven) {
     StoreSettings("Mode", record);
     Launch();
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 7]");
-    EXPECT_EQ(calc->engine.GetReadout().Base(), 7);
+    EXPECT_EQ(calc->GetEngine().GetReadout().Base(), 7);
 }
 
 TEST_F(StoredModeTest, AWindowFarOffTheDesktopComesBackIntoView) {
@@ -311,8 +322,8 @@ TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
         Launch();
         ASSERT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 284, 378})) << size;
         ASSERT_EQ(mainWindow->text, "Numbrix [Dec]") << size;
-        ASSERT_EQ(calc->settings.bodyColour, 0x808040u) << size;
-        ASSERT_EQ(calc->engine.ErrorBeep(), 1) << size;
+        ASSERT_EQ(calc->Settings().bodyColour, 0x808040u) << size;
+        ASSERT_EQ(calc->GetEngine().ErrorBeep(), 1) << size;
         Keys("2+3=");
         ASSERT_EQ(Shown(), "5.") << size;
         Close();
@@ -330,10 +341,10 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
         for (auto& b : record) b = static_cast<uint8_t>(random());
         StoreSettings("Mode", record);
         Launch();
-        EXPECT_GE(calc->engine.NumberMode(), kDecimal);
-        EXPECT_LE(calc->engine.NumberMode(), kTime);
-        EXPECT_GE(calc->engine.Base(), 3);
-        EXPECT_LE(calc->engine.Base(), 36);
+        EXPECT_GE(calc->GetEngine().NumberMode(), kDecimal);
+        EXPECT_LE(calc->GetEngine().NumberMode(), kTime);
+        EXPECT_GE(calc->GetEngine().Base(), 3);
+        EXPECT_LE(calc->GetEngine().Base(), 36);
         const Rect r = mainWindow->WindowRect();
         EXPECT_GT(r.Width(), 0);
         EXPECT_GT(r.Height(), 0);
@@ -343,7 +354,7 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
             << round;
         // Back to plain decimal arithmetic, whatever the record chose.
         Key(kCmdAllClear);
-        calc->engine.SetPrecedence(kAlgebraic);
+        calc->GetEngine().SetPrecedence(kAlgebraic);
         Key(kCmdModeDecimal);
         Keys("2+3=");
         EXPECT_EQ(Shown(), "5.") << round;

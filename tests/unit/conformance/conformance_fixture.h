@@ -89,19 +89,19 @@ inline const std::map<std::string, int>& KeyNames() {
 class ConformanceFixture : public CalculatorFixture {
 protected:
     void TearDown() override {
-        calc->engine.SetRates({});
+        calc->GetEngine().SetRates({});
         CalculatorFixture::TearDown();
     }
 
     // A fresh calculation in the given number mode, base and precedence: All Clear, empty
     // statistics and memories, default rates.
     void Begin(int32_t numberMode, int32_t base, int32_t precedence) {
-        calc->engine.SetRates({});
-        calc->engine.SetPrecedence(static_cast<PrecedenceMode>(precedence));
-        calc->engine.SetNumberMode(numberMode, base);
+        calc->GetEngine().SetRates({});
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(precedence));
+        calc->GetEngine().SetNumberMode(numberMode, base);
         Key(kCmdAllClear);
         Key(kCmdStatisticsClear);
-        for (int k = 0; k < kMemoryCount; ++k) calc->engine.SetMemory(k, 0);
+        for (int k = 0; k < kMemoryCount; ++k) calc->GetEngine().SetMemory(k, 0);
     }
 
     void UseAngleUnit(const char* name) {
@@ -125,7 +125,7 @@ protected:
         }
     }
 
-    FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(*calc->functionKeypad); }
+    FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(calc->FunctionKeys()); }
     std::string FunctionLabel(int index) { return Function().keys[index].label; }
 };
 

@@ -136,7 +136,7 @@ TEST(ValueStackGroups, ALevelReachedAgainIsNeverAStaleGroup) {
 class Parentheses : public testing::CalculatorFixture {
 protected:
     double Typed(int mode, const std::string& expression) {
-        calc->engine.SetPrecedence(static_cast<PrecedenceMode>(mode));
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(mode));
         Key(kAllClearKey);
         for (const char c : expression) {
             if (c == '^') {
@@ -205,7 +205,7 @@ TEST_F(Parentheses, NestedExpressionsGiveWhatTheArithmeticSays) {
         for (const char* e : expressions) {
             SCOPED_TRACE(std::string(mode == kAlgebraic ? "Algebraic " : "As Entered ") + e);
             EXPECT_DOUBLE_EQ(Typed(mode, e), Reference(e, mode == kAsEntered).Evaluate());
-            EXPECT_EQ(calc->engine.Stack().Depth(), 0);
+            EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
         }
     }
 }
@@ -213,22 +213,22 @@ TEST_F(Parentheses, NestedExpressionsGiveWhatTheArithmeticSays) {
 TEST_F(Parentheses, ClosingWithNoGroupOpenEvaluatesOneLevel) {
     // The second ")" has no "(" left: it finishes the waiting product, as ")" always did.
     Keys("2*(3+4))");
-    EXPECT_EQ(calc->engine.Stack().Depth(), 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_DOUBLE_EQ(Top(), 14);
     Key(kAllClearKey);
     Keys("2+3)");
-    EXPECT_EQ(calc->engine.Stack().Depth(), 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_DOUBLE_EQ(Top(), 5);
 }
 
 TEST_F(Parentheses, RpnKeepsPlainLevels) {
-    calc->engine.SetPrecedence(kRpn);
+    calc->GetEngine().SetPrecedence(kRpn);
     Key(kAllClearKey);
     Keys("5((");
-    EXPECT_EQ(calc->engine.Stack().Depth(), 2);
-    EXPECT_FALSE(calc->engine.Stack().GroupOpen(2));
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 2);
+    EXPECT_FALSE(calc->GetEngine().Stack().GroupOpen(2));
     Keys(")");
-    EXPECT_EQ(calc->engine.Stack().Depth(), 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
     // Enter 3, then + adds it to the copy the "(" made.
     Keys("3+");
     EXPECT_DOUBLE_EQ(Top(), 8);
@@ -236,17 +236,17 @@ TEST_F(Parentheses, RpnKeepsPlainLevels) {
 
 TEST_F(Parentheses, ArraysInsideAGroupWorkCellByCell) {
     const int d[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.SetDimensions(d, 2));
-    calc->engine.ShowTop();
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(d, 2));
+    calc->GetEngine().ShowTop();
     for (const int mode : {kAlgebraic, kAsEntered}) {
         SCOPED_TRACE(mode);
-        calc->engine.SetPrecedence(static_cast<PrecedenceMode>(mode));
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(mode));
         Key(kAllClearKey);
         // Each cell of the 2 x 2 product of [2] and [3] is 12.
         Keys("(2");
         Key(kMatrixProductKey);
         Keys("3)+1=");
-        const ValueStack& s = calc->engine.Stack();
+        const ValueStack& s = calc->GetEngine().Stack();
         EXPECT_EQ(std::vector<double>(s.Level(0), s.Level(0) + 4), std::vector<double>(4, 13));
         Key(kAllClearKey);
         Keys("10-(2+3)*2=");
@@ -260,15 +260,15 @@ TEST_F(Parentheses, TheGroupLimitAndTheFullStackStayAsTheyWere) {
     // finds its level, and a fifteenth "(" is refused.
     for (int k = 0; k < 14; ++k) Keys("(");
     Keys("2+3");
-    EXPECT_EQ(calc->engine.Stack().Depth(), 15);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 15);
     Keys("(");
-    EXPECT_EQ(calc->engine.Stack().Depth(), 15);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 15);
     ASSERT_FALSE(platform.boxes.empty());
     EXPECT_EQ(platform.boxes.back().text,
               "You have reached the limit on the number of nested parentheses");
     Keys("=");
     EXPECT_DOUBLE_EQ(Top(), 5);
-    EXPECT_EQ(calc->engine.Stack().Depth(), 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
 }
 
 }  // namespace

@@ -483,19 +483,19 @@ class ResizeFollowsDisplay : public nbx::testing::CalculatorFixture {};
 TEST_F(ResizeFollowsDisplay, DisplayTakesTheNewLevelsAfterAResize) {
     Keys("7=");
     const int32_t dims[2] = {3, 2};
-    ASSERT_TRUE(calc->engine.SetDimensions(dims, 2));
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.Stack().Level(calc->engine.Stack().Depth()));
-    EXPECT_EQ(calc->display->Dims()[0], 3);
-    EXPECT_EQ(calc->display->Dims()[1], 2);
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(dims, 2));
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
+    EXPECT_EQ(calc->Display().Dims()[0], 3);
+    EXPECT_EQ(calc->Display().Dims()[1], 2);
     EXPECT_FALSE(PaintedTexts().empty());
 
     // Shrinking: the display must not keep the larger shape over the smaller levels.
     const int32_t smaller[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.SetDimensions(smaller, 2));
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.Stack().Level(calc->engine.Stack().Depth()));
-    EXPECT_EQ(calc->display->Dims()[0] * calc->display->Dims()[1], 4);
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(smaller, 2));
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
+    EXPECT_EQ(calc->Display().Dims()[0] * calc->Display().Dims()[1], 4);
     EXPECT_FALSE(PaintedTexts().empty());
 }
 

@@ -33,7 +33,7 @@ protected:
     // The records that the display and the keypads write, to compare before and after.
     std::vector<uint8_t> DisplayRecord() const {
         std::vector<uint8_t> r(kDisplayRecordSize);
-        calc->display->WriteRecord(r.data());
+        calc->Display().WriteRecord(r.data());
         return r;
     }
     std::vector<uint8_t> KeypadRecord(const KeypadWindow& k) const {
@@ -146,13 +146,13 @@ TEST_F(OptionsSheetTest, ApplyRepaintsWithTheNewDigitsAndCancelAfterwardsKeepsTh
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end());
         s.Cancel();
     });
-    EXPECT_EQ(calc->display->Format().digits, 3);
-    EXPECT_EQ(calc->display->Format().decimalFormat, kFixed);
+    EXPECT_EQ(calc->Display().Format().digits, 3);
+    EXPECT_EQ(calc->Display().Format().decimalFormat, kFixed);
     EXPECT_EQ(Shown(), expected);
 }
 
 TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
-    DisplayWindow& d = *calc->display;
+    DisplayWindow& d = calc->Display();
     d.SetJustify(2);
     d.SetNumberFormat({d.Format().decimalFormat, d.Format().digits, 1, d.Format().signedBase});
     Options([&](HeadlessSheet& s) {
@@ -193,7 +193,7 @@ TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
 }
 
 TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
-    DisplayWindow& d = *calc->display;
+    DisplayWindow& d = calc->Display();
     const LogFont displayFont = d.DisplayLogFont();
     const LogFont axisFont = d.AxisLogFont();
     const Colour textColour = d.CellTextColour();
@@ -243,8 +243,8 @@ TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
 }
 
 TEST_F(OptionsSheetTest, KeypadPagesEditTheirOwnKeypad) {
-    KeypadWindow& main = *calc->mainKeypad;
-    KeypadWindow& function = *calc->functionKeypad;
+    KeypadWindow& main = calc->MainKeys();
+    KeypadWindow& function = calc->FunctionKeys();
     const auto functionBefore = KeypadRecord(function);
     ASSERT_GT(VisibleButtonsOf(main), 0);
     Options([&](HeadlessSheet& s) {
@@ -279,7 +279,7 @@ TEST_F(OptionsSheetTest, KeypadPagesEditTheirOwnKeypad) {
 }
 
 TEST_F(OptionsSheetTest, KeypadFontPickerOffersNoColourAndCancelKeepsTheFont) {
-    KeypadWindow& function = *calc->functionKeypad;
+    KeypadWindow& function = calc->FunctionKeys();
     const LogFont before = function.logFont;
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kFunctionKeysPage);
@@ -319,7 +319,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
         display.Type(1194, "120");
         display.Type(1195, "25");
         display.Click(1032);  // Font
-        DisplayPageOf(*calc->display).cellSwatch.SetColour(0x112233);
+        DisplayPageOf(calc->Display()).cellSwatch.SetColour(0x112233);
         s.ShowPage(kLayoutPage);
         s.Page(kLayoutPage)->Click(162);   // Horizontal
         s.Page(kLayoutPage)->Click(1031);  // Bevel
@@ -336,7 +336,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
         s.Ok();
     });
     Restart();
-    const DisplayWindow& d = *calc->display;
+    const DisplayWindow& d = calc->Display();
     EXPECT_EQ(d.Format().decimalFormat, kScientific);
     EXPECT_EQ(d.Format().digits, 4);
     EXPECT_EQ(d.Format().commas, 1);
@@ -346,9 +346,9 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_EQ(d.DisplayLogFont().FaceName(), "Chosen");
     EXPECT_EQ(d.CellTextColour(), 0x0A0B0Cu);
     EXPECT_EQ(d.CellColour(), 0x112233u);
-    EXPECT_EQ(calc->settings.keypadOrientation, 1);
-    EXPECT_EQ(calc->settings.bevel, 1);
-    const KeypadWindow& k = *calc->functionKeypad;
+    EXPECT_EQ(calc->Settings().keypadOrientation, 1);
+    EXPECT_EQ(calc->Settings().bevel, 1);
+    const KeypadWindow& k = calc->FunctionKeys();
     EXPECT_EQ(k.rows, 5);
     EXPECT_EQ(k.columns, 5);
     EXPECT_EQ(k.hSpacing, 4);
@@ -356,30 +356,30 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_EQ(k.tooltipsOn, 0);
     EXPECT_EQ(k.logFont.FaceName(), "Chosen");
     EXPECT_EQ(k.logFont.height, -15);
-    EXPECT_EQ(calc->mainKeypad->logFont.FaceName(), "Arial");
-    EXPECT_EQ(calc->settings.alwaysOnTop, 1);
+    EXPECT_EQ(calc->MainKeys().logFont.FaceName(), "Arial");
+    EXPECT_EQ(calc->Settings().alwaysOnTop, 1);
     EXPECT_TRUE(mainWindow->topmost);
-    EXPECT_EQ(calc->settings.powerOffSeconds, 120);
+    EXPECT_EQ(calc->Settings().powerOffSeconds, 120);
     // Only the page shown last is remembered, and only while the program runs.
     EXPECT_EQ(calc->StartPage(), "Mode");
 }
 
 TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
     Keys("12+3");
-    calc->engine.CommitEntry();  // opening the sheet commits it anyway
+    calc->GetEngine().CommitEntry();  // opening the sheet commits it anyway
     const auto display = DisplayRecord();
-    const auto main = KeypadRecord(*calc->mainKeypad);
-    const auto function = KeypadRecord(*calc->functionKeypad);
+    const auto main = KeypadRecord(calc->MainKeys());
+    const auto function = KeypadRecord(calc->FunctionKeys());
     const auto mode = ModeRecord();
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kLayoutPage);
         s.Ok();
     });
     EXPECT_EQ(DisplayRecord(), display);
-    EXPECT_EQ(KeypadRecord(*calc->mainKeypad), main);
-    EXPECT_EQ(KeypadRecord(*calc->functionKeypad), function);
+    EXPECT_EQ(KeypadRecord(calc->MainKeys()), main);
+    EXPECT_EQ(KeypadRecord(calc->FunctionKeys()), function);
     EXPECT_EQ(ModeRecord(), mode);
-    EXPECT_EQ(calc->engine.Stack().Depth(), 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
 }
 
 TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
@@ -397,10 +397,10 @@ TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
         calc->LayoutOptions().bodySwatch.SetColour(0x204060);
         s.Ok();
     });
-    EXPECT_EQ(calc->settings.keypadOrientation, 1);
-    EXPECT_EQ(calc->settings.bevel, 1);
-    EXPECT_EQ(calc->settings.commandBar, 1);
-    EXPECT_EQ(calc->settings.bodyColour, 0x204060u);
+    EXPECT_EQ(calc->Settings().keypadOrientation, 1);
+    EXPECT_EQ(calc->Settings().bevel, 1);
+    EXPECT_EQ(calc->Settings().commandBar, 1);
+    EXPECT_EQ(calc->Settings().bodyColour, 0x204060u);
     EXPECT_EQ(mainWindow->background, 0x204060u);
     EXPECT_TRUE(mainWindow->menuAttached);  // laid out again
     EXPECT_EQ(calc->LayoutOptions().bodySwatch.window(), nullptr);
@@ -427,14 +427,14 @@ TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
         s.Ok();
     });
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(calc->engine.NumberMode(), kBaseN);
-    EXPECT_EQ(calc->engine.Base(), 16);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kBaseN);
+    EXPECT_EQ(calc->GetEngine().Base(), 16);
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 16]");
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->engine.Precedence(), kRpn);
-    EXPECT_EQ(calc->engine.ErrorBeep(), 0);
-    EXPECT_EQ(calc->settings.autoPowerOff, 1);
-    EXPECT_EQ(calc->settings.powerOffSeconds, 45);
+    EXPECT_EQ(calc->GetEngine().Precedence(), kRpn);
+    EXPECT_EQ(calc->GetEngine().ErrorBeep(), 0);
+    EXPECT_EQ(calc->Settings().autoPowerOff, 1);
+    EXPECT_EQ(calc->Settings().powerOffSeconds, 45);
 
     // Opening again shows what was stored.
     Options([&](HeadlessSheet& s) {
@@ -486,7 +486,7 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("base '" + c.base + "'");
-        calc->engine.SetNumberMode(kOctal, 10);
+        calc->GetEngine().SetNumberMode(kOctal, 10);
         platform.boxes.clear();
         platform.boxAnswers = {kIdCancel};
         bool closed = false;
@@ -502,12 +502,12 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
             EXPECT_EQ(platform.boxes[0].text, "BaseN number base must be > 2 and <= 36");
             EXPECT_EQ(platform.boxes[0].caption, "Input Error");
             EXPECT_EQ(platform.boxes[0].style, kMbRetryCancel | kMbIconExclamation);
-            EXPECT_EQ(calc->engine.NumberMode(), kOctal);
-            EXPECT_EQ(calc->engine.Base(), 10);
+            EXPECT_EQ(calc->GetEngine().NumberMode(), kOctal);
+            EXPECT_EQ(calc->GetEngine().Base(), 10);
         } else {
             EXPECT_TRUE(platform.boxes.empty());
-            EXPECT_EQ(calc->engine.NumberMode(), c.modeButton == 126 ? kBaseN : kDecimal);
-            EXPECT_EQ(calc->engine.Base(), std::stoi(c.base));
+            EXPECT_EQ(calc->GetEngine().NumberMode(), c.modeButton == 126 ? kBaseN : kDecimal);
+            EXPECT_EQ(calc->GetEngine().Base(), std::stoi(c.base));
         }
     }
 }
@@ -531,9 +531,9 @@ TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrece
     });
     EXPECT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->engine.Precedence(), kAsEntered);
-    EXPECT_EQ(calc->engine.NumberMode(), kDecimal);
-    EXPECT_EQ(calc->settings.alwaysOnTop, 0);
+    EXPECT_EQ(calc->GetEngine().Precedence(), kAsEntered);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kDecimal);
+    EXPECT_EQ(calc->Settings().alwaysOnTop, 0);
 }
 
 // The precedence is taken before the base is checked; when the base is then refused and the
@@ -552,7 +552,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
         });
     };
     choosePrecedenceWithABadBase(163);  // RPN
-    ASSERT_EQ(calc->engine.Precedence(), kRpn);
+    ASSERT_EQ(calc->GetEngine().Precedence(), kRpn);
     EXPECT_EQ(calc->Status().Text().rfind("RAD  RPN  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("Enter"), nullptr);
     EXPECT_NE(ButtonWithText("CLx"), nullptr);
@@ -560,7 +560,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
     EXPECT_EQ(ButtonWithText("="), nullptr);
 
     choosePrecedenceWithABadBase(162);  // Algebraic
-    ASSERT_EQ(calc->engine.Precedence(), kAlgebraic);
+    ASSERT_EQ(calc->GetEngine().Precedence(), kAlgebraic);
     EXPECT_EQ(calc->Status().Text().rfind("RAD  ALG  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("="), nullptr);
     EXPECT_NE(ButtonWithText("("), nullptr);
@@ -570,39 +570,39 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
 
 TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges) {
     SetDimensions("2", "3");
-    ASSERT_EQ(calc->engine.Stack().CellCount(), 6);
+    ASSERT_EQ(calc->GetEngine().Stack().CellCount(), 6);
     const double cells[6] = {1, 2, 3, 4, 5, 6};
-    calc->engine.SetTopCellsForTesting(cells, 6);
-    calc->engine.ShowTop();
+    calc->GetEngine().SetTopCellsForTesting(cells, 6);
+    calc->GetEngine().ShowTop();
 
     SetDimensions("3", "2");
-    EXPECT_EQ(calc->engine.Stack().Dimensions()[0], 3);
-    EXPECT_EQ(calc->engine.Stack().Dimensions()[1], 2);
-    EXPECT_EQ(calc->display->Columns(), 3);
-    EXPECT_EQ(calc->display->Rows(), 2);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], i + 1) << i;
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 3);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 2);
+    EXPECT_EQ(calc->Display().Columns(), 3);
+    EXPECT_EQ(calc->Display().Rows(), 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], i + 1) << i;
     // Cell (i, j) is value j x I + i: in the new shape (0, 1) holds the fourth value.
     const auto shown = [](double v) {
         char text[kNumberTextSize];
         FormatNumber(text, v, kDecimal, 10, 0, kNormal, 10, 0);
         return std::string(text);
     };
-    EXPECT_EQ(calc->display->CellText(0, 1), shown(4));
-    EXPECT_EQ(calc->display->CellText(2, 1), shown(6));
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.Stack().Level(calc->engine.Stack().Depth()));
+    EXPECT_EQ(calc->Display().CellText(0, 1), shown(4));
+    EXPECT_EQ(calc->Display().CellText(2, 1), shown(6));
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
 
     SetDimensions("2", "2");
-    EXPECT_EQ(calc->engine.Stack().CellCount(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], 0.0) << i;
-    EXPECT_EQ(calc->display->Columns(), 2);
+    EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], 0.0) << i;
+    EXPECT_EQ(calc->Display().Columns(), 2);
 }
 
 // A click on cell (2, 2) of a 2 x 2 array, then a single value: the old one-cell selection
 // names a cell the value lacks, so keeping it would make every key act on no cell at all.
 TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     const auto clickSecondCell = [&] {
-        DisplayWindow& d = *calc->display;
+        DisplayWindow& d = calc->Display();
         d.ComputeLayout();
         // The display shows less than one cell: scrolled so that (2, 2) is at its corner.
         d.LayoutChildren();
@@ -623,7 +623,7 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     SetDimensions("2", "2");
     clickSecondCell();
     SetDimensions("1", "1");
-    EXPECT_FALSE(calc->display->SelectionValid());
+    EXPECT_FALSE(calc->Display().SelectionValid());
     Keys("7+2=");
     EXPECT_EQ(Shown(), "9.");
     EXPECT_EQ(Top(), 9.0);
@@ -637,31 +637,31 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     clickSecondCell();
     platform.fileAnswers.push_back(WorkPath("square.dat"));
     Key(kCmdLoadData);
-    ASSERT_EQ(calc->display->Columns(), 2);
-    EXPECT_FALSE(calc->display->SelectionValid());
+    ASSERT_EQ(calc->Display().Columns(), 2);
+    EXPECT_FALSE(calc->Display().SelectionValid());
     Keys("+1=");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], 6.0) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], 6.0) << i;
 
     // The same shape again keeps a selection the user made.
     clickSecondCell();
     SetDimensions("2", "2");
-    EXPECT_TRUE(calc->display->SelectionValid());
+    EXPECT_TRUE(calc->Display().SelectionValid());
 }
 
 TEST_F(OptionsSheetTest, DimensionsBelowOneOrEmptyBecomeOne) {
     SetDimensions("4", "5");
     SetDimensions("0", "");
-    EXPECT_EQ(calc->engine.Stack().Dimensions()[0], 1);
-    EXPECT_EQ(calc->engine.Stack().Dimensions()[1], 1);
-    EXPECT_EQ(calc->display->Columns(), 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 1);
+    EXPECT_EQ(calc->Display().Columns(), 1);
 }
 
 TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     ValueStack::SetLevelMemoryBudgetForTesting(64u << 20);
     SetDimensions("2", "3");
     const double cells[6] = {0, 10.5, 21, 31.5, 42, 52.5};
-    calc->engine.SetTopCellsForTesting(cells, 6);
-    calc->engine.ShowTop();
+    calc->GetEngine().SetTopCellsForTesting(cells, 6);
+    calc->GetEngine().ShowTop();
     platform.boxes.clear();
     std::string fieldsAfter;
     Options([&](HeadlessSheet& s) {
@@ -677,31 +677,31 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     EXPECT_EQ(platform.boxes[0].caption, "Sorry");
     EXPECT_NE(platform.boxes[0].text.find("10000 x 10000"), std::string::npos);
     EXPECT_EQ(fieldsAfter, "2x3");  // the page shows what the stack kept
-    EXPECT_EQ(calc->engine.Stack().Dimensions()[0], 2);
-    EXPECT_EQ(calc->engine.Stack().Dimensions()[1], 3);
-    EXPECT_EQ(calc->engine.Stack().CellCount(), 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.Stack().Level(0)[i], 10.5 * i) << i;
-    EXPECT_EQ(calc->display->Columns(), 2);
-    EXPECT_EQ(calc->display->Rows(), 3);
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.Stack().Level(calc->engine.Stack().Depth()));
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 2);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 3);
+    EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], 10.5 * i) << i;
+    EXPECT_EQ(calc->Display().Columns(), 2);
+    EXPECT_EQ(calc->Display().Rows(), 3);
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
 }
 
 TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
-    calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 7);
-    calc->mainKeypad->rows = 3;
-    calc->settings.updateIntervalDays = 9;
+    calc->Display().SetDecimalFormat(calc->Display().Format().decimalFormat, 7);
+    calc->MainKeys().rows = 3;
+    calc->Settings().updateIntervalDays = 9;
     Options([](HeadlessSheet& s) { s.Ok(); });  // only the Mode page was shown
-    EXPECT_EQ(calc->display->Format().digits, 7);
-    EXPECT_EQ(calc->mainKeypad->rows, 3);
-    EXPECT_EQ(calc->settings.updateIntervalDays, 9);
-    EXPECT_EQ(DisplayPageOf(*calc->display).host(), nullptr);
+    EXPECT_EQ(calc->Display().Format().digits, 7);
+    EXPECT_EQ(calc->MainKeys().rows, 3);
+    EXPECT_EQ(calc->Settings().updateIntervalDays, 9);
+    EXPECT_EQ(DisplayPageOf(calc->Display()).host(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
-    std::strcpy(calc->settings.updateUrl, "http://example.test/u.prp");
-    calc->settings.updateIntervalDays = 14;
-    calc->settings.autoUpdate = 1;
+    std::strcpy(calc->Settings().updateUrl, "http://example.test/u.prp");
+    calc->Settings().updateIntervalDays = 14;
+    calc->Settings().autoUpdate = 1;
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kDataPage);
         HeadlessDialog& page = *s.Page(kDataPage);
@@ -717,17 +717,17 @@ TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
         page.SetItemText(1165, std::string(300, 'u'));
         s.Ok();
     });
-    EXPECT_EQ(calc->settings.autoUpdate, 1);
-    EXPECT_EQ(calc->settings.updateIntervalDays, 14);
-    EXPECT_EQ(std::string(calc->settings.updateUrl), std::string(255, 'u'));
+    EXPECT_EQ(calc->Settings().autoUpdate, 1);
+    EXPECT_EQ(calc->Settings().updateIntervalDays, 14);
+    EXPECT_EQ(std::string(calc->Settings().updateUrl), std::string(255, 'u'));
 }
 
 TEST_F(OptionsSheetTest, OpeningPutsARunningStopwatchIntoLap) {
-    calc->engine.StopwatchStart();
-    ASSERT_NE(calc->engine.Stopwatch().timerId, 0u);
+    calc->GetEngine().StopwatchStart();
+    ASSERT_NE(calc->GetEngine().Stopwatch().timerId, 0u);
     Options([](HeadlessSheet& s) { s.Cancel(); });
-    EXPECT_EQ(calc->engine.Stopwatch().timerId, 0u);
-    EXPECT_EQ(calc->engine.Stopwatch().state, 3);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().timerId, 0u);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, 3);
 }
 
 TEST_F(OptionsSheetTest, AlwaysOnTopIsAppliedWhenTheSheetCloses) {
@@ -739,7 +739,7 @@ TEST_F(OptionsSheetTest, AlwaysOnTopIsAppliedWhenTheSheetCloses) {
         s.Ok();
     });
     EXPECT_FALSE(topmostWhileOpen);
-    EXPECT_EQ(calc->settings.alwaysOnTop, 1);
+    EXPECT_EQ(calc->Settings().alwaysOnTop, 1);
     EXPECT_TRUE(mainWindow->topmost);
     Options([&](HeadlessSheet& s) {
         s.Page(kModePage)->Click(1039);

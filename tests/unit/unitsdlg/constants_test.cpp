@@ -38,7 +38,7 @@ TEST_F(ConstantsDialog, FirstUseShowsAvogadroAndDeliversItsFullValue) {
     EXPECT_EQ(dialogs.opened[0].templateId, 131);
     // The stored double, not the ten digits the field shows.
     EXPECT_EQ(Top(), avogadro->value);
-    EXPECT_EQ(calc->engine.Remembered().property, Prop("dimensionless"));
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("dimensionless"));
 }
 
 TEST_F(ConstantsDialog, AvogadroIsTheDefinedValue) {
@@ -74,7 +74,7 @@ TEST_F(ConstantsDialog, ValueIsShownAndDeliveredInTheChosenUnit) {
     EXPECT_DOUBLE_EQ(Top(), 2.0);
     EXPECT_EQ(time->currentUnit, time->FindUnit("hr", true));
     // Another property than the remembered one: its current unit is remembered with it.
-    EXPECT_EQ(calc->engine.Remembered().unit, time->FindUnit("hr", true));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, time->FindUnit("hr", true));
 }
 
 TEST_F(ConstantsDialog, AConstantOfAnotherPropertyRemembersItsUnitForUnits) {
@@ -175,7 +175,7 @@ TEST_F(ConstantsDialog, CancelDeliversNothing) {
     Constants([](HeadlessDialog& d) { d.Click(kIdCancel); });
     Key('=');
     EXPECT_EQ(Top(), 4.0);
-    EXPECT_EQ(calc->engine.Remembered().property, PlaceholderProperty());
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
 }
 
 // The computed constants show what the clock says when they are chosen, in the chosen unit.

@@ -482,8 +482,8 @@ TEST_F(EditDialogs, DeletedRememberedPropertyIsNeverUsedAgain) {
         d.ChooseText(kFromCombo, "kph");
         d.Click(kIdOk);
     });
-    ASSERT_EQ(calc->engine.Remembered().property, Prop("velocity"));
-    ASSERT_EQ(calc->engine.Remembered().unit, UnitOf("velocity", "kph"));
+    ASSERT_EQ(calc->GetEngine().Remembered().property, Prop("velocity"));
+    ASSERT_EQ(calc->GetEngine().Remembered().unit, UnitOf("velocity", "kph"));
     Constants([&](HeadlessDialog& d) {
         Script([](HeadlessDialog& e) {
             Select(e, kList, {"velocity\\speed"});
@@ -493,8 +493,8 @@ TEST_F(EditDialogs, DeletedRememberedPropertyIsNeverUsedAgain) {
         d.Click(kPropertyEdit);
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(calc->engine.Remembered().property, PlaceholderProperty());
-    EXPECT_EQ(calc->engine.Remembered().unit, nullptr);
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, nullptr);
     Units([](HeadlessDialog& d) { EXPECT_EQ(d.ItemText(kPropertyCombo), "dimensionless"); });
     // Shutdown writes the remembered names; with a freed record this would read freed memory.
     Restart();
@@ -508,7 +508,7 @@ TEST_F(EditDialogs, DeletedRememberedUnitIsNeverUsedAgain) {
         d.ChooseText(kToCombo, "mph");
         d.Click(kIdOk);
     });
-    ASSERT_EQ(calc->engine.Remembered().unit, UnitOf("velocity", "kph"));
+    ASSERT_EQ(calc->GetEngine().Remembered().unit, UnitOf("velocity", "kph"));
     Units([&](HeadlessDialog& d) {
         EXPECT_EQ(d.ItemText(kFromCombo), "kph");
         Script([](HeadlessDialog& e) {
@@ -520,8 +520,8 @@ TEST_F(EditDialogs, DeletedRememberedUnitIsNeverUsedAgain) {
         d.Click(kIdCancel);
     });
     EXPECT_EQ(UnitOf("velocity", "kph"), nullptr);
-    EXPECT_EQ(calc->engine.Remembered().property, Prop("velocity"));
-    EXPECT_EQ(calc->engine.Remembered().unit, nullptr);
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("velocity"));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, nullptr);
     Units([](HeadlessDialog& d) {
         EXPECT_EQ(d.ItemText(kPropertyCombo), "velocity");
         EXPECT_EQ(d.ItemText(kFromCombo), "mph");  // the property's current unit

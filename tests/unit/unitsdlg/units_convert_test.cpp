@@ -105,8 +105,8 @@ TEST_F(UnitsConvert, ToUnitBecomesCurrentAndTheNextDialogRemembers) {
         d.Click(kIdOk);
     });
     EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "F"));
-    EXPECT_EQ(calc->engine.Remembered().property, Prop("temperature"));
-    EXPECT_EQ(calc->engine.Remembered().unit, UnitOf("temperature", "C"));
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("temperature"));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, UnitOf("temperature", "C"));
     Units([](HeadlessDialog& d) {
         EXPECT_EQ(d.ItemText(kPropertyCombo), "temperature");
         EXPECT_EQ(d.ItemText(kFromCombo), "C");
@@ -121,7 +121,7 @@ TEST_F(UnitsConvert, CancelChangesNothing) {
         d.ChooseText(kToCombo, "F");
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(calc->engine.Remembered().property, PlaceholderProperty());
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
     EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "K"));
     Key('=');
     EXPECT_EQ(Top(), 5.0);
@@ -202,7 +202,7 @@ TEST_F(UnitsConvert, FindReachesAPropertyThroughItsSecondAlias) {
     ASSERT_EQ(dialogs.opened.size(), 2u);
     EXPECT_EQ(dialogs.opened[1].templateId, 147);
     EXPECT_EQ(dialogs.opened[1].title, "Find Property or Units");
-    EXPECT_EQ(calc->engine.Remembered().property, Prop("velocity"));
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("velocity"));
 }
 
 TEST_F(UnitsConvert, FindOfAUnitSelectsItAsFromAndTo) {
@@ -213,7 +213,7 @@ TEST_F(UnitsConvert, FindOfAUnitSelectsItAsFromAndTo) {
         EXPECT_EQ(d.ItemText(kToCombo), "knots");
         d.Click(kIdOk);
     });
-    EXPECT_EQ(calc->engine.Remembered().unit, UnitOf("velocity", "knots"));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, UnitOf("velocity", "knots"));
 }
 
 TEST_F(UnitsConvert, ConstantNamesAreNeverReported) {
@@ -288,12 +288,12 @@ TEST_F(UnitsConvert, EmptyDatabaseDisablesEverythingAndForgetsTheProperty) {
         EXPECT_FALSE(d.IsEnabled(1167));
         d.Click(kIdOk);
     });
-    EXPECT_EQ(calc->engine.Remembered().property, nullptr);
+    EXPECT_EQ(calc->GetEngine().Remembered().property, nullptr);
     Key('=');
     EXPECT_EQ(Top(), 3.0);
     // The next opening starts again from the placeholder.
     Units([](HeadlessDialog&) {});
-    EXPECT_EQ(calc->engine.Remembered().property, PlaceholderProperty());
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ FunctionKeypad* AsFunctionKeypad(const std::unique_ptr<KeypadWindow>& keypad) {
 }
 
 int KeypadHeight(const KeypadWindow& k) {
-    return (k.buttonHeight + k.vSpacing) * k.rows;
+    return (k.ButtonHeight() + k.VSpacing()) * k.Rows();
 }
 int KeypadWidth(const KeypadWindow& k) {
-    return (k.buttonWidth + k.hSpacing) * k.columns;
+    return (k.ButtonWidth() + k.HSpacing()) * k.Columns();
 }
 
 // The display's one line: the value in the display font with a little room around it.
@@ -549,8 +549,8 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
              FolderOfFile(engine_.Stack().FileName()), error});
     }
     if (!display_->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
-    if (!functionKeypad_->SaveRecord(&error)) settingFailed(functionKeypad_->sectionName, error);
-    if (!mainKeypad_->SaveRecord(&error)) settingFailed(mainKeypad_->sectionName, error);
+    if (!functionKeypad_->SaveRecord(&error)) settingFailed(functionKeypad_->SectionName(), error);
+    if (!mainKeypad_->SaveRecord(&error)) settingFailed(mainKeypad_->SectionName(), error);
     if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
     const std::string tapePath = TapePath();
     if (!engine_.HistoryTape().Save(tapePath, &error)) {

@@ -49,9 +49,9 @@ protected:
             const int positions = keypad->PositionCount();
             ASSERT_GT(positions, 0);
             for (int i = 0; i < positions; ++i) {
-                const KeyDef& key = keypad->keys[i];
+                const KeyDef& key = keypad->Keys()[i];
                 QWidget* button = Widget(key.button);
-                ASSERT_NE(button, nullptr) << keypad->sectionName << " key " << i;
+                ASSERT_NE(button, nullptr) << keypad->SectionName() << " key " << i;
                 const bool shifted = key.shifted && key.HasShiftedFace();
                 const std::string label = shifted ? key.shiftedLabel : key.label;
                 const std::string tooltip = shifted ? key.shiftedTooltip : key.tooltip;
@@ -59,9 +59,9 @@ protected:
                 SpokenKeyName(tooltip.c_str(), spoken);
                 const std::string expected = label.empty() ? "blank key" : spoken;
                 ASSERT_FALSE(expected.empty())
-                    << when << ": " << keypad->sectionName << " key " << i;
+                    << when << ": " << keypad->SectionName() << " key " << i;
                 EXPECT_EQ(AccessibleText(button, QAccessible::Name), expected)
-                    << when << ": " << keypad->sectionName << " key " << i << " \"" << label
+                    << when << ": " << keypad->SectionName() << " key " << i << " \"" << label
                     << "\"";
                 EXPECT_EQ(FaceOf(button)->role(), QAccessible::Button);
             }

@@ -130,10 +130,10 @@ TEST_F(KeyFacesFitTest, EveryFaceFitsItsButton) {
 
 // A face fits at the keypad's own font where it can: only the faces that need it are smaller.
 TEST_F(KeyFacesFitTest, ShortFacesKeepTheKeypadsFont) {
-    const int mainPixels = -Calc()->MainKeys().logFont.height;
+    const int mainPixels = -Calc()->MainKeys().Font().height;
     for (QPushButton* b : window->Client()->findChildren<QPushButton*>()) {
         if (b->isHidden() || b->text().size() != 1) continue;
-        if (b->width() != Calc()->MainKeys().buttonWidth) continue;
+        if (b->width() != Calc()->MainKeys().ButtonWidth()) continue;
         EXPECT_EQ(b->font().pixelSize(), mainPixels) << FromQString(b->text());
     }
     // RPN's long "Enter" is the one made smaller on the main keypad.

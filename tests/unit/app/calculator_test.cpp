@@ -24,7 +24,9 @@ using testing::CalculatorFixture;
 
 class CalculatorTest : public CalculatorFixture {
 protected:
-    int Hmain() const { return (calc->MainKeys().buttonHeight + calc->MainKeys().vSpacing) * 4; }
+    int Hmain() const {
+        return (calc->MainKeys().ButtonHeight() + calc->MainKeys().VSpacing()) * 4;
+    }
     std::vector<DrawCall> PaintMain() { return platform.Paint(mainWindow); }
     std::vector<DrawCall> Lines(const std::vector<DrawCall>& calls) {
         std::vector<DrawCall> lines;
@@ -59,10 +61,10 @@ TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
 TEST_F(CalculatorTest, VerticalLayoutStacksTheKeypadsUnderTheDisplay) {
     const int hMain = (30 + 2) * 4;
     const int hFunction = (23 + 2) * 4;
-    EXPECT_EQ(calc->MainKeys().originX, 10);
-    EXPECT_EQ(calc->MainKeys().originY, 328 - hMain - 5);
-    EXPECT_EQ(calc->FunctionKeys().originX, 10);
-    EXPECT_EQ(calc->FunctionKeys().originY, 328 - hMain - hFunction - 10);
+    EXPECT_EQ(calc->MainKeys().OriginX(), 10);
+    EXPECT_EQ(calc->MainKeys().OriginY(), 328 - hMain - 5);
+    EXPECT_EQ(calc->FunctionKeys().OriginX(), 10);
+    EXPECT_EQ(calc->FunctionKeys().OriginY(), 328 - hMain - hFunction - 10);
     HeadlessWindow* display = DisplayHandle();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->visible);
@@ -74,10 +76,10 @@ TEST_F(CalculatorTest, HorizontalLayoutPutsTheKeypadsSideBySide) {
     calc->Settings().keypadOrientation = 1;
     calc->Layout(kSizeRestored, 0, 0);
     const int h = std::max((30 + 2) * 4, (23 + 2) * 4);
-    EXPECT_EQ(calc->FunctionKeys().originX, 10);
-    EXPECT_EQ(calc->FunctionKeys().originY, 328 - h - 5);
-    EXPECT_EQ(calc->MainKeys().originX, (33 + 2) * 6 + 15);
-    EXPECT_EQ(calc->MainKeys().originY, 328 - h - 5);
+    EXPECT_EQ(calc->FunctionKeys().OriginX(), 10);
+    EXPECT_EQ(calc->FunctionKeys().OriginY(), 328 - h - 5);
+    EXPECT_EQ(calc->MainKeys().OriginX(), (33 + 2) * 6 + 15);
+    EXPECT_EQ(calc->MainKeys().OriginY(), 328 - h - 5);
     // The 234-pixel window grew to hold the main keypad beside the function keypad.
     const int width = (33 + 2) * 6 + 15 + (40 + 2) * 5 + 10;
     EXPECT_EQ(mainWindow->ClientRect().Width(), width);
@@ -116,8 +118,8 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
         const KeypadWindow& f = calc->FunctionKeys();
         const Rect client = mainWindow->ClientRect();
         const Rect outer = mainWindow->WindowRect();
-        const int mainRight = m.originX + m.columns * (m.buttonWidth + m.hSpacing);
-        const int functionRight = f.originX + f.columns * (f.buttonWidth + f.hSpacing);
+        const int mainRight = m.OriginX() + m.Columns() * (m.ButtonWidth() + m.HSpacing());
+        const int functionRight = f.OriginX() + f.Columns() * (f.ButtonWidth() + f.HSpacing());
         const Point needed = calc->NeededClientSize();
         EXPECT_GE(needed.x, std::max(mainRight, functionRight) + 8);
         // Each way the window holds what is needed, or is as large as the screen allows.
@@ -132,8 +134,8 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
             EXPECT_GE(client.Height(), needed.y);
             EXPECT_EQ(mainWindow->minimumClient.y, needed.y);
             // Every button inside the client area, the display at least a line tall.
-            EXPECT_GE(f.originY, 0);
-            EXPECT_GE(m.originY, 0);
+            EXPECT_GE(f.OriginY(), 0);
+            EXPECT_GE(m.OriginY(), 0);
             EXPECT_GE(DisplayHandle()->rect.Height(), 19);
         } else {
             EXPECT_EQ(outer.Height(), c.desktop.Height());

@@ -51,7 +51,7 @@ protected:
         HeadlessWindow* button = ButtonWithText(face);
         if (!button) return "(no key)";
         for (const KeypadWindow* k : {&calc->MainKeys(), &calc->FunctionKeys()}) {
-            auto* tips = static_cast<HeadlessTooltip*>(k->tooltipControl);
+            auto* tips = static_cast<HeadlessTooltip*>(k->TooltipControl());
             if (tips && tips->tips.count(button)) return tips->tips[button];
         }
         return "(none)";

@@ -20,7 +20,7 @@ protected:
     FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(calc->FunctionKeys()); }
     // The label of the function-keypad key that shows command, or "(none)".
     std::string LabelOf(int command) {
-        for (const KeyDef& k : Function().keys) {
+        for (const KeyDef& k : Function().Keys()) {
             if (k.command == command) return k.label;
         }
         return "(none)";
@@ -91,16 +91,16 @@ TEST_F(Dispatch, KeySequencesGiveTheirResults) {
 
 TEST_F(Dispatch, ShiftIsOneShot) {
     Key(kCmdShift);
-    EXPECT_EQ(calc->MainKeys().shiftState, 1);
-    EXPECT_EQ(calc->FunctionKeys().shiftState, 1);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 1);
     Key(kCmdShift);
-    EXPECT_EQ(calc->MainKeys().shiftState, 0);
-    EXPECT_EQ(calc->FunctionKeys().shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 0);
 
     Key(kCmdShift);
     Key(kCmdDigit7);
-    EXPECT_EQ(calc->MainKeys().shiftState, 0);
-    EXPECT_EQ(calc->FunctionKeys().shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 0);
     EXPECT_EQ(Shown(), "7");
 }
 
@@ -338,7 +338,7 @@ TEST_F(Dispatch, BlankAndUnknownIdsAreNotHandled) {
     }
     EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
-    EXPECT_EQ(calc->MainKeys().shiftState, 1);  // no bookkeeping either
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);  // no bookkeeping either
 }
 
 TEST_F(Dispatch, ErrorGateBeepsFiveTimesThenAsksForAllClear) {
@@ -401,7 +401,7 @@ TEST_F(Dispatch, WindowCommandsPassTheGateAndEndTheOneShotKeys) {
     ASSERT_EQ(calc->GetEngine().Shift(), 1);
     EXPECT_TRUE(calc->ExecuteCommand(kCmdAbout, 0));
     EXPECT_EQ(calc->GetEngine().Shift(), 0);
-    EXPECT_EQ(calc->MainKeys().shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
 
     EnterErrorState();
     for (int id : {kCmdAbout, kCmdOptions, kCmdUnits, kCmdConstants, kCmdSaveProperties}) {

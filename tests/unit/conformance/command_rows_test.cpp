@@ -244,16 +244,16 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     // Each toggles only its own state and leaves the other's one-shot state alone.
     Key(kCmdShift);
     Key(kCmdHyperbolic);
-    EXPECT_EQ(calc->MainKeys().shiftState, 1);
-    EXPECT_EQ(calc->FunctionKeys().shiftState, 1);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 1);
     EXPECT_EQ(Function().Hyperbolic(), 1);
     Key(kCmdShift);
-    EXPECT_EQ(calc->MainKeys().shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
     EXPECT_EQ(Function().Hyperbolic(), 1);
     Key(kCmdShift);
     Key(kCmdHyperbolic);
     EXPECT_EQ(Function().Hyperbolic(), 0);
-    EXPECT_EQ(calc->MainKeys().shiftState, 1);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);
     // The parenthesis keys are relabelled only by handled commands that are not at once.
     // Three levels wait: the product, the group and the sum inside it.
     Press("2 * ( 3 +");
@@ -264,7 +264,7 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     EXPECT_EQ(FunctionLabel(20), "(2");
     Key(kCmdBackspace);
     EXPECT_EQ(FunctionLabel(20), "(");
-    EXPECT_EQ(calc->MainKeys().shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
     EXPECT_EQ(Function().Hyperbolic(), 0);
 }
 
@@ -357,16 +357,16 @@ TEST_F(CommandRows, ParenthesisRelabellingDropsTheArrayFacesOfItsKeys) {
         Grid(3, 1);
         Function().SetMatrixKeys(calc->GetEngine().Stack().Dimensions(), kDimensionCount);
         Key(kCmdShift);
-        EXPECT_EQ(Function().keys[21].button->Text(), "det");
-        EXPECT_EQ(Function().keys[20].button->Text(), "inv");
+        EXPECT_EQ(Function().Keys()[21].button->Text(), "det");
+        EXPECT_EQ(Function().Keys()[20].button->Text(), "inv");
         Key(kCmdShift);
         Key(kCmdDigit1);
         const bool kept = precedence == kRpn;
-        EXPECT_EQ(Function().keys[21].HasShiftedFace(), kept);
-        EXPECT_EQ(Function().keys[20].HasShiftedFace(), kept);
+        EXPECT_EQ(Function().Keys()[21].HasShiftedFace(), kept);
+        EXPECT_EQ(Function().Keys()[20].HasShiftedFace(), kept);
         // The other array keys keep theirs.
-        EXPECT_EQ(Function().keys[18].shiftedCommand, kCmdTranspose);
-        EXPECT_EQ(Function().keys[8].shiftedCommand, kCmdVectorProduct);
+        EXPECT_EQ(Function().Keys()[18].shiftedCommand, kCmdTranspose);
+        EXPECT_EQ(Function().Keys()[8].shiftedCommand, kCmdVectorProduct);
     }
 }
 

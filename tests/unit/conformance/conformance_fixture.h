@@ -126,7 +126,7 @@ protected:
     }
 
     FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(calc->FunctionKeys()); }
-    std::string FunctionLabel(int index) { return Function().keys[index].label; }
+    std::string FunctionLabel(int index) { return Function().Keys()[index].label; }
 };
 
 }  // namespace nbx::testing

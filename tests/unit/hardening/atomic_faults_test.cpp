@@ -78,8 +78,8 @@ protected:
         Key(kCmdMemoryInput);
         Key(kCmdModeHexadecimal);
         calc->Display().SetDecimalFormat(calc->Display().Format().decimalFormat, 6);
-        calc->MainKeys().tooltipDelay += 250;
-        calc->FunctionKeys().tooltipDelay += 350;
+        calc->MainKeys().SetTooltipDelay(calc->MainKeys().TooltipDelay() + 250);
+        calc->FunctionKeys().SetTooltipDelay(calc->FunctionKeys().TooltipDelay() + 350);
         if (GetParam().writer == Writer::SavedProperties) {
             Database().AddProperty("hardening\\test")->AddUnit("widget", 2.5, 0);
         }

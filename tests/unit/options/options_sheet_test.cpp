@@ -63,7 +63,7 @@ protected:
     }
     int VisibleButtonsOf(const KeypadWindow& k) const {
         int n = 0;
-        for (const KeyDef& key : k.keys)
+        for (const KeyDef& key : k.Keys())
             if (key.button && key.button->IsVisible()) ++n;
         return n;
     }
@@ -251,8 +251,8 @@ TEST_F(OptionsSheetTest, KeypadPagesEditTheirOwnKeypad) {
         s.ShowPage(kMainKeysPage);
         HeadlessDialog& page = *s.Page(kMainKeysPage);
         EXPECT_EQ(page.title, "Main Keys");
-        EXPECT_EQ(page.ItemText(1031), std::to_string(main.rows));
-        EXPECT_EQ(page.ItemText(1033), std::to_string(main.columns));
+        EXPECT_EQ(page.ItemText(1031), std::to_string(main.Rows()));
+        EXPECT_EQ(page.ItemText(1033), std::to_string(main.Columns()));
         EXPECT_EQ(page.ItemText(1210), "600");
         EXPECT_TRUE(page.IsChecked(1039));
         const std::pair<int, std::pair<int, int>> ranges[] = {
@@ -269,24 +269,24 @@ TEST_F(OptionsSheetTest, KeypadPagesEditTheirOwnKeypad) {
         page.Click(1039);
         s.Ok();
     });
-    EXPECT_EQ(main.rows, 0);
-    EXPECT_EQ(main.columns, 1);
-    EXPECT_EQ(main.buttonWidth, 50);
-    EXPECT_EQ(main.tooltipDelay, 1500);
-    EXPECT_EQ(main.tooltipsOn, 0);
+    EXPECT_EQ(main.Rows(), 0);
+    EXPECT_EQ(main.Columns(), 1);
+    EXPECT_EQ(main.ButtonWidth(), 50);
+    EXPECT_EQ(main.TooltipDelay(), 1500);
+    EXPECT_EQ(main.TooltipsOn(), 0);
     EXPECT_EQ(VisibleButtonsOf(main), 0);
     EXPECT_EQ(KeypadRecord(function), functionBefore);
 }
 
 TEST_F(OptionsSheetTest, KeypadFontPickerOffersNoColourAndCancelKeepsTheFont) {
     KeypadWindow& function = calc->FunctionKeys();
-    const LogFont before = function.logFont;
+    const LogFont before = function.Font();
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kFunctionKeysPage);
         s.Page(kFunctionKeysPage)->Click(1032);
         s.Ok();
     });
-    EXPECT_EQ(function.logFont, before);
+    EXPECT_EQ(function.Font(), before);
     bool offeredColour = true;
     platform.fontAnswer = [&](LogFont& f, Colour* c) {
         offeredColour = c != nullptr;
@@ -299,7 +299,7 @@ TEST_F(OptionsSheetTest, KeypadFontPickerOffersNoColourAndCancelKeepsTheFont) {
         s.Ok();
     });
     EXPECT_FALSE(offeredColour);
-    EXPECT_EQ(function.logFont.FaceName(), "Other");
+    EXPECT_EQ(function.Font().FaceName(), "Other");
 }
 
 TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
@@ -349,14 +349,14 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_EQ(calc->Settings().keypadOrientation, 1);
     EXPECT_EQ(calc->Settings().bevel, 1);
     const KeypadWindow& k = calc->FunctionKeys();
-    EXPECT_EQ(k.rows, 5);
-    EXPECT_EQ(k.columns, 5);
-    EXPECT_EQ(k.hSpacing, 4);
-    EXPECT_EQ(k.tooltipDelay, 900);
-    EXPECT_EQ(k.tooltipsOn, 0);
-    EXPECT_EQ(k.logFont.FaceName(), "Chosen");
-    EXPECT_EQ(k.logFont.height, -15);
-    EXPECT_EQ(calc->MainKeys().logFont.FaceName(), "Arial");
+    EXPECT_EQ(k.Rows(), 5);
+    EXPECT_EQ(k.Columns(), 5);
+    EXPECT_EQ(k.HSpacing(), 4);
+    EXPECT_EQ(k.TooltipDelay(), 900);
+    EXPECT_EQ(k.TooltipsOn(), 0);
+    EXPECT_EQ(k.Font().FaceName(), "Chosen");
+    EXPECT_EQ(k.Font().height, -15);
+    EXPECT_EQ(calc->MainKeys().Font().FaceName(), "Arial");
     EXPECT_EQ(calc->Settings().alwaysOnTop, 1);
     EXPECT_TRUE(mainWindow->topmost);
     EXPECT_EQ(calc->Settings().powerOffSeconds, 120);
@@ -689,11 +689,13 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
 
 TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
     calc->Display().SetDecimalFormat(calc->Display().Format().decimalFormat, 7);
-    calc->MainKeys().rows = 3;
+    KeypadWindow& main = calc->MainKeys();
+    main.SetGeometry(3, main.Columns(), main.ButtonWidth(), main.ButtonHeight(), main.HSpacing(),
+                     main.VSpacing());
     calc->Settings().updateIntervalDays = 9;
     Options([](HeadlessSheet& s) { s.Ok(); });  // only the Mode page was shown
     EXPECT_EQ(calc->Display().Format().digits, 7);
-    EXPECT_EQ(calc->MainKeys().rows, 3);
+    EXPECT_EQ(calc->MainKeys().Rows(), 3);
     EXPECT_EQ(calc->Settings().updateIntervalDays, 9);
     EXPECT_EQ(DisplayPageOf(calc->Display()).host(), nullptr);
 }

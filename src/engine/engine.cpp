@@ -12,6 +12,7 @@ namespace nbx {
 
 Engine::Engine() : stack_(std::make_unique<ValueStack>()) {
     currentProperty_ = PlaceholderProperty();
+    Database().AttachAngleUnitHolder(&angleUnit_);
     // A resize frees the level the display shows; it must never paint from it.
     stack_->SetLevelsReplaced([this] { ShowTop(); });
     entry_.SetChanged([this] {
@@ -23,7 +24,10 @@ Engine::Engine() : stack_(std::make_unique<ValueStack>()) {
     });
 }
 
-Engine::~Engine() = default;
+// The angle unit goes back to the database, which keeps it for the next engine.
+Engine::~Engine() {
+    Database().DetachAngleUnitHolder(&angleUnit_);
+}
 
 void Engine::Attach(EngineView* view, EngineDialogs* dialogs, EngineClock* clock) {
     view_ = view;
@@ -44,14 +48,14 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
         if (angle && angle != currentProperty_) {
             currentProperty_ = angle;
             if (Unit* deg = FindAngleUnit("deg")) SetAngleUnit(deg);
-            currentUnit_ = angle->currentUnit;
+            currentUnit_ = angle->CurrentUnit();
         }
     } else if (mode == kTime) {
         Property* time = Database().FindProperty("time", true);
         if (time && time != currentProperty_) {
             currentProperty_ = time;
-            if (Unit* hr = time->FindUnit("hr", true)) time->currentUnit = hr;
-            currentUnit_ = time->currentUnit;
+            if (Unit* hr = time->FindUnit("hr", true)) time->SetCurrentUnit(hr);
+            currentUnit_ = time->CurrentUnit();
         }
     }
 
@@ -62,12 +66,12 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
 }
 
 void Engine::SetAngleUnit(Unit* unit) {
-    if (Property* angle = Database().FindProperty("angle", true)) angle->currentUnit = unit;
+    if (Property* angle = Database().FindProperty("angle", true)) angle->SetCurrentUnit(unit);
 }
 
 const Unit* Engine::AngleUnit() const {
     const Property* angle = Database().FindProperty("angle", true);
-    return angle ? angle->currentUnit : nullptr;
+    return angle ? angle->CurrentUnit() : nullptr;
 }
 
 bool Engine::HasAngleUnits() const {

@@ -20,6 +20,7 @@
 #include "math/function_types.h"
 #include "math/scalar_functions.h"
 #include "numtext/locale_number.h"
+#include "properties/angle_unit_holder.h"
 #include "properties/remembered_records.h"
 
 namespace nbx {
@@ -209,7 +210,8 @@ public:
     void SetPrecedence(PrecedenceMode mode);
     void SetErrorBeep(bool on) { modes_.errorBeep = on ? 1 : 0; }
     // The unit the angle keys take and give angles in: a unit of the "angle" property, which
-    // is also the unit the unit dialogs show for it. Null leaves the keys in radians.
+    // is also the unit the unit dialogs show for it (they set it through the property, which
+    // hands it here). Null leaves the keys in radians.
     void SetAngleUnit(Unit* unit);
     const Unit* AngleUnit() const;
     // False when the database has no "angle" property, whose units the angle keys use.
@@ -341,6 +343,17 @@ private:
     Property* currentProperty_ = nullptr;  // the placeholder property until a dialog picks one
     Unit* currentUnit_ = nullptr;
     int32_t errorKeyCount_ = 0;
+    // The unit the angle keys work in: the "angle" property's current unit, which the
+    // database leaves to the engine while it lives and hands every change of.
+    class AngleUnitSlot final : public AngleUnitHolder {
+    public:
+        Unit* HeldAngleUnit() const override { return unit_; }
+        void HoldAngleUnit(Unit* unit) override { unit_ = unit; }
+
+    private:
+        Unit* unit_ = nullptr;
+    };
+    AngleUnitSlot angleUnit_;
 
     template <class Fn>
     void DoBinaryOf(Fn f);

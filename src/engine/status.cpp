@@ -131,7 +131,7 @@ StatusState Engine::Status() const {
     StatusState s;
     const PropertyDatabase& db = Database();
     if (const Property* p = modes_.numberMode == kTime ? db.TimeProperty() : db.AngleProperty()) {
-        if (p->currentUnit) s.SetUnitName(p->currentUnit->Name());
+        if (const Unit* unit = p->CurrentUnit()) s.SetUnitName(unit->Name());
     }
     s.precedence = modes_.precedenceMode;
     s.numberMode = modes_.numberMode;

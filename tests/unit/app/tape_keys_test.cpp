@@ -32,7 +32,7 @@ protected:
     static void DegreesForAngles() {
         Property* angle = Database().FindProperty("angle", true);
         ASSERT_NE(angle, nullptr);
-        angle->currentUnit = angle->FindUnit("deg", true);
+        angle->SetCurrentUnit(angle->FindUnit("deg", true));
     }
 };
 

@@ -109,7 +109,7 @@ protected:
         ASSERT_NE(angle, nullptr);
         Unit* unit = angle->FindUnit(name, true);
         ASSERT_NE(unit, nullptr) << name;
-        angle->currentUnit = unit;
+        angle->SetCurrentUnit(unit);
     }
 
     void Press(const std::string& sequence) {

@@ -272,7 +272,7 @@ TEST_P(SharedCells, SinesInDegreesFromAFreshPropertyIndex) {
         Database().AddProperty(("property " + std::to_string(k)).c_str())->AddUnit("one", 1, 0);
     }
     Property* angle = Database().AddProperty("angle");
-    angle->currentUnit = angle->AddUnit("deg", 0.017453292519943295, 0);
+    angle->SetCurrentUnit(angle->AddUnit("deg", 0.017453292519943295, 0));
     // Deleting the property a name points to leaves the index to be rebuilt by the next look-up.
     Database().DeleteProperty(Database().FindProperty("property 0", true));
     const std::vector<double> values = Values(9);

@@ -48,7 +48,7 @@ protected:
     }
     Unit* AngleUnit() const {
         Property* angle = Database().FindProperty("angle", true);
-        return angle ? angle->currentUnit : nullptr;
+        return angle ? angle->CurrentUnit() : nullptr;
     }
     Unit* AngleUnitNamed(const char* name) const {
         return Database().FindProperty("angle", true)->FindUnit(name, true);
@@ -514,7 +514,7 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
 
 TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrecedence) {
     platform.boxAnswers = {kIdRetry};
-    Database().FindProperty("angle", true)->currentUnit = AngleUnitNamed("deg");
+    Database().FindProperty("angle", true)->SetCurrentUnit(AngleUnitNamed("deg"));
     Options([&](HeadlessSheet& s) {
         HeadlessDialog& page = *s.Page(kModePage);
         s.ShowPage(kDataPage);

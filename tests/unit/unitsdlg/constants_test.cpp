@@ -72,7 +72,7 @@ TEST_F(ConstantsDialog, ValueIsShownAndDeliveredInTheChosenUnit) {
         d.Click(kIdOk);
     });
     EXPECT_DOUBLE_EQ(Top(), 2.0);
-    EXPECT_EQ(time->currentUnit, time->FindUnit("hr", true));
+    EXPECT_EQ(time->CurrentUnit(), time->FindUnit("hr", true));
     // Another property than the remembered one: its current unit is remembered with it.
     EXPECT_EQ(calc->GetEngine().Remembered().unit, time->FindUnit("hr", true));
 }
@@ -125,7 +125,7 @@ TEST_F(ConstantsDialog, SiButtonMakesTheSiUnitCurrent) {
         EXPECT_EQ(d.ItemText(kUnitCombo), "K");
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "K"));
+    EXPECT_EQ(Prop("temperature")->CurrentUnit(), UnitOf("temperature", "K"));
 }
 
 TEST_F(ConstantsDialog, FindReportsPropertiesUnitsAndConstants) {
@@ -141,7 +141,7 @@ TEST_F(ConstantsDialog, FindReportsPropertiesUnitsAndConstants) {
         Search(d, "no such name anywhere");
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(Prop("velocity")->currentUnit, UnitOf("velocity", "knots"));
+    EXPECT_EQ(Prop("velocity")->CurrentUnit(), UnitOf("velocity", "knots"));
     ASSERT_GE(dialogs.opened.size(), 2u);
     EXPECT_EQ(dialogs.opened[1].title, "Find Property, Units or Constant");
     const auto* box = Box("Couldn't find Property, Unit or Constant");

@@ -316,31 +316,31 @@ TEST_F(EditDialogs, AddingAnExistingUnitResetsItAndMakesItCurrent) {
     EXPECT_EQ(t->UnitCount(), 4);
     EXPECT_EQ(c->factor, 1.0);
     EXPECT_EQ(c->offset, 0.0);
-    EXPECT_EQ(t->currentUnit, c);
+    EXPECT_EQ(t->CurrentUnit(), c);
 }
 
 TEST_F(EditDialogs, DeletingTheCurrentUnitFallsBackToTheSiUnit) {
     Property* time = Prop("time");
     Unit* hr = time->FindUnit("hr", true);
     ASSERT_NE(hr, nullptr);
-    time->currentUnit = hr;
+    time->SetCurrentUnit(hr);
     EditUnitsDialog dialog(mainWindow, time, nullptr);
     Script([](HeadlessDialog& e) {
         e.Click(kDelete);  // the current unit is the selection
     });
     dialog.DoModal(dialogs);
     EXPECT_EQ(time->FindUnit("hr", true), nullptr);
-    EXPECT_EQ(time->currentUnit, time->FindUnit("s", true));
+    EXPECT_EQ(time->CurrentUnit(), time->FindUnit("s", true));
     EXPECT_NE(Box("Are you sure you want to delete Units?"), nullptr);
     EXPECT_EQ(Box("Are you sure you want to delete Units?")->caption, "");
 
     // Without its SI unit, the first remaining unit.
-    time->currentUnit = time->FindUnit("s", true);
+    time->SetCurrentUnit(time->FindUnit("s", true));
     EditUnitsDialog again(mainWindow, time, nullptr);
     Script([](HeadlessDialog& e) { e.Click(kDelete); });
     again.DoModal(dialogs);
-    EXPECT_EQ(time->currentUnit, time->UnitAt(0));
-    EXPECT_NE(time->currentUnit, nullptr);
+    EXPECT_EQ(time->CurrentUnit(), time->UnitAt(0));
+    EXPECT_NE(time->CurrentUnit(), nullptr);
 }
 
 TEST_F(EditDialogs, AngleUnitsAreProtected) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "unit/hardening/engine_driver.h"
+#include "unit/engine/engine_driver.h"
 
 namespace {
 

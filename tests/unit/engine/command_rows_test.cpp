@@ -9,7 +9,7 @@
 #include "math/random.h"
 #include "math/scalar_functions.h"
 #include "properties/property_database.h"
-#include "unit/conformance/conformance_fixture.h"
+#include "unit/engine/conformance_fixture.h"
 
 namespace nbx::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "dialogs/edit_name_dialog.h"
 #include "dialogs/edit_properties_dialog.h"
 #include "dialogs/edit_units_dialog.h"
-#include "unit/unitsdlg/units_fixture.h"
+#include "unit/dialogs/units_fixture.h"
 
 namespace nbx {
 namespace {

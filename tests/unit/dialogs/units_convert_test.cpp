@@ -12,7 +12,7 @@
 
 #include "app/calculator.h"
 #include "dialogs/find_dialog.h"
-#include "unit/unitsdlg/units_fixture.h"
+#include "unit/dialogs/units_fixture.h"
 
 namespace nbx {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/calculator.h"
 #include "dialogs/properties_dialog.h"
 #include "numtext/number_format.h"
-#include "unit/unitsdlg/units_fixture.h"
+#include "unit/dialogs/units_fixture.h"
 
 namespace nbx {
 namespace {

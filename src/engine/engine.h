@@ -296,16 +296,6 @@ public:
     const StopwatchRegisters& Stopwatch() const { return stopwatch_; }
     // The refused keys since the error state began (the box comes after five).
     int32_t RefusedKeys() const { return errorKeyCount_; }
-    // Tests and benchmarks that start from a given array put it into the top level whole
-    // (see ValueStack::SetCells); the keys fill cells through the selection.
-    void SetTopCellsForTesting(const double* values, size_t count) {
-        stack_->SetCells(stack_->Depth(), 0, values, count);
-    }
-    // The entry line's own operations and their answers (the sign it took, the unit mark it
-    // added), for the tests of the entry line as the display shows it.
-    EntryLine& EntryForTesting() { return entry_; }
-    // See ValueStack::SetDepthForTesting.
-    void SetDepthForTesting(int32_t depth) { stack_->SetDepthForTesting(depth); }
     // The financial rates the rated operators use, kept with the stack.
     void SetRates(const FinancialRates& rates) { stack_->SetRates(rates); }
 
@@ -330,6 +320,18 @@ public:
         while (stack_->Reduce() != 0) {
         }
     }
+
+    // --- for the tests: states no key reaches ---
+    // Tests and benchmarks that start from a given array put it into the top level whole
+    // (see ValueStack::SetCells); the keys fill cells through the selection.
+    void SetTopCellsForTesting(const double* values, size_t count) {
+        stack_->SetCells(stack_->Depth(), 0, values, count);
+    }
+    // The entry line's own operations and their answers (the sign it took, the unit mark it
+    // added), for the tests of the entry line as the display shows it.
+    EntryLine& EntryForTesting() { return entry_; }
+    // See ValueStack::SetDepthForTesting.
+    void SetDepthForTesting(int32_t depth) { stack_->SetDepthForTesting(depth); }
 
 private:
     friend struct EngineModeRecord;

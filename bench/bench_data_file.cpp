@@ -22,7 +22,7 @@ std::string Folder() {
 void Fill(nbx::ValueStack& s, int64_t cells) {
     const int dims[2] = {static_cast<int>(cells / 1000), 1000};
     if (!s.SetDimensions(dims, 2)) std::abort();
-    for (int32_t c = 0; c < s.cellCount; ++c) s.levels[0][c] = c * 0.25;
+    for (int32_t c = 0; c < s.CellCount(); ++c) s.SetCell(0, c, c * 0.25);
 }
 
 void BM_SaveData(benchmark::State& state) {
@@ -32,10 +32,10 @@ void BM_SaveData(benchmark::State& state) {
     double mark = 0;
     for (auto _ : state) {
         // A new first cell each time: an unchanged file would be compared, not written.
-        s.levels[0][0] = ++mark;
+        s.SetCell(0, 0, ++mark);
         if (!s.SaveData(path.c_str())) state.SkipWithError("save failed");
     }
-    state.SetBytesProcessed(state.iterations() * (40 + 8 * int64_t{s.cellCount}));
+    state.SetBytesProcessed(state.iterations() * (40 + 8 * int64_t{s.CellCount()}));
     unlink(path.c_str());
 }
 
@@ -44,11 +44,11 @@ void BM_WriteAndSync(benchmark::State& state) {
     nbx::ValueStack s;
     Fill(s, state.range(0));
     const std::string path = Folder() + "/bench-dd.dat";
-    const size_t bytes = 8 * static_cast<size_t>(s.cellCount);
+    const size_t bytes = 8 * static_cast<size_t>(s.CellCount());
     for (auto _ : state) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         size_t done = 0;
-        const auto* data = reinterpret_cast<const char*>(s.levels[0]);
+        const auto* data = reinterpret_cast<const char*>(s.Level(0));
         while (fd >= 0 && done < bytes) {
             const ssize_t n = write(fd, data + done, bytes - done);
             if (n <= 0) break;
@@ -70,7 +70,7 @@ void BM_LoadData(benchmark::State& state) {
     for (auto _ : state) {
         if (!t.LoadData(path.c_str())) state.SkipWithError("load failed");
     }
-    state.SetBytesProcessed(state.iterations() * (40 + 8 * int64_t{s.cellCount}));
+    state.SetBytesProcessed(state.iterations() * (40 + 8 * int64_t{s.CellCount()}));
     unlink(path.c_str());
 }
 

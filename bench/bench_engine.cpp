@@ -87,8 +87,9 @@ std::vector<int> Sequence() {
 void BM_ExecuteCommand(benchmark::State& state) {
     Session s;
     // As the options sheet applies a precedence: the keypads learn it with the number mode.
-    s.calc->engine.precedenceMode = static_cast<int32_t>(state.range(0));
-    s.calc->engine.SetNumberMode(s.calc->engine.numberMode, s.calc->engine.baseN);
+    s.calc->GetEngine().SetPrecedence(
+        static_cast<PrecedenceMode>(static_cast<int32_t>(state.range(0))));
+    s.calc->GetEngine().SetNumberMode(s.calc->GetEngine().NumberMode(), s.calc->GetEngine().Base());
     // What the view adds to every key, step by step: 0 nothing (the status line switched off;
     // the engine writes the tape whatever is shown), 1 the status line (the program as it
     // starts), 2 and the tape's panel shown. The costs are the differences.
@@ -130,11 +131,11 @@ void BM_PaintDisplay(benchmark::State& state) {
     const int32_t side = static_cast<int32_t>(state.range(0));
     std::vector<double> level(static_cast<size_t>(side) * static_cast<size_t>(side), 1.25);
     const int32_t dims[kDimensionCount] = {side, side, 1, 1, 1, 1, 1, 1, 1, 1};
-    s.calc->display->SetArrayDimensions(dims, 2);
-    s.calc->engine.GetReadout().ShowLevel(level.data(), dims);
-    s.calc->engine.Refresh();
-    PaintRepeatedly(state, s.platform, s.calc->display->window());
-    s.calc->engine.ShowTop();
+    s.calc->Display().SetArrayDimensions(dims, 2);
+    s.calc->GetEngine().GetReadout().ShowLevel(level.data(), dims);
+    s.calc->GetEngine().Refresh();
+    PaintRepeatedly(state, s.platform, s.calc->Display().window());
+    s.calc->GetEngine().ShowTop();
 }
 BENCHMARK(BM_PaintDisplay)->Arg(1)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -144,7 +145,7 @@ void BM_PaintTapePanel(benchmark::State& state) {
     Session s;
     s.calc->ShowTape(true);
     for (int i = 0; i < state.range(0); ++i) {
-        s.calc->engine.HistoryTape().Add("2 + 3 \xD7 4 = " + std::to_string(i));
+        s.calc->GetEngine().HistoryTape().Add("2 + 3 \xD7 4 = " + std::to_string(i));
     }
     s.calc->UpdateView();
     PaintRepeatedly(state, s.platform, s.calc->Panel().window());
@@ -180,11 +181,11 @@ void BM_CellLoop(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     SetWorkerCount(static_cast<int>(state.range(2)));
     const int dims[2] = {side, side};
-    if (!s.calc->engine.stack->SetDimensions(dims, 2)) {
+    if (!s.calc->GetEngine().SetDimensions(dims, 2)) {
         state.SkipWithError("no memory for the array");
         return;
     }
-    s.calc->engine.ShowTop();
+    s.calc->GetEngine().ShowTop();
     static const char* const kKeys[] = {"+=", "s", "q", "t"};
     static const char* const kNames[] = {"plus and equals", "sine", "square root", "arc tangent"};
     const int64_t kind = state.range(1);
@@ -195,14 +196,14 @@ void BM_CellLoop(benchmark::State& state) {
     const char* keys = kKeys[kind];
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
-        benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);
+        benchmark::DoNotOptimize(s.calc->GetEngine().Stack().Level(0)[0]);
     }
-    state.SetItemsProcessed(state.iterations() * s.calc->engine.stack->cellCount);
+    state.SetItemsProcessed(state.iterations() * s.calc->GetEngine().Stack().CellCount());
     state.SetLabel(kNames[kind]);
     SetWorkerCount(0);
     const int one[2] = {1, 1};
-    s.calc->engine.stack->SetDimensions(one, 2);
-    s.calc->engine.ShowTop();
+    s.calc->GetEngine().SetDimensions(one, 2);
+    s.calc->GetEngine().ShowTop();
 }
 BENCHMARK(BM_CellLoop)
     ->ArgsProduct({{256, 362, 512, 1000, 2000}, {0, 1, 2, 3}, {1, 0}})
@@ -217,14 +218,14 @@ void BM_TenThousandSquare(benchmark::State& state) {
     SetWorkerCount(static_cast<int>(state.range(1)));
     const int dims[2] = {10000, 10000};
     const auto start = std::chrono::steady_clock::now();
-    if (!s.calc->engine.stack->SetDimensions(dims, 2)) {
+    if (!s.calc->GetEngine().SetDimensions(dims, 2)) {
         state.SkipWithError("no memory for the array");
         return;
     }
     // Not part of the keys' time, but where the first level's memory is paid for.
     state.counters["resize_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    s.calc->engine.ShowTop();
+    s.calc->GetEngine().ShowTop();
     static const char* const kKeys[] = {"2+1=", "*4=", "s"};
     const char* keys = kKeys[state.range(0)];
     // The sine of 0 is the function's quickest case: its cells get an ordinary angle first,
@@ -234,13 +235,13 @@ void BM_TenThousandSquare(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const char* k = keys; *k != '\0'; ++k) s.calc->ExecuteCommand(CommandOf(*k), 0);
-        benchmark::DoNotOptimize(s.calc->engine.stack->levels[0][0]);
+        benchmark::DoNotOptimize(s.calc->GetEngine().Stack().Level(0)[0]);
     }
     state.SetLabel(keys);
     SetWorkerCount(0);
     const int one[2] = {1, 1};
-    s.calc->engine.stack->SetDimensions(one, 2);
-    s.calc->engine.ShowTop();
+    s.calc->GetEngine().SetDimensions(one, 2);
+    s.calc->GetEngine().ShowTop();
 }
 BENCHMARK(BM_TenThousandSquare)
     ->ArgsProduct({{0, 1, 2}, {1, 0}})

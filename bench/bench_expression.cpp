@@ -98,7 +98,7 @@ void BM_SameKeysTyped(benchmark::State& state) {
     for (auto _ : state) {
         c.engine.Execute(kCmdAllClear);
         for (const int key : keys) c.engine.Execute(key);
-        benchmark::DoNotOptimize(c.engine.stack->levels[0][0]);
+        benchmark::DoNotOptimize(c.engine.Stack().Level(0)[0]);
     }
 }
 BENCHMARK(BM_SameKeysTyped);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "unit/hardening/engine_driver.h"
+#include "unit/engine/engine_driver.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string dataFile = nbx::fuzz::WorkFile("default.dat");
     nbx::hardening::EngineHarness harness(dataFile.c_str());
-    harness.engine().precedenceMode = precedence;
+    harness.engine().SetPrecedence(static_cast<nbx::PrecedenceMode>(precedence));
     harness.engine().SetNumberMode(mode, base);
     {
         const std::string fault = nbx::hardening::EngineFault(harness);

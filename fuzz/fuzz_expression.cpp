@@ -190,11 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.Execute(kCmdDigit7);
     engine.Execute(kCmdPlus);
     engine.Execute(kCmdDigit2);
-    const int depth = engine.stack->depth;
-    const EntryState state = engine.entry.State();
+    const int depth = engine.Stack().Depth();
+    const EntryState state = engine.Entry().State();
     const int lines = engine.HistoryTape().Count();
-    const std::string typed = engine.entry.Text();
-    const double top = engine.stack->levels[depth][0];
+    const std::string typed = engine.Entry().Text();
+    const double top = engine.Stack().Level(depth)[0];
     const std::string text = in.ConsumeRandomLengthString(300);
     const Engine::ExpressionResult any = engine.Evaluate(text);
     if (!any.ok) {
@@ -202,10 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         NBX_FUZZ_CHECK(any.errorColumn <= std::min(text.size(), kExpressionMax) + 1);
     }
     // Nothing of the calculation under way moved.
-    NBX_FUZZ_CHECK(engine.entry.State() == state);
-    NBX_FUZZ_CHECK(engine.entry.Text() == typed);
-    NBX_FUZZ_CHECK(engine.stack->depth == depth);
-    NBX_FUZZ_CHECK(engine.stack->levels[depth][0] == top);
+    NBX_FUZZ_CHECK(engine.Entry().State() == state);
+    NBX_FUZZ_CHECK(engine.Entry().Text() == typed);
+    NBX_FUZZ_CHECK(engine.Stack().Depth() == depth);
+    NBX_FUZZ_CHECK(engine.Stack().Level(depth)[0] == top);
     NBX_FUZZ_CHECK(engine.HistoryTape().Count() == lines);
 
     // A well-formed expression against the plain evaluation.

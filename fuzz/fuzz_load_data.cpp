@@ -10,14 +10,14 @@ namespace {
 
 bool ShapeSound(const nbx::ValueStack& s) {
     int64_t product = 1;
-    for (int d : s.dims) {
+    for (int d : s.Dimensions()) {
         if (d < 1) return false;
         product *= d;
         if (product > INT32_MAX) return false;
     }
-    if (product != s.cellCount || s.depth != 0) return false;
+    if (product != s.CellCount() || s.Depth() != 0) return false;
     // Level 0 always exists; the others are made when the stack first reaches them.
-    return s.levels[0] != nullptr;
+    return s.Level(0) != nullptr;
 }
 
 }  // namespace
@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nbx::fuzz::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size));
 
     nbx::ValueStack stack;
-    const int32_t before = stack.cellCount;
+    const int32_t before = stack.CellCount();
     const bool loaded = stack.LoadData(path.c_str());
     if (!loaded) {
-        NBX_FUZZ_CHECK(stack.cellCount == before);
+        NBX_FUZZ_CHECK(stack.CellCount() == before);
         NBX_FUZZ_CHECK(ShapeSound(stack));
         return 0;
     }
@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NBX_FUZZ_CHECK(stack.SaveData(again.c_str()));
     nbx::ValueStack other;
     NBX_FUZZ_CHECK(other.LoadData(again.c_str()));
-    NBX_FUZZ_CHECK(std::memcmp(other.dims, stack.dims, sizeof stack.dims) == 0);
-    NBX_FUZZ_CHECK(other.cellCount == stack.cellCount);
-    NBX_FUZZ_CHECK(std::memcmp(other.levels[0], stack.levels[0],
-                               sizeof(double) * static_cast<size_t>(stack.cellCount)) == 0);
+    NBX_FUZZ_CHECK(std::memcmp(other.Dimensions(), stack.Dimensions(), sizeof stack.Dimensions()) ==
+                   0);
+    NBX_FUZZ_CHECK(other.CellCount() == stack.CellCount());
+    NBX_FUZZ_CHECK(std::memcmp(other.Level(0), stack.Level(0),
+                               sizeof(double) * static_cast<size_t>(stack.CellCount())) == 0);
     return 0;
 }

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = nbx::fuzz::WorkFile("tape.txt");
     nbx::fuzz::WriteBytes(path, bytes);
 
-    nbx::Tape& tape = c.engine.HistoryTape();
+    nbx::Tape& tape = c.GetEngine().HistoryTape();
     const nbx::Tape::ReadResult read = tape.Load(path);
     NBX_FUZZ_CHECK(read.outcome == nbx::Tape::ReadResult::Loaded ||
                    read.outcome == nbx::Tape::ReadResult::NotATape);

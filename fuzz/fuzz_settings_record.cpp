@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             NBX_FUZZ_CHECK(session.Pump());
         }
         (void)platform.Paint(session.MainWindow());
-        if (c.display && c.display->window()) (void)platform.Paint(c.display->window());
+        if (c.Display().window()) (void)platform.Paint(c.Display().window());
         platform.AdvanceTime(1000);
         for (nbx::HeadlessWindow* w : platform.WindowsOfKind(nbx::WindowKind::Generic)) {
             (void)platform.Paint(w);

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (!session.Launch()) return 1;
         int32_t dims[2] = {3, 2};
         nbx::Calculator& c = *session.TheCalculator();
-        if (c.engine.stack->SetDimensions(dims, 2)) c.display->SetArrayDimensions(dims, 2);
+        if (c.GetEngine().SetDimensions(dims, 2)) c.Display().SetArrayDimensions(dims, 2);
         for (int command : {'7', '+', '2', '='}) c.ExecuteCommand(command, 0);
         session.Close();
     }

@@ -63,7 +63,7 @@ DOUBLES = [0.0, -0.0, 1.0, -1.0, 0.1, 123456789.0, 1e300, -1e-300, 5e-324, 1.797
            float("inf"), float("-inf"), float("nan"), 4294967295.0, -2147483648.0, 30.5041666,
            2.25, 0.5, 1e22, 999999999.5]
 
-# Indices into kCommonKeys of tests/unit/hardening/engine_driver.h.
+# Indices into kCommonKeys of tests/unit/engine/engine_driver.h.
 KEYS = {c: i for i, c in enumerate("0123456789.+-*/=%")}
 KEYS.update({"(": 17, ")": 18, "C": 21, "A": 22, "~": 23, "M": 30, "R": 31, "I": 41})
 SEQUENCES = ["12+34*5=", "(2+3)*4=", "((((1+2)*3-4)/5)%", "7~*(3-1)M=R+2=", "1+2*3-4/5=A9*9=",

@@ -64,10 +64,10 @@ FunctionKeypad* AsFunctionKeypad(const std::unique_ptr<KeypadWindow>& keypad) {
 }
 
 int KeypadHeight(const KeypadWindow& k) {
-    return (k.buttonHeight + k.vSpacing) * k.rows;
+    return (k.ButtonHeight() + k.VSpacing()) * k.Rows();
 }
 int KeypadWidth(const KeypadWindow& k) {
-    return (k.buttonWidth + k.hSpacing) * k.columns;
+    return (k.ButtonWidth() + k.HSpacing()) * k.Columns();
 }
 
 // The display's one line: the value in the display font with a little room around it.
@@ -118,21 +118,23 @@ Calculator::Calculator(Platform& platform, DialogPlatform& dialogs)
       dialogs_(dialogs),
       modePage(std::make_unique<ModePage>()),
       layoutPage(std::make_unique<LayoutPage>()),
-      mainKeypad(std::make_unique<MainKeypad>()),
-      functionKeypad(std::make_unique<FunctionKeypad>()),
-      display(std::make_unique<DisplayWindow>(engine.GetReadout())),
-      displayBinding(std::make_unique<EngineDisplay>(engine, *display)),
+      mainKeypad_(std::make_unique<MainKeypad>()),
+      functionKeypad_(std::make_unique<FunctionKeypad>()),
+      display_(std::make_unique<DisplayWindow>(engine_.GetReadout())),
+      displayBinding(std::make_unique<EngineDisplay>(engine_, *display_)),
       dataPage(std::make_unique<DataPage>()),
       statusLine(std::make_unique<StatusLine>()),
       tapePanel(std::make_unique<TapePanel>()),
       expressionLine(std::make_unique<ExpressionLine>()) {
     startPageTitle = modePage->title;
-    engine.SetTapeFaceNames(TapeFaceOf);
+    engine_.SetTapeFaceNames(TapeFaceOf);
     // The keypads write the faces of the engine's modes when it tells them of a change.
-    mainKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
-    functionKeypad->FollowModes(engine.numberMode, engine.baseN, engine.precedenceMode);
-    CopyText(settings.updateUrl, sizeof settings.updateUrl, kDefaultUpdateUrl);
-    CopyText(settings.browserPath, sizeof settings.browserPath, kDefaultBrowser);
+    mainKeypad_->FollowModes(engine_.Modes().numberMode, engine_.Modes().baseN,
+                             engine_.Modes().precedenceMode);
+    functionKeypad_->FollowModes(engine_.Modes().numberMode, engine_.Modes().baseN,
+                                 engine_.Modes().precedenceMode);
+    CopyText(settings_.updateUrl, sizeof settings_.updateUrl, kDefaultUpdateUrl);
+    CopyText(settings_.browserPath, sizeof settings_.browserPath, kDefaultBrowser);
 }
 
 void Calculator::Stop() {
@@ -141,8 +143,8 @@ void Calculator::Stop() {
     if (!mainWindow) return;
     if (idleTimerId) mainWindow->KillTimer(idleTimerId);
     idleTimerId = 0;
-    if (engine.stopwatchTimerId) mainWindow->KillTimer(engine.stopwatchTimerId);
-    engine.stopwatchTimerId = 0;
+    if (engine_.Stopwatch().timerId) mainWindow->KillTimer(engine_.Stopwatch().timerId);
+    engine_.TicksStopped();
 }
 
 // Reverse construction order.
@@ -152,92 +154,93 @@ Calculator::~Calculator() {
     tapePanel.reset();
     statusLine.reset();
     dataPage.reset();
-    engine.stack.reset();
     displayBinding.reset();
-    display.reset();
-    functionKeypad.reset();
-    mainKeypad.reset();
+    display_.reset();
+    functionKeypad_.reset();
+    mainKeypad_.reset();
     layoutPage.reset();
     modePage.reset();
 }
 
 // ---------------------------------------------------------------- the Mode record
 
-namespace {
+// The "Mode" value: the shell's rows, and the engine's joined in.
+struct ShellModeRecord {
+    using C = Calculator;
+    using S = ShellSettings;
+    static void PutWindowRect(RecordWriter& w, size_t at, const C& c);
+    static void GetWindowRect(const RecordReader& r, size_t at, C& c);
+    static void DefaultWindowRect(C& c);
 
-using C = Calculator;
+    static constexpr std::tuple kShellFields{
+        Int32Field{0, &C::reserved0_, 0, AnyValue()},
+        PartField{&C::settings_, Int32Field{4, &S::autoPowerOff, 0, AnyValue()}},
+        PartField{&C::settings_, Int32Field{8, &S::alwaysOnTop, 0, AnyValue()}},
+        PartField{&C::settings_, Int32Field{16, &S::commandBar, 0, AnyValue()}},
+        PartField{&C::settings_, Int32Field{20, &S::powerOffSeconds, 300, AnyValue()}},
+        Unused{36, 268},
+        Int32Field{436, &C::reserved1_, 0, AnyValue()},
+        Int32Field{448, &C::reserved2_, 0, AnyValue()},
+        Int32Field{452, &C::reserved3_, 0, AnyValue()},
+        PartField{&C::settings_, Int32Field{460, &S::autoUpdate, 0, AnyValue()}},
+        PartField{&C::settings_, TextField{464, &S::updateUrl, kPathField, kDefaultUpdateUrl}},
+        PartField{&C::settings_, TextField{720, &S::browserPath, kPathField, kDefaultBrowser}},
+        PartField{&C::settings_, Int32Field{976, &S::updateIntervalDays, 28, AnyValue()}},
+        PartField{&C::settings_, Int32Field{980, &S::lastUpdateTime, 0, AnyValue()}},
+        PartField{&C::settings_,
+                  Int32Field{984, &S::keypadOrientation, 0, WithinElseDefault(0, 1)}},
+        PartField{&C::settings_, Int32Field{1084, &S::bevel, 0, AnyValue()}},
+        PartField{&C::settings_, UInt32Field{1088, &S::bodyColour, 0x808040u, 0x00FFFFFFu}},
+        Unused{1092, 64},
+        CustomField<C>{1156, 16, PutWindowRect, GetWindowRect, DefaultWindowRect},
+        Unused{1172, 4},
+    };
+    static constexpr auto kFields =
+        std::tuple_cat(kShellFields, JoinRows(&C::engine_, EngineModeRecord::kFields));
+};
+static_assert(FieldsTileRecord(ShellModeRecord::kFields, kModeRecordSize));
 
 // The window's place, the shell's row of the record: left, top, width and height. Where the window
 // system does not tell the window's place, the place the record had stays (a Wayland session must
 // not move the next X11 start to the corner); the size is the window's own.
-void PutWindowRect(RecordWriter& w, size_t at, const C& c) {
-    const Rect r = c.MainWindow() ? c.MainWindow()->NormalRect() : c.savedWindowRect;
+void ShellModeRecord::PutWindowRect(RecordWriter& w, size_t at, const C& c) {
+    const Rect r = c.MainWindow() ? c.MainWindow()->NormalRect() : c.savedWindowRect_;
     const bool placeKnown = !c.MainWindow() || c.WindowSystem().WindowPositionsKnown();
-    w.PutInt32(at, placeKnown ? r.left : c.savedWindowRect.left);
-    w.PutInt32(at + 4, placeKnown ? r.top : c.savedWindowRect.top);
+    w.PutInt32(at, placeKnown ? r.left : c.savedWindowRect_.left);
+    w.PutInt32(at + 4, placeKnown ? r.top : c.savedWindowRect_.top);
     w.PutInt32(at + 8, r.right - r.left);
     w.PutInt32(at + 12, r.bottom - r.top);
 }
 // A size that is empty or reaches past the coordinates means the default placement.
-void GetWindowRect(const RecordReader& r, size_t at, C& c) {
+void ShellModeRecord::GetWindowRect(const RecordReader& r, size_t at, C& c) {
     const int32_t left = r.GetInt32(at);
     const int32_t top = r.GetInt32(at + 4);
     const int64_t width = r.GetInt32(at + 8);
     const int64_t height = r.GetInt32(at + 12);
     if (width < 1 || height < 1 || left + width > INT32_MAX || top + height > INT32_MAX) {
-        c.savedWindowRect = kDefaultWindowRect;
+        c.savedWindowRect_ = kDefaultWindowRect;
     } else {
-        c.savedWindowRect = {left, top, static_cast<int>(left + width),
-                             static_cast<int>(top + height)};
+        c.savedWindowRect_ = {left, top, static_cast<int>(left + width),
+                              static_cast<int>(top + height)};
     }
 }
-void DefaultWindowRect(C& c) {
-    c.savedWindowRect = kDefaultWindowRect;
+void ShellModeRecord::DefaultWindowRect(C& c) {
+    c.savedWindowRect_ = kDefaultWindowRect;
 }
 
-// The "Mode" value: the shell's rows, and the engine's joined in.
-using S = ShellSettings;
-constexpr std::tuple kShellModeFields{
-    Int32Field{0, &C::reserved0, 0, AnyValue()},
-    PartField{&C::settings, Int32Field{4, &S::autoPowerOff, 0, AnyValue()}},
-    PartField{&C::settings, Int32Field{8, &S::alwaysOnTop, 0, AnyValue()}},
-    PartField{&C::settings, Int32Field{16, &S::commandBar, 0, AnyValue()}},
-    PartField{&C::settings, Int32Field{20, &S::powerOffSeconds, 300, AnyValue()}},
-    Unused{36, 268},
-    Int32Field{436, &C::reserved1, 0, AnyValue()},
-    Int32Field{448, &C::reserved2, 0, AnyValue()},
-    Int32Field{452, &C::reserved3, 0, AnyValue()},
-    PartField{&C::settings, Int32Field{460, &S::autoUpdate, 0, AnyValue()}},
-    PartField{&C::settings, TextField{464, &S::updateUrl, kPathField, kDefaultUpdateUrl}},
-    PartField{&C::settings, TextField{720, &S::browserPath, kPathField, kDefaultBrowser}},
-    PartField{&C::settings, Int32Field{976, &S::updateIntervalDays, 28, AnyValue()}},
-    PartField{&C::settings, Int32Field{980, &S::lastUpdateTime, 0, AnyValue()}},
-    PartField{&C::settings, Int32Field{984, &S::keypadOrientation, 0, WithinElseDefault(0, 1)}},
-    PartField{&C::settings, Int32Field{1084, &S::bevel, 0, AnyValue()}},
-    PartField{&C::settings, UInt32Field{1088, &S::bodyColour, 0x808040u, 0x00FFFFFFu}},
-    Unused{1092, 64},
-    CustomField<C>{1156, 16, PutWindowRect, GetWindowRect, DefaultWindowRect},
-    Unused{1172, 4},
-};
-constexpr auto kModeFields =
-    std::tuple_cat(kShellModeFields, JoinRows(&C::engine, EngineModeRecord::kFields));
-static_assert(FieldsTileRecord(kModeFields, kModeRecordSize));
-
-}  // namespace
-
 void Calculator::ApplyModeDefaults() {
-    ApplyFieldDefaults(kModeFields, *this);
+    ApplyFieldDefaults(ShellModeRecord::kFields, *this);
     startPageTitle = modePage ? modePage->title : "Mode";
 }
 
 void Calculator::WriteModeRecord(uint8_t* record) const {
     RecordWriter w(record, kModeRecordSize);
-    WriteFields(kModeFields, *this, w);
+    WriteFields(ShellModeRecord::kFields, *this, w);
 }
 
 bool Calculator::ReadModeRecord(const uint8_t* record) {
     const RecordReader r(record, kModeRecordSize);
-    ReadFields(kModeFields, r, *this);
+    ReadFields(ShellModeRecord::kFields, r, *this);
     return r.Ok();
 }
 
@@ -246,22 +249,22 @@ bool Calculator::ReadModeRecord(const uint8_t* record) {
 void Calculator::Start(Window* window) {
     if (!window) return;
     mainWindow = window;
-    engine.Attach(this, this, this);
-    engine.SetPasteSeparators(platform_.LocaleSeparators());
+    engine_.Attach(this, this, this);
+    engine_.SetPasteSeparators(platform_.LocaleSeparators());
 
     uint8_t record[kModeRecordSize];
     if (!ReadSettings(kModeValueName, record, kModeRecordSize) || !ReadModeRecord(record)) {
         ApplyModeDefaults();
     }
 
-    display->Create(platform_, nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
+    display_->Create(platform_, nullptr, 0, 10, 10, 180, 35, mainWindow, kDisplayWindowId);
     view = LoadViewSettings();
     unreadFiles_.clear();
     const std::string tapePath = TapePath();
-    Tape& tape = engine.HistoryTape();
+    Tape& tape = engine_.HistoryTape();
     const Tape::ReadResult tapeRead = tape.Load(tapePath);
     if (tape.Kept()) unreadFiles_.push_back(UnreadTape(tapePath, tapeRead));
-    statusLine->Create(platform_, nullptr, 0, 0, 20, 180, 14, display->window(),
+    statusLine->Create(platform_, nullptr, 0, 0, 20, 180, 14, display_->window(),
                        kStatusLineWindowId);
     // The tape's key, named once: the status line's hint says it after every key.
     tapeKeyName_ = ShortcutText(kCmdHistoryTape);
@@ -273,44 +276,44 @@ void Calculator::Start(Window* window) {
     mainWindow->CheckMenuItem(kCmdHistoryTape, view.tapeShown != 0);
     UpdateView();
 
-    mainWindow->SetBackgroundColour(settings.bodyColour);
+    mainWindow->SetBackgroundColour(settings_.bodyColour);
 
     // The record's own rectangle is kept for a window system that does not tell positions.
-    const Rect placed = UsableWindowRect(savedWindowRect, platform_.DesktopRect());
+    const Rect placed = UsableWindowRect(savedWindowRect_, platform_.DesktopRect());
     mainWindow->Move(placed.left, placed.top, placed.Width(), placed.Height(), false);
 
-    engine.stack->SetFileName(kDefaultDataFileName);
-    if (engine.stack->DataFileKept()) {
-        unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine.stack->StartLoad()));
+    engine_.OpenDataFile(kDefaultDataFileName);
+    if (engine_.Stack().DataFileKept()) {
+        unreadFiles_.push_back(UnreadDataFile(kDefaultDataFileName, engine_.Stack().StartLoad()));
     }
 
-    mainKeypad->Create(platform_, mainWindow);
-    functionKeypad->Create(platform_, mainWindow);
+    mainKeypad_->Create(platform_, mainWindow);
+    functionKeypad_->Create(platform_, mainWindow);
     UseCtrlCChoice();
 
     ShowShape();
     SetTitle();
-    mainKeypad->SetShift(0);
-    functionKeypad->SetShift(0);
-    if (settings.alwaysOnTop) mainWindow->SetTopmost(true);
+    mainKeypad_->SetShift(0);
+    functionKeypad_->SetShift(0);
+    if (settings_.alwaysOnTop) mainWindow->SetTopmost(true);
     Layout(kSizeRestored, 0, 0);
 
-    if (engine.entry.State() == EntryState::Error) {
-        engine.AllClear();
+    if (engine_.Entry().State() == EntryState::Error) {
+        engine_.AllClear();
     } else {
-        engine.ShowTop();
-        engine.Refresh();
+        engine_.ShowTop();
+        engine_.Refresh();
     }
-    engine.SetNumberMode(engine.numberMode, engine.baseN);
-    display->Show(kSwShow);
+    engine_.SetNumberMode(engine_.NumberMode(), engine_.Base());
+    display_->Show(kSwShow);
     UpdateView();
 }
 
 // ---------------------------------------------------------------- mode and title
 
 void Calculator::ShowModeFaces() {
-    mainKeypad->ShowMode();
-    functionKeypad->ShowMode();
+    mainKeypad_->ShowMode();
+    functionKeypad_->ShowMode();
     SetTitle();
     if (mainWindow) mainWindow->Invalidate(true);
 }
@@ -318,10 +321,11 @@ void Calculator::ShowModeFaces() {
 void Calculator::SetTitle() {
     if (!mainWindow) return;
     char title[64];
-    if (engine.numberMode == kBaseN) {
-        std::snprintf(title, sizeof title, "%s [Base %d]", kProductName, engine.baseN);
-    } else if (engine.numberMode >= kDecimal && engine.numberMode <= kTime) {
-        std::snprintf(title, sizeof title, "%s%s", kProductName, kModeSuffixes[engine.numberMode]);
+    if (engine_.NumberMode() == kBaseN) {
+        std::snprintf(title, sizeof title, "%s [Base %d]", kProductName, engine_.Base());
+    } else if (engine_.NumberMode() >= kDecimal && engine_.NumberMode() <= kTime) {
+        std::snprintf(title, sizeof title, "%s%s", kProductName,
+                      kModeSuffixes[engine_.NumberMode()]);
     } else {
         std::snprintf(title, sizeof title, "%s", kProductName);
     }
@@ -333,15 +337,15 @@ void Calculator::SetTitle() {
 // ---------------------------------------------------------------- layout and painting
 
 Point Calculator::KeypadsClientSize() const {
-    const int hMain = KeypadHeight(*mainKeypad);
-    const int hFunction = KeypadHeight(*functionKeypad);
-    const int wMain = KeypadWidth(*mainKeypad);
-    const int wFunction = KeypadWidth(*functionKeypad);
+    const int hMain = KeypadHeight(*mainKeypad_);
+    const int hFunction = KeypadHeight(*functionKeypad_);
+    const int wMain = KeypadWidth(*mainKeypad_);
+    const int wFunction = KeypadWidth(*functionKeypad_);
     // A line of the display, and the status line under it when that is on: a window at its
     // smallest shows both.
-    const int line = DisplayLineHeight(display->DisplayLogFont()) + StatusLineHeight();
+    const int line = DisplayLineHeight(display_->DisplayLogFont()) + StatusLineHeight();
     // The margins are those Layout leaves around the keypads and the display.
-    if (settings.keypadOrientation == 1) {
+    if (settings_.keypadOrientation == 1) {
         return {wFunction + 15 + wMain + 10, std::max(hMain, hFunction) + 26 + line};
     }
     return {std::max(wMain, wFunction) + 18, hMain + hFunction + 28 + line};
@@ -350,8 +354,8 @@ Point Calculator::KeypadsClientSize() const {
 Point Calculator::NeededClientSize() const {
     const Point calculator = KeypadsClientSize();
     const int tape = TapeExtent(calculator);
-    return settings.keypadOrientation == 1 ? Point{calculator.x, calculator.y + tape}
-                                           : Point{calculator.x + tape, calculator.y};
+    return settings_.keypadOrientation == 1 ? Point{calculator.x, calculator.y + tape}
+                                            : Point{calculator.x + tape, calculator.y};
 }
 
 Rect Calculator::ShiftedOntoDesk(Rect r, const Rect& desk) {
@@ -391,48 +395,48 @@ void Calculator::FitWindowToKeypads() {
 
 void Calculator::Layout(int, int, int) {
     if (!mainWindow) return;
-    mainWindow->AttachMenuBar(settings.commandBar != 0);
+    mainWindow->AttachMenuBar(settings_.commandBar != 0);
     // Both keypads and a line of the display always show: a window too small for them grows.
     FitWindowToKeypads();
 
     Rect r = mainWindow->ClientRect();
     const Rect tapeArea = TakeTapeArea(r);
-    const int hMain = KeypadHeight(*mainKeypad);
-    const int hFunction = KeypadHeight(*functionKeypad);
+    const int hMain = KeypadHeight(*mainKeypad_);
+    const int hFunction = KeypadHeight(*functionKeypad_);
     int displayBottom;
-    if (settings.keypadOrientation == 1) {
+    if (settings_.keypadOrientation == 1) {
         const int h = std::max(hMain, hFunction);
-        functionKeypad->SetOrigin(10, r.bottom - h - 5);
-        mainKeypad->SetOrigin(KeypadWidth(*functionKeypad) + 15, r.bottom - h - 5);
+        functionKeypad_->SetOrigin(10, r.bottom - h - 5);
+        mainKeypad_->SetOrigin(KeypadWidth(*functionKeypad_) + 15, r.bottom - h - 5);
         r = {r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
         displayBottom = r.bottom - 10 - h;
     } else {
-        mainKeypad->SetOrigin(10, r.bottom - hMain - 5);
-        functionKeypad->SetOrigin(10, r.bottom - hMain - hFunction - 10);
+        mainKeypad_->SetOrigin(10, r.bottom - hMain - 5);
+        functionKeypad_->SetOrigin(10, r.bottom - hMain - hFunction - 10);
         r = {r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
         displayBottom = r.bottom - 12 - hFunction - hMain;
     }
     displayBottom = std::max(displayBottom, 40);
     const Rect expressionArea = TakeExpressionArea(r.top, displayBottom, r.left, r.right);
 
-    if (display->window()) {
+    if (display_->window()) {
         // The status line takes the bottom of the display's window when the display keeps a
         // line of its own above it; in a window at its smallest the value comes first.
         const int statusHeight = StatusLineHeight();
         const int displayHeight = displayBottom - r.top;
         const int32_t reserved =
-            displayHeight >= DisplayLineHeight(display->DisplayLogFont()) + statusHeight
+            displayHeight >= DisplayLineHeight(display_->DisplayLogFont()) + statusHeight
                 ? statusHeight
                 : 0;
-        const bool changed = display->ReservedBottom() != reserved;
-        display->SetReservedBottom(reserved);
-        display->window()->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
-        if (changed) display->LayoutChildren();
-        display->ComputeLayout();
-        const Rect inside = display->window()->ClientRect();
+        const bool changed = display_->ReservedBottom() != reserved;
+        display_->SetReservedBottom(reserved);
+        display_->window()->Move(r.left, r.top, r.right - r.left, displayBottom - r.top, true);
+        if (changed) display_->LayoutChildren();
+        display_->ComputeLayout();
+        const Rect inside = display_->window()->ClientRect();
         PlaceStatusLine({inside.left, std::max(inside.top, inside.bottom - reserved), inside.right,
                          inside.bottom});
-        display->window()->Invalidate(true);
+        display_->window()->Invalidate(true);
     }
     PlaceTapePanel(tapeArea);
     PlaceExpressionLine(expressionArea);
@@ -450,10 +454,10 @@ bool Calculator::Paint(Painter& painter) {
         painter.DrawIcon(x, y, kMainIconId, size);
         return true;
     }
-    if (!settings.bevel) return false;
+    if (!settings_.bevel) return false;
 
-    const Colour dark = DarkBevelColour(settings.bodyColour);
-    const Colour light = LightBevelColour(settings.bodyColour);
+    const Colour dark = DarkBevelColour(settings_.bodyColour);
+    const Colour light = LightBevelColour(settings_.bodyColour);
     Rect r{client.left, client.top, client.right - 1, client.bottom - 1};
     for (int ring = 0; ring < 2; ++ring) {
         painter.SetPen(dark, 1);
@@ -473,28 +477,28 @@ bool Calculator::Paint(Painter& painter) {
 void Calculator::OnTimer(int id) {
     if (!mainWindow) return;
     if (id == static_cast<int>(kStopwatchTimer)) {
-        engine.StopwatchTick();
+        engine_.StopwatchTick();
         return;
     }
     if (idleTimerId) mainWindow->KillTimer(idleTimerId);
     idleTimerId = 0;
 
-    if (settings.autoUpdate) {
+    if (settings_.autoUpdate) {
         // Both are 32-bit seconds; the difference wraps as it does in 32 bits.
         const auto now = static_cast<uint32_t>(platform_.UnixSeconds());
         const auto elapsed =
-            static_cast<int32_t>(now - static_cast<uint32_t>(settings.lastUpdateTime));
+            static_cast<int32_t>(now - static_cast<uint32_t>(settings_.lastUpdateTime));
         const auto interval =
-            static_cast<int32_t>(static_cast<uint32_t>(settings.updateIntervalDays) * 86400u);
+            static_cast<int32_t>(static_cast<uint32_t>(settings_.updateIntervalDays) * 86400u);
         if (elapsed > interval) {
-            settings.lastUpdateTime = static_cast<int32_t>(now);
+            settings_.lastUpdateTime = static_cast<int32_t>(now);
             if (!networkUpdate) networkUpdate = std::make_unique<NetworkUpdater>(platform_);
-            networkUpdate->Start(mainWindow, std::string_view(settings.updateUrl,
-                                                              strnlen(settings.updateUrl,
-                                                                      sizeof settings.updateUrl)));
+            networkUpdate->Start(mainWindow, std::string_view(settings_.updateUrl,
+                                                              strnlen(settings_.updateUrl,
+                                                                      sizeof settings_.updateUrl)));
         }
     }
-    if (!dialogOpen && settings.autoPowerOff && !mainWindow->IsMinimised()) {
+    if (!dialogOpen && settings_.autoPowerOff && !mainWindow->IsMinimised()) {
         mainWindow->Show(kSwShowMinimized);
     }
 }
@@ -502,7 +506,7 @@ void Calculator::OnTimer(int id) {
 void Calculator::RestartIdleTimer() {
     if (!mainWindow) return;
     if (idleTimerId) mainWindow->KillTimer(idleTimerId);
-    const int32_t seconds = std::clamp(settings.powerOffSeconds, 1, kMaxPowerOffSeconds);
+    const int32_t seconds = std::clamp(settings_.powerOffSeconds, 1, kMaxPowerOffSeconds);
     idleTimerId = mainWindow->SetTimer(kIdleTimer, static_cast<unsigned>(seconds) * 1000u);
 }
 
@@ -511,18 +515,18 @@ void Calculator::RestartIdleTimer() {
 void Calculator::OpenOptions() {
     if (!mainWindow) return;
     dialogOpen = 1;
-    engine.PauseStopwatch();
-    engine.CommitEntry();
+    engine_.PauseStopwatch();
+    engine_.CommitEntry();
 
     RunOptionsSheet();
 
     // Re-asserting or dropping the topmost state also brings the window forward.
-    mainWindow->SetTopmost(settings.alwaysOnTop != 0);
+    mainWindow->SetTopmost(settings_.alwaysOnTop != 0);
 
     ShowShape();
-    engine.ShowTop();
-    engine.Refresh();
-    display->LayoutChildren();
+    engine_.ShowTop();
+    engine_.Refresh();
+    display_->LayoutChildren();
     UpdateView();
     // A larger display font chosen on the Display page may need a taller window.
     Layout(kSizeRestored, 0, 0);
@@ -533,9 +537,8 @@ void Calculator::OpenOptions() {
 // ---------------------------------------------------------------- shutdown
 
 std::vector<SaveFailure> Calculator::SaveSettings() {
-    engine.CommitEntry();
-    while (engine.stack->Reduce() != 0) {
-    }
+    engine_.CommitEntry();
+    engine_.EvaluatePending();
     std::vector<SaveFailure> failures;
     const std::string settingsFolder = SettingsFolder();
     auto settingFailed = [&](const char* name, int error) {
@@ -547,16 +550,17 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
     if (!WriteSettings(kModeValueName, record, kModeRecordSize, &error)) {
         settingFailed(kModeValueName, error);
     }
-    if (!engine.stack->SaveDataFile(&error)) {
-        failures.push_back({"the calculation data \"" + FileNameOf(engine.stack->FileName()) + "\"",
-                            FolderOfFile(engine.stack->FileName()), error});
+    if (!engine_.SaveDataFile(&error)) {
+        failures.push_back(
+            {"the calculation data \"" + FileNameOf(engine_.Stack().FileName()) + "\"",
+             FolderOfFile(engine_.Stack().FileName()), error});
     }
-    if (!display->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
-    if (!functionKeypad->SaveRecord(&error)) settingFailed(functionKeypad->sectionName, error);
-    if (!mainKeypad->SaveRecord(&error)) settingFailed(mainKeypad->sectionName, error);
+    if (!display_->SaveRecord(&error)) settingFailed(kDisplayValueName, error);
+    if (!functionKeypad_->SaveRecord(&error)) settingFailed(functionKeypad_->SectionName(), error);
+    if (!mainKeypad_->SaveRecord(&error)) settingFailed(mainKeypad_->SectionName(), error);
     if (!SaveViewSettings(view, &error)) settingFailed(kViewValueName, error);
     const std::string tapePath = TapePath();
-    if (!engine.HistoryTape().Save(tapePath, &error)) {
+    if (!engine_.HistoryTape().Save(tapePath, &error)) {
         failures.push_back(
             {"the history tape \"" + FileNameOf(tapePath) + "\"", FolderOfFile(tapePath), error});
     }
@@ -566,8 +570,8 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
 // ---------------------------------------------------------------- main window events
 
 void Calculator::UseCtrlCChoice() {
-    mainKeypad->SetCtrlCKey(CtrlC());
-    functionKeypad->SetCtrlCKey(CtrlC());
+    mainKeypad_->SetCtrlCKey(CtrlC());
+    functionKeypad_->SetCtrlCKey(CtrlC());
 }
 
 namespace {
@@ -599,16 +603,16 @@ constexpr CellKey kCellKeys[] = {
 }  // namespace
 
 KeyContext Calculator::KeysIn() const {
-    return {CtrlC(), display && display->CellCount() > 1,
+    return {CtrlC(), display_ && display_->CellCount() > 1,
             platform_.LocaleSeparators().decimal == ','};
 }
 
 bool Calculator::ExecuteCommand(int command, intptr_t) {
     if (RunShellCommand(command)) return true;
     for (const CellKey& k : kCellKeys) {
-        if (k.command == command) return display->MoveSelection(k.move, k.extend);
+        if (k.command == command) return display_->MoveSelection(k.move, k.extend);
     }
-    return engine.Execute(command);
+    return engine_.Execute(command);
 }
 
 void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int) {
@@ -619,32 +623,32 @@ void Calculator::OnMouseButton(MouseButton button, bool down, unsigned, int, int
 // ---------------------------------------------------------------- the engine's view
 
 void Calculator::Changed(uint32_t what) {
-    FunctionKeypad* function = AsFunctionKeypad(functionKeypad);
+    FunctionKeypad* function = AsFunctionKeypad(functionKeypad_);
     // The readout already shows the level; the grid takes its shape when a resize or a load
     // changed it behind the display's back.
-    if (what & kValueChanged) displayBinding->FollowShape(engine.stack->dims);
+    if (what & kValueChanged) displayBinding->FollowShape(engine_.Stack().Dimensions());
     if (what & kEntryChanged) displayBinding->ShownChanged();
     if (what & kShapeChanged) ShowShape();
     if (what & kModeChanged) ShowModeFaces();
     if (what & kShiftChanged) {
-        if (mainKeypad) mainKeypad->SetShift(engine.Shift());
-        if (functionKeypad) functionKeypad->SetShift(engine.Shift());
+        if (mainKeypad_) mainKeypad_->SetShift(engine_.Shift());
+        if (functionKeypad_) functionKeypad_->SetShift(engine_.Shift());
     }
     if (function) {
-        if (what & kHyperbolicChanged) function->SetHyperbolic(engine.Hyperbolic());
-        if (what & kUnitStepChanged) function->SetUnitStep(engine.UnitStep());
-        if (what & kCashFlowChanged) function->SetCashFlowNumber(engine.CashFlowNumber());
+        if (what & kHyperbolicChanged) function->SetHyperbolic(engine_.Hyperbolic());
+        if (what & kUnitStepChanged) function->SetUnitStep(engine_.UnitStep());
+        if (what & kCashFlowChanged) function->SetCashFlowNumber(engine_.CashFlowNumber());
         if (what & kParenthesesChanged) {
-            function->SetParenthesisKeys(engine.PendingLevels(), engine.PendingLevels());
+            function->SetParenthesisKeys(engine_.PendingLevels(), engine_.PendingLevels());
         }
     }
     if (what & kStateChanged) UpdateView();
 }
 
 void Calculator::ShowShape() {
-    display->SetArrayDimensions(engine.stack->dims, kDimensionCount);
-    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad)) {
-        keypad->SetMatrixKeys(engine.stack->dims, kDimensionCount);
+    display_->SetArrayDimensions(engine_.Stack().Dimensions(), kDimensionCount);
+    if (FunctionKeypad* keypad = AsFunctionKeypad(functionKeypad_)) {
+        keypad->SetMatrixKeys(engine_.Stack().Dimensions(), kDimensionCount);
     }
 }
 

@@ -27,6 +27,7 @@ class LayoutPage;
 class DataPage;
 class NetworkUpdater;
 class DialogPlatform;
+struct ShellModeRecord;
 
 // A file the closing save could not write: what it holds, the folder it belongs in, and the
 // system's error number.
@@ -184,20 +185,30 @@ public:
     // The idle timer while it runs, else 0.
     uint32_t IdleTimerId() const { return idleTimerId; }
 
-    // --- sub-objects, in construction order (the private ones among them too) ---
-    // The calculation itself; the windows below show it.
-    Engine engine;
+    // The calculation itself; the windows show it.
+    Engine& GetEngine() { return engine_; }
+    const Engine& GetEngine() const { return engine_; }
+    KeypadWindow& MainKeys() const { return *mainKeypad_; }
+    KeypadWindow& FunctionKeys() const { return *functionKeypad_; }
+    DisplayWindow& Display() const { return *display_; }
+    // What the option pages edit of the window around the engine.
+    ShellSettings& Settings() { return settings_; }
+    const ShellSettings& Settings() const { return settings_; }
+    // The window rectangle the Mode record held (or the default placement), as read: the
+    // window is placed at a usable version of it.
+    const Rect& SavedWindowRect() const { return savedWindowRect_; }
 
 private:
+    // The Mode record's field table names the members below.
+    friend struct ShellModeRecord;
+
+    // --- sub-objects, in construction order ---
+    Engine engine_;
     std::unique_ptr<ModePage> modePage;
     std::unique_ptr<LayoutPage> layoutPage;
-
-public:
-    std::unique_ptr<KeypadWindow> mainKeypad;
-    std::unique_ptr<KeypadWindow> functionKeypad;
-    std::unique_ptr<DisplayWindow> display;
-
-private:
+    std::unique_ptr<KeypadWindow> mainKeypad_;
+    std::unique_ptr<KeypadWindow> functionKeypad_;
+    std::unique_ptr<DisplayWindow> display_;
     std::unique_ptr<EngineDisplay> displayBinding;
     std::unique_ptr<DataPage> dataPage;
     std::unique_ptr<StatusLine> statusLine;
@@ -213,31 +224,16 @@ private:
 
     // --- fields ---
     Window* mainWindow = nullptr;
-
-public:
-    // What the option pages edit of the window around the engine.
-    ShellSettings settings;
-
-private:
+    ShellSettings settings_;
     std::string startPageTitle = "Mode";
-
-public:
-    int32_t reserved0 = 0;
-
-private:
+    // Kept as the record held them, for the record's other readers.
+    int32_t reserved0_ = 0;
     int32_t dialogOpen = 0;
     uint32_t idleTimerId = 0;
-
-public:
-    int32_t reserved1 = 0;
-    int32_t reserved2 = 0;
-    int32_t reserved3 = 0;
-
-    // The window rectangle the Mode record held (or the default placement), as read: the
-    // window is placed at a usable version of it.
-    Rect savedWindowRect{50, 50, 50 + 234, 50 + 328};
-
-private:
+    int32_t reserved1_ = 0;
+    int32_t reserved2_ = 0;
+    int32_t reserved3_ = 0;
+    Rect savedWindowRect_{50, 50, 50 + 234, 50 + 328};
     std::vector<UnreadFile> unreadFiles_;
     // The history tape's key as the status line names it until the tape is first used.
     std::string tapeKeyName_;

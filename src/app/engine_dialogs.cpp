@@ -42,8 +42,8 @@ void Calculator::About() {
 
 void Calculator::Help() {
     ShowHelp(platform_, mainWindow,
-             std::string_view(settings.browserPath,
-                              strnlen(settings.browserPath, sizeof settings.browserPath)));
+             std::string_view(settings_.browserPath,
+                              strnlen(settings_.browserPath, sizeof settings_.browserPath)));
 }
 
 void Calculator::Options() {
@@ -72,19 +72,19 @@ int Calculator::Ascii(int32_t mode, int32_t base) {
 void Calculator::ConvertUnits() {
     DialogOpenScope scope(*this);
     using Action = UnitsConvertAnswer::Action;
-    const UnitsConvertAnswer answer = RunUnitsConvert(dialogs_, mainWindow, engine.Remembered());
+    const UnitsConvertAnswer answer = RunUnitsConvert(dialogs_, mainWindow, engine_.Remembered());
     if (answer.action == Action::ShowInfinity) {
-        engine.ShowValue(std::numeric_limits<double>::infinity());
+        engine_.ShowValue(std::numeric_limits<double>::infinity());
     } else if (answer.action == Action::Convert) {
         const UnitConversion conversion = answer.conversion;
-        engine.DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
+        engine_.DoUnaryWith([conversion](double x) { return ConvertUnit(x, conversion); });
     }
 }
 
 void Calculator::Constants() {
     DialogOpenScope scope(*this);
-    if (const auto value = RunConstants(dialogs_, mainWindow, engine.Remembered()))
-        engine.DoUnaryWith([v = *value](double) { return v; });
+    if (const auto value = RunConstants(dialogs_, mainWindow, engine_.Remembered()))
+        engine_.DoUnaryWith([v = *value](double) { return v; });
 }
 
 void Calculator::LoadProperties() {
@@ -96,11 +96,11 @@ void Calculator::SaveProperties() {
 }
 
 bool Calculator::LoadData() {
-    return ShowLoadDataDialog(platform_, mainWindow, *engine.stack);
+    return ShowLoadDataDialog(platform_, mainWindow, engine_);
 }
 
 void Calculator::SaveData() {
-    ShowSaveDataDialog(platform_, mainWindow, *engine.stack);
+    ShowSaveDataDialog(platform_, mainWindow, engine_.Stack());
 }
 
 // ---------------------------------------------------------------- the engine's clock

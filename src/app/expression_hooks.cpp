@@ -24,9 +24,9 @@ void Calculator::BindExpressionLine() {
     ExpressionLine::Hooks hooks;
     hooks.preview = [this](const std::string& text) { return PreviewExpression(text); };
     hooks.enter = [this](const std::string& text) { return EnterExpression(text); };
-    hooks.tapeCount = [this] { return engine.HistoryTape().Count(); };
+    hooks.tapeCount = [this] { return engine_.HistoryTape().Count(); };
     hooks.tapeLine = [this](int index) {
-        return std::string(TapeLineCalculation(engine.HistoryTape().Line(index)));
+        return std::string(TapeLineCalculation(engine_.HistoryTape().Line(index)));
     };
     hooks.closed = [this] { CloseExpressionLine(); };
     expressionLine->Bind(std::move(hooks));
@@ -63,7 +63,7 @@ void Calculator::CloseExpressionLine() {
 }
 
 void Calculator::EditTapeLine(int index) {
-    const Tape& tape = engine.HistoryTape();
+    const Tape& tape = engine_.HistoryTape();
     if (index < 0 || index >= tape.Count()) return;
     // A line that does not read back opens all the same: its preview says why.
     OpenExpressionLine(std::string(TapeLineCalculation(tape.Line(index))));
@@ -71,20 +71,21 @@ void Calculator::EditTapeLine(int index) {
 
 std::string Calculator::PreviewExpression(const std::string& text) {
     // A random number drawn for the preview would not be the one Enter draws.
-    const CompiledExpression compiled = CompileExpression(text, engine.numberMode, engine.baseN);
+    const CompiledExpression compiled =
+        CompileExpression(text, engine_.NumberMode(), engine_.Base());
     if (compiled.ok() && compiled.draws) return "= a random number";
-    const Engine::ExpressionResult result = engine.Evaluate(text);
+    const Engine::ExpressionResult result = engine_.Evaluate(text);
     if (!result.ok) return result.error;
     char shown[kNumberTextSize];
-    engine.GetReadout().FormatValue(shown, result.value);
+    engine_.GetReadout().FormatValue(shown, result.value);
     return "= " + std::string(TapeNumberText(shown));
 }
 
 bool Calculator::EnterExpression(const std::string& text) {
-    const bool inError = engine.entry.State() == EntryState::Error;
-    const Engine::ExpressionResult result = engine.Enter(text);
+    const bool inError = engine_.Entry().State() == EntryState::Error;
+    const Engine::ExpressionResult result = engine_.Enter(text);
     // Refused in the error state, the engine has beeped as for any key.
-    if (!result.ok && !inError && engine.errorBeep) platform_.Beep(kMbIconInformation);
+    if (!result.ok && !inError && engine_.ErrorBeep()) platform_.Beep(kMbIconInformation);
     UpdateView();
     return result.ok;
 }
@@ -104,9 +105,9 @@ void Calculator::PlaceExpressionLine(const Rect& area) {
         expressionLine->window()->Show(kSwHide);
         return;
     }
-    if (display) {
-        expressionLine->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                                display->AxisTextColour());
+    if (display_) {
+        expressionLine->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                                display_->AxisTextColour());
     }
     expressionLine->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
     expressionLine->window()->Show(kSwShow);

@@ -21,15 +21,15 @@ void Calculator::BindOptionPages() {
     const auto relayout = [&c] { c.Layout(kSizeRestored, 0, 0); };
 
     ModePage& mode = *c.modePage;
-    mode.engine = &c.engine;
-    mode.settings = &c.settings;
+    mode.engine = &c.engine_;
+    mode.settings = &c.settings_;
 
     LayoutPage& layout = *c.layoutPage;
-    layout.settings = &c.settings;
+    layout.settings = &c.settings_;
     layout.view = &c.view;
     layout.tapeSwitched = [&c](bool shown) { c.ShowTape(shown); };
     layout.layoutChanged = [&c, relayout] {
-        if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.settings.bodyColour);
+        if (c.mainWindow) c.mainWindow->SetBackgroundColour(c.settings_.bodyColour);
         c.UseCtrlCChoice();
         relayout();
         // The calculation line shows or goes at Apply.
@@ -37,13 +37,13 @@ void Calculator::BindOptionPages() {
     };
 
     DataPage& data = *c.dataPage;
-    data.settings = &c.settings;
-    data.stack = c.engine.stack.get();
+    data.settings = &c.settings_;
+    data.engine = &c.engine_;
     data.modePage = &mode;
     data.mainWindow = c.mainWindow;
 
-    KeypadPageOf(*c.mainKeypad).layoutChanged = relayout;
-    KeypadPageOf(*c.functionKeypad).layoutChanged = relayout;
+    KeypadPageOf(*c.mainKeypad_).layoutChanged = relayout;
+    KeypadPageOf(*c.functionKeypad_).layoutChanged = relayout;
 }
 
 bool Calculator::RunOptionsSheet() {
@@ -52,10 +52,10 @@ bool Calculator::RunOptionsSheet() {
     BindOptionPages();
     PropertyPage* const order[] = {
         calculator.modePage.get(),
-        &DisplayPageOf(*calculator.display),
+        &DisplayPageOf(*calculator.display_),
         calculator.layoutPage.get(),
-        &KeypadPageOf(*calculator.mainKeypad),
-        &KeypadPageOf(*calculator.functionKeypad),
+        &KeypadPageOf(*calculator.mainKeypad_),
+        &KeypadPageOf(*calculator.functionKeypad_),
         calculator.dataPage.get(),
     };
     std::vector<SheetPage> pages;

@@ -38,10 +38,10 @@ bool Calculator::RunShellCommand(int command) {
             return true;
         }
         // Nothing reaches a calculator that shows nothing yet.
-        if (!engine.View()) return false;
-        if (!engine.Admit(command)) return true;
+        if (!engine_.View()) return false;
+        if (!engine_.Admit(command)) return true;
         (this->*c.run)();
-        engine.EndOneShotKeys();
+        engine_.EndOneShotKeys();
         UpdateView();
         return true;
     }

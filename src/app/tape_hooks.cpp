@@ -34,11 +34,11 @@ int Calculator::TapeStrip(Point calculatorSize) const {
         if (mainWindow) {
             const Rect outer = mainWindow->WindowRect();
             const Rect client = mainWindow->ClientRect();
-            frame = settings.keypadOrientation == 1 ? outer.Height() - client.Height()
-                                                    : outer.Width() - client.Width();
+            frame = settings_.keypadOrientation == 1 ? outer.Height() - client.Height()
+                                                     : outer.Width() - client.Width();
         }
-        const int room = (settings.keypadOrientation == 1 ? desk.Height() - calculatorSize.y
-                                                          : desk.Width() - calculatorSize.x) -
+        const int room = (settings_.keypadOrientation == 1 ? desk.Height() - calculatorSize.y
+                                                           : desk.Width() - calculatorSize.x) -
                          std::max(0, frame) - kTapeGap;
         size = std::min(size, room);
     }
@@ -50,7 +50,7 @@ Rect Calculator::TakeTapeArea(Rect& client) const {
     if (extent == 0) return {};
     const int size = extent - kTapeGap;
     Rect area;
-    if (settings.keypadOrientation == 1) {
+    if (settings_.keypadOrientation == 1) {
         area = {client.left + kTapeMarginSide, client.bottom - kTapeMarginBottom - size,
                 client.right - kTapeMarginSide, client.bottom - kTapeMarginBottom};
         client.bottom -= extent;
@@ -73,9 +73,9 @@ void Calculator::PlaceTapePanel(const Rect& area) {
                           area.Height(), mainWindow, kTapePanelWindowId);
         if (!tapePanel->window()) return;
     }
-    if (display) {
-        tapePanel->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                           display->AxisTextColour());
+    if (display_) {
+        tapePanel->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                           display_->AxisTextColour());
     }
     tapePanel->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
     tapePanel->Sync();
@@ -95,7 +95,7 @@ void Calculator::ShowTape(bool shown) {
         if (!shown) FitWindowToKeypads();
         Rect next = mainWindow->WindowRect();
         const int delta = shown ? extent : -extent;
-        if (settings.keypadOrientation == 1) {
+        if (settings_.keypadOrientation == 1) {
             next.bottom += delta;
         } else {
             next.right += delta;

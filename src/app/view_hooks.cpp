@@ -18,43 +18,43 @@
 namespace nbx {
 
 StatusState Calculator::CurrentStatus() const {
-    StatusState s = engine.Status();
+    StatusState s = engine_.Status();
     if (!view.tapeUsed) s.SetTapeKey(tapeKeyName_.c_str());
     return s;
 }
 
 void Calculator::UpdateView() {
-    if (!statusLine || !display) return;
+    if (!statusLine || !display_) return;
     // A hidden line costs no key anything: it is brought up to date when it is shown again.
     if (view.statusLine) {
-        statusLine->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                            display->AxisTextColour());
+        statusLine->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                            display_->AxisTextColour());
         statusLine->SetState(CurrentStatus());
     }
     if (view.tapeShown && tapePanel && tapePanel->window()) {
-        tapePanel->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                           display->AxisTextColour());
+        tapePanel->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                           display_->AxisTextColour());
         tapePanel->Sync();
     }
 
     // Above the value the calculation typed so far, in RPN the levels that wait. A hidden line
     // asks the engine nothing.
-    const bool rpn = engine.precedenceMode == kRpn;
+    const bool rpn = engine_.Precedence() == kRpn;
     const bool calculationShown = view.calculationLine && !rpn;
-    display->SetCalculation(calculationShown ? engine.CalculationSoFar() : std::string_view{},
-                            calculationShown);
+    display_->SetCalculation(calculationShown ? engine_.CalculationSoFar() : std::string_view{},
+                             calculationShown);
 
     // In RPN a single value shows the levels above it, nearest first; arrays show X alone.
     double above[DisplayWindow::kMaxStackShown];
     int count = 0;
-    if (engine.stack && rpn && engine.stack->cellCount == 1) {
-        for (int level = std::min(engine.stack->depth, kStackLevels) - 1;
+    if (rpn && engine_.Stack().CellCount() == 1) {
+        for (int level = std::min(engine_.Stack().Depth(), kStackLevels) - 1;
              level >= 0 && count < DisplayWindow::kMaxStackShown; --level) {
-            if (!engine.stack->levels[level]) break;
-            above[count++] = engine.stack->levels[level][0];
+            if (!engine_.Stack().Level(level)) break;
+            above[count++] = engine_.Stack().Level(level)[0];
         }
     }
-    display->SetStackAbove(above, count);
+    display_->SetStackAbove(above, count);
 }
 
 int Calculator::StatusLineHeight() const {
@@ -67,9 +67,9 @@ void Calculator::PlaceStatusLine(const Rect& area) {
         statusLine->window()->Show(kSwHide);
         return;
     }
-    if (display) {
-        statusLine->SetLook(display->DisplayLogFont(), display->BackgroundColour(),
-                            display->AxisTextColour());
+    if (display_) {
+        statusLine->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),
+                            display_->AxisTextColour());
     }
     statusLine->SetState(CurrentStatus());
     statusLine->window()->Move(area.left, area.top, area.Width(), area.Height(), true);
@@ -79,25 +79,25 @@ void Calculator::PlaceStatusLine(const Rect& area) {
 // ---------------------------------------------------------------- history tape
 
 bool Calculator::RecallTapeLine(int index) {
-    const Tape& tape = engine.HistoryTape();
-    if (!display || !engine.stack || index < 0 || index >= tape.Count()) return false;
+    const Tape& tape = engine_.HistoryTape();
+    if (!display_ || index < 0 || index >= tape.Count()) return false;
     double value = 0;
     // The exact value is taken only when it is what the line shows, in the display's format:
     // a line whose value says something else (edited, or made up) recalls what it shows.
     const auto showsAsLine = [&](double v) {
         char shown[kNumberTextSize];
-        engine.GetReadout().FormatValue(shown, v);
+        engine_.GetReadout().FormatValue(shown, v);
         return TapeNumberText(shown) == TapeNumberText(tape.Result(index));
     };
     if (!tape.Value(index, value) || !showsAsLine(value)) {
         // A line without its exact value (written by hand, or an array's size) is read in the
         // current mode, when it is one whole number of it.
         std::string number;
-        if (!ReadWholeNumber(tape.Result(index), engine.numberMode, engine.baseN, number))
+        if (!ReadWholeNumber(tape.Result(index), engine_.NumberMode(), engine_.Base(), number))
             return false;
-        value = ParseNumber(number.c_str(), engine.numberMode, engine.baseN);
+        value = ParseNumber(number.c_str(), engine_.NumberMode(), engine_.Base());
     }
-    engine.Recall(value);
+    engine_.Recall(value);
     UpdateView();
     return true;
 }

@@ -109,8 +109,8 @@ Session::Session(const RunOptions& options, const std::string* storedMode) : key
         }
     }
     if (options.precedence) engine_.SetPrecedence(*options.precedence);
-    engine_.SetNumberMode(options.mode ? *options.mode : engine_.numberMode,
-                          options.mode == kBaseN ? options.base : engine_.baseN);
+    engine_.SetNumberMode(options.mode ? *options.mode : engine_.NumberMode(),
+                          options.mode == kBaseN ? options.base : engine_.Base());
     engine_.AllClear();
 }
 
@@ -128,14 +128,14 @@ ClockTime Session::LocalTime() {
 
 KeyContext Session::Context() const {
     KeyContext context;
-    context.inArray = engine_.stack && engine_.stack->cellCount > 1;
+    context.inArray = engine_.Stack().CellCount() > 1;
     return context;
 }
 
 Outcome Session::Calculate(std::string_view input, const std::string& where) {
     // A calculation that ended in a message leaves the engine refusing every key but All
     // Clear; the next one starts afresh.
-    if (engine_.entry.State() == EntryState::Error) engine_.AllClear();
+    if (engine_.Entry().State() == EntryState::Error) engine_.AllClear();
     messages_.clear();
     askedDialog_ = nullptr;
     return keys_ ? CalculateKeys(input, where) : CalculateExpression(input, where);
@@ -174,7 +174,7 @@ Outcome Session::CalculateKeys(std::string_view keys, const std::string& where) 
         }
     }
     for (const TypedKey& key : parsed.keys) engine_.Execute(key.command);
-    const bool equalsEnds = engine_.precedenceMode != kRpn;
+    const bool equalsEnds = engine_.Precedence() != kRpn;
     if (equalsEnds && (parsed.keys.empty() || parsed.keys.back().command != kCmdEquals)) {
         engine_.Execute(kCmdEquals);
     }
@@ -191,13 +191,13 @@ void Session::Show(Outcome& outcome) {
     // A box the window would show (the nesting limit, the error condition) is a message too.
     for (const std::string& m : messages_) outcome.errors.push_back(m);
     if (!messages_.empty()) outcome.status = std::max(outcome.status, 1);
-    if (const char* message = engine_.entry.Message()) {
+    if (const char* message = engine_.Entry().Message()) {
         outcome.errors.emplace_back(message);
         outcome.status = std::max(outcome.status, 1);
         return;
     }
     const Readout& readout = engine_.GetReadout();
-    const bool array = engine_.stack && engine_.stack->cellCount > 1;
+    const bool array = engine_.Stack().CellCount() > 1;
     if (!array) {
         const char* shown = readout.ShownText();
         if (readout.IsMessage(shown)) {

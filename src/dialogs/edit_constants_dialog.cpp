@@ -22,7 +22,8 @@ void EditConstantsDialog::OnInitDialog() {
     host()->ClearItems(kList);
     if (property) {
         AddConstantEntries(*host(), kList, *property);
-        host()->SetItemText(kUnitName, property->currentUnit ? property->currentUnit->Name() : "");
+        host()->SetItemText(kUnitName,
+                            property->CurrentUnit() ? property->CurrentUnit()->Name() : "");
     }
     Update();
     modified = false;
@@ -47,7 +48,7 @@ void EditConstantsDialog::Update() {
     if (constant) {
         // The computed constants show what they are worth at this moment.
         const double base = constant->Recall();
-        shown = property->currentUnit ? property->currentUnit->FromBase(base) : base;
+        shown = property->CurrentUnit() ? property->CurrentUnit()->FromBase(base) : base;
     }
     shownValue_ = PlainNumberText(shown);
     host()->SetItemText(kValue, shownValue_);
@@ -103,7 +104,7 @@ void EditConstantsDialog::ValueLeft() {
     if (text == shownValue_) return;
     const double typed = ParseFieldNumber(text);
     shownValue_ = text;
-    constant->SetValue(property->currentUnit ? property->currentUnit->ToBase(typed) : typed);
+    constant->SetValue(property->CurrentUnit() ? property->CurrentUnit()->ToBase(typed) : typed);
     modified = true;
 }
 

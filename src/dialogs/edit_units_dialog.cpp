@@ -40,7 +40,7 @@ EditUnitsDialog::~EditUnitsDialog() = default;
 void EditUnitsDialog::OnInitDialog() {
     host()->ClearItems(kList);
     if (property) {
-        if (!preselected) preselected = property->currentUnit;
+        if (!preselected) preselected = property->CurrentUnit();
         AddUnitEntries(*host(), kList, *property);
         SelectRecordEntries(preselected);
     }
@@ -84,7 +84,7 @@ void EditUnitsDialog::Add() {
     if (!AskName("Enter name of new units....", name)) return;
     // A unit of that name is reset to factor 1 and offset 0 and listed a second time.
     Unit* unit = property->AddUnit(name.c_str(), 1.0, 0.0);
-    property->currentUnit = unit;
+    property->SetCurrentUnit(unit);
     host()->AddItem(kList, name, RecordData(unit));
     Update();
     modified = true;
@@ -103,12 +103,12 @@ void EditUnitsDialog::Delete() {
             Refuse(p->cantDelete, "");
             continue;
         }
-        if (property->currentUnit == unit) property->currentUnit = nullptr;
+        if (property->CurrentUnit() == unit) property->SetCurrentUnit(nullptr);
         if (remembered) remembered->Forget(unit);
         RemoveRecordEntries(*host(), kList, data);
         property->DeleteUnit(unit);
     }
-    if (!property->currentUnit) property->currentUnit = property->SIUnit();
+    if (!property->CurrentUnit()) property->SetCurrentUnit(property->SIUnit());
     Update();
     modified = true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/value_stack.h"
 #include "properties/properties_file.h"
 
@@ -49,10 +50,10 @@ FileDialogOptions SavePropertiesOptions() {
 
 // A file that cannot be read leaves the stack as it was: LoadData changes nothing until the
 // dimensions have been read and accepted.
-bool ShowLoadDataDialog(Platform& platform, Window* owner, ValueStack& stack) {
+bool ShowLoadDataDialog(Platform& platform, Window* owner, Engine& engine) {
     std::string path;
     if (!platform.OpenFileDialog(owner, LoadDataOptions(), path)) return false;
-    if (!stack.LoadData(path.c_str())) {
+    if (!engine.LoadDataFile(path.c_str())) {
         Sorry(platform, owner, "Couldn't read data");
         return false;
     }

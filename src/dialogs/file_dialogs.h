@@ -7,6 +7,7 @@
 
 namespace nbx {
 
+class Engine;
 class ValueStack;
 
 // What the open or save dialog of each file shows.
@@ -20,9 +21,9 @@ bool LoadPropertiesFile(Platform& platform, Window* owner);
 bool SavePropertiesFile(Platform& platform, Window* owner);
 
 // The "Load calculation data" / "Save calculation data" file dialogs and the file read or
-// write on the calculator's stack, with their own failure messages. True when a file was
+// write of the calculator's stack, with their own failure messages. True when a file was
 // read or written.
-bool ShowLoadDataDialog(Platform& platform, Window* owner, ValueStack& stack);
+bool ShowLoadDataDialog(Platform& platform, Window* owner, Engine& engine);
 bool ShowSaveDataDialog(Platform& platform, Window* owner, const ValueStack& stack);
 
 }  // namespace nbx

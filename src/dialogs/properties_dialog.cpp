@@ -43,7 +43,7 @@ bool PropertiesDialog::OnCommand(int id, int notification) {
                 SelectSI();
                 return true;
             case kUnitEdit:
-                EditUnits(property ? property->currentUnit : nullptr);
+                EditUnits(property ? property->CurrentUnit() : nullptr);
                 return true;
             case kConstantEdit:
                 EditConstants();
@@ -95,7 +95,7 @@ void PropertiesDialog::PropertyChosen() {
         return;
     }
     AddUnitEntries(*host(), kUnitCombo, *property);
-    if (Unit* current = property->currentUnit)
+    if (Unit* current = property->CurrentUnit())
         ChooseRecord(*host(), kUnitCombo, current, current->Name());
     UnitChosen();
 }
@@ -104,7 +104,7 @@ void PropertiesDialog::UnitChosen() {
     host()->EnableItem(kUnitEdit, property != nullptr);
     host()->EnableItem(kUnitSI, property != nullptr);
     if (property) {
-        if (Unit* unit = ChosenRecord<Unit>(*host(), kUnitCombo)) property->currentUnit = unit;
+        if (Unit* unit = ChosenRecord<Unit>(*host(), kUnitCombo)) property->SetCurrentUnit(unit);
     }
     ShowValue();
 }
@@ -117,7 +117,7 @@ void PropertiesDialog::ShowValue() {
     if (constant) {
         // The computed constants ("Current Time") give their value at this moment.
         const double base = constant->Recall();
-        value = property->currentUnit ? property->currentUnit->FromBase(base) : base;
+        value = property->CurrentUnit() ? property->CurrentUnit()->FromBase(base) : base;
     } else {
         host()->EnableItem(kValueField, false);
     }
@@ -127,7 +127,7 @@ void PropertiesDialog::ShowValue() {
 void PropertiesDialog::SelectSI() {
     if (!property) return;
     property->SelectSIUnit();
-    Unit* current = property->currentUnit;
+    Unit* current = property->CurrentUnit();
     ChooseRecord(*host(), kUnitCombo, current, current ? current->Name() : "");
     UnitChosen();
 }
@@ -145,7 +145,7 @@ void PropertiesDialog::EditConstants() {
 void PropertiesDialog::ShowFoundRecords() {
     if (Unit* unit = find.foundUnit) {
         ChooseRecord(*host(), kUnitCombo, unit, unit->Name());
-        if (property) property->currentUnit = unit;
+        if (property) property->SetCurrentUnit(unit);
         ShowValue();
     }
     if (Constant* constant = find.foundConstant) {
@@ -166,7 +166,8 @@ std::optional<double> RunConstants(DialogPlatform& dialogs, Window* owner,
 
     std::optional<double> value;
     if (dialog.property) {
-        if (dialog.property != remembered.property) remembered.unit = dialog.property->currentUnit;
+        if (dialog.property != remembered.property)
+            remembered.unit = dialog.property->CurrentUnit();
         value = dialog.value;
     }
     remembered.property = dialog.property;

@@ -95,7 +95,7 @@ void UnitsConvertDialog::PropertyChosen() {
     if (property && property->UnitCount() > 0) {
         AddUnitEntries(*host(), kFromCombo, *property);
         AddUnitEntries(*host(), kToCombo, *property);
-        if (Unit* current = property->currentUnit) {
+        if (Unit* current = property->CurrentUnit()) {
             ChooseRecord(*host(), kFromCombo, current, current->Name());
             ChooseRecord(*host(), kToCombo, current, current->Name());
         }
@@ -159,7 +159,7 @@ UnitsConvertAnswer RunUnitsConvert(DialogPlatform& dialogs, Window* owner,
     remembered.unit = dialog.fromUnit;
     Unit* to = dialog.toUnit;
     if (!to) return {};
-    dialog.property->currentUnit = to;
+    dialog.property->SetCurrentUnit(to);
     // A zero factor would divide by zero; the error value says so instead.
     if (to->factor == 0.0) return {Action::ShowInfinity, {}};
     Unit* from = dialog.fromUnit;

@@ -35,11 +35,11 @@ bool EngineDisplay::Paste(const std::optional<std::string>& clipboard) {
 }
 
 void EngineDisplay::CopiedCell(std::string_view text) {
-    engine_.entry.KeepText(text);
+    engine_.KeepEntryText(text);
 }
 
 void EngineDisplay::RestoreEntry(EntryState state, std::string_view text) {
-    engine_.entry.Restore(state, text);
+    engine_.RestoreEntry(state, text);
 }
 
 }  // namespace nbx

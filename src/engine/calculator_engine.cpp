@@ -35,8 +35,8 @@ Binding BindingOf(ArrayBinaryFn) {
 // What the operator waiting at the top binds with; a level waiting on an array operator
 // counts as low.
 Binding WaitingBinding(const ValueStack& s) {
-    if (s.PendingRatedOp(s.depth) != nullptr) return Binding::kMiddle;
-    return BindingOf(s.PendingScalarOp(s.depth));
+    if (s.PendingRatedOp(s.Depth()) != nullptr) return Binding::kMiddle;
+    return BindingOf(s.PendingScalarOp(s.Depth()));
 }
 // Before an operator that binds so is recorded, the waiting operators that bind at least as
 // strongly (more strongly, for the powers) are evaluated, innermost first. Below a low one
@@ -47,7 +47,7 @@ void ReduceBefore(ValueStack& s, Binding incoming) {
         const bool evaluate =
             waiting > incoming || (waiting == incoming && incoming != Binding::kPower);
         if (!evaluate) return;
-        const int before = s.depth;
+        const int before = s.Depth();
         if (s.ReduceInGroup() == before || waiting == Binding::kLow) return;
     }
 }
@@ -74,74 +74,74 @@ void ReduceBinary(ValueStack& s, ArrayBinaryFn g) {
 }  // namespace
 
 void Engine::ShowTop() {
-    readout_.ShowLevel(stack->levels[stack->depth], stack->dims);
+    readout_.ShowLevel(stack_->Level(stack_->Depth()), stack_->Dimensions());
     if (view_) view_->Changed(kValueChanged);
 }
 
 void Engine::TakeSelection() {
     if (!view_) return;
     const CellSelection& selection = readout_.Selection();
-    stack->SetSelection(selection.data());
+    stack_->SetSelection(selection.data());
 }
 
 void Engine::CommitEntry() {
-    const std::optional<double> value = entry.Commit();
-    double* cells = stack->levels[stack->depth];
+    const std::optional<double> value = entry_.Commit();
+    const double* cells = stack_->Level(stack_->Depth());
     if (!value || !cells) return;
     // The selected rectangle, clipped to the array; no valid selection means every cell.
     const CellSelection selection = view_ ? readout_.Selection() : Readout::kEveryCell;
-    stack->FillRectangle(selection.data(), *value);
+    stack_->FillRectangle(selection.data(), *value);
 }
 
 void Engine::Refresh() {
-    entry.Refresh();
+    entry_.Refresh();
 }
-
-namespace {
 
 // The first step of most keys: the typed number goes into the level being shown.
-void Commit(Engine& calc) {
-    calc.ShowTop();
-    calc.CommitEntry();
+void Engine::Commit() {
+    ShowTop();
+    CommitEntry();
 }
 
-bool Editing(const Engine& calc) {
-    return calc.entry.State() == EntryState::Editing;
+bool Engine::Editing() const {
+    return entry_.State() == EntryState::Editing;
 }
 
-// A key that may take level k asks for it before it changes anything, so that a refusal
-// leaves the stack, the entry and the display exactly as they were.
-bool LevelReady(Engine& calc, int k) {
-    ValueStack& s = *calc.stack;
+bool Engine::LevelReady(int k) {
+    ValueStack& s = *stack_;
     if (k > kMaxStackDepth || s.ReachLevel(k)) return true;
-    const std::string text = NotEnoughMemoryText(s.dims[0], s.dims[1]);
-    if (calc.View()) calc.View()->MessageBox(text.c_str(), "Sorry", true);
+    const std::string text = NotEnoughMemoryText(s.Dimensions()[0], s.Dimensions()[1]);
+    if (view_) view_->MessageBox(text.c_str(), "Sorry", true);
     return false;
 }
 
-// The most a key can reach is one level above the top.
-bool NextLevelReady(Engine& calc) {
-    return LevelReady(calc, calc.stack->depth + 1);
+bool Engine::NextLevelReady() {
+    return LevelReady(stack_->Depth() + 1);
+}
+
+void Engine::EnterOnNewLevel() {
+    CommitEntry();
+    stack_->PushOp(nullptr);
+    ShowTop();
+    Refresh();
 }
 
 // A key's operand in RPN: a number still being typed is entered first, as Enter would enter
 // it, and the levels waiting below are combined before the key acts.
-void TakeRpnOperand(Engine& calc) {
-    if (Editing(calc)) calc.Equals();
-    calc.stack->Reduce();
-    Commit(calc);
-    calc.TakeSelection();
+void Engine::TakeRpnOperand() {
+    if (Editing()) Equals();
+    stack_->Reduce();
+    Commit();
+    TakeSelection();
 }
 
-}  // namespace
-
 void Engine::Equals() {
-    if (precedenceMode == kRpn && !NextLevelReady(*this)) return;
-    Commit(*this);
-    if (precedenceMode == kRpn) {
-        stack->PushOp(nullptr);
+    if (modes_.precedenceMode == kRpn && !NextLevelReady()) return;
+    Commit();
+    if (modes_.precedenceMode == kRpn) {
+        stack_->PushOp(nullptr);
     } else {
-        while (stack->Reduce() > 0) {
+        while (stack_->Reduce() > 0) {
         }
     }
     ShowTop();
@@ -158,23 +158,23 @@ void Engine::DoBinary(RatedBinaryFn f) {
 
 template <class Fn>
 void Engine::DoBinaryOf(Fn f) {
-    if (!NextLevelReady(*this)) return;
-    ValueStack& s = *stack;
-    switch (precedenceMode) {
+    if (!NextLevelReady()) return;
+    ValueStack& s = *stack_;
+    switch (modes_.precedenceMode) {
         case kAsEntered:
-            Commit(*this);
+            Commit();
             TakeSelection();
             s.ReduceInGroup();
             PushBinary(s, f);
             break;
         case kRpn:
-            TakeRpnOperand(*this);
+            TakeRpnOperand();
             NoteTapeLeft();
             ReduceBinary(s, f);
             s.PushOp(nullptr);
             break;
         default:
-            Commit(*this);
+            Commit();
             TakeSelection();
             ReduceBefore(s, BindingOf(f));
             PushBinary(s, f);
@@ -189,48 +189,48 @@ void Engine::DoArrayBinary(ArrayBinaryFn g) {
 }
 
 void Engine::BeginUnary() {
-    if (precedenceMode == kRpn) {
-        if (!NextLevelReady(*this)) return;
-        TakeRpnOperand(*this);
+    if (modes_.precedenceMode == kRpn) {
+        if (!NextLevelReady()) return;
+        TakeRpnOperand();
     } else {
-        Commit(*this);
+        Commit();
         TakeSelection();
     }
 }
 
 void Engine::EndUnary() {
-    if (precedenceMode == kRpn) stack->PushOp(nullptr);
+    if (modes_.precedenceMode == kRpn) stack_->PushOp(nullptr);
     ShowTop();
     Refresh();
 }
 
 void Engine::DoUnary(ScalarUnaryFn f) {
     BeginUnary();
-    stack->ApplyUnary(f);
+    stack_->ApplyUnary(f);
     EndUnary();
 }
 
 void Engine::DoArrayUnary(ArrayUnaryFn g) {
-    if (precedenceMode == kRpn) {
-        if (!NextLevelReady(*this)) return;
-        TakeRpnOperand(*this);
-        stack->ApplyArrayUnary(g);
-        stack->PushOp(nullptr);
+    if (modes_.precedenceMode == kRpn) {
+        if (!NextLevelReady()) return;
+        TakeRpnOperand();
+        stack_->ApplyArrayUnary(g);
+        stack_->PushOp(nullptr);
     } else {
-        Commit(*this);
+        Commit();
         TakeSelection();
-        stack->ApplyArrayUnary(g);
+        stack_->ApplyArrayUnary(g);
     }
     ShowTop();
     Refresh();
 }
 
 void Engine::Percent() {
-    ValueStack& s = *stack;
+    ValueStack& s = *stack_;
     // Outside RPN everything is evaluated first and at most level 1 is taken again.
-    if (!(precedenceMode == kRpn ? NextLevelReady(*this) : LevelReady(*this, 1))) return;
-    if (precedenceMode == kRpn) {
-        TakeRpnOperand(*this);
+    if (!(modes_.precedenceMode == kRpn ? NextLevelReady() : LevelReady(1))) return;
+    if (modes_.precedenceMode == kRpn) {
+        TakeRpnOperand();
         s.Reduce(&Multiply);
         s.PushOp(&Divide);
         s.Fill(100.0);
@@ -238,8 +238,8 @@ void Engine::Percent() {
         s.PushOp(nullptr);
     } else {
         // The selection last taken applies; % does not take a new one.
-        Commit(*this);
-        const ScalarBinaryFn waiting = s.PendingScalarOp(s.depth);
+        Commit();
+        const ScalarBinaryFn waiting = s.PendingScalarOp(s.Depth());
         while (s.Reduce() > 0) {
         }
         if (waiting == &Multiply || waiting == &Divide) {
@@ -254,63 +254,63 @@ void Engine::Percent() {
 
 void Engine::OpenParen() {
     // Two levels stay free so that an operator can still follow the innermost "(".
-    if (stack->depth >= kMaxStackDepth - 1) {
+    if (stack_->Depth() >= kMaxStackDepth - 1) {
         if (view_) view_->MessageBox(kParenthesisLimitText, "Warning", false);
         return;
     }
-    if (!NextLevelReady(*this)) return;
-    Commit(*this);
+    if (!NextLevelReady()) return;
+    Commit();
     // RPN has no groups: there "(" only pushes a plain level and ")" evaluates one.
-    if (precedenceMode == kRpn) {
-        stack->PushOp(nullptr);
+    if (modes_.precedenceMode == kRpn) {
+        stack_->PushOp(nullptr);
     } else {
-        stack->OpenGroup();
+        stack_->OpenGroup();
     }
     ShowTop();
     Refresh();
 }
 
 void Engine::CloseParen() {
-    Commit(*this);
-    if (precedenceMode == kRpn) {
-        stack->Reduce();
+    Commit();
+    if (modes_.precedenceMode == kRpn) {
+        stack_->Reduce();
     } else {
-        stack->CloseGroup();
+        stack_->CloseGroup();
     }
     ShowTop();
     Refresh();
 }
 
 void Engine::AllClear() {
-    stack->Clear();
+    stack_->Clear();
     // However the calculation is given up (the key, or the box after refused keys), the tape's
     // line in the making goes with it.
     EndTapeLine();
     ShowTop();
     Refresh();
     ShowValue(0.0);
-    errorKeyCount = 0;
+    errorKeyCount_ = 0;
     StopwatchReset();
-    npvPeriod = 1;
+    registers_.cashFlow.npvPeriod = 1;
     SetCashFlowNumber(1);
     SetUnitStep(0);
 }
 
 void Engine::ShowValue(double value) {
-    stack->Fill(value);
+    stack_->Fill(value);
     ShowTop();
     Refresh();
 }
 
 void Engine::ClearEntry() {
     ShowTop();
-    entry.StartZero();
+    entry_.StartZero();
     CommitEntry();
     if (view_) view_->Changed(kEntryChanged);
 }
 
 void Engine::ChangeSign() {
-    if (entry.ChangeSign() == 0) DoUnary(&Negate);
+    if (entry_.ChangeSign() == 0) DoUnary(&Negate);
 }
 
 }  // namespace nbx

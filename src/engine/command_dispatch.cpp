@@ -109,7 +109,7 @@ constexpr CommandRow Mode(int id, int32_t mode) {
 // --- operations of the rows that are more than one call ---
 
 void Backspace(Engine& c) {
-    c.entry.Backspace();
+    c.Backspace();
 }
 
 void ToggleHyperbolic(Engine& c) {
@@ -140,10 +140,10 @@ void ChangeSign(Engine& c) {
 }
 // Right after the exponent mark, before its digits, minus and plus give the exponent its sign.
 void Plus(Engine& c) {
-    if (!c.entry.TypeExponentSign(false)) c.DoBinary(&Add);
+    if (!c.TypeExponentSign(false)) c.DoBinary(&Add);
 }
 void Minus(Engine& c) {
-    if (!c.entry.TypeExponentSign(true)) c.DoBinary(&Subtract);
+    if (!c.TypeExponentSign(true)) c.DoBinary(&Subtract);
 }
 void AllClear(Engine& c) {
     c.AllClear();
@@ -389,12 +389,11 @@ void Run(Engine& c, const CommandRow& row) {
             c.DoArrayBinary(row.arrayBinary);
             break;
         case RowKind::EntryChar:
-            c.entry.SetDecimalFormat(c.GetReadout().Format().decimalFormat);
-            c.entry.AddChar(static_cast<char>(row.argument));
+            c.TypeChar(static_cast<char>(row.argument));
             break;
         case RowKind::Mode:
             c.CommitEntry();
-            c.SetNumberMode(row.argument, c.baseN);
+            c.SetNumberMode(row.argument, c.Base());
             break;
     }
 }
@@ -436,15 +435,15 @@ std::optional<TapeKeyKind> KeyKindOf(const CommandRow& row) {
 
 // In the error state every command but All Clear and Help is refused: a beep for the first
 // five, then the box and an All Clear.
-void Refuse(Engine& c) {
-    if (c.errorBeep) c.View()->Beep();
-    const int before = c.errorKeyCount++;
-    if (before < kRefusalsBeforeBox) return;
-    c.View()->MessageBox(kErrorConditionText, kWarningCaption, false);
-    c.AllClear();
-}
-
 }  // namespace
+
+void Engine::Refuse() {
+    if (modes_.errorBeep) view_->Beep();
+    const int before = errorKeyCount_++;
+    if (before < kRefusalsBeforeBox) return;
+    view_->MessageBox(kErrorConditionText, kWarningCaption, false);
+    AllClear();
+}
 
 void Engine::EndOneShotKeys() {
     const bool shiftWasOn = shift_ != 0;
@@ -455,9 +454,9 @@ void Engine::EndOneShotKeys() {
 }
 
 void Engine::Recall(double value) {
-    if (!view_ || !dialogs_ || !stack) return;
-    if (entry.State() == EntryState::Error) {
-        Refuse(*this);
+    if (!view_ || !dialogs_) return;
+    if (entry_.State() == EntryState::Error) {
+        Refuse();
         view_->Changed(kStateChanged);
         return;
     }
@@ -466,9 +465,9 @@ void Engine::Recall(double value) {
 }
 
 bool Engine::Admit(int command) {
-    if (entry.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
+    if (entry_.State() == EntryState::Error && command >= kCmdFirst && command <= kCmdLast &&
         command != kCmdAllClear && command != kCmdHelp) {
-        Refuse(*this);
+        Refuse();
         view_->Changed(kStateChanged);
         return false;
     }
@@ -477,7 +476,7 @@ bool Engine::Admit(int command) {
 
 bool Engine::Execute(int command) {
     // Nothing reaches an engine that shows nothing yet.
-    if (!view_ || !dialogs_ || !stack) return false;
+    if (!view_ || !dialogs_) return false;
     if (!Admit(command)) return true;
     const CommandRow* row = FindRow(command);
     if (!row) return false;

@@ -63,11 +63,11 @@ size_t ReadUpTo(int fd, void* data, size_t size) {
 
 // The file's dimensions as the stack takes them (each raised to 1) and their product; false
 // when the product leaves 32 bits.
-bool HeaderShape(const unsigned char* header, int32_t* dims, int64_t& cells) {
+bool HeaderShape(const unsigned char* header, int32_t* dims_, int64_t& cells) {
     cells = 1;
     for (int k = 0; k < kDimensionCount; ++k) {
         const auto d = static_cast<int32_t>(GetUint32(header + 4 * k));
-        dims[k] = d;
+        dims_[k] = d;
         cells *= d < 1 ? 1 : d;
         if (cells > INT32_MAX) return false;
     }
@@ -81,11 +81,11 @@ bool IsDataFile(const std::string& path) {
     if (fd < 0) return false;
     struct stat st;
     unsigned char header[kDataFileHeaderSize];
-    int32_t dims[kDimensionCount];
+    int32_t dims_[kDimensionCount];
     int64_t cells = 0;
     const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                     ReadUpTo(fd, header, sizeof header) == sizeof header &&
-                    HeaderShape(header, dims, cells) &&
+                    HeaderShape(header, dims_, cells) &&
                     st.st_size <= static_cast<off_t>(kDataFileHeaderSize) + 8 * cells;
     close(fd);
     return ok;
@@ -99,17 +99,17 @@ bool ValueStack::SaveData(const char* name, int* error) const {
         if (error) *error = ENOENT;
         return false;
     }
-    const size_t cells = static_cast<size_t>(cellCount);
+    const size_t cells = static_cast<size_t>(cellCount_);
     unsigned char header[kDataFileHeaderSize];
     for (int k = 0; k < kDimensionCount; ++k) {
-        PutUint32(header + 4 * k, static_cast<uint32_t>(dims[k]));
+        PutUint32(header + 4 * k, static_cast<uint32_t>(dims_[k]));
     }
     ReplaceRules rules;
     rules.linkedFileIsOurs = IsDataFile;
     rules.keepUnchanged = true;
     // Level 0 as it stands: operators still pending above it are not part of the file.
     if constexpr (kCellsAsStored) {
-        const ByteRange pieces[] = {{header, sizeof header}, {levels[0], 8 * cells}};
+        const ByteRange pieces[] = {{header, sizeof header}, {levels_[0], 8 * cells}};
         return WriteFileAtomically(name, pieces, 2, rules, error);
     } else {
         std::unique_ptr<unsigned char[]> turned(new (std::nothrow) unsigned char[8 * cells]);
@@ -118,7 +118,7 @@ bool ValueStack::SaveData(const char* name, int* error) const {
             return false;
         }
         for (size_t c = 0; c < cells; ++c) {
-            PutUint64(turned.get() + 8 * c, std::bit_cast<uint64_t>(levels[0][c]));
+            PutUint64(turned.get() + 8 * c, std::bit_cast<uint64_t>(levels_[0][c]));
         }
         const ByteRange pieces[] = {{header, sizeof header}, {turned.get(), 8 * cells}};
         return WriteFileAtomically(name, pieces, 2, rules, error);
@@ -162,15 +162,15 @@ bool ValueStack::LoadData(const char* name, DataFileRead* why) {
         result.rows = fileDims[1] < 1 ? 1 : fileDims[1];
         return fail(DataFileRead::TooLarge, ENOMEM, fd);
     }
-    depth = 0;
-    const size_t cells = static_cast<size_t>(cellCount);
+    depth_ = 0;
+    const size_t cells = static_cast<size_t>(cellCount_);
     size_t next = 0;
     if constexpr (kCellsAsStored) {
         // The whole cells the file holds go straight into the level. Only a file that shrinks
         // while it is read can end inside one of them; the block below takes the rest.
         const off_t body = st.st_size - static_cast<off_t>(kDataFileHeaderSize);
         const size_t whole = std::min(cells, body > 0 ? static_cast<size_t>(body) / 8 : 0);
-        next = ReadUpTo(fd, levels[0], 8 * whole) / 8;
+        next = ReadUpTo(fd, levels_[0], 8 * whole) / 8;
         if (next < whole) {
             close(fd);
             return true;
@@ -182,7 +182,7 @@ bool ValueStack::LoadData(const char* name, DataFileRead* why) {
         const size_t want = std::min(cells - next, kBlockCells);
         const size_t got = ReadUpTo(fd, block, 8 * want) / 8;
         for (size_t c = 0; c < got; ++c) {
-            levels[0][next + c] = std::bit_cast<double>(GetUint64(block + 8 * c));
+            levels_[0][next + c] = std::bit_cast<double>(GetUint64(block + 8 * c));
         }
         next += got;
         // A short file fills fewer cells; the rest keep what they held.

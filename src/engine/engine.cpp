@@ -10,24 +10,28 @@
 
 namespace nbx {
 
-Engine::Engine() : stack(std::make_unique<ValueStack>()) {
-    currentProperty = PlaceholderProperty();
+Engine::Engine() : stack_(std::make_unique<ValueStack>()) {
+    currentProperty_ = PlaceholderProperty();
+    Database().AttachAngleUnitHolder(&angleUnit_);
     // A resize frees the level the display shows; it must never paint from it. The
     // calculation went with the old levels, and the tape's line in the making with it.
-    stack->SetLevelsReplaced([this] {
+    stack_->SetLevelsReplaced([this] {
         EndTapeLine();
         ShowTop();
     });
-    entry.SetChanged([this] {
+    entry_.SetChanged([this] {
         if (view_) view_->Changed(kEntryChanged);
     });
     // The unit key offers the degrees (hours) mark again for every new number.
-    entry.SetFinished([this] {
+    entry_.SetFinished([this] {
         if (unitStep_ != 0) SetUnitStep(0);
     });
 }
 
-Engine::~Engine() = default;
+// The angle unit goes back to the database, which keeps it for the next engine.
+Engine::~Engine() {
+    Database().DetachAngleUnitHolder(&angleUnit_);
+}
 
 void Engine::Attach(EngineView* view, EngineDialogs* dialogs, EngineClock* clock) {
     view_ = view;
@@ -40,22 +44,22 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
     // Only BaseN uses the base; any other value there would leave the formatter without a
     // radix.
     if (base < 3 || base > 36) base = 10;
-    numberMode = mode;
-    baseN = base;
+    modes_.numberMode = mode;
+    modes_.baseN = base;
 
     if (mode == kAngle) {
         Property* angle = Database().FindProperty("angle", true);
-        if (angle && angle != currentProperty) {
-            currentProperty = angle;
+        if (angle && angle != currentProperty_) {
+            currentProperty_ = angle;
             if (Unit* deg = FindAngleUnit("deg")) SetAngleUnit(deg);
-            currentUnit = angle->currentUnit;
+            currentUnit_ = angle->CurrentUnit();
         }
     } else if (mode == kTime) {
         Property* time = Database().FindProperty("time", true);
-        if (time && time != currentProperty) {
-            currentProperty = time;
-            if (Unit* hr = time->FindUnit("hr", true)) time->currentUnit = hr;
-            currentUnit = time->currentUnit;
+        if (time && time != currentProperty_) {
+            currentProperty_ = time;
+            if (Unit* hr = time->FindUnit("hr", true)) time->SetCurrentUnit(hr);
+            currentUnit_ = time->CurrentUnit();
         }
     }
 
@@ -66,12 +70,12 @@ void Engine::SetNumberMode(int32_t mode, int32_t base) {
 }
 
 void Engine::SetAngleUnit(Unit* unit) {
-    if (Property* angle = Database().FindProperty("angle", true)) angle->currentUnit = unit;
+    if (Property* angle = Database().FindProperty("angle", true)) angle->SetCurrentUnit(unit);
 }
 
 const Unit* Engine::AngleUnit() const {
     const Property* angle = Database().FindProperty("angle", true);
-    return angle ? angle->currentUnit : nullptr;
+    return angle ? angle->CurrentUnit() : nullptr;
 }
 
 bool Engine::HasAngleUnits() const {
@@ -88,8 +92,8 @@ AngleScale Engine::AngleUnitScale() const {
 }
 
 void Engine::SetPrecedence(PrecedenceMode mode) {
-    if (precedenceMode == mode) return;
-    precedenceMode = mode;
+    if (modes_.precedenceMode == mode) return;
+    modes_.precedenceMode = mode;
     // A refused number mode on the same page must not leave the other precedence's faces.
     RelabelKeys();
     if (view_) view_->Changed(kStateChanged);
@@ -101,7 +105,7 @@ void Engine::RelabelKeys() {
     // then set to what is in force.
     view_->Changed(kModeChanged);
     view_->Changed(kParenthesesChanged);
-    SetCashFlowNumber(npvPeriod);
+    SetCashFlowNumber(registers_.cashFlow.npvPeriod);
 }
 
 bool Engine::Paste(const std::optional<std::string>& text) {
@@ -111,7 +115,7 @@ bool Engine::Paste(const std::optional<std::string>& text) {
     const bool taken =
         text &&
         ReadPastedNumber(std::string_view(text->c_str(), strnlen(text->c_str(), text->size())),
-                         pasteSeparators_, entry.Mode(), entry.Base(), number) &&
+                         pasteSeparators_, entry_.Mode(), entry_.Base(), number) &&
         number.size() <= static_cast<size_t>(kEntryTextMax);
     if (!taken) {
         // Not a number of the mode, but perhaps an expression: computed as from the
@@ -120,11 +124,25 @@ bool Engine::Paste(const std::optional<std::string>& text) {
             Enter(std::string_view(text->c_str(), strnlen(text->c_str(), text->size()))).ok) {
             return true;
         }
-        if (errorBeep && view_) view_->Beep();
+        if (modes_.errorBeep && view_) view_->Beep();
         return false;
     }
-    entry.Take(number);
+    entry_.Take(number);
     return true;
+}
+
+void Engine::TypeChar(char c) {
+    entry_.SetDecimalFormat(readout_.Format().decimalFormat);
+    entry_.AddChar(c);
+}
+
+void Engine::ClearStatistics() {
+    registers_.statistics = {};
+    registers_.cashFlow.npvPeriod = 1;
+    SetCashFlowNumber(1);
+    entry_.SetIdle();
+    ShowValue(0.0);
+    errorKeyCount_ = 0;
 }
 
 void Engine::ToggleShift() {
@@ -138,7 +156,7 @@ void Engine::ToggleHyperbolic() {
 }
 
 void Engine::UnitMark() {
-    SetUnitStep(entry.AddUnitMark(unitStep_));
+    SetUnitStep(entry_.AddUnitMark(unitStep_));
 }
 
 void Engine::SetUnitStep(int32_t step) {
@@ -152,7 +170,7 @@ void Engine::SetCashFlowNumber(int n) {
 }
 
 bool Engine::SetDimensions(const int* values, int count) {
-    if (!stack->SetDimensions(values, count)) return false;
+    if (!stack_->SetDimensions(values, count)) return false;
     if (view_) view_->Changed(kShapeChanged);
     return true;
 }

@@ -21,6 +21,7 @@
 #include "math/function_types.h"
 #include "math/scalar_functions.h"
 #include "numtext/locale_number.h"
+#include "properties/angle_unit_holder.h"
 #include "properties/remembered_records.h"
 
 namespace nbx {
@@ -89,6 +90,54 @@ public:
     virtual ClockTime LocalTime() = 0;
 };
 
+// The modes the keys work in, as the Mode page sets them.
+struct EngineModes {
+    int32_t errorBeep = 1;
+    int32_t numberMode = 0;
+    int32_t baseN = 10;
+    int32_t precedenceMode = kAlgebraic;
+};
+
+// The statistics registers: what the data points entered so far add up to.
+struct Statistics {
+    double sumX = 0;
+    double sumX2 = 0;
+    double maxX = -1.7976931348623157e308;
+    double minX = 1.7976931348623157e308;
+    int32_t count = 0;
+
+    void Add(double x) {
+        sumX += x;
+        sumX2 += x * x;
+        if (x > maxX) maxX = x;
+        if (x < minX) minX = x;
+        count += 1;
+    }
+};
+
+// The cash flows entered so far: their net present value and the period of the next one.
+struct CashFlowRegisters {
+    int32_t npvPeriod = 1;
+    double npv = 0;
+};
+
+constexpr int kMemoryCount = 10;
+
+// What the calculation keeps beside its stack; a plain value, so it can be copied whole.
+struct EngineRegisters {
+    double memories[kMemoryCount] = {};
+    Statistics statistics;
+    CashFlowRegisters cashFlow;
+};
+
+// The stopwatch's times (hours) and the tick that drives it while it runs.
+struct StopwatchRegisters {
+    uint32_t timerId = 0;
+    int32_t state = 0;
+    double start = 0;
+    double accumulated = 0;
+};
+
 class Engine {
 public:
     Engine();
@@ -120,7 +169,7 @@ public:
     template <class F>
     void DoUnaryWith(F f) {
         BeginUnary();
-        stack->ApplyUnaryWith(f);
+        stack_->ApplyUnaryWith(f);
         EndUnary();
     }
     void DoArrayUnary(ArrayUnaryFn g);
@@ -131,6 +180,11 @@ public:
     void ShowValue(double value);
     void ClearEntry();
     void ChangeSign();
+    // Typing on the entry line: a character of the number (in the readout's decimal format),
+    // the backspace, and the exponent's sign, which is false when the line takes no sign now.
+    void TypeChar(char c);
+    void Backspace() { entry_.Backspace(); }
+    bool TypeExponentSign(bool negative) { return entry_.TypeExponentSign(negative); }
     // Shows the top level.
     void ShowTop();
     // Takes the readout's selection for the next operation.
@@ -139,6 +193,11 @@ public:
     void CommitEntry();
     // Ends any typing and clears the message.
     void Refresh();
+    // The level above the top, the most a key can reach: false, after the box, when it
+    // cannot be had.
+    bool NextLevelReady();
+    // The value shown is entered on a new level, as RPN enters a recalled value.
+    void EnterOnNewLevel();
     // New dimensions for the stack's levels, as the Mode page sets them; false when the stack
     // cannot hold them and keeps everything. The view follows the new shape.
     bool SetDimensions(const int* values, int count);
@@ -169,9 +228,10 @@ public:
     void SetNumberMode(int32_t mode, int32_t base);
     // Takes effect with the next key; the keypads show its faces at once.
     void SetPrecedence(PrecedenceMode mode);
-    void SetErrorBeep(bool on) { errorBeep = on ? 1 : 0; }
+    void SetErrorBeep(bool on) { modes_.errorBeep = on ? 1 : 0; }
     // The unit the angle keys take and give angles in: a unit of the "angle" property, which
-    // is also the unit the unit dialogs show for it. Null leaves the keys in radians.
+    // is also the unit the unit dialogs show for it (they set it through the property, which
+    // hands it here). Null leaves the keys in radians.
     void SetAngleUnit(Unit* unit);
     const Unit* AngleUnit() const;
     // False when the database has no "angle" property, whose units the angle keys use.
@@ -181,7 +241,7 @@ public:
     // What the next angle key works in.
     AngleScale AngleUnitScale() const;
     // The property and unit the unit and constant dialogs open on and update.
-    RememberedRecords Remembered() { return {currentProperty, currentUnit}; }
+    RememberedRecords Remembered() { return {currentProperty_, currentUnit_}; }
 
     // --- stopwatch, countdown and clock (times in hours) ---
     void StopwatchStart();
@@ -194,6 +254,8 @@ public:
     void StopwatchTick();
     // A running stopwatch holds while a dialog is open, as at a lap.
     void PauseStopwatch();
+    // The shell ended the tick itself, as the session ends.
+    void TicksStopped() { stopwatch_.timerId = 0; }
 
     // --- key faces ---
     void ToggleShift();
@@ -211,7 +273,7 @@ public:
     // The number the cash-flow key shows.
     int CashFlowNumber() const { return cashFlowNumber_; }
     // Open parentheses as the parenthesis keys count them.
-    int PendingLevels() const { return stack->depth >= 1 ? stack->depth - 1 : 0; }
+    int PendingLevels() const { return stack_->Depth() >= 1 ? stack_->Depth() - 1 : 0; }
 
     // What the status line shows of the engine: unit, modes, memory, statistics, the one-shot
     // keys, open groups and the stopwatch (the shell adds its own tape hint).
@@ -237,30 +299,88 @@ public:
     EngineDialogs* Dialogs() const { return dialogs_; }
 
     // --- state ---
-    std::unique_ptr<ValueStack> stack;
-    // Reads in the engine's number mode and base below.
-    EntryLine entry{numberMode, baseN};
-    int32_t errorBeep = 1;
-    uint32_t stopwatchTimerId = 0;
-    int32_t stopwatchState = 0;
-    double stopwatchStart = 0;
-    double stopwatchAccumulated = 0;
-    int32_t numberMode = 0;
-    int32_t baseN = 10;
-    int32_t precedenceMode = kAlgebraic;
-    double memories[10] = {};
-    double sumX = 0;
-    double sumX2 = 0;
-    double maxX = -1.7976931348623157e308;
-    double minX = 1.7976931348623157e308;
-    int32_t npvPeriod = 1;
-    int32_t count = 0;
-    double cashFlowNpv = 0;
-    Property* currentProperty = nullptr;  // the placeholder property until a dialog picks one
-    Unit* currentUnit = nullptr;
-    int32_t errorKeyCount = 0;
+    const ValueStack& Stack() const { return *stack_; }
+    const EntryLine& Entry() const { return entry_; }
+    const EngineModes& Modes() const { return modes_; }
+    int32_t NumberMode() const { return modes_.numberMode; }
+    int32_t Base() const { return modes_.baseN; }
+    int32_t Precedence() const { return modes_.precedenceMode; }
+    bool ErrorBeep() const { return modes_.errorBeep != 0; }
+    const EngineRegisters& Registers() const { return registers_; }
+    double Memory(int k) const { return registers_.memories[k]; }
+    // k is 0 ... kMemoryCount - 1, as the memory keys and the memory dialog give it.
+    void SetMemory(int k, double value) { registers_.memories[k] = value; }
+    const Statistics& StatisticsRegisters() const { return registers_.statistics; }
+    void EnterStatistic(double x) { registers_.statistics.Add(x); }
+    const CashFlowRegisters& CashFlow() const { return registers_.cashFlow; }
+    void SetCashFlow(const CashFlowRegisters& flow) { registers_.cashFlow = flow; }
+    // The statistics and the cash flows start again (the cash-flow key shows period 1) and
+    // the value is 0, out of any error state.
+    void ClearStatistics();
+    const StopwatchRegisters& Stopwatch() const { return stopwatch_; }
+    // The refused keys since the error state began (the box comes after five).
+    int32_t RefusedKeys() const { return errorKeyCount_; }
+    // The financial rates the rated operators use, kept with the stack.
+    void SetRates(const FinancialRates& rates) { stack_->SetRates(rates); }
+
+    // The shown text comes from outside the keys: a copied cell, or the display's entry state
+    // brought back after it painted another cell.
+    void KeepEntryText(std::string_view text) { entry_.KeepText(text); }
+    void RestoreEntry(EntryState state, std::string_view text) { entry_.Restore(state, text); }
+    // The message shown in place of the value, as a failed operation shows it.
+    void ShowMessage(const char* text) { entry_.ShowMessage(text); }
+
+    // --- the calculation data file, the stack's own ---
+    // Names the file and loads it, once at start-up (see ValueStack::SetFileName).
+    bool OpenDataFile(const char* name) { return stack_->SetFileName(name); }
+    // Reads a data file the user chose into the stack; see ValueStack::LoadData.
+    bool LoadDataFile(const char* name, DataFileRead* why = nullptr) {
+        return stack_->LoadData(name, why);
+    }
+    // The closing save's write of the file OpenDataFile named.
+    bool SaveDataFile(int* error = nullptr) { return stack_->SaveDataFile(error); }
+    // Evaluates every operator still waiting, as the closing save does before it writes.
+    void EvaluatePending() {
+        while (stack_->Reduce() != 0) {
+        }
+    }
+
+    // --- for the tests: states no key reaches ---
+    // Tests and benchmarks that start from a given array put it into the top level whole
+    // (see ValueStack::SetCells); the keys fill cells through the selection.
+    void SetTopCellsForTesting(const double* values, size_t count) {
+        stack_->SetCells(stack_->Depth(), 0, values, count);
+    }
+    // The entry line's own operations and their answers (the sign it took, the unit mark it
+    // added), for the tests of the entry line as the display shows it.
+    EntryLine& EntryForTesting() { return entry_; }
+    // See ValueStack::SetDepthForTesting.
+    void SetDepthForTesting(int32_t depth) { stack_->SetDepthForTesting(depth); }
 
 private:
+    friend struct EngineModeRecord;
+
+    std::unique_ptr<ValueStack> stack_;
+    EngineModes modes_;
+    // Reads in the engine's number mode and base above.
+    EntryLine entry_{modes_.numberMode, modes_.baseN};
+    StopwatchRegisters stopwatch_;
+    EngineRegisters registers_;
+    Property* currentProperty_ = nullptr;  // the placeholder property until a dialog picks one
+    Unit* currentUnit_ = nullptr;
+    int32_t errorKeyCount_ = 0;
+    // The unit the angle keys work in: the "angle" property's current unit, which the
+    // database leaves to the engine while it lives and hands every change of.
+    class AngleUnitSlot final : public AngleUnitHolder {
+    public:
+        Unit* HeldAngleUnit() const override { return unit_; }
+        void HoldAngleUnit(Unit* unit) override { unit_ = unit; }
+
+    private:
+        Unit* unit_ = nullptr;
+    };
+    AngleUnitSlot angleUnit_;
+
     template <class Fn>
     void DoBinaryOf(Fn f);
     // The operand of a key of one argument before it acts, and the level shown after.
@@ -275,6 +395,17 @@ private:
     ExpressionResult RunExpression(const CompiledExpression& compiled);
     // The calculation was given up: the tape's line in the making goes, unwritten.
     void EndTapeLine();
+    // In the error state: a beep, and after five the box and an All Clear.
+    void Refuse();
+    void StartTick();
+    void StopTick();
+    // The first step of most keys: the typed number goes into the level being shown.
+    void Commit();
+    bool Editing() const;
+    // A key that may take level k asks for it before it changes anything, so that a refusal
+    // (a box) leaves the stack, the entry and the display exactly as they were.
+    bool LevelReady(int k);
+    void TakeRpnOperand();
     // Tells the view to show the faces of the number and precedence mode in force.
     void RelabelKeys();
     double Now();
@@ -284,7 +415,7 @@ private:
     EngineClock* clock_ = nullptr;
     NumberSeparators pasteSeparators_;
     // Shows the entry line above, so it comes after it.
-    Readout readout_{entry};
+    Readout readout_{entry_};
     int32_t shift_ = 0;
     int32_t hyperbolic_ = 0;
     int32_t unitStep_ = 0;

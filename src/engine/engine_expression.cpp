@@ -71,30 +71,31 @@ std::string TypedLine(std::string_view text) {
 Engine::ExpressionResult Engine::RunExpression(const CompiledExpression& compiled) {
     ExpressionResult result;
     // Set aside: what the user has that the keys touch.
-    const EntryState entryState = entry.State();
+    const EntryState entryState = entry_.State();
     char entryText[kEntryTextSize] = {};
-    std::memcpy(entryText, entry.Text(), strnlen(entry.Text(), kEntryTextMax));
-    const double answer = stack->levels[stack->depth] ? stack->levels[stack->depth][0] : 0.0;
-    const int32_t precedence = precedenceMode;
+    std::memcpy(entryText, entry_.Text(), strnlen(entry_.Text(), kEntryTextMax));
+    const double* shown = stack_->Level(stack_->Depth());
+    const double answer = shown ? shown[0] : 0.0;
+    const int32_t precedence = modes_.precedenceMode;
     const int32_t unitStep = unitStep_;
     const int32_t shift = shift_;
     const int32_t hyperbolic = hyperbolic_;
-    const int32_t errorKeys = errorKeyCount;
+    const int32_t errorKeys = errorKeyCount_;
     EngineView* const view = view_;
     EngineDialogs* const dialogs = dialogs_;
 
     QuietShell quiet;
     if (!expressionStack_) expressionStack_ = std::make_unique<ValueStack>();
     expressionStack_->Clear();
-    expressionStack_->rates = stack->rates;
+    expressionStack_->SetRates(stack_->Rates());
     expressionStack_->SetSelection(Readout::kEveryCell.data());
-    stack.swap(expressionStack_);
+    stack_.swap(expressionStack_);
     view_ = &quiet;
     dialogs_ = &quiet;
     taping_ = false;
-    precedenceMode = kAlgebraic;
+    modes_.precedenceMode = kAlgebraic;
     unitStep_ = 0;
-    entry.Restore(EntryState::Idle, "0");
+    entry_.Restore(EntryState::Idle, "0");
     ShowTop();
 
     for (const ExpressionStep& step : compiled.steps) {
@@ -103,7 +104,7 @@ Engine::ExpressionResult Engine::RunExpression(const CompiledExpression& compile
                 Execute(step.command);
                 break;
             case ExpressionStep::Memory:
-                ShowValue(memories[std::clamp(step.command, 0, 9)]);
+                ShowValue(registers_.memories[std::clamp(step.command, 0, kMemoryCount - 1)]);
                 break;
             case ExpressionStep::Answer:
                 ShowValue(answer);
@@ -122,7 +123,7 @@ Engine::ExpressionResult Engine::RunExpression(const CompiledExpression& compile
                 break;
             }
         }
-        const char* message = entry.State() == EntryState::Error ? entry.Message() : nullptr;
+        const char* message = entry_.State() == EntryState::Error ? entry_.Message() : nullptr;
         if (quiet.Failure() || message) {
             result.error =
                 (quiet.Failure() ? *quiet.Failure() : std::string(message ? message : "")) +
@@ -133,40 +134,40 @@ Engine::ExpressionResult Engine::RunExpression(const CompiledExpression& compile
     }
     if (result.error.empty()) {
         result.ok = true;
-        result.value = stack->levels[stack->depth][0];
+        result.value = stack_->Level(stack_->Depth())[0];
     }
 
     // Put back, before the shell sees anything again.
-    entry.Refresh();
-    stack.swap(expressionStack_);
-    entry.Restore(entryState, entryText);
-    precedenceMode = precedence;
+    entry_.Refresh();
+    stack_.swap(expressionStack_);
+    entry_.Restore(entryState, entryText);
+    modes_.precedenceMode = precedence;
     unitStep_ = unitStep;
     shift_ = shift;
     hyperbolic_ = hyperbolic;
-    errorKeyCount = errorKeys;
+    errorKeyCount_ = errorKeys;
     taping_ = true;
     view_ = view;
     dialogs_ = dialogs;
-    readout_.ShowLevel(stack->levels[stack->depth], stack->dims);
+    readout_.ShowLevel(stack_->Level(stack_->Depth()), stack_->Dimensions());
     return result;
 }
 
 Engine::ExpressionResult Engine::Evaluate(std::string_view text) {
     ExpressionResult result;
-    if (!view_ || !dialogs_ || !stack) {
+    if (!view_ || !dialogs_ || !stack_) {
         result.error = "The calculator is not ready";
         return result;
     }
-    if (entry.State() == EntryState::Error) {
+    if (entry_.State() == EntryState::Error) {
         result.error = "The calculator needs All Clear";
         return result;
     }
-    if (stack->cellCount > 1) {
+    if (stack_->CellCount() > 1) {
         result.error = "An expression works on one value, not on an array";
         return result;
     }
-    const CompiledExpression compiled = CompileExpression(text, numberMode, baseN);
+    const CompiledExpression compiled = CompileExpression(text, modes_.numberMode, modes_.baseN);
     if (!compiled.ok()) {
         result.error = compiled.error;
         result.errorColumn = compiled.errorColumn;
@@ -176,7 +177,7 @@ Engine::ExpressionResult Engine::Evaluate(std::string_view text) {
 }
 
 Engine::ExpressionResult Engine::Enter(std::string_view text) {
-    if (view_ && dialogs_ && stack && !Admit(kCmdEquals)) {
+    if (view_ && dialogs_ && stack_ && !Admit(kCmdEquals)) {
         ExpressionResult refused;
         refused.error = "The calculator needs All Clear";
         return refused;

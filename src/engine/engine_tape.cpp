@@ -26,7 +26,7 @@ void CopyText(char* out, size_t size, std::string_view text) {
 
 // An array operand as the tape writes it: its size.
 void ArrayText(char* out, size_t size, const ValueStack& s) {
-    std::snprintf(out, size, "[%d \xD7 %d]", s.dims[0], s.dims[1]);
+    std::snprintf(out, size, "[%d \xD7 %d]", s.Dimensions()[0], s.Dimensions()[1]);
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ void Engine::TapeBefore(int command) {
     TapeOperands& o = tapeRecorder_.Operands();
     const std::string_view face = tapeFaceNames_ ? tapeFaceNames_(command) : std::string_view{};
     CopyText(o.face, sizeof o.face, face.empty() ? "?" : face);
-    if (stack->cellCount > 1) {
-        ArrayText(o.shown, sizeof o.shown, *stack);
+    if (stack_->CellCount() > 1) {
+        ArrayText(o.shown, sizeof o.shown, *stack_);
     } else {
         CopyText(o.shown, sizeof o.shown, readout_.ShownText());
     }
@@ -45,14 +45,14 @@ void Engine::TapeBefore(int command) {
 
 void Engine::NoteTapeLeft() {
     TapeOperands& o = tapeRecorder_.Operands();
-    const ValueStack& s = *stack;
-    if (s.depth < 1 || !s.levels[s.depth - 1]) {
+    const ValueStack& s = *stack_;
+    if (s.Depth() < 1 || !s.Level(s.Depth() - 1)) {
         o.left[0] = '\0';
-    } else if (s.cellCount > 1) {
+    } else if (s.CellCount() > 1) {
         ArrayText(o.left, sizeof o.left, s);
     } else {
         static_assert(sizeof o.left >= kNumberTextSize);
-        readout_.FormatValue(o.left, s.levels[s.depth - 1][0]);
+        readout_.FormatValue(o.left, s.Level(s.Depth() - 1)[0]);
     }
 }
 
@@ -63,22 +63,22 @@ void Engine::EndTapeLine() {
 }
 
 std::string_view Engine::CalculationSoFar() const {
-    return precedenceMode == kRpn ? std::string_view{} : tapeRecorder_.Pending();
+    return Precedence() == kRpn ? std::string_view{} : tapeRecorder_.Pending();
 }
 
 void Engine::TapeAfter(TapeKeyKind kind, int command) {
     // A sign typed into an exponent ("1E+5") belongs to the number, not the calculation.
-    if (entry.State() == EntryState::Editing) return;
-    const ValueStack& s = *stack;
-    const double* top = s.levels[std::clamp(s.depth, 0, kStackLevels - 1)];
+    if (entry_.State() == EntryState::Editing) return;
+    const ValueStack& s = *stack_;
+    const double* top = s.Level(std::clamp(s.Depth(), 0, kStackLevels - 1));
     const bool scalarOfArray =
         std::find(std::begin(kScalarArrayResults), std::end(kScalarArrayResults), command) !=
         std::end(kScalarArrayResults);
-    const bool arrayResult = s.cellCount > 1 && !scalarOfArray;
+    const bool arrayResult = s.CellCount() > 1 && !scalarOfArray;
     char result[128];
     if (arrayResult) {
         ArrayText(result, sizeof result, s);
-    } else if (s.cellCount > 1 && top && !entry.Message()) {
+    } else if (s.CellCount() > 1 && top && !entry_.Message()) {
         // The result is the first cell, whichever cell is selected.
         static_assert(sizeof result >= kNumberTextSize);
         readout_.FormatValue(result, top[0]);
@@ -92,9 +92,9 @@ void Engine::TapeAfter(TapeKeyKind kind, int command) {
     key.shown = o.shown;
     key.left = o.left;
     key.result = result;
-    key.rpn = precedenceMode == kRpn;
-    key.finished = s.depth == 0;
-    key.hasValue = !arrayResult && top && entry.State() != EntryState::Error;
+    key.rpn = modes_.precedenceMode == kRpn;
+    key.finished = s.Depth() == 0;
+    key.hasValue = !arrayResult && top && entry_.State() != EntryState::Error;
     key.value = key.hasValue ? top[0] : 0;
     tapeRecorder_.Key(key);
 }

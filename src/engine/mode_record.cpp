@@ -7,16 +7,16 @@
 namespace nbx {
 
 void EngineModeRecord::PutBankRate(RecordWriter& w, size_t at, const Engine& e) {
-    w.PutDouble(at, e.stack->rates.bank);
+    w.PutDouble(at, e.Stack().Rates().bank);
 }
 void EngineModeRecord::GetBankRate(const RecordReader& r, size_t at, Engine& e) {
-    e.stack->rates.bank = r.GetDouble(at);
+    e.SetRates({r.GetDouble(at), e.Stack().Rates().discount});
 }
 void EngineModeRecord::PutDiscountRate(RecordWriter& w, size_t at, const Engine& e) {
-    w.PutDouble(at, e.stack->rates.discount);
+    w.PutDouble(at, e.Stack().Rates().discount);
 }
 void EngineModeRecord::GetDiscountRate(const RecordReader& r, size_t at, Engine& e) {
-    e.stack->rates.discount = r.GetDouble(at);
+    e.SetRates({e.Stack().Rates().bank, r.GetDouble(at)});
 }
 
 void EngineModeRecord::PutAngleUnit(RecordWriter& w, size_t at, const Engine& e) {
@@ -30,10 +30,10 @@ void EngineModeRecord::GetAngleUnit(const RecordReader& r, size_t at, Engine& e)
 }
 
 void EngineModeRecord::PutPropertyName(RecordWriter& w, size_t at, const Engine& e) {
-    w.PutFixedString(at, e.currentProperty ? e.currentProperty->DisplayName() : "", kNameField);
+    w.PutFixedString(at, e.currentProperty_ ? e.currentProperty_->DisplayName() : "", kNameField);
 }
 void EngineModeRecord::PutUnitName(RecordWriter& w, size_t at, const Engine& e) {
-    w.PutFixedString(at, e.currentUnit ? e.currentUnit->Name() : "", kNameField);
+    w.PutFixedString(at, e.currentUnit_ ? e.currentUnit_->Name() : "", kNameField);
 }
 
 }  // namespace nbx

@@ -33,23 +33,31 @@ struct EngineModeRecord {
     // Values that would crash or stall the calculator come back to their defaults: the key
     // tables and the formatter know only these modes, bases and precedences.
     using E = Engine;
+    using M = EngineModes;
+    using R = EngineRegisters;
+    using S = Statistics;
+    using F = CashFlowRegisters;
     static constexpr std::tuple kFields{
-        Int32Field{12, &E::errorBeep, 1, AnyValue()},
-        Int32Field{24, &E::numberMode, static_cast<int32_t>(kDecimal),
-                   WithinElseDefault(kDecimal, kTime)},
-        Int32Field{28, &E::baseN, 10, WithinElseDefault(3, 36)},
-        Int32Field{32, &E::precedenceMode, static_cast<int32_t>(kAlgebraic),
-                   WithinElseDefault(kAsEntered, kRpn)},
-        ArrayField{304, &E::memories, 0.0},
-        DoubleField{384, &E::sumX, 0.0},
-        DoubleField{392, &E::sumX2, 0.0},
-        DoubleField{400, &E::maxX, -1.7976931348623157e308},
-        DoubleField{408, &E::minX, 1.7976931348623157e308},
+        PartField{&E::modes_, Int32Field{12, &M::errorBeep, 1, AnyValue()}},
+        PartField{&E::modes_, Int32Field{24, &M::numberMode, static_cast<int32_t>(kDecimal),
+                                         WithinElseDefault(kDecimal, kTime)}},
+        PartField{&E::modes_, Int32Field{28, &M::baseN, 10, WithinElseDefault(3, 36)}},
+        PartField{&E::modes_, Int32Field{32, &M::precedenceMode, static_cast<int32_t>(kAlgebraic),
+                                         WithinElseDefault(kAsEntered, kRpn)}},
+        PartField{&E::registers_, ArrayField{304, &R::memories, 0.0}},
+        PartField{&E::registers_, PartField{&R::statistics, DoubleField{384, &S::sumX, 0.0}}},
+        PartField{&E::registers_, PartField{&R::statistics, DoubleField{392, &S::sumX2, 0.0}}},
+        PartField{&E::registers_,
+                  PartField{&R::statistics, DoubleField{400, &S::maxX, -1.7976931348623157e308}}},
+        PartField{&E::registers_,
+                  PartField{&R::statistics, DoubleField{408, &S::minX, 1.7976931348623157e308}}},
         CustomField<E>{416, 8, PutBankRate, GetBankRate, nullptr},
         CustomField<E>{424, 8, PutDiscountRate, GetDiscountRate, nullptr},
-        Int32Field{432, &E::npvPeriod, 1, AnyValue()},
-        DoubleField{440, &E::cashFlowNpv, 0.0},
-        Int32Field{456, &E::count, 0, AnyValue()},
+        PartField{&E::registers_,
+                  PartField{&R::cashFlow, Int32Field{432, &F::npvPeriod, 1, AnyValue()}}},
+        PartField{&E::registers_, PartField{&R::cashFlow, DoubleField{440, &F::npv, 0.0}}},
+        PartField{&E::registers_,
+                  PartField{&R::statistics, Int32Field{456, &S::count, 0, AnyValue()}}},
         CustomField<E>{988, kNameField, PutAngleUnit, GetAngleUnit, nullptr},
         CustomField<E>{1020, kNameField, PutPropertyName, nullptr, nullptr},
         CustomField<E>{1052, kNameField, PutUnitName, nullptr, nullptr},

@@ -130,25 +130,25 @@ size_t FormatStatus(const StatusState& s, char* out, size_t size) {
 StatusState Engine::Status() const {
     StatusState s;
     const PropertyDatabase& db = Database();
-    if (const Property* p = numberMode == kTime ? db.TimeProperty() : db.AngleProperty()) {
-        if (p->currentUnit) s.SetUnitName(p->currentUnit->Name());
+    if (const Property* p = modes_.numberMode == kTime ? db.TimeProperty() : db.AngleProperty()) {
+        if (const Unit* unit = p->CurrentUnit()) s.SetUnitName(unit->Name());
     }
-    s.precedence = precedenceMode;
-    s.numberMode = numberMode;
-    s.base = baseN;
-    s.memory =
-        std::any_of(std::begin(memories), std::end(memories), [](double m) { return m != 0; });
-    s.statisticsCount = count;
+    s.precedence = modes_.precedenceMode;
+    s.numberMode = modes_.numberMode;
+    s.base = modes_.baseN;
+    s.memory = std::any_of(std::begin(registers_.memories), std::end(registers_.memories),
+                           [](double m) { return m != 0; });
+    s.statisticsCount = registers_.statistics.count;
     s.shift = shift_ != 0;
     s.hyperbolic = hyperbolic_ != 0;
     // RPN has no groups; its extra levels are the stack, not open parentheses.
-    if (stack && precedenceMode != kRpn) {
-        const int top = std::clamp(stack->depth, 0, kStackLevels - 1);
-        s.openParentheses = stack->OpenGroupsUpTo(top);
+    if (modes_.precedenceMode != kRpn) {
+        const int top = std::clamp(stack_->Depth(), 0, kStackLevels - 1);
+        s.openParentheses = stack_->OpenGroupsUpTo(top);
     }
-    if (stopwatchState == kStopwatchRunning || stopwatchState == kStopwatchLap) {
+    if (stopwatch_.state == kStopwatchRunning || stopwatch_.state == kStopwatchLap) {
         s.stopwatch = StopwatchMark::Running;
-    } else if (stopwatchState == kStopwatchCountdown) {
+    } else if (stopwatch_.state == kStopwatchCountdown) {
         s.stopwatch = StopwatchMark::CountingDown;
     }
     return s;

@@ -23,17 +23,6 @@ int64_t DaysSince1601(int year, int month, int day) {
     return daysSince1970 + 134774;  // 1601-01-01 is 134774 days before 1970-01-01
 }
 
-void StartTick(Engine& c) {
-    if (c.stopwatchTimerId == 0 && c.View()) c.stopwatchTimerId = c.View()->StartTicks();
-}
-
-void StopTick(Engine& c) {
-    if (c.stopwatchTimerId != 0) {
-        if (c.View()) c.View()->StopTicks();
-        c.stopwatchTimerId = 0;
-    }
-}
-
 }  // namespace
 
 double HoursSinceReference(const ClockTime& utc) {
@@ -48,90 +37,101 @@ double HoursSinceReference(const ClockTime& utc) {
     return (low * 1e-7 + (high - kReferenceHighWord) * kSecondsPerHighWord) * (1.0 / 3600.0);
 }
 
+void Engine::StartTick() {
+    if (stopwatch_.timerId == 0 && view_) stopwatch_.timerId = view_->StartTicks();
+}
+
+void Engine::StopTick() {
+    if (stopwatch_.timerId != 0) {
+        if (view_) view_->StopTicks();
+        stopwatch_.timerId = 0;
+    }
+}
+
 double Engine::Now() {
     return clock_ ? HoursSinceReference(clock_->UtcTime()) : 0.0;
 }
 
 void Engine::PauseStopwatch() {
-    if (stopwatchTimerId) {
+    if (stopwatch_.timerId) {
         if (view_) view_->StopTicks();
-        stopwatchTimerId = 0;
-        stopwatchState = kStopwatchLap;
+        stopwatch_.timerId = 0;
+        stopwatch_.state = kStopwatchLap;
     }
 }
 
 void Engine::StopwatchStart() {
-    if (stopwatchState == kStopwatchRunning || stopwatchState == kStopwatchCountdown) return;
-    StartTick(*this);
+    if (stopwatch_.state == kStopwatchRunning || stopwatch_.state == kStopwatchCountdown) return;
+    StartTick();
     // From Lap the start time is kept, so the display jumps to the full elapsed time.
-    if (stopwatchState != kStopwatchLap) stopwatchStart = Now();
-    stopwatchState = kStopwatchRunning;
+    if (stopwatch_.state != kStopwatchLap) stopwatch_.start = Now();
+    stopwatch_.state = kStopwatchRunning;
 }
 
 void Engine::StopwatchStop() {
-    if (stopwatchState != kStopwatchRunning && stopwatchState != kStopwatchCountdown) return;
-    StopTick(*this);
+    if (stopwatch_.state != kStopwatchRunning && stopwatch_.state != kStopwatchCountdown) return;
+    StopTick();
     const double now = Now();
-    if (stopwatchState == kStopwatchRunning) {
-        stopwatchAccumulated = now - stopwatchStart + stopwatchAccumulated;
+    if (stopwatch_.state == kStopwatchRunning) {
+        stopwatch_.accumulated = now - stopwatch_.start + stopwatch_.accumulated;
     } else {
         // The time left; a later start counts up from it.
-        stopwatchAccumulated = stopwatchAccumulated - (now - stopwatchStart);
+        stopwatch_.accumulated = stopwatch_.accumulated - (now - stopwatch_.start);
     }
-    ShowValue(stopwatchAccumulated);
+    ShowValue(stopwatch_.accumulated);
     CommitEntry();
-    stopwatchState = kStopwatchStopped;
+    stopwatch_.state = kStopwatchStopped;
 }
 
 void Engine::StopwatchLap() {
-    if (stopwatchState != kStopwatchRunning && stopwatchState != kStopwatchLap) return;
-    StopTick(*this);
-    ShowValue(Now() - stopwatchStart + stopwatchAccumulated);
+    if (stopwatch_.state != kStopwatchRunning && stopwatch_.state != kStopwatchLap) return;
+    StopTick();
+    ShowValue(Now() - stopwatch_.start + stopwatch_.accumulated);
     CommitEntry();
-    stopwatchState = kStopwatchLap;
+    stopwatch_.state = kStopwatchLap;
 }
 
 void Engine::StopwatchReset() {
-    StopTick(*this);
-    stopwatchStart = 0;
-    stopwatchAccumulated = 0;
+    StopTick();
+    stopwatch_.start = 0;
+    stopwatch_.accumulated = 0;
     ClearEntry();
-    stopwatchState = kStopwatchReset;
+    stopwatch_.state = kStopwatchReset;
 }
 
 void Engine::StopwatchCountdown() {
-    if (stopwatchState == kStopwatchCountdown || stopwatchState == kStopwatchRunning) return;
-    StartTick(*this);
+    if (stopwatch_.state == kStopwatchCountdown || stopwatch_.state == kStopwatchRunning) return;
+    StartTick();
     CommitEntry();
     CommitEntry();
-    const double* shown = stack->levels[stack->depth];
+    const double* shown = stack_->Level(stack_->Depth());
     const double remaining = shown ? shown[0] : 0.0;
-    stopwatchStart = Now() + remaining;  // the end time
-    stopwatchAccumulated = 0;
-    stopwatchState = kStopwatchCountdown;
+    stopwatch_.start = Now() + remaining;  // the end time
+    stopwatch_.accumulated = 0;
+    stopwatch_.state = kStopwatchCountdown;
 }
 
 void Engine::ShowClock() {
     const ClockTime t = clock_ ? clock_->LocalTime() : ClockTime{};
     ShowValue(t.hour + t.minute / 60.0 + (t.second + t.milliseconds / 1000.0) / 3600.0);
-    StopTick(*this);
-    stopwatchState = kStopwatchClock;
+    StopTick();
+    stopwatch_.state = kStopwatchClock;
 }
 
 void Engine::StopwatchTick() {
     const double now = Now();
-    if (stopwatchState != kStopwatchCountdown) {
-        ShowValue(now - stopwatchStart + stopwatchAccumulated);
+    if (stopwatch_.state != kStopwatchCountdown) {
+        ShowValue(now - stopwatch_.start + stopwatch_.accumulated);
         return;
     }
     // The clock tells milliseconds; less than half of one left is the end, whatever the
     // rounding of the two times.
-    if (stopwatchStart - now >= kHalfClockStep) {
-        ShowValue(stopwatchStart - now);
+    if (stopwatch_.start - now >= kHalfClockStep) {
+        ShowValue(stopwatch_.start - now);
         return;
     }
     ShowValue(0.0);
-    if (errorBeep && view_) view_->Beep();
+    if (modes_.errorBeep && view_) view_->Beep();
     StopwatchReset();
 }
 

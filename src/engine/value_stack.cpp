@@ -21,8 +21,8 @@ size_t budgetOverride = 0;
 // worth saving, and their keys then never allocate.
 constexpr size_t kWholeStackBytes = size_t{16} << 20;
 
-CellBlock WholeLevel(int32_t cellCount) {
-    const size_t n = static_cast<size_t>(cellCount);
+CellBlock WholeLevel(int32_t cellCount_) {
+    const size_t n = static_cast<size_t>(cellCount_);
     return {0, n, 1, n};
 }
 
@@ -77,20 +77,27 @@ std::string NotEnoughMemoryText(int columns, int rows) {
     return text;
 }
 
+void ValueStack::SetCells(int k, size_t first, const double* values, size_t count) {
+    if (k < 0 || k >= kStackLevels || !levels_[k]) return;
+    const size_t cells = static_cast<size_t>(cellCount_);
+    if (first >= cells) return;
+    std::copy(values, values + std::min(count, cells - first), levels_[k] + first);
+}
+
 void ValueStack::FreeLevels() {
-    for (double*& level : levels) {
-        FreeCells(level, static_cast<size_t>(cellCount));
+    for (double*& level : levels_) {
+        FreeCells(level, static_cast<size_t>(cellCount_));
         level = nullptr;
     }
 }
 
 bool ValueStack::ReachLevel(int k) {
     if (k < 0 || k >= kStackLevels) return false;
-    const size_t count = static_cast<size_t>(cellCount);
+    const size_t count = static_cast<size_t>(cellCount_);
     size_t used = 0;
     size_t wanted = 0;
     for (int j = 0; j < kStackLevels; ++j) {
-        if (levels[j] != nullptr) {
+        if (levels_[j] != nullptr) {
             used += sizeof(double) * count;
         } else if (j <= k) {
             wanted += sizeof(double) * count;
@@ -100,25 +107,25 @@ bool ValueStack::ReachLevel(int k) {
     // Asked for all at once: mapped pages count against the cgroup only once written.
     if (!Affordable(used, wanted)) return false;
     for (int j = 1; j <= k; ++j) {
-        if (levels[j] != nullptr) continue;
-        levels[j] = AllocateCells(count);
-        if (levels[j] == nullptr) return false;
+        if (levels_[j] != nullptr) continue;
+        levels_[j] = AllocateCells(count);
+        if (levels_[j] == nullptr) return false;
     }
     return true;
 }
 
 int ValueStack::Push() {
-    if (depth >= kMaxStackDepth || !ReachLevel(depth + 1)) return 0;
-    const double* from = levels[depth];
-    double* to = levels[depth + 1];
-    ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
+    if (depth_ >= kMaxStackDepth || !ReachLevel(depth_ + 1)) return 0;
+    const double* from = levels_[depth_];
+    double* to = levels_[depth_ + 1];
+    ForEachSpan(WholeLevel(cellCount_), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
         std::memcpy(to + begin, from + begin, sizeof(double) * (end - begin));
     });
-    ++depth;
+    ++depth_;
     // A level that was dropped earlier may still name its old operator.
-    ClearOps(depth);
-    groupOpen_[depth] = false;
-    return depth;
+    ClearOps(depth_);
+    groupOpen_[depth_] = false;
+    return depth_;
 }
 
 void ValueStack::ClearOps(int level) {
@@ -129,112 +136,112 @@ void ValueStack::ClearOps(int level) {
 
 int ValueStack::PushOp(ScalarBinaryFn f) {
     if (Push() == 0) return 0;
-    pendingScalarOp_[depth] = f;
-    return depth;
+    pendingScalarOp_[depth_] = f;
+    return depth_;
 }
 
 int ValueStack::PushRatedOp(RatedBinaryFn f) {
     if (Push() == 0) return 0;
-    pendingRatedOp_[depth] = f;
-    return depth;
+    pendingRatedOp_[depth_] = f;
+    return depth_;
 }
 
 int ValueStack::PushArrayOp(ArrayBinaryFn g) {
     if (Push() == 0) return 0;
-    pendingArrayOp_[depth] = g;
-    return depth;
+    pendingArrayOp_[depth_] = g;
+    return depth_;
 }
 
 // Without an operator of its own, a reduction evaluates whichever one is waiting, scalar or
 // array: "=" and ")" must finish a pending matrix product, not drop it.
 int ValueStack::Reduce(ScalarBinaryFn f) {
     if (f != nullptr) {
-        ClearOps(depth);
-        pendingScalarOp_[depth] = f;
+        ClearOps(depth_);
+        pendingScalarOp_[depth_] = f;
     }
     return EvaluateTop();
 }
 
 int ValueStack::ReduceRated(RatedBinaryFn f) {
-    ClearOps(depth);
-    pendingRatedOp_[depth] = f;
+    ClearOps(depth_);
+    pendingRatedOp_[depth_] = f;
     return EvaluateTop();
 }
 
 int ValueStack::ReduceArray(ArrayBinaryFn g) {
     if (g != nullptr) {
-        ClearOps(depth);
-        pendingArrayOp_[depth] = g;
+        ClearOps(depth_);
+        pendingArrayOp_[depth_] = g;
     }
     return EvaluateTop();
 }
 
 int ValueStack::EvaluateTop() {
-    if (depth == 0) return 0;
-    if (depth >= kStackLevels) return -1;
-    double* left = levels[depth - 1];
-    const double* right = levels[depth];
+    if (depth_ == 0) return 0;
+    if (depth_ >= kStackLevels) return -1;
+    double* left = levels_[depth_ - 1];
+    const double* right = levels_[depth_];
     // Only the left operand is tested: a fault on the right reaches f.
     const auto eachCell = [&](auto f) {
         UpdateSelectedCells(left, [&](size_t index) { return f(left[index], right[index]); });
     };
-    if (ScalarBinaryFn f = pendingScalarOp_[depth]) {
+    if (ScalarBinaryFn f = pendingScalarOp_[depth_]) {
         eachCell(f);
-    } else if (RatedBinaryFn rated = pendingRatedOp_[depth]) {
-        const FinancialRates at = rates;
+    } else if (RatedBinaryFn rated = pendingRatedOp_[depth_]) {
+        const FinancialRates at = rates_;
         eachCell([rated, at](double l, double r) { return rated(l, r, at); });
-    } else if (ArrayBinaryFn g = pendingArrayOp_[depth]) {
-        g(left, right, dims);
+    } else if (ArrayBinaryFn g = pendingArrayOp_[depth_]) {
+        g(left, right, dims_);
     } else {
-        ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
+        ForEachSpan(WholeLevel(cellCount_), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
             std::memcpy(left + begin, right + begin, sizeof(double) * (end - begin));
         });
     }
-    ClearOps(depth);
-    groupOpen_[depth] = false;
-    --depth;
-    return depth;
+    ClearOps(depth_);
+    groupOpen_[depth_] = false;
+    --depth_;
+    return depth_;
 }
 
 int ValueStack::OpenGroup() {
     if (PushOp(nullptr) == 0) return 0;
-    groupOpen_[depth] = true;
-    return depth;
+    groupOpen_[depth_] = true;
+    return depth_;
 }
 
 int ValueStack::ReduceInGroup() {
-    if (groupOpen_[depth]) return depth;
+    if (groupOpen_[depth_]) return depth_;
     return Reduce();
 }
 
 int ValueStack::CloseGroup() {
-    int opened = depth;
+    int opened = depth_;
     while (opened > 0 && !groupOpen_[opened]) --opened;
     if (opened == 0) return Reduce();
-    while (depth >= opened) Reduce();
-    return depth;
+    while (depth_ >= opened) Reduce();
+    return depth_;
 }
 
 void ValueStack::Clear() {
-    depth = 0;
-    double* bottom = levels[0];
-    ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells,
+    depth_ = 0;
+    double* bottom = levels_[0];
+    ForEachSpan(WholeLevel(cellCount_), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(bottom + begin, bottom + end, 0.0); });
     ClearOps(0);
 }
 
 void ValueStack::Fill(double v) {
-    double* top = levels[depth];
-    ForEachSpan(WholeLevel(cellCount), 0, kSharedCopyCells,
+    double* top = levels_[depth_];
+    ForEachSpan(WholeLevel(cellCount_), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(top + begin, top + end, v); });
 }
 
 void ValueStack::ApplyUnary(ScalarUnaryFn f) {
-    if (depth >= kMaxStackDepth) return;
+    if (depth_ >= kMaxStackDepth) return;
     // Each draw of the random key steps one generator, so its cells take the sequence on this
     // thread, column by column, as they always have, however many there are.
     if (f == &Random) {
-        double* top = levels[depth];
+        double* top = levels_[depth_];
         ForEachSelectedCell([&](size_t index) {
             if (!IsErrorCell(top[index])) top[index] = f(top[index]);
         });
@@ -244,7 +251,7 @@ void ValueStack::ApplyUnary(ScalarUnaryFn f) {
 }
 
 void ValueStack::FillRectangle(const int32_t rectangle[4], double v) {
-    double* top = levels[depth];
+    double* top = levels_[depth_];
     ForEachSpan(BlockOf(rectangle), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(top + begin, top + end, v); });
 }
@@ -252,8 +259,8 @@ void ValueStack::FillRectangle(const int32_t rectangle[4], double v) {
 CellBlock ValueStack::BlockOf(const int32_t rectangle[4]) const {
     int64_t c0 = 0;
     int64_t r0 = 0;
-    int64_t c1 = int64_t{dims[0]} - 1;
-    int64_t r1 = int64_t{dims[1]} - 1;
+    int64_t c1 = int64_t{dims_[0]} - 1;
+    int64_t r1 = int64_t{dims_[1]} - 1;
     if (rectangle[2] >= 0 && rectangle[3] >= 0) {
         c0 = std::max<int64_t>(c0, rectangle[0]);
         r0 = std::max<int64_t>(r0, rectangle[1]);
@@ -261,20 +268,20 @@ CellBlock ValueStack::BlockOf(const int32_t rectangle[4]) const {
         r1 = std::min<int64_t>(r1, rectangle[3]);
     }
     if (c0 > c1 || r0 > r1) return {};
-    const size_t stride = static_cast<size_t>(dims[0]);
+    const size_t stride = static_cast<size_t>(dims_[0]);
     return {static_cast<size_t>(r0) * stride + static_cast<size_t>(c0),
             static_cast<size_t>(c1 - c0 + 1), static_cast<size_t>(r1 - r0 + 1), stride};
 }
 
 void ValueStack::ApplyArrayUnary(ArrayUnaryFn g) {
-    if (depth >= kMaxStackDepth) return;
-    g(levels[depth], dims);
+    if (depth_ >= kMaxStackDepth) return;
+    g(levels_[depth_], dims_);
 }
 
 bool ValueStack::SetDimensions(const int* values, int count) {
     if (values == nullptr || count < 1 || count > kDimensionCount) return false;
     int32_t wanted[kDimensionCount];
-    std::memcpy(wanted, dims, sizeof wanted);
+    std::memcpy(wanted, dims_, sizeof wanted);
     for (int k = 0; k < count; ++k) wanted[k] = values[k] < 1 ? 1 : values[k];
     // The product must stay a 32-bit cell count; checked factor by factor so that it cannot
     // overflow on the way.
@@ -286,17 +293,17 @@ bool ValueStack::SetDimensions(const int* values, int count) {
     // The new shape is in place before the levels change hands, so whoever is told of new
     // levels reads them with the right shape.
     int32_t previous[kDimensionCount];
-    std::memcpy(previous, dims, sizeof previous);
-    std::memcpy(dims, wanted, sizeof wanted);
+    std::memcpy(previous, dims_, sizeof previous);
+    std::memcpy(dims_, wanted, sizeof wanted);
     if (!Resize(static_cast<int>(product))) {
-        std::memcpy(dims, previous, sizeof previous);
+        std::memcpy(dims_, previous, sizeof previous);
         return false;
     }
     return true;
 }
 
 bool ValueStack::Resize(int n) {
-    if (n == cellCount) return true;
+    if (n == cellCount_) return true;
     if (n < 1) return false;
     const size_t count = static_cast<size_t>(n);
     const size_t levelBytes = sizeof(double) * count;
@@ -316,19 +323,19 @@ bool ValueStack::Resize(int n) {
         }
     }
     FreeLevels();
-    std::memcpy(levels, fresh, sizeof levels);
-    cellCount = n;
+    std::memcpy(levels_, fresh, sizeof levels_);
+    cellCount_ = n;
     // Clear, but fresh levels already hold zeros. A large level 0 is still written once, over
     // the pool: read untouched (a push before any entry), its pages would map the zero page,
     // and each first write after that replaces one page and interrupts every thread of the
     // process, which made a first "*" on 10000 x 10000 cells take seconds.
     if (count >= kSharedCells) {
-        double* bottom = levels[0];
+        double* bottom = levels_[0];
         ForEachSpan(WholeLevel(n), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
             std::fill(bottom + begin, bottom + end, 0.0);
         });
     }
-    depth = 0;
+    depth_ = 0;
     ClearOps(0);
     if (onLevelsReplaced_) onLevelsReplaced_();
     return true;

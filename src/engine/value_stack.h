@@ -79,8 +79,8 @@ public:
     // cell (an angle unit, a conversion, a constant).
     template <class F>
     void ApplyUnaryWith(F f) {
-        if (depth >= kMaxStackDepth) return;
-        double* top = levels[depth];
+        if (depth_ >= kMaxStackDepth) return;
+        double* top = levels_[depth_];
         UpdateSelectedCells(top, [&](size_t index) { return f(top[index]); });
     }
     // v in every cell of the rectangle (first column, first row, last column, last row) of the
@@ -157,14 +157,33 @@ public:
     // new top before it reads a cell again.
     void SetLevelsReplaced(std::function<void()> told) { onLevelsReplaced_ = std::move(told); }
 
-    int32_t cellCount = 0;
-    int32_t depth = 0;
-    int32_t dims[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    double* levels[kStackLevels] = {};
+    // Cells in each level: the product of the dimensions.
+    int32_t CellCount() const { return cellCount_; }
+    // The top level, 0 ... kMaxStackDepth.
+    int32_t Depth() const { return depth_; }
+    // kDimensionCount of them; the first two are the columns and rows shown.
+    const int32_t (&Dimensions() const)[kDimensionCount] { return dims_; }
+    // The cells of level k (0 ... kStackLevels - 1), column by column; null until the stack
+    // first reaches the level.
+    const double* Level(int k) const { return levels_[k]; }
+    // Cells first ... first + count - 1 of level k take values, whatever the selection and
+    // whatever they held; the cells past the level's end and a level not made yet are left
+    // alone. A whole array put at once (a test's grid, a benchmark's data) goes in this way.
+    void SetCells(int k, size_t first, const double* values, size_t count);
+    void SetCell(int k, size_t index, double value) { SetCells(k, index, &value, 1); }
+    // A top that no operation leaves (levels dropped without being evaluated), for the tests
+    // of what the stack makes of it; depth is clamped to 0 ... kMaxStackDepth.
+    void SetDepthForTesting(int32_t depth) { depth_ = std::clamp(depth, 0, kMaxStackDepth); }
     // What the financial operators compound and discount at, read when one is evaluated.
-    FinancialRates rates;
+    const FinancialRates& Rates() const { return rates_; }
+    void SetRates(const FinancialRates& rates) { rates_ = rates; }
 
 private:
+    int32_t cellCount_ = 0;
+    int32_t depth_ = 0;
+    int32_t dims_[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    double* levels_[kStackLevels] = {};
+    FinancialRates rates_;
     int32_t selection_[4] = {1, 1, -1, -1};
     ScalarBinaryFn pendingScalarOp_[kStackLevels] = {};
     RatedBinaryFn pendingRatedOp_[kStackLevels] = {};
@@ -200,8 +219,8 @@ private:
     // column by column.
     template <class Cell>
     void ForEachSelectedCell(Cell cell) const {
-        const int columns = dims[0];
-        const int rows = dims[1];
+        const int columns = dims_[0];
+        const int rows = dims_[1];
         for (int c = 0; c < columns; ++c) {
             for (int r = 0; r < rows; ++r) {
                 if (InSelection(c, r)) cell(static_cast<size_t>(r) * columns + c);

@@ -39,24 +39,23 @@ constexpr unsigned kFontFlags = kCfScreenFonts | kCfInitToLogFontStruct;
 }  // namespace
 
 KeypadPage::KeypadPage(KeypadWindow& owner)
-    : PropertyPage(&kTemplate151, owner.pageTitle), keypad(&owner) {}
+    : PropertyPage(&kTemplate151, owner.PageTitle()), keypad(&owner) {}
 
 KeypadPage& KeypadPageOf(KeypadWindow& keypad) {
-    if (!keypad.keypadPage) keypad.keypadPage.reset(new KeypadPage(keypad));
-    return *keypad.keypadPage;
+    return keypad.OptionsPage();
 }
 
 void KeypadPage::Attach(DialogHost& page) {
     PropertyPage::Attach(page);
     const KeypadWindow& k = *keypad;
-    const int32_t values[] = {k.rows,     k.columns,  k.buttonWidth, k.buttonHeight,
-                              k.hSpacing, k.vSpacing, k.tooltipDelay};
+    const int32_t values[] = {k.Rows(),     k.Columns(),  k.ButtonWidth(), k.ButtonHeight(),
+                              k.HSpacing(), k.VSpacing(), k.TooltipDelay()};
     for (size_t i = 0; i < std::size(kFields); ++i) {
         SetItemUnsigned(kFields[i].field, values[i]);
         page.SetUpDownRange(kFields[i].upDown, kFields[i].minimum, kFields[i].maximum);
     }
-    page.CheckItem(kShowTips, k.tooltipsOn != 0);
-    logFont = k.logFont;
+    page.CheckItem(kShowTips, k.TooltipsOn() != 0);
+    logFont = k.Font();
 }
 
 bool KeypadPage::OnCommand(int id, int notification) {

@@ -1,11 +1,13 @@
 #include "keypad/keypad_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
 #include "files/record.h"
 #include "files/record_fields.h"
+#include "keypad/keypad_page.h"
 #include "keypad/spoken_key_name.h"
 #include "keys/accelerators.h"
 #include "platform/settings_store.h"
@@ -45,39 +47,40 @@ int32_t ClampColumns(int32_t columns) {
 constexpr KeypadLook kMainLook{5, 40, 30, -19, "Arial"};
 constexpr KeypadLook kFunctionLook{6, 33, 23, -13, "Arial Narrow"};
 
-using K = KeypadWindow;
+}  // namespace
 
 // The "MainKeypad" and "FunctionKeypad" values. Values only a damaged record holds are
 // brought back into range, never taken as they are: a huge grid or button would overflow the
 // layout, a negative delay upsets timers.
-constexpr auto KeypadFields(const KeypadLook& look) {
-    return std::tuple{
-        Int32Field{0, &K::rows, 4, kValidRows},
-        Int32Field{4, &K::columns, look.columns, kValidColumns},
-        Int32Field{8, &K::buttonWidth, look.buttonWidth, ClampedTo(1, K::kMaxButtonSize)},
-        Int32Field{12, &K::buttonHeight, look.buttonHeight, ClampedTo(1, K::kMaxButtonSize)},
-        Int32Field{16, &K::hSpacing, 2, ClampedTo(0, K::kMaxSpacing)},
-        Int32Field{20, &K::vSpacing, 2, ClampedTo(0, K::kMaxSpacing)},
-        FontField{24, &K::logFont, look.fontHeight, 0, look.face},
-        FlagField{84, &K::tooltipsOn, 1},
-        Int32Field{88, &K::tooltipDelay, 600, ClampedTo(0, K::kMaxTooltipDelay)},
-    };
-}
-static_assert(FieldsFillRecord(KeypadFields(kMainLook), kKeypadRecordSize));
-static_assert(FieldsFillRecord(KeypadFields(kFunctionLook), kKeypadRecordSize));
-
-}  // namespace
+struct KeypadRecord {
+    using K = KeypadWindow;
+    static constexpr auto Fields(const KeypadLook& look) {
+        return std::tuple{
+            Int32Field{0, &K::rows_, 4, kValidRows},
+            Int32Field{4, &K::columns_, look.columns, kValidColumns},
+            Int32Field{8, &K::buttonWidth_, look.buttonWidth, ClampedTo(1, K::kMaxButtonSize)},
+            Int32Field{12, &K::buttonHeight_, look.buttonHeight, ClampedTo(1, K::kMaxButtonSize)},
+            Int32Field{16, &K::hSpacing_, 2, ClampedTo(0, K::kMaxSpacing)},
+            Int32Field{20, &K::vSpacing_, 2, ClampedTo(0, K::kMaxSpacing)},
+            FontField{24, &K::logFont_, look.fontHeight, 0, look.face},
+            FlagField{84, &K::tooltipsOn_, 1},
+            Int32Field{88, &K::tooltipDelay_, 600, ClampedTo(0, K::kMaxTooltipDelay)},
+        };
+    }
+};
+static_assert(FieldsFillRecord(KeypadRecord::Fields(kMainLook), kKeypadRecordSize));
+static_assert(FieldsFillRecord(KeypadRecord::Fields(kFunctionLook), kKeypadRecordSize));
 
 KeypadWindow::KeypadWindow() {
     UseLook(kMainLook);
     for (int i = 0; i < kKeyCount; ++i) {
-        watches_[i].key = &keys[i];
+        watches_[i].key = &keys_[i];
         watches_[i].shows = &shows_[i];
     }
 }
 
 KeypadWindow::~KeypadWindow() {
-    for (KeyDef& key : keys) {
+    for (KeyDef& key : keys_) {
         if (!key.button) continue;
         Window* button = key.button;
         key.button = nullptr;
@@ -90,10 +93,10 @@ bool KeypadWindow::SaveRecord(int* error) {
     if (error) *error = 0;
     // A keypad that was never created never read its record: writing its defaults would
     // throw away the user's settings.
-    if (!parent) return true;
+    if (!parent_) return true;
     uint8_t record[kKeypadRecordSize];
     WriteRecord(record);
-    return WriteSettings(sectionName, record, kKeypadRecordSize, error);
+    return WriteSettings(sectionName_, record, kKeypadRecordSize, error);
 }
 
 void KeypadWindow::ButtonWatch::OnDestroy() {
@@ -111,46 +114,46 @@ void KeypadWindow::FollowModes(const int32_t& mode, const int32_t& base,
 
 void KeypadWindow::Create(Platform& platform, Window* newParent) {
     platform_ = &platform;
-    parent = newParent;
-    tooltipControl = platform.CreateTooltip(parent);  // null: the keypad goes without tips
+    parent_ = newParent;
+    tooltipControl_ = platform.CreateTooltip(parent_);  // null: the keypad goes without tips
     uint8_t record[kKeypadRecordSize];
-    if (ReadSettings(sectionName, record, kKeypadRecordSize)) ApplyRecord(record);
+    if (ReadSettings(sectionName_, record, kKeypadRecordSize)) ApplyRecord(record);
     LayoutButtons();
-    SetFont(logFont);
-    ActivateTooltips(tooltipsOn);
-    SetTooltipDelay(tooltipDelay);
+    SetFont(logFont_);
+    ActivateTooltips(tooltipsOn_);
+    SetTooltipDelay(tooltipDelay_);
 }
 
 int KeypadWindow::PositionCount() const {
-    return std::min(ClampRows(rows) * ClampColumns(columns), kKeyCount);
+    return std::min(ClampRows(rows_) * ClampColumns(columns_), kKeyCount);
 }
 
 void KeypadWindow::LayoutButtons() {
-    if (!parent) return;
+    if (!parent_) return;
     const int count = PositionCount();
     for (int i = 0; i < kKeyCount; ++i) {
-        KeyDef& key = keys[i];
+        KeyDef& key = keys_[i];
         if (i >= count) {
             if (key.button) key.button->Show(kSwHide);
             continue;
         }
-        const int x = originX + (i % columns) * (buttonWidth + hSpacing);
-        const int y = originY + (i / columns) * (buttonHeight + vSpacing);
+        const int x = originX_ + (i % columns_) * (buttonWidth_ + hSpacing_);
+        const int y = originY_ + (i / columns_) * (buttonHeight_ + vSpacing_);
         if (key.button) {
-            key.button->Move(x, y, buttonWidth, buttonHeight, true);
+            key.button->Move(x, y, buttonWidth_, buttonHeight_, true);
         } else {
             Window* button =
-                platform_->CreateWindow(WindowKind::Button, parent, kBlankCommand,
-                                        Rect{x, y, x + buttonWidth, y + buttonHeight}, 0, "");
+                platform_->CreateWindow(WindowKind::Button, parent_, kBlankCommand,
+                                        Rect{x, y, x + buttonWidth_, y + buttonHeight_}, 0, "");
             if (!button) continue;
             key.button = button;
             shows_[i] = ButtonShows{};
             button->SetHandler(&watches_[i]);
             // A button made after the font was chosen must not fall back to the system font.
-            button->SetFont(logFont);
-            if (tooltipControl) {
-                tooltipControl->AddTool(button, "");
-                key.tooltipWindow = tooltipControl;
+            button->SetFont(logFont_);
+            if (tooltipControl_) {
+                tooltipControl_->AddTool(button, "");
+                key.tooltipWindow = tooltipControl_;
             }
             ShowFace(key);
         }
@@ -163,15 +166,15 @@ void KeypadWindow::SetCtrlCKey(CtrlCKey ctrlC) {
     ctrlC_ = ctrlC;
     // Every face is written again, so that each tip is made with the new key names.
     for (int i = 0; i < kKeyCount; ++i) {
-        if (!keys[i].button) continue;
+        if (!keys_[i].button) continue;
         shows_[i] = ButtonShows{};
-        ShowFace(keys[i]);
+        ShowFace(keys_[i]);
     }
 }
 
 void KeypadWindow::SetOrigin(int x, int y) {
-    originX = x;
-    originY = y;
+    originX_ = x;
+    originY_ = y;
     LayoutButtons();
 }
 
@@ -179,39 +182,39 @@ void KeypadWindow::SetGeometry(int32_t newRows, int32_t newColumns, int32_t widt
                                int32_t newHSpacing, int32_t newVSpacing) {
     newRows = ClampRows(newRows);
     newColumns = ClampColumns(newColumns);
-    const bool grew = newRows > rows || newColumns > columns;
-    rows = newRows;
-    columns = newColumns;
-    buttonWidth = std::clamp(width, 1, kMaxButtonSize);
-    buttonHeight = std::clamp(height, 1, kMaxButtonSize);
-    hSpacing = std::clamp(newHSpacing, 0, kMaxSpacing);
-    vSpacing = std::clamp(newVSpacing, 0, kMaxSpacing);
+    const bool grew = newRows > rows_ || newColumns > columns_;
+    rows_ = newRows;
+    columns_ = newColumns;
+    buttonWidth_ = std::clamp(width, 1, kMaxButtonSize);
+    buttonHeight_ = std::clamp(height, 1, kMaxButtonSize);
+    hSpacing_ = std::clamp(newHSpacing, 0, kMaxSpacing);
+    vSpacing_ = std::clamp(newVSpacing, 0, kMaxSpacing);
     LayoutButtons();
     if (grew) ShowMode();  // the new buttons need their faces
 }
 
 void KeypadWindow::SetFont(const LogFont& newLogFont) {
-    logFont = newLogFont;
-    logFont.Sanitize(look_->fontHeight);
-    for (KeyDef& key : keys) {
-        if (key.button) key.button->SetFont(logFont);
+    logFont_ = newLogFont;
+    logFont_.Sanitize(look_->fontHeight);
+    for (KeyDef& key : keys_) {
+        if (key.button) key.button->SetFont(logFont_);
     }
 }
 
 void KeypadWindow::ActivateTooltips(int32_t on) {
-    tooltipsOn = on != 0 ? 1 : 0;
-    if (tooltipControl) tooltipControl->Activate(tooltipsOn != 0);
+    tooltipsOn_ = on != 0 ? 1 : 0;
+    if (tooltipControl_) tooltipControl_->Activate(tooltipsOn_ != 0);
 }
 
 void KeypadWindow::SetTooltipDelay(int32_t milliseconds) {
-    tooltipDelay = std::clamp(milliseconds, 0, kMaxTooltipDelay);
-    if (tooltipControl) tooltipControl->SetDelay(tooltipDelay);
+    tooltipDelay_ = std::clamp(milliseconds, 0, kMaxTooltipDelay);
+    if (tooltipControl_) tooltipControl_->SetDelay(tooltipDelay_);
 }
 
 int KeypadWindow::IndexOf(const KeyDef& key) const {
     const std::less<const KeyDef*> before;
-    if (before(&key, keys) || !before(&key, keys + kKeyCount)) return -1;
-    return static_cast<int>(&key - keys);
+    if (before(&key, keys_) || !before(&key, keys_ + kKeyCount)) return -1;
+    return static_cast<int>(&key - keys_);
 }
 
 KeypadWindow::ButtonShows& KeypadWindow::ShowsOf(const KeyDef& key) {
@@ -310,16 +313,16 @@ void KeypadWindow::SetKey(int index, int32_t newCommand, const char* newLabel,
                           const char* newTooltip, int32_t newShiftedCommand,
                           const char* newShiftedLabel, const char* newShiftedTooltip) {
     if (index < 0 || index >= kKeyCount) return;
-    KeyDef& key = keys[index];
+    KeyDef& key = keys_[index];
     if (newCommand != 0) SetKeyFace(key, newCommand, newLabel, newTooltip);
     SetKeyShiftedFace(key, newShiftedCommand, newShiftedLabel, newShiftedTooltip);
 }
 
 void KeypadWindow::SetShift(int32_t state) {
     state = state != 0 ? 1 : 0;
-    if (state == shiftState) return;
-    shiftState = state;
-    for (KeyDef& key : keys) {
+    if (state == shiftState_) return;
+    shiftState_ = state;
+    for (KeyDef& key : keys_) {
         if (!key.button || key.shifted == state) continue;
         key.shifted = state;
         if (key.HasShiftedFace()) ShowFace(key);
@@ -327,37 +330,45 @@ void KeypadWindow::SetShift(int32_t state) {
 }
 
 void KeypadWindow::Press(int index) {
-    if (index < 0 || index >= kKeyCount || !keys[index].button || !parent) return;
-    const KeyDef& key = keys[index];
+    if (index < 0 || index >= kKeyCount || !keys_[index].button || !parent_) return;
+    const KeyDef& key = keys_[index];
     // What the button shows: a shifted key without a shifted face still shows its normal face.
     const int32_t command = key.shifted && key.HasShiftedFace() ? key.shiftedCommand : key.command;
-    if (command > 0) platform_->PostCommand(parent, command);
+    if (command > 0) platform_->PostCommand(parent_, command);
 }
 
 void KeypadWindow::UseLook(const KeypadLook& look) {
     look_ = &look;
-    ApplyFieldDefaults(KeypadFields(look), *this);
+    ApplyFieldDefaults(KeypadRecord::Fields(look), *this);
 }
 
 void KeypadWindow::WriteRecord(uint8_t* record) const {
     RecordWriter w(record, kKeypadRecordSize);
-    WriteFields(KeypadFields(*look_), *this, w);
+    WriteFields(KeypadRecord::Fields(*look_), *this, w);
 }
 
 void KeypadWindow::ApplyRecord(const uint8_t* record) {
-    ReadFields(KeypadFields(*look_), RecordReader(record, kKeypadRecordSize), *this);
+    ReadFields(KeypadRecord::Fields(*look_), RecordReader(record, kKeypadRecordSize), *this);
 }
 
 // --------------------------------------------------------------- the two keypads
 
+void KeypadWindow::Name(const char* pageTitle, const char* sectionName) {
+    std::snprintf(pageTitle_, sizeof pageTitle_, "%s", pageTitle);
+    sectionName_ = sectionName;
+}
+
+KeypadPage& KeypadWindow::OptionsPage() {
+    if (!keypadPage_) keypadPage_.reset(new KeypadPage(*this));
+    return *keypadPage_;
+}
+
 MainKeypad::MainKeypad() {
-    sectionName = "MainKeypad";
-    std::strcpy(pageTitle, "Main Keys");
+    Name("Main Keys", "MainKeypad");
 }
 
 FunctionKeypad::FunctionKeypad() {
-    sectionName = "FunctionKeypad";
-    std::strcpy(pageTitle, "Function Keys");
+    Name("Function Keys", "FunctionKeypad");
     UseLook(kFunctionLook);
 }
 

@@ -88,9 +88,10 @@ public:
     void SetKey(int index, int32_t newCommand, const char* newLabel, const char* newTooltip,
                 int32_t newShiftedCommand, const char* newShiftedLabel,
                 const char* newShiftedTooltip);
-    void SetKeyFace(KeyDef& key, int32_t newCommand, const char* newLabel, const char* newTooltip);
-    void SetKeyShiftedFace(KeyDef& key, int32_t newCommand, const char* newLabel,
-                           const char* newTooltip);
+    // The normal face of one key alone, as SetKey writes it.
+    void SetKeyFace(int index, int32_t newCommand, const char* newLabel, const char* newTooltip) {
+        SetKeyFace(keys_[index], newCommand, newLabel, newTooltip);
+    }
 
     // The 92-byte settings record.
     void WriteRecord(uint8_t* record) const;  // kKeypadRecordSize bytes
@@ -102,27 +103,28 @@ public:
     // Grid positions that have buttons: rows × columns, at most 36 (0 for no rows).
     int PositionCount() const;
 
-    // --- fields, in declaration order ---
-    // Those the keypad's record holds get their defaults from its field table.
-    // This keypad's options page; made when the options sheet first needs it.
-    std::unique_ptr<KeypadPage, KeypadPageDeleter> keypadPage;
-    char pageTitle[32] = "Keypad";
-    int32_t buttonWidth;
-    int32_t buttonHeight;
-    int32_t hSpacing;
-    int32_t vSpacing;
-    LogFont logFont;
-    int32_t tooltipsOn;
-    int32_t tooltipDelay;
-    Tooltip* tooltipControl = nullptr;
-    int32_t rows;
-    int32_t columns;
-    int32_t shiftState = 0;
-    const char* sectionName = "Keypad";
-    int32_t originX = 0;
-    int32_t originY = 0;
-    Window* parent = nullptr;
-    KeyDef keys[kKeyCount];
+    // --- what the keypad is now ---
+    // This keypad's options page, made when the options sheet first needs it.
+    KeypadPage& OptionsPage();
+    bool HasOptionsPage() const { return keypadPage_ != nullptr; }
+    const char* PageTitle() const { return pageTitle_; }
+    int32_t ButtonWidth() const { return buttonWidth_; }
+    int32_t ButtonHeight() const { return buttonHeight_; }
+    int32_t HSpacing() const { return hSpacing_; }
+    int32_t VSpacing() const { return vSpacing_; }
+    const LogFont& Font() const { return logFont_; }
+    int32_t TooltipsOn() const { return tooltipsOn_; }
+    int32_t TooltipDelay() const { return tooltipDelay_; }
+    Tooltip* TooltipControl() const { return tooltipControl_; }
+    int32_t Rows() const { return rows_; }
+    int32_t Columns() const { return columns_; }
+    int32_t ShiftState() const { return shiftState_; }
+    // The settings value of the keypad's record.
+    const char* SectionName() const { return sectionName_; }
+    int32_t OriginX() const { return originX_; }
+    int32_t OriginY() const { return originY_; }
+    Window* Parent() const { return parent_; }
+    const KeyDef (&Keys() const)[kKeyCount] { return keys_; }
 
     // Limits a record or the options page may set; larger values only come from damage.
     static constexpr int32_t kMaxButtonSize = 2000;
@@ -130,6 +132,10 @@ public:
     static constexpr int32_t kMaxTooltipDelay = 60000;
 
 protected:
+    // The subclasses' page title and record name.
+    void Name(const char* pageTitle, const char* sectionName);
+    KeyDef& KeyAt(int index) { return keys_[index]; }
+
     static constexpr int32_t kOwnMode = 0;
     static constexpr int32_t kOwnBase = 10;
     static constexpr int32_t kOwnPrecedence = 1;
@@ -153,6 +159,34 @@ protected:
     }
 
 private:
+    // The record's field table names the fields below.
+    friend struct KeypadRecord;
+
+    void SetKeyFace(KeyDef& key, int32_t newCommand, const char* newLabel, const char* newTooltip);
+    void SetKeyShiftedFace(KeyDef& key, int32_t newCommand, const char* newLabel,
+                           const char* newTooltip);
+
+    // --- fields, in declaration order ---
+    // Those the keypad's record holds get their defaults from its field table.
+    std::unique_ptr<KeypadPage, KeypadPageDeleter> keypadPage_;
+    char pageTitle_[32] = "Keypad";
+    int32_t buttonWidth_;
+    int32_t buttonHeight_;
+    int32_t hSpacing_;
+    int32_t vSpacing_;
+    LogFont logFont_;
+    int32_t tooltipsOn_;
+    int32_t tooltipDelay_;
+    Tooltip* tooltipControl_ = nullptr;
+    int32_t rows_;
+    int32_t columns_;
+    int32_t shiftState_ = 0;
+    const char* sectionName_ = "Keypad";
+    int32_t originX_ = 0;
+    int32_t originY_ = 0;
+    Window* parent_ = nullptr;
+    KeyDef keys_[kKeyCount];
+
     // The window system the buttons are made on; set by Create.
     Platform* platform_ = nullptr;
     CtrlCKey ctrlC_ = CtrlCKey::kHyperbolicCosine;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/file_dialogs.h"
+#include "engine/engine.h"
 #include "net/network_update.h"
 #include "options/mode_page.h"
 #include "options/shell_settings.h"
@@ -47,11 +48,11 @@ bool DataPage::OnCommand(int id, int notification) {
     Window* owner = host()->AsWindow();
     switch (id) {
         case kSaveData:
-            if (stack) ShowSaveDataDialog(WindowSystem(), owner, *stack);
+            if (engine) ShowSaveDataDialog(WindowSystem(), owner, engine->Stack());
             return true;
         case kLoadData:
             // Applying the Mode page afterwards must keep the loaded dimensions.
-            if (stack && ShowLoadDataDialog(WindowSystem(), owner, *stack) && modePage)
+            if (engine && ShowLoadDataDialog(WindowSystem(), owner, *engine) && modePage)
                 modePage->ShowDimensions();
             return true;
         case kSaveProperties:

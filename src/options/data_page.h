@@ -10,7 +10,7 @@ namespace nbx {
 
 class ModePage;
 class NetworkUpdater;
-class ValueStack;
+class Engine;
 struct ShellSettings;
 
 class DataPage : public PropertyPage {
@@ -26,7 +26,7 @@ public:
 
     // What this page edits and works on; bound when the sheet opens.
     ShellSettings* settings = nullptr;
-    ValueStack* stack = nullptr;
+    Engine* engine = nullptr;
     // Shows the loaded dimensions, so that applying it keeps them.
     ModePage* modePage = nullptr;
     // Where a network update still running when the page closes reports.

@@ -36,12 +36,12 @@ void ModePage::Attach(DialogHost& page) {
     const ShellSettings& settings = *this->settings;
 
     for (int mode = 0; mode < static_cast<int>(std::size(kModeButtons)); ++mode)
-        page.CheckItem(kModeButtons[mode], mode == c.numberMode);
-    SetItemUnsigned(kBaseField, c.baseN);
+        page.CheckItem(kModeButtons[mode], mode == c.NumberMode());
+    SetItemUnsigned(kBaseField, c.Base());
 
-    page.CheckItem(kAsEnteredButton, c.precedenceMode == kAsEntered);
-    page.CheckItem(kAlgebraicButton, c.precedenceMode == kAlgebraic);
-    page.CheckItem(kRpnButton, c.precedenceMode == kRpn);
+    page.CheckItem(kAsEnteredButton, c.Precedence() == kAsEntered);
+    page.CheckItem(kAlgebraicButton, c.Precedence() == kAlgebraic);
+    page.CheckItem(kRpnButton, c.Precedence() == kRpn);
 
     page.CheckItem(kDeg, false);
     page.CheckItem(kRad, false);
@@ -60,7 +60,7 @@ void ModePage::Attach(DialogHost& page) {
 
     page.CheckItem(kAuto, settings.autoPowerOff != 0);
     page.CheckItem(kAlwaysOnTop, settings.alwaysOnTop != 0);
-    page.CheckItem(kErrorBeep, c.errorBeep != 0);
+    page.CheckItem(kErrorBeep, c.ErrorBeep());
     SetItemUnsigned(kPowerOffField, settings.powerOffSeconds);
     ShowDimensions();
 
@@ -70,8 +70,8 @@ void ModePage::Attach(DialogHost& page) {
 
 void ModePage::ShowDimensions() {
     if (!host() || !engine) return;
-    SetItemUnsigned(kColumnsField, engine->stack->dims[0]);
-    SetItemUnsigned(kRowsField, engine->stack->dims[1]);
+    SetItemUnsigned(kColumnsField, engine->Stack().Dimensions()[0]);
+    SetItemUnsigned(kRowsField, engine->Stack().Dimensions()[1]);
 }
 
 int ModePage::OnApply() {

@@ -292,7 +292,7 @@ bool SaveProperties(PropertyDatabase& database, const char* fileName) {
         if (property.UnitCount() == 0) continue;
         AppendScrambled(out, TagLine('P', property.Name(), ""), scrambler);
         // The current unit first, so that a property the load creates gets it back as current.
-        const Unit* current = property.currentUnit;
+        const Unit* current = property.CurrentUnit();
         if (property.UnitIndex(current) < 0) current = nullptr;
         if (current && *current->Name()) AppendScrambled(out, UnitLine(*current), scrambler);
         for (int u = 0; u < property.UnitCount(); ++u) {

@@ -2,6 +2,7 @@
 
 #include "math/random.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,7 +220,23 @@ double Constant::Recall() const {
 
 // --- Property ---
 
-Property::Property(const char* name) : currentUnit(PlaceholderUnit()), name_(OrEmpty(name)) {}
+Property::Property(const char* name) : currentUnit_(PlaceholderUnit()), name_(OrEmpty(name)) {}
+
+bool Property::UnitHeld() const {
+    return owner_ && owner_->AngleHolderFor(this) != nullptr;
+}
+
+Unit* Property::CurrentUnit() const {
+    return UnitHeld() ? owner_->angleHolders_.back()->HeldAngleUnit() : currentUnit_;
+}
+
+void Property::SetCurrentUnit(Unit* unit) {
+    if (UnitHeld()) {
+        owner_->angleHolders_.back()->HoldAngleUnit(unit);
+    } else {
+        currentUnit_ = unit;
+    }
+}
 
 void Property::SetName(const char* text) {
     name_ = OrEmpty(text);
@@ -249,7 +266,7 @@ Unit* Property::AddUnit(const char* name, double factor, double offset) {
         unit->owner_ = this;
         Appended(unitIndex_, unit);
     }
-    if (units_.size() == 1) currentUnit = unit;
+    if (units_.size() == 1) SetCurrentUnit(unit);
     return unit;
 }
 
@@ -259,7 +276,7 @@ void Property::DeleteUnit(Unit* unit) {
     Removing(unitIndex_, units_, unit);
     std::unique_ptr<Unit> doomed = std::move(units_[index]);
     units_.erase(units_.begin() + index);
-    if (currentUnit == unit) currentUnit = units_.empty() ? nullptr : units_.front().get();
+    if (CurrentUnit() == unit) SetCurrentUnit(units_.empty() ? nullptr : units_.front().get());
 }
 
 Unit* Property::SIUnit() const {
@@ -272,7 +289,7 @@ Unit* Property::SIUnit() const {
 
 void Property::SelectSIUnit() {
     if (units_.empty()) return;
-    currentUnit = SIUnit();
+    SetCurrentUnit(SIUnit());
 }
 
 Unit* Property::UnitAt(int index) const {
@@ -354,11 +371,14 @@ void PropertyDatabase::DeleteProperty(Property* property) {
     int index = IndexOf(property);
     if (index < 0) return;
     Removing(index_, properties_, property);
+    // The held unit goes with its property.
+    if (property == heldFor_) heldFor_ = nullptr;
     properties_.erase(properties_.begin() + index);
     ++generation_;
 }
 
 void PropertyDatabase::Clear() {
+    heldFor_ = nullptr;
     properties_.clear();
     index_ = {};
     ++generation_;
@@ -367,6 +387,41 @@ void PropertyDatabase::Clear() {
 void PropertyDatabase::NamesChanged() {
     index_.stale = true;
     ++generation_;
+}
+
+void PropertyDatabase::AttachAngleUnitHolder(AngleUnitHolder* holder) {
+    if (!holder) return;
+    ReturnHeldUnit();
+    angleHolders_.push_back(holder);
+}
+
+void PropertyDatabase::DetachAngleUnitHolder(AngleUnitHolder* holder) {
+    const auto it = std::find(angleHolders_.begin(), angleHolders_.end(), holder);
+    if (it == angleHolders_.end()) return;
+    if (holder == angleHolders_.back()) ReturnHeldUnit();
+    angleHolders_.erase(it);
+}
+
+void PropertyDatabase::ReturnHeldUnit() const {
+    if (heldFor_ && !angleHolders_.empty())
+        heldFor_->currentUnit_ = angleHolders_.back()->HeldAngleUnit();
+    heldFor_ = nullptr;
+}
+
+AngleUnitHolder* PropertyDatabase::AngleHolderFor(const Property* property) const {
+    if (angleHolders_.empty()) return nullptr;
+    Property* angle = AngleProperty();
+    if (angle != heldFor_) {
+        // The angle property changed (a new list, a new name): the unit goes back to the
+        // property it belonged to, and the holder takes the new one's.
+        ReturnHeldUnit();
+        if (angle) {
+            angleHolders_.back()->HoldAngleUnit(angle->currentUnit_);
+            angle->currentUnit_ = nullptr;
+        }
+        heldFor_ = angle;
+    }
+    return angle && angle == property ? angleHolders_.back() : nullptr;
 }
 
 Property* PropertyDatabase::Known(KnownProperty which) const {
@@ -410,7 +465,7 @@ Property* PlaceholderProperty() {
 AngleScale CurrentAngleScale() {
     AngleScale scale;
     if (const Property* angle = Database().AngleProperty()) {
-        if (const Unit* unit = angle->currentUnit) {
+        if (const Unit* unit = angle->CurrentUnit()) {
             scale.factor = unit->factor;
             scale.offset = unit->offset;
         }

@@ -10,6 +10,7 @@
 
 #include "math/calendar_time.h"
 #include "math/scalar_functions.h"
+#include "properties/angle_unit_holder.h"
 
 namespace nbx {
 
@@ -124,14 +125,20 @@ public:
     int ConstantIndex(const Constant* constant) const;
 
     // The unit values of this property are shown and delivered in; not owned, may be null.
-    // A new property starts at PlaceholderUnit().
-    Unit* currentUnit;
+    // A new property starts at PlaceholderUnit(). The "angle" property's is its database's
+    // angle unit holder's while one is attached.
+    Unit* CurrentUnit() const;
+    void SetCurrentUnit(Unit* unit);
 
 private:
     friend class Unit;
     friend class Constant;
     friend class PropertyDatabase;
 
+    // True when the database's angle unit holder keeps this property's current unit.
+    bool UnitHeld() const;
+
+    Unit* currentUnit_;
     std::string name_;
     PropertyDatabase* owner_ = nullptr;
     std::vector<std::unique_ptr<Unit>> units_;
@@ -167,8 +174,21 @@ public:
     Property* At(int index) const;                // null when out of range
     int IndexOf(const Property* property) const;  // -1 when not in the list
 
+    // The holder of the "angle" property's current unit; the one attached last holds it, and
+    // detaching it gives the unit back to the one before (or to the property). The holder takes
+    // over the unit the property had.
+    void AttachAngleUnitHolder(AngleUnitHolder* holder);
+    void DetachAngleUnitHolder(AngleUnitHolder* holder);
+
 private:
     friend class Property;
+
+    // The holder in charge now, after the angle property's unit moved to it from wherever it
+    // was: from the property it held it for (when the angle property changed since, or another
+    // holder took over), or from the property itself. Null while none is attached.
+    AngleUnitHolder* AngleHolderFor(const Property* property) const;
+    // The unit the holder in charge keeps goes back to the property it belongs to.
+    void ReturnHeldUnit() const;
 
     enum KnownProperty { kKnownAngle, kKnownTime, kKnownCount };
     Property* Known(KnownProperty which) const;
@@ -182,6 +202,9 @@ private:
     uint64_t generation_ = 1;
     mutable uint64_t knownGeneration_[kKnownCount] = {};
     mutable Property* known_[kKnownCount] = {};
+    std::vector<AngleUnitHolder*> angleHolders_;
+    // The property whose current unit angleHolders_.back() holds; null when it holds none.
+    mutable Property* heldFor_ = nullptr;
 };
 
 // The process-wide database.

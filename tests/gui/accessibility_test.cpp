@@ -47,14 +47,14 @@ class AccessibilityTest : public StartedQtCalculatorTest {
 protected:
     // Every button of both keypads against the face its key shows.
     void ExpectButtonsNamedByTheirFaces(const char* when) {
-        for (KeypadWindow* keypad : {static_cast<KeypadWindow*>(Calc()->mainKeypad.get()),
-                                     static_cast<KeypadWindow*>(Calc()->functionKeypad.get())}) {
+        for (KeypadWindow* keypad : {static_cast<KeypadWindow*>(&Calc()->MainKeys()),
+                                     static_cast<KeypadWindow*>(&Calc()->FunctionKeys())}) {
             const int positions = keypad->PositionCount();
             ASSERT_GT(positions, 0);
             for (int i = 0; i < positions; ++i) {
-                const KeyDef& key = keypad->keys[i];
+                const KeyDef& key = keypad->Keys()[i];
                 QWidget* button = Widget(key.button);
-                ASSERT_NE(button, nullptr) << keypad->sectionName << " key " << i;
+                ASSERT_NE(button, nullptr) << keypad->SectionName() << " key " << i;
                 const bool shifted = key.shifted && key.HasShiftedFace();
                 const std::string label = shifted ? key.shiftedLabel : key.label;
                 const std::string tooltip = shifted ? key.shiftedTooltip : key.tooltip;
@@ -62,16 +62,16 @@ protected:
                 SpokenKeyName(tooltip.c_str(), spoken);
                 const std::string expected = label.empty() ? "blank key" : spoken;
                 ASSERT_FALSE(expected.empty())
-                    << when << ": " << keypad->sectionName << " key " << i;
+                    << when << ": " << keypad->SectionName() << " key " << i;
                 EXPECT_EQ(AccessibleText(button, QAccessible::Name), expected)
-                    << when << ": " << keypad->sectionName << " key " << i << " \"" << label
+                    << when << ": " << keypad->SectionName() << " key " << i << " \"" << label
                     << "\"";
                 EXPECT_EQ(FaceOf(button)->role(), QAccessible::Button);
             }
         }
     }
 
-    QWidget* Display() const { return Widget(Calc()->display->window()); }
+    QWidget* Display() const { return Widget(Calc()->Display().window()); }
     static QAccessibleInterface* Face(QWidget* widget) { return FaceOf(widget); }
     void Key(char c) {
         QTest::keyClick(window->Client(), c);
@@ -126,7 +126,7 @@ TEST_F(AccessibilityTest, TheDisplayTellsWhatItShowsAfterEveryKey) {
                           {'=', "15.5", ""},  {'\b', "15.5", ""}};
     for (const Step& s : steps) {
         Key(s.key);
-        EXPECT_EQ(Calc()->display->ShownText(), s.shown) << "after " << s.key;
+        EXPECT_EQ(Calc()->Display().ShownText(), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Name), s.shown) << "after " << s.key;
         EXPECT_EQ(AccessibleText(display, QAccessible::Description), s.calculation)
             << "after " << s.key;
@@ -227,7 +227,7 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     QAccessibleInterface* list = Face(panel);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::List);
-    const Tape& tape = Calc()->engine.HistoryTape();
+    const Tape& tape = Calc()->GetEngine().HistoryTape();
     ASSERT_EQ(tape.Count(), 2);
     std::vector<std::string> lines;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -254,7 +254,7 @@ TEST_F(AccessibilityTest, TheTapeIsAListOfItsLinesThatAReaderCanSelect) {
     // A new line is a new item; a cleared tape has none.
     for (char c : std::string("5-4=")) Key(c);
     EXPECT_EQ(FromQString(list->child(2)->text(QAccessible::Name)), "5 - 4 = 1");
-    Calc()->engine.HistoryTape().Clear();
+    Calc()->GetEngine().HistoryTape().Clear();
     Calc()->Panel().Sync();
     for (int i = 0; i < list->childCount(); ++i)
         EXPECT_NE(list->child(i)->role(), QAccessible::ListItem) << i;

@@ -278,7 +278,7 @@ TEST_F(OptionsSheetNames, TabReachesEachSwatchWhereItStands) {
 // Space and Enter on a focused swatch open the colour picker as a click does, from the
 // swatch's colour; what it chose is what OK applies, and Enter there is not the sheet's OK.
 TEST_F(OptionsSheetNames, SpaceAndEnterOnASwatchOpenTheColourPicker) {
-    const Colour before = Calc()->display->CellColour();
+    const Colour before = Calc()->Display().CellColour();
     std::vector<QColor> offered;
     // Answers the picker once it is up: Space cancels it, Enter takes red.
     auto answer = [&](bool take) {
@@ -313,7 +313,7 @@ TEST_F(OptionsSheetNames, SpaceAndEnterOnASwatchOpenTheColourPicker) {
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(FromQColor(offered[0]), before);
     EXPECT_EQ(FromQColor(offered[1]), before);  // the cancelled choice changed nothing
-    EXPECT_EQ(Calc()->display->CellColour(), Rgb(255, 0, 0));
+    EXPECT_EQ(Calc()->Display().CellColour(), Rgb(255, 0, 0));
 }
 
 }  // namespace

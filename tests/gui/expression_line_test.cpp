@@ -46,7 +46,7 @@ TEST_F(ExpressionLineQtTest, TypesComputesAndGivesTheKeysBack) {
               "4)*5");
     EXPECT_EQ(Calc()->ExpressionEditor().Preview(), "= 70");
     // The keys did not reach the calculator.
-    EXPECT_EQ(Calc()->display->ShownText(), "0.");
+    EXPECT_EQ(Calc()->Display().ShownText(), "0.");
     EXPECT_EQ(Read(line, QAccessible::Name), kExpressionLineName);
     EXPECT_EQ(Read(line, QAccessible::Description),
               "(2+3\xD7"
@@ -54,9 +54,9 @@ TEST_F(ExpressionLineQtTest, TypesComputesAndGivesTheKeysBack) {
 
     QTest::keyClick(line, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(Calc()->display->ShownText(), "70.");
-    ASSERT_EQ(Calc()->engine.HistoryTape().Count(), 1);
-    EXPECT_EQ(Calc()->engine.HistoryTape().Line(0),
+    EXPECT_EQ(Calc()->Display().ShownText(), "70.");
+    ASSERT_EQ(Calc()->GetEngine().HistoryTape().Count(), 1);
+    EXPECT_EQ(Calc()->GetEngine().HistoryTape().Line(0),
               "(2+3\xD7"
               "4)*5 = 70");
 
@@ -65,7 +65,7 @@ TEST_F(ExpressionLineQtTest, TypesComputesAndGivesTheKeysBack) {
     EXPECT_FALSE(line->isVisible());
     QTest::keyClicks(window->Client(), "+1=");
     QApplication::processEvents();
-    EXPECT_EQ(Calc()->display->ShownText(), "71.");
+    EXPECT_EQ(Calc()->Display().ShownText(), "71.");
 }
 
 }  // namespace

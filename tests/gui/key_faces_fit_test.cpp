@@ -80,8 +80,8 @@ protected:
     }
 
     void Mode(int32_t mode, int32_t base, int32_t precedence) {
-        Calc()->engine.precedenceMode = precedence;
-        Calc()->engine.SetNumberMode(mode, base);
+        Calc()->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(precedence));
+        Calc()->GetEngine().SetNumberMode(mode, base);
     }
 
     int measured = 0;
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(KeyFacesFitTest, EveryFaceFitsItsButton) {
     Calculator& c = *Calc();
-    auto* function = static_cast<FunctionKeypad*>(c.functionKeypad.get());
+    auto* function = static_cast<FunctionKeypad*>(&c.FunctionKeys());
     const int32_t shapes[][2] = {{1, 1}, {3, 1}, {4, 4}};
     for (int32_t mode = kDecimal; mode <= kTime; ++mode) {
         for (int32_t base : {3, 10, 16, 36}) {
@@ -111,7 +111,7 @@ TEST_F(KeyFacesFitTest, EveryFaceFitsItsButton) {
                         for (int32_t step : {0, 1, 2}) {
                             function->SetUnitStep(step);
                             for (int32_t shift : {0, 1}) {
-                                c.mainKeypad->SetShift(shift);
+                                c.MainKeys().SetShift(shift);
                                 function->SetShift(shift);
                                 Measure("mode " + std::to_string(mode) + " base " +
                                         std::to_string(base) + " precedence " +
@@ -130,10 +130,10 @@ TEST_F(KeyFacesFitTest, EveryFaceFitsItsButton) {
 
 // A face fits at the keypad's own font where it can: only the faces that need it are smaller.
 TEST_F(KeyFacesFitTest, ShortFacesKeepTheKeypadsFont) {
-    const int mainPixels = -Calc()->mainKeypad->logFont.height;
+    const int mainPixels = -Calc()->MainKeys().Font().height;
     for (QPushButton* b : window->Client()->findChildren<QPushButton*>()) {
         if (b->isHidden() || b->text().size() != 1) continue;
-        if (b->width() != Calc()->mainKeypad->buttonWidth) continue;
+        if (b->width() != Calc()->MainKeys().ButtonWidth()) continue;
         EXPECT_EQ(b->font().pixelSize(), mainPixels) << FromQString(b->text());
     }
     // RPN's long "Enter" is the one made smaller on the main keypad.
@@ -149,9 +149,9 @@ TEST_F(KeyFacesFitTest, ShortFacesKeepTheKeypadsFont) {
 
 // Narrower buttons set on the keypad page shrink the faces further, never below the floor.
 TEST_F(KeyFacesFitTest, NarrowButtonsShrinkTheFacesToTheFloor) {
-    Calc()->mainKeypad->SetGeometry(4, 5, 34, 30, 2, 2);
+    Calc()->MainKeys().SetGeometry(4, 5, 34, 30, 2, 2);
     Measure("main keys 34 px wide");
-    Calc()->mainKeypad->SetGeometry(4, 5, 12, 30, 2, 2);
+    Calc()->MainKeys().SetGeometry(4, 5, 12, 30, 2, 2);
     QApplication::processEvents();
     for (QPushButton* b : window->Client()->findChildren<QPushButton*>()) {
         if (b->isHidden() || b->width() != 12) continue;

@@ -23,10 +23,10 @@ namespace {
 class LocaleInputTest : public StartedQtCalculatorTest {
 protected:
     double Top() const {
-        const ValueStack& stack = *Calc()->engine.stack;
-        return stack.levels[stack.depth][0];
+        const ValueStack& stack = Calc()->GetEngine().Stack();
+        return stack.Level(stack.Depth())[0];
     }
-    std::string Shown() const { return Calc()->display->CellText(0, 0); }
+    std::string Shown() const { return Calc()->Display().CellText(0, 0); }
     void Type(const char* keys) { QTest::keyClicks(window->Client(), keys); }
     // Pastes text through the paste key and commits it with =.
     void PasteAndCommit(const QString& text) {

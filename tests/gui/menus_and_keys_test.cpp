@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(qt->GetClipboardText(text));
         return text;
     }
-    std::string Shown() const { return Calc()->display->ShownText(); }
+    std::string Shown() const { return Calc()->Display().ShownText(); }
 
     // The Edit menu's item with the command, split at the tab into its name and its key.
     QAction* EditItem(const QString& name) {
@@ -122,8 +122,8 @@ TEST_F(MenusAndKeysTest, CtrlInsertCopiesAndShiftInsertPastes) {
 
 TEST_F(MenusAndKeysTest, TooltipsNameTheKeyThatDoesTheSame) {
     StartQt();
-    Calc()->mainKeypad->SetTooltipDelay(1);
-    Calc()->functionKeypad->SetTooltipDelay(1);
+    Calc()->MainKeys().SetTooltipDelay(1);
+    Calc()->FunctionKeys().SetTooltipDelay(1);
     struct Case {
         const char* face;
         const char* tip;
@@ -193,7 +193,7 @@ TEST_F(MenusAndKeysTest, EnterInUnitsConvertAndConstantsDeliversTheValue) {
 // not the manual.
 TEST_F(MenusAndKeysTest, AltAndAMenusLetterOpensTheMenu) {
     StartQt();
-    Calc()->settings.commandBar = 1;
+    Calc()->Settings().commandBar = 1;
     Calc()->Layout(kSizeRestored, 0, 0);
     window->Widget()->activateWindow();
     (void)QTest::qWaitForWindowActive(window->Widget());

@@ -40,14 +40,14 @@ protected:
     bool Fetching() const {
         return Calc() && Calc()->NetworkUpdate() && Calc()->NetworkUpdate()->Running();
     }
-    std::string Shown() const { return Calc()->display->ShownText(); }
+    std::string Shown() const { return Calc()->Display().ShownText(); }
 
     // Switches the automatic update on, due at once, for url, and lets the idle timer start it.
     void StartAutomaticUpdate(const char* url) {
-        Calc()->settings.autoUpdate = 1;
-        Calc()->settings.updateIntervalDays = 0;
-        Calc()->settings.lastUpdateTime = 0;
-        std::strcpy(Calc()->settings.updateUrl, url);
+        Calc()->Settings().autoUpdate = 1;
+        Calc()->Settings().updateIntervalDays = 0;
+        Calc()->Settings().lastUpdateTime = 0;
+        std::strcpy(Calc()->Settings().updateUrl, url);
         Calc()->OnTimer(kIdleTimer);
     }
 

@@ -84,8 +84,8 @@ protected:
         return nullptr;
     }
     QWidget* DisplayWidget() const {
-        return Calc() && Calc()->display->window()
-                   ? static_cast<QtWindow*>(Calc()->display->window())->Widget()
+        return Calc() && Calc()->Display().window()
+                   ? static_cast<QtWindow*>(Calc()->Display().window())->Widget()
                    : nullptr;
     }
     std::string Title() const { return FromQString(window->Widget()->windowTitle()); }
@@ -149,14 +149,14 @@ TEST_F(QtBackEndTest, ClickingButtonsCalculates) {
         ASSERT_NE(b, nullptr) << face;
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    EXPECT_EQ(Calc()->display->ShownText(), "15.");
+    EXPECT_EQ(Calc()->Display().ShownText(), "15.");
 }
 
 TEST_F(QtBackEndTest, ShiftAltBSwitchesToBinary) {
     StartQt();
     Type(Qt::Key_B, Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_EQ(Title(), "Numbrix [Bin]");
-    EXPECT_EQ(Calc()->engine.numberMode, 1);
+    EXPECT_EQ(Calc()->GetEngine().NumberMode(), 1);
 }
 
 TEST_F(QtBackEndTest, TypedKeysReachTheCalculator) {
@@ -165,7 +165,7 @@ TEST_F(QtBackEndTest, TypedKeysReachTheCalculator) {
     QTest::keyClick(window->Client(), '*', Qt::ShiftModifier);  // Shift and the key carrying 8
     QTest::keyClicks(window->Client(), "4=");
     QApplication::processEvents();
-    EXPECT_EQ(Calc()->display->ShownText(), "14.");
+    EXPECT_EQ(Calc()->Display().ShownText(), "14.");
 }
 
 TEST_F(QtBackEndTest, KeysTypedWhileAModalDialogRunsAreNotTranslated) {
@@ -191,7 +191,7 @@ TEST_F(QtBackEndTest, ThePaintedDisplayShowsTheValue) {
 
 TEST_F(QtBackEndTest, MenuBarFollowsTheCommandBarAndSendsCommands) {
     StartQt();
-    Calc()->settings.commandBar = 1;
+    Calc()->Settings().commandBar = 1;
     Calc()->Layout(kSizeRestored, 0, 0);
     QMenuBar* bar = window->MenuBarWidget();
     EXPECT_FALSE(bar->isHidden());
@@ -205,7 +205,7 @@ TEST_F(QtBackEndTest, MenuBarFollowsTheCommandBarAndSendsCommands) {
     QTest::keyClicks(window->Client(), "25=");
     edit->actions()[0]->trigger();  // &Copy
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("25."));
-    Calc()->settings.commandBar = 0;
+    Calc()->Settings().commandBar = 0;
     Calc()->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(window->ClientRect().Height(), 328);

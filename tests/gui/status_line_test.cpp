@@ -28,7 +28,7 @@ protected:
         Calc()->View().tapeUsed = 1;
         Calc()->UpdateView();
         status = Widget(Calc()->Status().window());
-        display = Widget(Calc()->display->window());
+        display = Widget(Calc()->Display().window());
         ASSERT_NE(status, nullptr);
         ASSERT_NE(display, nullptr);
     }
@@ -55,7 +55,7 @@ TEST_F(StatusLineQtTest, ShowsAtTheBottomOfTheDisplayAtItsHeight) {
 TEST_F(StatusLineQtTest, ShowsInTheSmallestWindowInBothArrangements) {
     for (int orientation : {0, 1}) {
         SCOPED_TRACE(orientation == 0 ? "Vertical" : "Horizontal");
-        Calc()->settings.keypadOrientation = orientation;
+        Calc()->Settings().keypadOrientation = orientation;
         Calc()->Layout(kSizeRestored, 0, 0);
         window->Widget()->resize(60, 60);
         QApplication::processEvents();
@@ -69,7 +69,7 @@ TEST_F(StatusLineQtTest, ShowsInTheSmallestWindowInBothArrangements) {
 TEST_F(StatusLineQtTest, PaintsItsTextInTheDisplaysColours) {
     const QImage image = status->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const Colour bg = Calc()->display->BackgroundColour();
+    const Colour bg = Calc()->Display().BackgroundColour();
     const QColor background(RedOf(bg), GreenOf(bg), BlueOf(bg));
     EXPECT_EQ(image.pixelColor(image.width() - 1, 0), background);
     // Text pixels differ from the background near the left, where the line starts.

@@ -58,7 +58,7 @@ TEST_F(TapePanelQtTest, ShowsBesideOrBelowTheKeypadsInsideTheWindow) {
     for (const Case& c : {Case{"vertical: beside", 0, true}, Case{"horizontal: below", 1, false}}) {
         SCOPED_TRACE(c.what);
         Calc()->ShowTape(false);
-        Calc()->settings.keypadOrientation = c.orientation;
+        Calc()->Settings().keypadOrientation = c.orientation;
         Calc()->Layout(kSizeRestored, 0, 0);
         QApplication::processEvents();
         const QSize before = window->Client()->size();
@@ -86,7 +86,7 @@ TEST_F(TapePanelQtTest, ShowsBesideOrBelowTheKeypadsInsideTheWindow) {
             EXPECT_FALSE(panel->geometry().intersects(b->geometry())) << FromQString(b->text());
         }
         EXPECT_GE(keys, 40);
-        QWidget* display = Widget(Calc()->display->window());
+        QWidget* display = Widget(Calc()->Display().window());
         EXPECT_FALSE(panel->geometry().intersects(display->geometry()));
         // Hidden again, the window gives the strip back.
         Calc()->ShowTape(false);
@@ -101,7 +101,7 @@ TEST_F(TapePanelQtTest, PaintsItsLinesInTheDisplaysColours) {
     ShowTape();
     const QImage image = Panel()->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const Colour bg = Calc()->display->BackgroundColour();
+    const Colour bg = Calc()->Display().BackgroundColour();
     const QColor background(RedOf(bg), GreenOf(bg), BlueOf(bg));
     EXPECT_EQ(image.pixelColor(2, 2), background);
     // The newest line's text inks the bottom line, and nothing above it does.
@@ -153,18 +153,18 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     // Enter recalls it, not equals, and the keys go back to the calculator.
     QTest::keyClick(panel, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(Calc()->display->ShownText(), "0.25");
+    EXPECT_EQ(Calc()->Display().ShownText(), "0.25");
     EXPECT_FALSE(panel->hasFocus());
-    EXPECT_EQ(Calc()->engine.HistoryTape().Count(), 2);
+    EXPECT_EQ(Calc()->GetEngine().HistoryTape().Count(), 2);
 
     // A double click recalls its line.
     QTest::mouseDClick(panel, Qt::LeftButton, {}, LinePoint(1));
     QApplication::processEvents();
     EXPECT_EQ(p.Selected(), 1);
-    EXPECT_EQ(Calc()->display->ShownText(), "42.");
+    EXPECT_EQ(Calc()->Display().ShownText(), "42.");
     // The calculator's keys work on the recalled value.
     Type("+8=");
-    EXPECT_EQ(Calc()->display->ShownText(), "50.");
+    EXPECT_EQ(Calc()->Display().ShownText(), "50.");
 
     // A calculator key typed on the panel is the calculator's, and takes the keys back.
     QTest::mouseClick(panel, Qt::LeftButton, {}, LinePoint(0));
@@ -172,7 +172,7 @@ TEST_F(TapePanelQtTest, TakesTheMouseAndTheKeysAndRecalls) {
     QTest::keyClick(panel, '5');
     QApplication::processEvents();
     EXPECT_FALSE(panel->hasFocus());
-    EXPECT_EQ(Calc()->display->ShownText(), "5");
+    EXPECT_EQ(Calc()->Display().ShownText(), "5");
 }
 
 TEST_F(TapePanelQtTest, TheWheelScrollsTheLines) {
@@ -192,7 +192,7 @@ TEST_F(TapePanelQtTest, TheWheelScrollsTheLines) {
 TEST_F(TapePanelQtTest, TheMenuBarsItemIsCheckedWhileThePanelShows) {
     // Switched on before the menu bar is first made, and after.
     Calc()->ExecuteCommand(kCmdHistoryTape, 0);
-    Calc()->settings.commandBar = 1;
+    Calc()->Settings().commandBar = 1;
     Calc()->Layout(kSizeRestored, 0, 0);
     QMenuBar* bar = window->MenuBarWidget();
     ASSERT_NE(bar, nullptr);

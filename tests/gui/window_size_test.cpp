@@ -22,7 +22,7 @@ class WindowSizeTest : public QtCalculatorTest {
 protected:
     QWidget* Client() const { return window->Client(); }
     QWidget* DisplayWidget() const {
-        return static_cast<QtWindow*>(Calc()->display->window())->Widget();
+        return static_cast<QtWindow*>(Calc()->Display().window())->Widget();
     }
 
     // Every shown key lies inside the client area, and the display shows a line of its font.
@@ -60,10 +60,10 @@ TEST_F(WindowSizeTest, HorizontalGrowsTheWindowToHoldBothKeypads) {
     StartQt();
     ExpectEverythingShows("at start");
     const int before = window->Widget()->width();
-    Relayout([](Calculator& c) { c.settings.keypadOrientation = 1; });
+    Relayout([](Calculator& c) { c.Settings().keypadOrientation = 1; });
     EXPECT_GT(window->Widget()->width(), before);
     ExpectEverythingShows("horizontal");
-    Relayout([](Calculator& c) { c.settings.keypadOrientation = 0; });
+    Relayout([](Calculator& c) { c.Settings().keypadOrientation = 0; });
     ExpectEverythingShows("vertical again");
 }
 
@@ -74,12 +74,12 @@ TEST_F(WindowSizeTest, LargerKeypadsGrowTheWindow) {
         std::function<void(Calculator&)> change;
     };
     const Step steps[] = {
-        {"more main rows", [](Calculator& c) { c.mainKeypad->SetGeometry(6, 5, 40, 30, 2, 2); }},
+        {"more main rows", [](Calculator& c) { c.MainKeys().SetGeometry(6, 5, 40, 30, 2, 2); }},
         {"more function columns",
-         [](Calculator& c) { c.functionKeypad->SetGeometry(4, 8, 33, 23, 2, 2); }},
+         [](Calculator& c) { c.FunctionKeys().SetGeometry(4, 8, 33, 23, 2, 2); }},
         {"larger main buttons",
-         [](Calculator& c) { c.mainKeypad->SetGeometry(6, 5, 60, 40, 2, 2); }},
-        {"horizontal with them", [](Calculator& c) { c.settings.keypadOrientation = 1; }},
+         [](Calculator& c) { c.MainKeys().SetGeometry(6, 5, 60, 40, 2, 2); }},
+        {"horizontal with them", [](Calculator& c) { c.Settings().keypadOrientation = 1; }},
     };
     for (const Step& s : steps) {
         Relayout(s.change);
@@ -100,7 +100,7 @@ TEST_F(WindowSizeTest, TheWindowCannotBeMadeSmallerThanItsKeypads) {
     EXPECT_GE(Client()->height(), needed.y);
     ExpectEverythingShows("after shrinking");
     // With the menu bar the minimum leaves room for it too.
-    Relayout([](Calculator& c) { c.settings.commandBar = 1; });
+    Relayout([](Calculator& c) { c.Settings().commandBar = 1; });
     frame->resize(60, 60);
     QApplication::processEvents();
     EXPECT_GE(Client()->height(), needed.y);

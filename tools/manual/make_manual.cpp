@@ -472,10 +472,10 @@ std::string Grid(const KeypadWindow& keypad, const char* caption) {
     std::string out = "<table class=\"pad\"><caption>";
     out += caption;
     out += "</caption>\n";
-    for (int r = 0; r < keypad.rows; ++r) {
+    for (int r = 0; r < keypad.Rows(); ++r) {
         out += "<tr>";
-        for (int c = 0; c < keypad.columns; ++c)
-            out += KeyCell(keypad.keys[r * keypad.columns + c]);
+        for (int c = 0; c < keypad.Columns(); ++c)
+            out += KeyCell(keypad.Keys()[r * keypad.Columns() + c]);
         out += "</tr>\n";
     }
     return out + "</table>\n";

@@ -28,7 +28,7 @@ protected:
         SetProgramDirectoryForTesting(program.Path());
         Touch(program / "numbrix.htm");
         helpFile = program / "numbrix.htm";
-        std::strcpy(calc->settings.browserPath, "/usr/bin/configured-browser");
+        std::strcpy(calc->Settings().browserPath, "/usr/bin/configured-browser");
     }
     void TearDown() override {
         SetProgramDirectoryForTesting("");
@@ -80,7 +80,7 @@ TEST_F(HelpTest, AsksToLocateABrowserWhenBothAreMissing) {
     // Cancel: no search, nothing more started.
     EXPECT_TRUE(platform.fileDialogs.empty());
     EXPECT_EQ(platform.launches, std::vector<Launch>{Of("/usr/bin/configured-browser")});
-    EXPECT_STREQ(calc->settings.browserPath, "/usr/bin/configured-browser");
+    EXPECT_STREQ(calc->Settings().browserPath, "/usr/bin/configured-browser");
 }
 
 TEST_F(HelpTest, CancelledSearchStartsNothing) {
@@ -103,7 +103,7 @@ TEST_F(HelpTest, ChosenBrowserServesOnceAndTheNextFailureAsksAgain) {
     Key(kHelpCommand);
     EXPECT_EQ(platform.launches,
               (std::vector<Launch>{Of("/usr/bin/configured-browser"), Of(kChosen)}));
-    EXPECT_STREQ(calc->settings.browserPath, "/usr/bin/configured-browser");
+    EXPECT_STREQ(calc->Settings().browserPath, "/usr/bin/configured-browser");
 
     platform.launches.clear();
     Key(kHelpCommand);
@@ -135,7 +135,7 @@ TEST_F(HelpTest, AFailureOfTheLastAttemptNamesTheManual) {
 TEST_F(HelpTest, ProgramsGetAnArgumentListNotACommandLine) {
     Starts(false, {});
     platform.boxAnswers = {kIdCancel};
-    std::strcpy(calc->settings.browserPath, "firefox --new-window; rm -rf ~");
+    std::strcpy(calc->Settings().browserPath, "firefox --new-window; rm -rf ~");
     Key(kHelpCommand);
     EXPECT_EQ(platform.launches, std::vector<Launch>{Of("firefox --new-window; rm -rf ~")});
 }
@@ -143,7 +143,7 @@ TEST_F(HelpTest, ProgramsGetAnArgumentListNotACommandLine) {
 TEST_F(HelpTest, EmptyBrowserSettingGoesStraightToTheQuestion) {
     Starts(false, {});
     platform.boxAnswers = {kIdCancel};
-    calc->settings.browserPath[0] = '\0';
+    calc->Settings().browserPath[0] = '\0';
     Key(kHelpCommand);
     EXPECT_TRUE(platform.launches.empty());
     EXPECT_EQ(platform.boxes.size(), 1u);

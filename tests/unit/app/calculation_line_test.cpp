@@ -61,44 +61,44 @@ TEST_F(CalculationLineTest, TheDisplayFollowsTheKeysWithTheLineTheTapeWrites) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.keys);
         Keys(s.keys);
-        EXPECT_EQ(calc->display->Calculation(), s.soFar);
+        EXPECT_EQ(calc->Display().Calculation(), s.soFar);
         EXPECT_EQ(Described(), s.soFar);
         const std::vector<std::string> drawn = Drawn();
         EXPECT_EQ(drawn, *s.soFar ? std::vector<std::string>{s.soFar} : std::vector<std::string>{});
     }
-    const Tape& tape = calc->engine.HistoryTape();
+    const Tape& tape = calc->GetEngine().HistoryTape();
     ASSERT_GE(tape.Count(), 1);
     EXPECT_EQ(tape.Line(tape.Count() - 1), "(2 + 3 \xD7 4) \xD7 5 = 70");
     Key(kCmdAllClear);
-    EXPECT_EQ(calc->display->Calculation(), "");
+    EXPECT_EQ(calc->Display().Calculation(), "");
 }
 
 TEST_F(CalculationLineTest, RpnShowsItsLevelsAndNoLine) {
-    calc->engine.SetPrecedence(kRpn);
+    calc->GetEngine().SetPrecedence(kRpn);
     Keys("2=3");
-    EXPECT_FALSE(calc->display->CalculationShown());
+    EXPECT_FALSE(calc->Display().CalculationShown());
     EXPECT_TRUE(Drawn().empty());
-    EXPECT_EQ(calc->display->StackAboveCount(), 1);
-    calc->engine.SetPrecedence(kAsEntered);
+    EXPECT_EQ(calc->Display().StackAboveCount(), 1);
+    calc->GetEngine().SetPrecedence(kAsEntered);
     Keys("+4*");
-    EXPECT_TRUE(calc->display->CalculationShown());
-    EXPECT_EQ(calc->display->Calculation(), "3 + 4 \xD7");
+    EXPECT_TRUE(calc->Display().CalculationShown());
+    EXPECT_EQ(calc->Display().Calculation(), "3 + 4 \xD7");
 }
 
 TEST_F(CalculationLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
     EXPECT_EQ(calc->View().calculationLine, 1);
     Keys("2+");
-    const int valueTop = calc->display->CalculationRect().bottom;
-    ASSERT_GT(valueTop, calc->display->CellArea().top);
+    const int valueTop = calc->Display().CalculationRect().bottom;
+    ASSERT_GT(valueTop, calc->Display().CellArea().top);
 
     Switch(false);
     EXPECT_EQ(calc->View().calculationLine, 0);
-    EXPECT_FALSE(calc->display->CalculationShown());
+    EXPECT_FALSE(calc->Display().CalculationShown());
     EXPECT_TRUE(Drawn().empty());
     EXPECT_EQ(Described(), "");
     // Hidden, it follows no key.
     Keys("3*");
-    EXPECT_EQ(calc->display->Calculation(), "");
+    EXPECT_EQ(calc->Display().Calculation(), "");
 
     Restart();
     EXPECT_EQ(LoadViewSettings().calculationLine, 0);
@@ -108,7 +108,7 @@ TEST_F(CalculationLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
     Switch(true);
     EXPECT_EQ(calc->View().calculationLine, 1);
     EXPECT_EQ(Drawn(), std::vector<std::string>{"2 +"});
-    EXPECT_EQ(calc->display->CalculationRect().bottom, valueTop);
+    EXPECT_EQ(calc->Display().CalculationRect().bottom, valueTop);
 }
 
 }  // namespace

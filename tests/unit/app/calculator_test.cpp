@@ -24,7 +24,9 @@ using testing::CalculatorFixture;
 
 class CalculatorTest : public CalculatorFixture {
 protected:
-    int Hmain() const { return (calc->mainKeypad->buttonHeight + calc->mainKeypad->vSpacing) * 4; }
+    int Hmain() const {
+        return (calc->MainKeys().ButtonHeight() + calc->MainKeys().VSpacing()) * 4;
+    }
     std::vector<DrawCall> PaintMain() { return platform.Paint(mainWindow); }
     std::vector<DrawCall> Lines(const std::vector<DrawCall>& calls) {
         std::vector<DrawCall> lines;
@@ -36,18 +38,18 @@ protected:
 
 TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
     EXPECT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 50 + 234, 50 + 328}));
-    EXPECT_EQ(calc->engine.numberMode, kDecimal);
-    EXPECT_EQ(calc->engine.precedenceMode, kAlgebraic);
-    EXPECT_EQ(calc->engine.errorBeep, 1);
-    EXPECT_EQ(calc->settings.commandBar, 0);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kDecimal);
+    EXPECT_EQ(calc->GetEngine().Precedence(), kAlgebraic);
+    EXPECT_EQ(calc->GetEngine().ErrorBeep(), 1);
+    EXPECT_EQ(calc->Settings().commandBar, 0);
     EXPECT_FALSE(mainWindow->menuAttached);
-    EXPECT_EQ(calc->settings.keypadOrientation, 0);
-    EXPECT_EQ(calc->settings.bodyColour, 0x808040u);
+    EXPECT_EQ(calc->Settings().keypadOrientation, 0);
+    EXPECT_EQ(calc->Settings().bodyColour, 0x808040u);
     EXPECT_EQ(mainWindow->background, 0x808040u);
     EXPECT_EQ(mainWindow->text, "Numbrix [Dec]");
-    EXPECT_EQ(calc->settings.powerOffSeconds, 300);
-    EXPECT_EQ(calc->engine.baseN, 10);
-    EXPECT_EQ(std::string(calc->settings.browserPath), "x-www-browser");
+    EXPECT_EQ(calc->Settings().powerOffSeconds, 300);
+    EXPECT_EQ(calc->GetEngine().Base(), 10);
+    EXPECT_EQ(std::string(calc->Settings().browserPath), "x-www-browser");
     EXPECT_EQ(calc->StartPage(), "Mode");
     EXPECT_TRUE(mainWindow->visible);
     EXPECT_EQ(Shown(), "0.");
@@ -59,10 +61,10 @@ TEST_F(CalculatorTest, FirstStartWithoutRecordUsesDefaults) {
 TEST_F(CalculatorTest, VerticalLayoutStacksTheKeypadsUnderTheDisplay) {
     const int hMain = (30 + 2) * 4;
     const int hFunction = (23 + 2) * 4;
-    EXPECT_EQ(calc->mainKeypad->originX, 10);
-    EXPECT_EQ(calc->mainKeypad->originY, 328 - hMain - 5);
-    EXPECT_EQ(calc->functionKeypad->originX, 10);
-    EXPECT_EQ(calc->functionKeypad->originY, 328 - hMain - hFunction - 10);
+    EXPECT_EQ(calc->MainKeys().OriginX(), 10);
+    EXPECT_EQ(calc->MainKeys().OriginY(), 328 - hMain - 5);
+    EXPECT_EQ(calc->FunctionKeys().OriginX(), 10);
+    EXPECT_EQ(calc->FunctionKeys().OriginY(), 328 - hMain - hFunction - 10);
     HeadlessWindow* display = DisplayHandle();
     ASSERT_NE(display, nullptr);
     EXPECT_TRUE(display->visible);
@@ -71,13 +73,13 @@ TEST_F(CalculatorTest, VerticalLayoutStacksTheKeypadsUnderTheDisplay) {
 }
 
 TEST_F(CalculatorTest, HorizontalLayoutPutsTheKeypadsSideBySide) {
-    calc->settings.keypadOrientation = 1;
+    calc->Settings().keypadOrientation = 1;
     calc->Layout(kSizeRestored, 0, 0);
     const int h = std::max((30 + 2) * 4, (23 + 2) * 4);
-    EXPECT_EQ(calc->functionKeypad->originX, 10);
-    EXPECT_EQ(calc->functionKeypad->originY, 328 - h - 5);
-    EXPECT_EQ(calc->mainKeypad->originX, (33 + 2) * 6 + 15);
-    EXPECT_EQ(calc->mainKeypad->originY, 328 - h - 5);
+    EXPECT_EQ(calc->FunctionKeys().OriginX(), 10);
+    EXPECT_EQ(calc->FunctionKeys().OriginY(), 328 - h - 5);
+    EXPECT_EQ(calc->MainKeys().OriginX(), (33 + 2) * 6 + 15);
+    EXPECT_EQ(calc->MainKeys().OriginY(), 328 - h - 5);
     // The 234-pixel window grew to hold the main keypad beside the function keypad.
     const int width = (33 + 2) * 6 + 15 + (40 + 2) * 5 + 10;
     EXPECT_EQ(mainWindow->ClientRect().Width(), width);
@@ -108,16 +110,16 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
         SCOPED_TRACE(c.what);
         platform.desktop = c.desktop;
         mainWindow->Move(c.window.left, c.window.top, c.window.Width(), c.window.Height(), false);
-        calc->settings.keypadOrientation = c.orientation;
-        calc->mainKeypad->SetGeometry(c.mainRows, c.mainColumns, c.mainWidth, c.mainHeight, 2, 2);
+        calc->Settings().keypadOrientation = c.orientation;
+        calc->MainKeys().SetGeometry(c.mainRows, c.mainColumns, c.mainWidth, c.mainHeight, 2, 2);
         calc->Layout(kSizeRestored, 0, 0);
 
-        const KeypadWindow& m = *calc->mainKeypad;
-        const KeypadWindow& f = *calc->functionKeypad;
+        const KeypadWindow& m = calc->MainKeys();
+        const KeypadWindow& f = calc->FunctionKeys();
         const Rect client = mainWindow->ClientRect();
         const Rect outer = mainWindow->WindowRect();
-        const int mainRight = m.originX + m.columns * (m.buttonWidth + m.hSpacing);
-        const int functionRight = f.originX + f.columns * (f.buttonWidth + f.hSpacing);
+        const int mainRight = m.OriginX() + m.Columns() * (m.ButtonWidth() + m.HSpacing());
+        const int functionRight = f.OriginX() + f.Columns() * (f.ButtonWidth() + f.HSpacing());
         const Point needed = calc->NeededClientSize();
         EXPECT_GE(needed.x, std::max(mainRight, functionRight) + 8);
         // Each way the window holds what is needed, or is as large as the screen allows.
@@ -132,8 +134,8 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
             EXPECT_GE(client.Height(), needed.y);
             EXPECT_EQ(mainWindow->minimumClient.y, needed.y);
             // Every button inside the client area, the display at least a line tall.
-            EXPECT_GE(f.originY, 0);
-            EXPECT_GE(m.originY, 0);
+            EXPECT_GE(f.OriginY(), 0);
+            EXPECT_GE(m.OriginY(), 0);
             EXPECT_GE(DisplayHandle()->rect.Height(), 19);
         } else {
             EXPECT_EQ(outer.Height(), c.desktop.Height());
@@ -151,8 +153,8 @@ TEST_F(CalculatorTest, TheWindowGrowsToHoldBothKeypads) {
         if (outer.Height() > c.window.Height()) {
             EXPECT_LE(outer.bottom, c.desktop.bottom);
         }
-        calc->mainKeypad->SetGeometry(4, 5, 40, 30, 2, 2);
-        calc->settings.keypadOrientation = 0;
+        calc->MainKeys().SetGeometry(4, 5, 40, 30, 2, 2);
+        calc->Settings().keypadOrientation = 0;
     }
 }
 
@@ -165,10 +167,10 @@ TEST_F(CalculatorTest, TheDisplayKeepsAtLeastFortyPixels) {
 }
 
 TEST_F(CalculatorTest, LayoutAttachesTheMenuBarWithTheCommandBarSetting) {
-    calc->settings.commandBar = 1;
+    calc->Settings().commandBar = 1;
     calc->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(mainWindow->menuAttached);
-    calc->settings.commandBar = 0;
+    calc->Settings().commandBar = 0;
     calc->Layout(kSizeRestored, 0, 0);
     EXPECT_FALSE(mainWindow->menuAttached);
 }
@@ -187,37 +189,37 @@ TEST_F(CalculatorTest, TitleFollowsTheNumberMode) {
         {kAngle, 10, "Numbrix [Angle]"},      {kTime, 10, "Numbrix [Time]"},
     };
     for (const Case& c : cases) {
-        calc->engine.SetNumberMode(c.mode, c.base);
+        calc->GetEngine().SetNumberMode(c.mode, c.base);
         EXPECT_EQ(mainWindow->text, c.title) << c.mode;
-        EXPECT_EQ(calc->engine.GetReadout().NumberMode(), c.mode);
-        EXPECT_EQ(calc->mainKeypad->Mode(), c.mode);
-        EXPECT_EQ(calc->functionKeypad->Mode(), c.mode);
+        EXPECT_EQ(calc->GetEngine().GetReadout().NumberMode(), c.mode);
+        EXPECT_EQ(calc->MainKeys().Mode(), c.mode);
+        EXPECT_EQ(calc->FunctionKeys().Mode(), c.mode);
     }
 }
 
 TEST_F(CalculatorTest, SetNumberModeIgnoresUnknownModesAndBases) {
-    calc->engine.SetNumberMode(kHexadecimal, 10);
-    calc->engine.SetNumberMode(9, 10);
-    calc->engine.SetNumberMode(-1, 10);
-    EXPECT_EQ(calc->engine.numberMode, kHexadecimal);
+    calc->GetEngine().SetNumberMode(kHexadecimal, 10);
+    calc->GetEngine().SetNumberMode(9, 10);
+    calc->GetEngine().SetNumberMode(-1, 10);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kHexadecimal);
     EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
     // A base the formatter has no digits for is never taken.
-    calc->engine.SetNumberMode(kBaseN, 99);
-    EXPECT_EQ(calc->engine.baseN, 10);
-    calc->engine.SetNumberMode(kBaseN, 2);
-    EXPECT_EQ(calc->engine.baseN, 10);
+    calc->GetEngine().SetNumberMode(kBaseN, 99);
+    EXPECT_EQ(calc->GetEngine().Base(), 10);
+    calc->GetEngine().SetNumberMode(kBaseN, 2);
+    EXPECT_EQ(calc->GetEngine().Base(), 10);
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 10]");
 }
 
 TEST_F(CalculatorTest, AngleAndTimeModesPickTheirPropertyAndUnit) {
-    calc->engine.SetNumberMode(kAngle, 10);
-    ASSERT_NE(calc->engine.currentProperty, nullptr);
-    EXPECT_EQ(calc->engine.currentProperty->DisplayName(), "angle");
-    ASSERT_NE(calc->engine.currentUnit, nullptr);
-    EXPECT_STREQ(calc->engine.currentUnit->Name(), "deg");
-    calc->engine.SetNumberMode(kTime, 10);
-    EXPECT_EQ(calc->engine.currentProperty->DisplayName(), "time");
-    EXPECT_STREQ(calc->engine.currentUnit->Name(), "hr");
+    calc->GetEngine().SetNumberMode(kAngle, 10);
+    ASSERT_NE(calc->GetEngine().Remembered().property, nullptr);
+    EXPECT_EQ(calc->GetEngine().Remembered().property->DisplayName(), "angle");
+    ASSERT_NE(calc->GetEngine().Remembered().unit, nullptr);
+    EXPECT_STREQ(calc->GetEngine().Remembered().unit->Name(), "deg");
+    calc->GetEngine().SetNumberMode(kTime, 10);
+    EXPECT_EQ(calc->GetEngine().Remembered().property->DisplayName(), "time");
+    EXPECT_STREQ(calc->GetEngine().Remembered().unit->Name(), "hr");
 }
 
 TEST_F(CalculatorTest, ModeKeysSwitchModeAndTitle) {
@@ -243,9 +245,9 @@ TEST_F(CalculatorTest, BevelColoursFollowTheBodyColour) {
         {0xF0F0F0, 0x787878, 0xFFFFFF},
         {0x0000F0, 0x000078, 0x0000FF},  // channels differ by 240: doubled, not white
     };
-    calc->settings.bevel = 1;
+    calc->Settings().bevel = 1;
     for (const Case& c : cases) {
-        calc->settings.bodyColour = c.body;
+        calc->Settings().bodyColour = c.body;
         const auto lines = Lines(PaintMain());
         ASSERT_EQ(lines.size(), 8u);
         for (int ring = 0; ring < 2; ++ring) {
@@ -258,7 +260,7 @@ TEST_F(CalculatorTest, BevelColoursFollowTheBodyColour) {
 }
 
 TEST_F(CalculatorTest, BevelIsTwoRaisedRingsInsideTheClientArea) {
-    calc->settings.bevel = 1;
+    calc->Settings().bevel = 1;
     const auto lines = Lines(PaintMain());
     ASSERT_EQ(lines.size(), 8u);
     const int r = 234 - 1;
@@ -281,14 +283,14 @@ TEST_F(CalculatorTest, BevelIsTwoRaisedRingsInsideTheClientArea) {
 }
 
 TEST_F(CalculatorTest, NoBevelLeavesTheBackgroundToTheBrush) {
-    calc->settings.bevel = 0;
+    calc->Settings().bevel = 0;
     RecordingPainter painter(mainWindow->ClientRect());
     EXPECT_FALSE(calc->Paint(painter));
     EXPECT_TRUE(painter.calls.empty());
 }
 
 TEST_F(CalculatorTest, MinimisedWindowShowsTheIconCentred) {
-    calc->settings.bevel = 1;
+    calc->Settings().bevel = 1;
     mainWindow->Show(kSwShowMinimized);
     RecordingPainter painter(mainWindow->ClientRect());
     EXPECT_TRUE(calc->Paint(painter));
@@ -302,7 +304,7 @@ TEST_F(CalculatorTest, MinimisedWindowShowsTheIconCentred) {
 // ---------------------------------------------------------------- timers and input
 
 TEST_F(CalculatorTest, IdleTimerMinimisesAfterThePeriodWhenAutoPowerOff) {
-    calc->settings.autoPowerOff = 1;
+    calc->Settings().autoPowerOff = 1;
     mainWindow->handler->OnInputActivity();
     EXPECT_EQ(calc->IdleTimerId(), kIdleTimer);
     platform.AdvanceTime(299999);
@@ -315,16 +317,16 @@ TEST_F(CalculatorTest, IdleTimerMinimisesAfterThePeriodWhenAutoPowerOff) {
 
 // The end of the session stops both of the main window's timers before anything is freed.
 TEST_F(CalculatorTest, StopEndsTheIdleTimerAndTheStopwatchTick) {
-    calc->settings.autoPowerOff = 1;
+    calc->Settings().autoPowerOff = 1;
     mainWindow->handler->OnInputActivity();
     Key(kCmdStopwatchStart);
     ASSERT_EQ(calc->IdleTimerId(), kIdleTimer);
-    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    ASSERT_NE(calc->GetEngine().Stopwatch().timerId, 0u);
     ASSERT_EQ(platform.timers.size(), 2u);
     calc->Stop();
     EXPECT_TRUE(platform.timers.empty());
     EXPECT_EQ(calc->IdleTimerId(), 0u);
-    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().timerId, 0u);
     platform.AdvanceTime(600000);
     EXPECT_FALSE(mainWindow->minimised);
 }
@@ -337,7 +339,7 @@ TEST_F(CalculatorTest, IdleTimerDoesNothingVisibleWithoutAutoPowerOff) {
 }
 
 TEST_F(CalculatorTest, IdleTimerDoesNotMinimiseWhileADialogIsOpen) {
-    calc->settings.autoPowerOff = 1;
+    calc->Settings().autoPowerOff = 1;
     calc->RestartIdleTimer();
     bool ran = false;
     // The ASCII converter (command 342) stays open while the whole period passes.
@@ -354,7 +356,7 @@ TEST_F(CalculatorTest, IdleTimerDoesNotMinimiseWhileADialogIsOpen) {
 }
 
 TEST_F(CalculatorTest, CommandsDoNotRestartTheIdleTimer) {
-    calc->settings.autoPowerOff = 1;
+    calc->Settings().autoPowerOff = 1;
     calc->RestartIdleTimer();
     platform.AdvanceTime(200000);
     Keys("12+");
@@ -363,7 +365,7 @@ TEST_F(CalculatorTest, CommandsDoNotRestartTheIdleTimer) {
 }
 
 TEST_F(CalculatorTest, InputActivityRestartsTheQuietPeriod) {
-    calc->settings.autoPowerOff = 1;
+    calc->Settings().autoPowerOff = 1;
     calc->RestartIdleTimer();
     platform.AdvanceTime(200000);
     mainWindow->handler->OnMouseButton(MouseButton::Left, true, kMkLeft, 5, 5);
@@ -380,7 +382,7 @@ TEST_F(CalculatorTest, IdlePeriodIsNeverZeroOrOverflowing) {
     };
     const Case cases[] = {{300, 300000}, {0, 1000}, {-5, 1000}, {INT32_MAX, 2147483000u}};
     for (const Case& c : cases) {
-        calc->settings.powerOffSeconds = c.seconds;
+        calc->Settings().powerOffSeconds = c.seconds;
         calc->RestartIdleTimer();
         ASSERT_EQ(platform.timers.size(), 1u);
         EXPECT_EQ(platform.timers[0].period, c.period) << c.seconds;
@@ -401,12 +403,12 @@ TEST_F(CalculatorTest, AutomaticUpdateIsDueAfterTheInterval) {
         {1, 0, 1, true},
     };
     for (const Case& c : cases) {
-        calc->settings.autoUpdate = c.autoUpdate;
-        calc->settings.updateIntervalDays = c.days;
+        calc->Settings().autoUpdate = c.autoUpdate;
+        calc->Settings().updateIntervalDays = c.days;
         const int32_t last = static_cast<int32_t>(platform.unixSeconds - c.sinceLast);
-        calc->settings.lastUpdateTime = last;
+        calc->Settings().lastUpdateTime = last;
         calc->OnTimer(kIdleTimer);
-        EXPECT_EQ(calc->settings.lastUpdateTime,
+        EXPECT_EQ(calc->Settings().lastUpdateTime,
                   c.due ? static_cast<int32_t>(platform.unixSeconds) : last)
             << c.sinceLast;
     }
@@ -420,16 +422,16 @@ TEST_F(CalculatorTest, RightButtonOpensOptionsAndRearmsTheIdleTimer) {
 
 TEST_F(CalculatorTest, OptionsFreezeATickingStopwatch) {
     Key(kCmdStopwatchStart);
-    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    ASSERT_NE(calc->GetEngine().Stopwatch().timerId, 0u);
     calc->OpenOptions();
-    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
-    EXPECT_EQ(calc->engine.stopwatchState, 3);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().timerId, 0u);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, 3);
     for (const auto& t : platform.timers) EXPECT_NE(t.id, kStopwatchTimer);
 }
 
 TEST_F(CalculatorTest, ALargerDisplayFontChosenInTheOptionsGrowsTheWindow) {
     const int before = mainWindow->ClientRect().Height();
-    calc->display->SetDisplayFont(LogFont::Make(-90, 0, "Arial"));
+    calc->Display().SetDisplayFont(LogFont::Make(-90, 0, "Arial"));
     calc->OpenOptions();
     EXPECT_GT(mainWindow->ClientRect().Height(), before);
     EXPECT_GE(mainWindow->ClientRect().Height(), calc->NeededClientSize().y);
@@ -575,11 +577,11 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
         SCOPED_TRACE(static_cast<int>(c.savedState));
         Key(kCmdAllClear);
         Keys("7=");
-        if (c.savedState == EntryState::Error) calc->engine.entry.ShowMessage("Parenthesis limit");
-        calc->engine.entry.Restore(c.savedState, calc->engine.entry.Text());
+        if (c.savedState == EntryState::Error) calc->GetEngine().ShowMessage("Parenthesis limit");
+        calc->GetEngine().RestoreEntry(c.savedState, calc->GetEngine().Entry().Text());
         Restart();
-        EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-        EXPECT_EQ(calc->engine.entry.Message(), nullptr);
+        EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
+        EXPECT_EQ(calc->GetEngine().Entry().Message(), nullptr);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_DOUBLE_EQ(Top(), c.top);
     }
@@ -587,16 +589,16 @@ TEST_F(CalculatorTest, AnErrorStateSavedByTheDisplayIsClearedAtTheNextStart) {
 
 TEST_F(CalculatorTest, SettingsSurviveARestart) {
     Key(kCmdModeHexadecimal);
-    calc->engine.memories[3] = 2.5;
-    calc->settings.commandBar = 1;
-    calc->settings.bevel = 1;
-    calc->settings.bodyColour = 0x123456;
+    calc->GetEngine().SetMemory(3, 2.5);
+    calc->Settings().commandBar = 1;
+    calc->Settings().bevel = 1;
+    calc->Settings().bodyColour = 0x123456;
     mainWindow->Move(100, 120, 300, 400, false);
     Keys("A+B=");
     Restart();
-    EXPECT_EQ(calc->engine.numberMode, kHexadecimal);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kHexadecimal);
     EXPECT_EQ(mainWindow->text, "Numbrix [Hex]");
-    EXPECT_DOUBLE_EQ(calc->engine.memories[3], 2.5);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Memory(3), 2.5);
     EXPECT_TRUE(mainWindow->menuAttached);
     EXPECT_EQ(mainWindow->background, 0x123456u);
     EXPECT_EQ(mainWindow->WindowRect(), (Rect{100, 120, 400, 520}));

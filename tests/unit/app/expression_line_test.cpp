@@ -47,7 +47,7 @@ protected:
         }
         return texts;
     }
-    const Tape& TheTape() const { return calc->engine.HistoryTape(); }
+    const Tape& TheTape() const { return calc->GetEngine().HistoryTape(); }
 };
 
 TEST_F(ExpressionLineTest, CtrlLOpensItUnderTheDisplayAndTypingGoesToIt) {
@@ -203,7 +203,7 @@ TEST_F(ExpressionLineTest, TheTapePanelsF2AndEditLineOpenTheSelectedLine) {
     platform.ClickAt(Panel(), MouseButton::Right, r.left + 5, r.top + 2);
     EXPECT_EQ(L().Text(), "5 \xD7 5");
     // A line that does not read back says so.
-    calc->engine.HistoryTape().Add("[3 \xD7 3] det = 18");
+    calc->GetEngine().HistoryTape().Add("[3 \xD7 3] det = 18");
     calc->Panel().Sync();
     calc->EditTapeLine(TheTape().Count() - 1);
     EXPECT_EQ(L().Text(), "[3 \xD7 3] det");

@@ -112,7 +112,7 @@ TEST_F(KeptFilesTest, AnUnreadableDataFileIsNamedAndKeptWhole) {
         EXPECT_TRUE(StartBoxNames(
             {"the calculation data \"default.dat\" in " + work.Path() + ": " + c.reason}))
             << (platform.boxes.empty() ? "no box" : platform.boxes[0].text);
-        EXPECT_EQ(calc->engine.stack->cellCount, 1);
+        EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 1);
         EXPECT_EQ(Shown(), "0.");
         Work();
         Close();
@@ -166,9 +166,9 @@ TEST_F(KeptFilesTest, AnUnreadableTapeIsNamedAndKeptWhole) {
         EXPECT_TRUE(StartBoxNames(
             {"the history tape \"tape.txt\" in " + data.Path() + "/Ondrel/Numbrix: " + c.reason}))
             << (platform.boxes.empty() ? "no box" : platform.boxes[0].text);
-        EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
+        EXPECT_EQ(calc->GetEngine().HistoryTape().Count(), 0);
         Work();
-        EXPECT_EQ(calc->engine.HistoryTape().Count(), 1);
+        EXPECT_EQ(calc->GetEngine().HistoryTape().Count(), 1);
         Close();
         EXPECT_EQ(platform.boxes.size(), 1u);
         EXPECT_EQ(testing::ReadText(target), before);
@@ -287,7 +287,7 @@ TEST_F(KeptFilesTest, OnlyWhatChangedIsWritten) {
 
     // Cleared, the tape is written empty.
     Launch();
-    calc->engine.HistoryTape().Clear();
+    calc->GetEngine().HistoryTape().Clear();
     Close();
     EXPECT_EQ(testing::ReadText(TapeFile()), "");
 }
@@ -301,7 +301,7 @@ TEST_F(KeptFilesTest, RecallTakesTheExactValueOnlyWhenItIsWhatTheLineShows) {
     Launch();
     EXPECT_TRUE(platform.boxes.empty());
     Keys("1/3=");  // a line of this session: its value is what it shows, rounded
-    ASSERT_EQ(calc->engine.HistoryTape().Count(), 3);
+    ASSERT_EQ(calc->GetEngine().HistoryTape().Count(), 3);
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 4);
     ASSERT_TRUE(calc->RecallTapeLine(1));
@@ -309,7 +309,7 @@ TEST_F(KeptFilesTest, RecallTakesTheExactValueOnlyWhenItIsWhatTheLineShows) {
     ASSERT_TRUE(calc->RecallTapeLine(2));
     EXPECT_EQ(Top(), 1.0 / 3.0);
     // In another format the exact value no longer shows as the line does: the line is read.
-    calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 4);
+    calc->Display().SetDecimalFormat(calc->Display().Format().decimalFormat, 4);
     ASSERT_TRUE(calc->RecallTapeLine(2));
     EXPECT_NE(Top(), 1.0 / 3.0);
     EXPECT_NEAR(Top(), 1.0 / 3.0, 1e-9);
@@ -328,7 +328,7 @@ TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
         Write(path, Header(20000, 20000));
         Launch();
         if (!StartBoxNames({"not enough memory for an array of 20000 x 20000 cells"})) code |= 4;
-        if (calc->engine.stack->cellCount != 1) code |= 8;
+        if (calc->GetEngine().Stack().CellCount() != 1) code |= 8;
         Close();
         if (testing::ReadText(path) != Header(20000, 20000)) code |= 16;
         if (!FileExists(SettingsPath("Mode"))) code |= 32;
@@ -339,7 +339,8 @@ TEST_F(KeptFilesTest, InASmallCgroupHugeArraysAreRefusedNotKilled) {
         platform.boxes.clear();
         std::filesystem::remove(SettingsPath("Mode"));
         Launch();
-        if (!platform.boxes.empty() || calc->engine.stack->cellCount != 100000000) code |= 64;
+        if (!platform.boxes.empty() || calc->GetEngine().Stack().CellCount() != 100000000)
+            code |= 64;
         Keys("+1=");
         if (platform.boxes.size() != 1 ||
             platform.boxes[0].text.find("Not enough memory for an array of 10000 x 10000") ==

@@ -50,8 +50,8 @@ protected:
     std::string TipOf(const std::string& face) {
         HeadlessWindow* button = ButtonWithText(face);
         if (!button) return "(no key)";
-        for (const KeypadWindow* k : {calc->mainKeypad.get(), calc->functionKeypad.get()}) {
-            auto* tips = static_cast<HeadlessTooltip*>(k->tooltipControl);
+        for (const KeypadWindow* k : {&calc->MainKeys(), &calc->FunctionKeys()}) {
+            auto* tips = static_cast<HeadlessTooltip*>(k->TooltipControl());
             if (tips && tips->tips.count(button)) return tips->tips[button];
         }
         return "(none)";
@@ -152,12 +152,14 @@ protected:
     // The value becomes columns x rows cells 1, 2, 3 ... in cell order.
     void MakeArray(int columns, int rows) {
         const int32_t dims[kDimensionCount] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
-        ASSERT_TRUE(calc->engine.SetDimensions(dims, kDimensionCount));
-        for (int i = 0; i < columns * rows; ++i) calc->engine.stack->levels[0][i] = i + 1;
-        calc->engine.ShowTop();
+        ASSERT_TRUE(calc->GetEngine().SetDimensions(dims, kDimensionCount));
+        std::vector<double> cells(columns * rows);
+        for (int i = 0; i < columns * rows; ++i) cells[i] = i + 1;
+        calc->GetEngine().SetTopCellsForTesting(cells.data(), cells.size());
+        calc->GetEngine().ShowTop();
     }
     std::vector<int> Selection() const {
-        const CellSelection& s = calc->display->Selection();
+        const CellSelection& s = calc->Display().Selection();
         return {s[0], s[1], s[2], s[3]};
     }
     std::string Heard() const { return DisplayHandle()->accessibleText; }
@@ -165,7 +167,7 @@ protected:
 
 TEST_F(CellKeysTest, ArrowsHomeEndAndTabMoveAndShiftExtends) {
     MakeArray(3, 3);
-    ASSERT_FALSE(calc->display->SelectionValid());
+    ASSERT_FALSE(calc->Display().SelectionValid());
     const struct {
         const char* what;
         KeyStroke key;
@@ -205,14 +207,14 @@ TEST_F(CellKeysTest, ANumberBeingTypedGoesIntoTheCellItWasTypedFor) {
     platform.PressKey(Plain(kVkRight));  // cell (2, 1)
     Keys("42");
     EXPECT_TRUE(platform.PressKey(Plain(kVkDown)));
-    EXPECT_EQ(calc->engine.stack->levels[0][1], 42.0);
-    EXPECT_EQ(calc->engine.stack->levels[0][4], 5.0);
+    EXPECT_EQ(calc->GetEngine().Stack().Level(0)[1], 42.0);
+    EXPECT_EQ(calc->GetEngine().Stack().Level(0)[4], 5.0);
     // A selection the mouse made grows from its first corner.
-    calc->display->Select({0, 0, 1, 0});
+    calc->Display().Select({0, 0, 1, 0});
     EXPECT_TRUE(platform.PressKey(Plain(kVkDown, true)));
     EXPECT_EQ(Selection(), (std::vector<int>{0, 0, 1, 1}));
     // Select None: the keyboard starts at the first cell again.
-    calc->display->OnCommand(kDisplaySelectNone, 0);
+    calc->Display().OnCommand(kDisplaySelectNone, 0);
     EXPECT_TRUE(platform.PressKey(Plain(kVkDown)));
     EXPECT_EQ(Selection(), (std::vector<int>{0, 0, 0, 0}));
 }
@@ -220,7 +222,7 @@ TEST_F(CellKeysTest, ANumberBeingTypedGoesIntoTheCellItWasTypedFor) {
 TEST_F(CellKeysTest, TheCellMovedToIsScrolledIntoView) {
     mainWindow->Move(0, 0, 900, 700, true);
     MakeArray(30, 40);
-    DisplayWindow& d = *calc->display;
+    DisplayWindow& d = calc->Display();
     d.ComputeLayout();
     ASSERT_GT(d.CellArea().Width(), d.CellWidth());
     ASSERT_GT(d.CellArea().Height(), d.CellHeight());
@@ -251,7 +253,7 @@ TEST_F(CellKeysTest, OutsideArraysTheKeysAreLeftToTheWindow) {
         EXPECT_FALSE(platform.PressKey(Plain(key, true))) << key;
     }
     EXPECT_EQ(Shown(), "7");
-    EXPECT_FALSE(calc->display->SelectionValid());
+    EXPECT_FALSE(calc->Display().SelectionValid());
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ protected:
         menus.emplace_back("command bar", MainMenu());
         menus.emplace_back("window menu", mainWindow->systemMenu);
         platform.popups.clear();
-        calc->display->OnRButtonDown(kMkRight, 5, 5);
+        calc->Display().OnRButtonDown(kMkRight, 5, 5);
         calc->ShowTape(true);
         platform.ClickAt(platform.FindChild(mainWindow, kTapePanelWindowId), MouseButton::Right, 5,
                          5);

@@ -30,37 +30,39 @@ protected:
 };
 
 TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
-    calc->reserved0 = 11;
-    calc->settings.autoPowerOff = 1;
-    calc->settings.alwaysOnTop = 1;
-    calc->engine.errorBeep = 0;
-    calc->settings.commandBar = 1;
-    calc->settings.powerOffSeconds = 120;
-    calc->engine.numberMode = kBaseN;
-    calc->engine.baseN = 7;
-    calc->engine.precedenceMode = kRpn;
-    for (int i = 0; i < 10; ++i) calc->engine.memories[i] = 1.5 + i;
-    calc->engine.sumX = 21.25;
-    calc->engine.sumX2 = 33.5;
-    calc->engine.maxX = 9.75;
-    calc->engine.minX = -4.5;
-    calc->engine.stack->rates.bank = 6.5;
-    calc->engine.stack->rates.discount = 7.25;
-    calc->engine.npvPeriod = 4;
-    calc->reserved1 = 12;
-    calc->engine.cashFlowNpv = 123.125;
-    calc->reserved2 = 13;
-    calc->reserved3 = 14;
-    calc->engine.count = 5;
-    calc->settings.autoUpdate = 1;
-    std::strcpy(calc->settings.updateUrl, "http://example.org/u.prp");
-    std::strcpy(calc->settings.browserPath, "/usr/bin/firefox");
-    calc->settings.updateIntervalDays = 9;
-    calc->settings.lastUpdateTime = 1700000000;
-    calc->settings.keypadOrientation = 1;
-    calc->engine.SetNumberMode(kAngle, 10);  // angle: unit "deg"
-    calc->settings.bevel = 1;
-    calc->settings.bodyColour = 0x00A0B0C0;
+    // The reserved fields only keep what a record held.
+    {
+        auto held = Written();
+        RecordWriter w(held.data(), held.size());
+        const std::pair<size_t, int32_t> reserved[] = {{0, 11}, {436, 12}, {448, 13}, {452, 14}};
+        for (const auto& [offset, value] : reserved) w.PutInt32(offset, value);
+        ASSERT_TRUE(calc->ReadModeRecord(held.data()));
+    }
+    calc->Settings().autoPowerOff = 1;
+    calc->Settings().alwaysOnTop = 1;
+    calc->GetEngine().SetErrorBeep(0);
+    calc->Settings().commandBar = 1;
+    calc->Settings().powerOffSeconds = 120;
+    calc->GetEngine().SetNumberMode(kBaseN, 7);
+    calc->GetEngine().SetPrecedence(kRpn);
+    for (int i = 0; i < 10; ++i) calc->GetEngine().SetMemory(i, 1.5 + i);
+    // Five data points: sum 11.25, sum of squares 129.3125, largest 9.75, smallest -4.5.
+    for (const double x : {9.75, -4.5, 1.0, 2.0, 3.0}) {
+        calc->GetEngine().ShowValue(x);
+        calc->ExecuteCommand(kCmdEnterData);
+    }
+    calc->GetEngine().SetRates({6.5, calc->GetEngine().Stack().Rates().discount});
+    calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 7.25});
+    calc->GetEngine().SetCashFlow({4, 123.125});
+    calc->Settings().autoUpdate = 1;
+    std::strcpy(calc->Settings().updateUrl, "http://example.org/u.prp");
+    std::strcpy(calc->Settings().browserPath, "/usr/bin/firefox");
+    calc->Settings().updateIntervalDays = 9;
+    calc->Settings().lastUpdateTime = 1700000000;
+    calc->Settings().keypadOrientation = 1;
+    calc->GetEngine().SetNumberMode(kAngle, 10);  // angle: unit "deg"
+    calc->Settings().bevel = 1;
+    calc->Settings().bodyColour = 0x00A0B0C0;
     mainWindow->Move(61, 62, 463, 364, false);  // wide enough for the keypads side by side
 
     const auto record = Written();
@@ -77,8 +79,8 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     };
     for (const IntField& f : ints) EXPECT_EQ(r.GetInt32(f.offset), f.value) << f.offset;
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(r.GetDouble(304 + 8 * i), 1.5 + i);
-    const std::pair<size_t, double> doubles[] = {{384, 21.25},  {392, 33.5}, {400, 9.75},
-                                                 {408, -4.5},   {416, 6.5},  {424, 7.25},
+    const std::pair<size_t, double> doubles[] = {{384, 11.25},  {392, 129.3125}, {400, 9.75},
+                                                 {408, -4.5},   {416, 6.5},      {424, 7.25},
                                                  {440, 123.125}};
     for (const auto& [offset, value] : doubles) EXPECT_DOUBLE_EQ(r.GetDouble(offset), value);
     EXPECT_EQ(r.GetFixedString(464, 256), "http://example.org/u.prp");
@@ -91,15 +93,15 @@ TEST_F(ModeRecordTest, EveryFieldAtItsOffset) {
     for (size_t i = 36; i < 304; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1092; i < 1156; ++i) EXPECT_EQ(record[i], 0) << i;
     for (size_t i = 1172; i < 1176; ++i) EXPECT_EQ(record[i], 0) << i;
-    calc->engine.stack->rates.bank = 10.0;
-    calc->engine.stack->rates.discount = 10.0;
-    calc->engine.cashFlowNpv = 0;
+    calc->GetEngine().SetRates({10.0, calc->GetEngine().Stack().Rates().discount});
+    calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 10.0});
+    calc->GetEngine().SetCashFlow({});
 }
 
 TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
-    calc->engine.memories[9] = -2.75;
-    calc->engine.count = 3;
-    calc->settings.bodyColour = 0x00405060;
+    calc->GetEngine().SetMemory(9, -2.75);
+    for (int i = 0; i < 3; ++i) calc->ExecuteCommand(kCmdEnterData);
+    calc->Settings().bodyColour = 0x00405060;
     const auto first = Written();
     ASSERT_TRUE(calc->ReadModeRecord(first.data()));
     EXPECT_EQ(Written(), first);
@@ -107,7 +109,7 @@ TEST_F(ModeRecordTest, ARecordReadsBackIntoTheSameRecord) {
 
 TEST_F(ModeRecordTest, ThirtyTwoCharacterNamesHaveNoTerminator) {
     Property* p = Database().AddProperty("abcdefghijklmnopqrstuvwxyz0123456789");
-    calc->engine.currentProperty = p;
+    calc->GetEngine().Remembered().property = p;
     const auto record = Written();
     EXPECT_EQ(std::memcmp(record.data() + 1020, "abcdefghijklmnopqrstuvwxyz012345", 32), 0);
 }
@@ -117,58 +119,66 @@ TEST_F(ModeRecordTest, TextsWithoutTheirNulStayInsideTheirFields) {
     std::memset(record.data() + 464, 'u', 256);
     std::memset(record.data() + 720, 'b', 256);
     ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-    EXPECT_EQ(std::strlen(calc->settings.updateUrl), 255u);
-    EXPECT_EQ(std::strlen(calc->settings.browserPath), 255u);
+    EXPECT_EQ(std::strlen(calc->Settings().updateUrl), 255u);
+    EXPECT_EQ(std::strlen(calc->Settings().browserPath), 255u);
 }
 
 TEST_F(ModeRecordTest, ValuesThatWouldBreakTheCalculatorComeBackToDefaults) {
     struct Case {
         size_t offset;
         int32_t stored;
-        int32_t Engine::*field;
+        int32_t (Engine::*field)() const;
         int32_t expected;
     };
     const Case cases[] = {
-        {28, 2, &Engine::baseN, 10},
-        {28, 37, &Engine::baseN, 10},
-        {28, -7, &Engine::baseN, 10},
-        {28, 3, &Engine::baseN, 3},
-        {28, 36, &Engine::baseN, 36},
-        {24, 9, &Engine::numberMode, kDecimal},
-        {24, -1, &Engine::numberMode, kDecimal},
-        {24, 8, &Engine::numberMode, kTime},
-        {32, 3, &Engine::precedenceMode, kAlgebraic},
+        {28, 2, &Engine::Base, 10},
+        {28, 37, &Engine::Base, 10},
+        {28, -7, &Engine::Base, 10},
+        {28, 3, &Engine::Base, 3},
+        {28, 36, &Engine::Base, 36},
+        {24, 9, &Engine::NumberMode, kDecimal},
+        {24, -1, &Engine::NumberMode, kDecimal},
+        {24, 8, &Engine::NumberMode, kTime},
+        {32, 3, &Engine::Precedence, kAlgebraic},
     };
     for (const Case& c : cases) {
         auto record = Written();
         RecordWriter(record.data(), record.size()).PutInt32(c.offset, c.stored);
         ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-        EXPECT_EQ(calc->engine.*c.field, c.expected) << c.offset << " " << c.stored;
+        EXPECT_EQ((calc->GetEngine().*c.field)(), c.expected) << c.offset << " " << c.stored;
     }
     auto record = Written();
     RecordWriter(record.data(), record.size()).PutInt32(984, 2);
     ASSERT_TRUE(calc->ReadModeRecord(record.data()));
-    EXPECT_EQ(calc->settings.keypadOrientation, 0);
+    EXPECT_EQ(calc->Settings().keypadOrientation, 0);
 }
 
 TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
     const Calculator fresh(platform, dialogs);
     std::vector<uint8_t> damaged(kModeRecordSize, 0x5A);
     ASSERT_TRUE(calc->ReadModeRecord(damaged.data()));
-    calc->engine.cashFlowNpv = 12.5;
+    calc->GetEngine().SetCashFlow({7, 12.5});
     calc->ApplyModeDefaults();
-    const int32_t Engine::*ints[] = {
-        &Engine::errorBeep,      &Engine::numberMode, &Engine::baseN,
-        &Engine::precedenceMode, &Engine::npvPeriod,  &Engine::count,
+    const int32_t EngineModes::*modes[] = {
+        &EngineModes::errorBeep,
+        &EngineModes::numberMode,
+        &EngineModes::baseN,
+        &EngineModes::precedenceMode,
     };
-    for (const auto field : ints) EXPECT_EQ(calc->engine.*field, fresh.engine.*field);
-    const int32_t Calculator::*reserved[] = {
-        &Calculator::reserved0,
-        &Calculator::reserved1,
-        &Calculator::reserved2,
-        &Calculator::reserved3,
-    };
-    for (const auto field : reserved) EXPECT_EQ(calc->*field, fresh.*field);
+    for (const auto field : modes)
+        EXPECT_EQ(calc->GetEngine().Modes().*field, fresh.GetEngine().Modes().*field);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, fresh.GetEngine().CashFlow().npvPeriod);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().count,
+              fresh.GetEngine().StatisticsRegisters().count);
+    {
+        std::vector<uint8_t> freshRecord(kModeRecordSize, 0xEE);
+        fresh.WriteModeRecord(freshRecord.data());
+        const RecordReader f(freshRecord.data(), freshRecord.size());
+        const auto record = Written();
+        const RecordReader r(record.data(), record.size());
+        for (const size_t reserved : {0u, 436u, 448u, 452u})
+            EXPECT_EQ(r.GetInt32(reserved), f.GetInt32(reserved)) << reserved;
+    }
     const int32_t ShellSettings::*shellInts[] = {
         &ShellSettings::autoPowerOff,
         &ShellSettings::alwaysOnTop,
@@ -180,17 +190,21 @@ TEST_F(ModeRecordTest, DefaultsAfterADamagedRecordAreThoseOfANewCalculator) {
         &ShellSettings::keypadOrientation,
         &ShellSettings::bevel,
     };
-    for (const auto field : shellInts) EXPECT_EQ(calc->settings.*field, fresh.settings.*field);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->engine.memories[i], 0.0) << i;
-    EXPECT_EQ(calc->engine.sumX, fresh.engine.sumX);
-    EXPECT_EQ(calc->engine.sumX2, fresh.engine.sumX2);
-    EXPECT_EQ(calc->engine.maxX, fresh.engine.maxX);
-    EXPECT_EQ(calc->engine.minX, fresh.engine.minX);
-    EXPECT_EQ(calc->settings.bodyColour, fresh.settings.bodyColour);
-    EXPECT_STREQ(calc->settings.updateUrl, fresh.settings.updateUrl);
-    EXPECT_STREQ(calc->settings.browserPath, fresh.settings.browserPath);
-    EXPECT_EQ(calc->savedWindowRect, fresh.savedWindowRect);
-    EXPECT_EQ(calc->engine.cashFlowNpv, 0.0);
+    for (const auto field : shellInts) EXPECT_EQ(calc->Settings().*field, fresh.Settings().*field);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(calc->GetEngine().Memory(i), 0.0) << i;
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().sumX,
+              fresh.GetEngine().StatisticsRegisters().sumX);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().sumX2,
+              fresh.GetEngine().StatisticsRegisters().sumX2);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().maxX,
+              fresh.GetEngine().StatisticsRegisters().maxX);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().minX,
+              fresh.GetEngine().StatisticsRegisters().minX);
+    EXPECT_EQ(calc->Settings().bodyColour, fresh.Settings().bodyColour);
+    EXPECT_STREQ(calc->Settings().updateUrl, fresh.Settings().updateUrl);
+    EXPECT_STREQ(calc->Settings().browserPath, fresh.Settings().browserPath);
+    EXPECT_EQ(calc->SavedWindowRect(), fresh.SavedWindowRect());
+    EXPECT_EQ(calc->GetEngine().CashFlow().npv, 0.0);
 }
 
 // ---------------------------------------------------------------- starts from a stored record
@@ -210,7 +224,7 @@ TEST_F(StoredModeTest, AStoredBaseSevenStartsInBaseSeven) {
     StoreSettings("Mode", record);
     Launch();
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 7]");
-    EXPECT_EQ(calc->engine.GetReadout().Base(), 7);
+    EXPECT_EQ(calc->GetEngine().GetReadout().Base(), 7);
 }
 
 TEST_F(StoredModeTest, AWindowFarOffTheDesktopComesBackIntoView) {
@@ -308,8 +322,8 @@ TEST_F(StoredModeTest, ARecordOfAnyOtherSizeMeansDefaults) {
         Launch();
         ASSERT_EQ(mainWindow->WindowRect(), (Rect{50, 50, 284, 378})) << size;
         ASSERT_EQ(mainWindow->text, "Numbrix [Dec]") << size;
-        ASSERT_EQ(calc->settings.bodyColour, 0x808040u) << size;
-        ASSERT_EQ(calc->engine.errorBeep, 1) << size;
+        ASSERT_EQ(calc->Settings().bodyColour, 0x808040u) << size;
+        ASSERT_EQ(calc->GetEngine().ErrorBeep(), 1) << size;
         Keys("2+3=");
         ASSERT_EQ(Shown(), "5.") << size;
         Close();
@@ -327,10 +341,10 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
         for (auto& b : record) b = static_cast<uint8_t>(random());
         StoreSettings("Mode", record);
         Launch();
-        EXPECT_GE(calc->engine.numberMode, kDecimal);
-        EXPECT_LE(calc->engine.numberMode, kTime);
-        EXPECT_GE(calc->engine.baseN, 3);
-        EXPECT_LE(calc->engine.baseN, 36);
+        EXPECT_GE(calc->GetEngine().NumberMode(), kDecimal);
+        EXPECT_LE(calc->GetEngine().NumberMode(), kTime);
+        EXPECT_GE(calc->GetEngine().Base(), 3);
+        EXPECT_LE(calc->GetEngine().Base(), 36);
         const Rect r = mainWindow->WindowRect();
         EXPECT_GT(r.Width(), 0);
         EXPECT_GT(r.Height(), 0);
@@ -340,7 +354,7 @@ TEST_F(StoredModeTest, RandomRecordsStillGiveAWorkingCalculator) {
             << round;
         // Back to plain decimal arithmetic, whatever the record chose.
         Key(kCmdAllClear);
-        calc->engine.precedenceMode = kAlgebraic;
+        calc->GetEngine().SetPrecedence(kAlgebraic);
         Key(kCmdModeDecimal);
         Keys("2+3=");
         EXPECT_EQ(Shown(), "5.") << round;

@@ -21,8 +21,8 @@ protected:
         CalculatorFixture::SetUp();
         if (HasFatalFailure()) return;
         mainWindow->Move(50, 50, 234, 600, false);
-        calc->engine.precedenceMode = kRpn;
-        calc->engine.SetNumberMode(kDecimal, 10);
+        calc->GetEngine().SetPrecedence(kRpn);
+        calc->GetEngine().SetNumberMode(kDecimal, 10);
     }
     // The painted texts from the bottom line up, as "label value".
     std::vector<std::string> Levels() {
@@ -86,23 +86,23 @@ TEST_F(RpnLevelsTest, AsManyAsFitAndXAloneWhenOnlyOneLineFits) {
 
 TEST_F(RpnLevelsTest, ArraysAndOtherPrecedencesShowXAlone) {
     Keys("1=2=3");
-    EXPECT_EQ(calc->display->StackAboveCount(), 2);
-    calc->engine.precedenceMode = kAlgebraic;
-    calc->engine.SetNumberMode(kDecimal, 10);
-    EXPECT_EQ(calc->display->StackAboveCount(), 0);
+    EXPECT_EQ(calc->Display().StackAboveCount(), 2);
+    calc->GetEngine().SetPrecedence(kAlgebraic);
+    calc->GetEngine().SetNumberMode(kDecimal, 10);
+    EXPECT_EQ(calc->Display().StackAboveCount(), 0);
     Key(kCmdAllClear);
     Keys("(1+2");
     // X, and above it no levels but the calculation typed so far.
     EXPECT_EQ(PaintedTexts(), (std::vector<std::string>{"2", "(1 +"}));
 
-    calc->engine.precedenceMode = kRpn;
-    calc->engine.SetNumberMode(kDecimal, 10);
+    calc->GetEngine().SetPrecedence(kRpn);
+    calc->GetEngine().SetNumberMode(kDecimal, 10);
     const int dims[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
-    calc->display->SetArrayDimensions(calc->engine.stack->dims, kDimensionCount);
-    calc->engine.ShowTop();
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(dims, 2));
+    calc->Display().SetArrayDimensions(calc->GetEngine().Stack().Dimensions(), kDimensionCount);
+    calc->GetEngine().ShowTop();
     Keys("1=2=");
-    EXPECT_EQ(calc->display->StackAboveCount(), 0);
+    EXPECT_EQ(calc->Display().StackAboveCount(), 0);
     for (const DrawCall& c : platform.Paint(DisplayHandle())) {
         if (c.kind == DrawCall::Text) {
             EXPECT_NE(c.text, "Y");

@@ -193,9 +193,9 @@ TEST_F(SharedTapeTest, TwoWindowsInterleaveTheirLinesAndLoseNone) {
 
     // The next start lists them all, in order.
     Launch();
-    ASSERT_EQ(calc->engine.HistoryTape().Count(), static_cast<int>(expected.size()));
-    EXPECT_EQ(calc->engine.HistoryTape().Line(1), "10 - 4 = 6");
-    EXPECT_EQ(calc->engine.HistoryTape().Line(6), "5 - 6 = -1");
+    ASSERT_EQ(calc->GetEngine().HistoryTape().Count(), static_cast<int>(expected.size()));
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Line(1), "10 - 4 = 6");
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Line(6), "5 - 6 = -1");
 }
 
 // SIGKILL mid-session: the lines the window had shown are in the file, after the earlier
@@ -212,8 +212,8 @@ TEST_F(SharedTapeTest, AKilledWindowLosesNoLineItHadShown) {
                                         "(1 + 2) \xC3\x97 3 = 9\t0x1.2p+3"}));
     Launch();
     EXPECT_TRUE(platform.boxes.empty());
-    ASSERT_EQ(calc->engine.HistoryTape().Count(), 4);
-    EXPECT_EQ(calc->engine.HistoryTape().Line(3), "(1 + 2) \xD7 3 = 9");
+    ASSERT_EQ(calc->GetEngine().HistoryTape().Count(), 4);
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Line(3), "(1 + 2) \xD7 3 = 9");
     for (const std::string& name : testing::TempFolder::List(data.Path() + "/Ondrel/Numbrix")) {
         EXPECT_EQ(name, "tape.txt");
     }
@@ -321,7 +321,7 @@ TEST_F(SharedTapeTest, AKeptTapeIsNeverTouched) {
     calc->Panel().OnCommand(kTapeClear, 0);
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "Clear the history tape? Its 1 line will be lost.");
-    EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Count(), 0);
     EXPECT_EQ(testing::ReadText(TapeFile()), kept);
     Close();
     ASSERT_TRUE(CloseWindow(a));

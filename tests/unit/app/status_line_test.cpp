@@ -74,8 +74,8 @@ TEST_F(StatusLineTest, FollowsEveryKey) {
 }
 
 TEST_F(StatusLineTest, RpnAndBaseNAreShownAndRpnLevelsAreNotParentheses) {
-    calc->engine.precedenceMode = kRpn;
-    calc->engine.SetNumberMode(kBaseN, 7);
+    calc->GetEngine().SetPrecedence(kRpn);
+    calc->GetEngine().SetNumberMode(kBaseN, 7);
     EXPECT_EQ(Status(), "RAD  RPN  BASE 7");
     Keys("2=3=4=");
     EXPECT_EQ(Status(), "RAD  RPN  BASE 7");
@@ -91,27 +91,27 @@ TEST_F(StatusLineTest, SitsAtTheBottomOfTheDisplayAndPaintsInItsLook) {
     EXPECT_EQ(status->rect.right, display.right);
     EXPECT_EQ(status->rect.Height(), calc->Status().LineHeight());
     // The cells keep the rest of the window.
-    EXPECT_EQ(calc->display->ReservedBottom(), status->rect.Height());
-    EXPECT_LE(calc->display->CellArea().bottom, status->rect.top);
+    EXPECT_EQ(calc->Display().ReservedBottom(), status->rect.Height());
+    EXPECT_LE(calc->Display().CellArea().bottom, status->rect.top);
 
     const auto calls = platform.Paint(status);
     bool drewText = false;
     for (const DrawCall& c : calls) {
         if (c.kind == DrawCall::Fill) {
-            EXPECT_EQ(c.colour, calc->display->BackgroundColour());
+            EXPECT_EQ(c.colour, calc->Display().BackgroundColour());
         }
         if (c.kind != DrawCall::Text) continue;
         drewText = true;
         EXPECT_EQ(c.text, "RAD  ALG  DEC");
-        EXPECT_EQ(c.colour, calc->display->AxisTextColour());
-        EXPECT_STREQ(c.font.faceName, calc->display->DisplayLogFont().faceName);
-        EXPECT_LT(-c.font.height, -calc->display->DisplayLogFont().height);
+        EXPECT_EQ(c.colour, calc->Display().AxisTextColour());
+        EXPECT_STREQ(c.font.faceName, calc->Display().DisplayLogFont().faceName);
+        EXPECT_LT(-c.font.height, -calc->Display().DisplayLogFont().height);
     }
     EXPECT_TRUE(drewText);
 }
 
 TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
-    const int cellsBottom = calc->display->CellArea().bottom;
+    const int cellsBottom = calc->Display().CellArea().bottom;
     Options([](HeadlessSheet& s) {
         s.ShowPage(2);
         EXPECT_TRUE(s.Page(2)->IsChecked(1041));
@@ -120,8 +120,8 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
     });
     EXPECT_EQ(calc->View().statusLine, 0);
     EXPECT_FALSE(StatusHandle()->visible);
-    EXPECT_EQ(calc->display->ReservedBottom(), 0);
-    EXPECT_GT(calc->display->CellArea().bottom, cellsBottom);
+    EXPECT_EQ(calc->Display().ReservedBottom(), 0);
+    EXPECT_GT(calc->Display().CellArea().bottom, cellsBottom);
 
     Restart();
     EXPECT_EQ(LoadViewSettings().statusLine, 0);
@@ -134,7 +134,7 @@ TEST_F(StatusLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {
         s.Ok();
     });
     EXPECT_TRUE(StatusHandle()->visible);
-    EXPECT_EQ(calc->display->CellArea().bottom, cellsBottom);
+    EXPECT_EQ(calc->Display().CellArea().bottom, cellsBottom);
 }
 
 TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
@@ -144,7 +144,7 @@ TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
     const int paints = StatusHandle()->invalidations;
     const std::string told = StatusHandle()->accessibleText;
     Commands({kCmdModeHexadecimal, kCmdMemoryInput, kCmdShift});
-    calc->display->SetBackgroundColour(Rgb(1, 2, 3));
+    calc->Display().SetBackgroundColour(Rgb(1, 2, 3));
     // Hidden, it neither repaints nor tells screen readers anything.
     EXPECT_EQ(Status(), before);
     EXPECT_EQ(StatusHandle()->invalidations, paints);
@@ -162,17 +162,17 @@ TEST_F(StatusLineTest, HiddenItFollowsNoKeyAndShownAgainItTellsTheStateOfNow) {
 TEST_F(StatusLineTest, AWindowAtItsSmallestShowsTheValueAndTheStatusLine) {
     for (int orientation : {0, 1}) {
         SCOPED_TRACE(orientation == 0 ? "Vertical" : "Horizontal");
-        calc->settings.keypadOrientation = orientation;
+        calc->Settings().keypadOrientation = orientation;
         calc->View().statusLine = 1;
         mainWindow->Move(0, 0, 50, 50, false);
         const Rect smallest = mainWindow->ClientRect();
         EXPECT_TRUE(StatusHandle()->visible);
-        EXPECT_EQ(calc->display->ReservedBottom(), calc->Status().LineHeight());
+        EXPECT_EQ(calc->Display().ReservedBottom(), calc->Status().LineHeight());
         EXPECT_EQ(StatusHandle()->rect.Height(), calc->Status().LineHeight());
         // The value's text fits above it.
-        EXPECT_GE(calc->display->CellArea().Height(),
-                  std::abs(calc->display->DisplayLogFont().height));
-        EXPECT_LE(calc->display->CellArea().bottom, StatusHandle()->rect.top);
+        EXPECT_GE(calc->Display().CellArea().Height(),
+                  std::abs(calc->Display().DisplayLogFont().height));
+        EXPECT_LE(calc->Display().CellArea().bottom, StatusHandle()->rect.top);
 
         calc->View().statusLine = 0;
         mainWindow->Move(0, 0, 50, 50, false);
@@ -189,7 +189,7 @@ TEST_F(StatusLineTest, OnAScreenTooSmallTheValueLineComesFirst) {
     platform.desktop = {0, 0, outer.Width(), outer.Height() - client.Height() + 100};
     mainWindow->Move(0, 0, 50, 50, false);
     EXPECT_FALSE(StatusHandle()->visible);
-    EXPECT_EQ(calc->display->ReservedBottom(), 0);
+    EXPECT_EQ(calc->Display().ReservedBottom(), 0);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(TapeCliTest, EveryKeyTheTapeNamesIsRecordedAlike) {
         // A number, the key, another number and equals: each kind of key gives its line.
         std::vector<std::string> cli;
         if (!CliLines("9" + key + "4=", cli)) continue;
-        const Tape& tape = calc->engine.HistoryTape();
+        const Tape& tape = calc->GetEngine().HistoryTape();
         Key(kCmdAllClear);
         Key(kCmdModeDecimal);
         const int before = tape.Count();

@@ -25,14 +25,14 @@ class TapeKeysTest : public testing::CalculatorFixture {
 protected:
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < calc->engine.HistoryTape().Count(); ++i)
-            lines.emplace_back(calc->engine.HistoryTape().Line(i));
+        for (int i = 0; i < calc->GetEngine().HistoryTape().Count(); ++i)
+            lines.emplace_back(calc->GetEngine().HistoryTape().Line(i));
         return lines;
     }
     static void DegreesForAngles() {
         Property* angle = Database().FindProperty("angle", true);
         ASSERT_NE(angle, nullptr);
-        angle->currentUnit = angle->FindUnit("deg", true);
+        angle->SetCurrentUnit(angle->FindUnit("deg", true));
     }
 };
 
@@ -100,12 +100,12 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Key(kCmdAllClear);
-        calc->engine.precedenceMode = c.precedence;
-        calc->engine.SetNumberMode(kDecimal, 10);
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
+        calc->GetEngine().SetNumberMode(kDecimal, 10);
         DegreesForAngles();
         if (c.mode) Key(c.mode);
         for (int k : c.keys) Key(k);
-        ASSERT_GT(calc->engine.HistoryTape().Count(), 0);
+        ASSERT_GT(calc->GetEngine().HistoryTape().Count(), 0);
         EXPECT_EQ(Lines().back(), c.line);
     }
 }
@@ -113,7 +113,7 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
 // Each operator with the operands it took: Y is the level it combined with X, not the copy of
 // the last result the stack keeps above it.
 TEST_F(TapeKeysTest, RpnLinesNameTheLevelsTheyTook) {
-    calc->engine.precedenceMode = kRpn;
+    calc->GetEngine().SetPrecedence(kRpn);
     Keys("2=3=4*+");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"3 \xD7 4 = 12", "2 + 12 = 14"}));
 }
@@ -124,21 +124,21 @@ TEST_F(TapeKeysTest, NoLineWithoutACalculation) {
     Keys("2+3");
     Key(kCmdAllClear);
     Keys("7=");
-    EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Count(), 0);
 }
 
 TEST_F(TapeKeysTest, ArraysAreWrittenByTheirSize) {
-    calc->engine.SetNumberMode(kDecimal, 10);
+    calc->GetEngine().SetNumberMode(kDecimal, 10);
     const int dims[2] = {3, 3};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
-    calc->display->SetArrayDimensions(calc->engine.stack->dims, kDimensionCount);
-    static_cast<FunctionKeypad*>(calc->functionKeypad.get())
-        ->SetMatrixKeys(calc->engine.stack->dims, kDimensionCount);
-    calc->engine.ShowTop();
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(dims, 2));
+    calc->Display().SetArrayDimensions(calc->GetEngine().Stack().Dimensions(), kDimensionCount);
+    static_cast<FunctionKeypad*>(&calc->FunctionKeys())
+        ->SetMatrixKeys(calc->GetEngine().Stack().Dimensions(), kDimensionCount);
+    calc->GetEngine().ShowTop();
     const double cells[9] = {2, 0, 0, 0, 3, 0, 0, 0, 3};
-    for (int i = 0; i < 9; ++i) calc->engine.stack->levels[calc->engine.stack->depth][i] = cells[i];
+    calc->GetEngine().SetTopCellsForTesting(cells, 9);
     Key(kCmdDeterminant);
-    ASSERT_EQ(calc->engine.HistoryTape().Count(), 1);
+    ASSERT_EQ(calc->GetEngine().HistoryTape().Count(), 1);
     EXPECT_EQ(Lines().back(), "[3 \xD7 3] det = 18");
     Key(kCmdTranspose);
     EXPECT_EQ(Lines().back(), "[3 \xD7 3] T = [3 \xD7 3]");
@@ -147,11 +147,11 @@ TEST_F(TapeKeysTest, ArraysAreWrittenByTheirSize) {
 TEST_F(TapeKeysTest, RecallPutsTheExactResultInTheDisplay) {
     Keys("1/3=");
     Keys("2+2=");
-    ASSERT_EQ(calc->engine.HistoryTape().Count(), 2);
+    ASSERT_EQ(calc->GetEngine().HistoryTape().Count(), 2);
     Keys("9");
     ASSERT_TRUE(calc->RecallTapeLine(0));
     EXPECT_EQ(Top(), 1.0 / 3.0);  // the value, not its rounded text
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
     // A recalled value takes part as any other: 1/3 × 3.
     Keys("*3=");
     EXPECT_EQ(Shown(), "1.");

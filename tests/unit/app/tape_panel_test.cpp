@@ -57,7 +57,7 @@ protected:
     std::vector<std::string> TapeLines(int first, int count) const {
         std::vector<std::string> lines;
         for (int i = first; i < first + count; ++i)
-            lines.emplace_back(calc->engine.HistoryTape().Line(i));
+            lines.emplace_back(calc->GetEngine().HistoryTape().Line(i));
         return lines;
     }
     // Clicks in the middle of a tape line as the panel shows it.
@@ -116,14 +116,14 @@ TEST_F(TapePanelTest, PaintsTheLastLinesInOrderWithTheNewestAtTheBottom) {
     int lastBottom = 0;
     for (const DrawCall& c : calls) {
         if (c.kind == DrawCall::Fill) {
-            EXPECT_EQ(c.colour, calc->display->BackgroundColour());
+            EXPECT_EQ(c.colour, calc->Display().BackgroundColour());
         }
         if (c.kind != DrawCall::Text) continue;
         texts.push_back(c.text);
         // The display's family and colour, smaller than the display's own text.
-        EXPECT_STREQ(c.font.faceName, calc->display->DisplayLogFont().faceName);
-        EXPECT_LT(-c.font.height, -calc->display->DisplayLogFont().height);
-        EXPECT_EQ(c.colour, calc->display->AxisTextColour());
+        EXPECT_STREQ(c.font.faceName, calc->Display().DisplayLogFont().faceName);
+        EXPECT_LT(-c.font.height, -calc->Display().DisplayLogFont().height);
+        EXPECT_EQ(c.colour, calc->Display().AxisTextColour());
         EXPECT_GE(c.rect.top, lastBottom);
         lastBottom = c.rect.bottom;
         EXPECT_LE(c.rect.right, client.right - TapePanel::kScrollBarWidth);
@@ -187,7 +187,7 @@ TEST_F(TapePanelTest, ScrollingMovesTheLinesAndANewLineBringsTheNewestBack) {
         s.act();
         EXPECT_EQ(P().FirstShown(), s.first);
         EXPECT_EQ(bar->ScrollPos(), s.first);
-        const int count = calc->engine.HistoryTape().Count();
+        const int count = calc->GetEngine().HistoryTape().Count();
         EXPECT_EQ(PaintedLines(), TapeLines(s.first, std::min(fit, count - s.first)));
     }
     EXPECT_EQ(PaintedLines().back(), LineOf(61));
@@ -199,10 +199,11 @@ TEST_F(TapePanelTest, ScrollingMovesTheLinesAndANewLineBringsTheNewestBack) {
 }
 
 TEST_F(TapePanelTest, AFullTapeKeepsItsNewestInViewAsTheOldestGo) {
-    for (int i = 0; i < kTapeLines; ++i) calc->engine.HistoryTape().Add("x = " + std::to_string(i));
+    for (int i = 0; i < kTapeLines; ++i)
+        calc->GetEngine().HistoryTape().Add("x = " + std::to_string(i));
     calc->ShowTape(true);
     Calculations(1, 2);
-    ASSERT_EQ(calc->engine.HistoryTape().Count(), kTapeLines);
+    ASSERT_EQ(calc->GetEngine().HistoryTape().Count(), kTapeLines);
     EXPECT_EQ(P().FirstShown(), kTapeLines - P().LinesInView());
     EXPECT_EQ(PaintedLines().back(), LineOf(2));
 }
@@ -266,8 +267,8 @@ TEST_F(TapePanelTest, SelectAndRecallByMouseAndKeys) {
 TEST_F(TapePanelTest, LinesWithoutAResultBeepAndLeaveTheDisplay) {
     const std::string noResult = "no result";
     const std::string array = "[3 \xD7 3] T = [3 \xD7 3]";
-    calc->engine.HistoryTape().Add(noResult);
-    calc->engine.HistoryTape().Add(array);
+    calc->GetEngine().HistoryTape().Add(noResult);
+    calc->GetEngine().HistoryTape().Add(array);
     calc->ShowTape(true);
     Keys("7");
     for (int line : {0, 1}) {
@@ -302,15 +303,15 @@ TEST_F(TapePanelTest, RecallIsRefusedInTheErrorState) {
     calc->ShowTape(true);
     // Statistics without data: the error state, which only All Clear leaves.
     Commands({kCmdModeStatistics, kCmdMean});
-    ASSERT_EQ(calc->engine.entry.State(), EntryState::Error);
+    ASSERT_EQ(calc->GetEngine().Entry().State(), EntryState::Error);
     const std::string shown = Shown();
     platform.beeps.clear();
     DoubleClickLine(0);
     EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(platform.beeps.size(), 1u);
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Error);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Error);
     // Refused as a key is: without the error beep, silently.
-    calc->engine.SetErrorBeep(false);
+    calc->GetEngine().SetErrorBeep(false);
     platform.beeps.clear();
     DoubleClickLine(0);
     EXPECT_EQ(Shown(), shown);
@@ -319,7 +320,7 @@ TEST_F(TapePanelTest, RecallIsRefusedInTheErrorState) {
 
 TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     Keys("2+3*4=");
-    calc->engine.HistoryTape().Add("hand-written");
+    calc->GetEngine().HistoryTape().Add("hand-written");
     calc->ShowTape(true);
     struct Case {
         const char* what;
@@ -379,11 +380,11 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
               "Clear the history tape? Its 2 lines will be lost, and the tape is cleared for "
               "every Numbrix window.");
     EXPECT_EQ(platform.boxes[0].style, static_cast<unsigned>(kMbYesNo | kMbIconExclamation));
-    EXPECT_EQ(calc->engine.HistoryTape().Count(), 2);
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Count(), 2);
     platform.popupAnswers = {kTapeClear};
     platform.boxAnswers = {kIdYes};
     platform.ClickAt(Panel(), MouseButton::Right, 5, 5);
-    EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Count(), 0);
     EXPECT_TRUE(PaintedLines().empty());
     EXPECT_EQ(P().Selected(), -1);
     EXPECT_EQ(Panel()->accessibleText, "");
@@ -400,7 +401,7 @@ TEST_F(TapePanelTest, ContextMenuCopiesALineOrItsResultAndClearsTheTape) {
     const std::string path = data.Path() + "/Ondrel/Numbrix/tape.txt";
     ASSERT_TRUE(FileExists(path));
     EXPECT_TRUE(ReadFile(path).empty());
-    EXPECT_EQ(calc->engine.HistoryTape().Count(), 0);
+    EXPECT_EQ(calc->GetEngine().HistoryTape().Count(), 0);
 }
 
 TEST_F(TapePanelTest, ScreenReadersHearTheSelectedLineOrTheNewest) {
@@ -455,7 +456,7 @@ TEST_F(TapePanelTest, BesideOrBelowTheKeypadsTheWindowGrowsForItAndShrinksBack) 
                           {"horizontal keypads: below them", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calc->settings.keypadOrientation = c.orientation;
+        calc->Settings().keypadOrientation = c.orientation;
         calc->Layout(kSizeRestored, 0, 0);
         const Rect before = mainWindow->ClientRect();
         std::vector<Rect> keysBefore;
@@ -477,7 +478,7 @@ TEST_F(TapePanelTest, BesideOrBelowTheKeypadsTheWindowGrowsForItAndShrinksBack) 
         EXPECT_TRUE(Inside(client, panel));
         EXPECT_EQ(c.beside ? panel.Width() : panel.Height(), calc->View().tapeSize);
         if (c.beside) {
-            EXPECT_GE(panel.left, calc->display->window()->WindowRect().right);
+            EXPECT_GE(panel.left, calc->Display().window()->WindowRect().right);
         } else {
             EXPECT_GT(panel.Width(), client.Width() / 2);
         }
@@ -491,7 +492,7 @@ TEST_F(TapePanelTest, BesideOrBelowTheKeypadsTheWindowGrowsForItAndShrinksBack) 
             EXPECT_EQ(buttons[i]->rect.Width(), keysBefore[i].Width());
             EXPECT_EQ(buttons[i]->rect.Height(), keysBefore[i].Height());
         }
-        EXPECT_FALSE(Overlap(panel, calc->display->window()->WindowRect()));
+        EXPECT_FALSE(Overlap(panel, calc->Display().window()->WindowRect()));
         // The user cannot make it smaller than keypads and panel need.
         EXPECT_EQ(mainWindow->minimumClient.x, calc->NeededClientSize().x);
         EXPECT_EQ(mainWindow->minimumClient.y, calc->NeededClientSize().y);
@@ -584,13 +585,13 @@ TEST_F(TapePanelTest, TheLayoutPageAndTheWindowMenuSwitchItAndTheViewRecordKeeps
 
 TEST_F(TapePanelTest, TheSwitchWorksInTheErrorStateAndTheDisplaysLookFollows) {
     Commands({kCmdModeStatistics, kCmdMean});
-    ASSERT_EQ(calc->engine.entry.State(), EntryState::Error);
+    ASSERT_EQ(calc->GetEngine().Entry().State(), EntryState::Error);
     Key(kCmdHistoryTape);
     EXPECT_EQ(calc->View().tapeShown, 1);
     Commands({kCmdAllClear, kCmdModeDecimal});
     // A new display colour and font reach the panel with the next key.
-    calc->display->SetBackgroundColour(Rgb(10, 20, 30));
-    calc->display->SetDisplayFont(LogFont::Make(-30, 400, "DejaVu Sans Mono"));
+    calc->Display().SetBackgroundColour(Rgb(10, 20, 30));
+    calc->Display().SetDisplayFont(LogFont::Make(-30, 400, "DejaVu Sans Mono"));
     Keys("2+2=");
     const auto calls = platform.Paint(Panel());
     ASSERT_FALSE(calls.empty());

@@ -132,7 +132,7 @@ TEST(Session, AnArrayPrintsARowALine) {
     Session session(keys);
     Engine& engine = session.MutableEngine();
     const int32_t dims[kDimensionCount] = {3, 2, 1, 1, 1, 1, 1, 1, 1, 1};
-    ASSERT_TRUE(engine.stack->SetDimensions(dims, kDimensionCount));
+    ASSERT_TRUE(engine.SetDimensions(dims, kDimensionCount));
     engine.ShowTop();
     // Every cell takes the number, then the key acts cell by cell.
     Outcome out = session.Calculate("1.5*2", "argument 1");

@@ -22,57 +22,57 @@ TEST_F(AccessibleTextTest, TheDisplayIsAText) {
 
 TEST_F(AccessibleTextTest, EveryChangeArrivesAndBackAgain) {
     DisplayWindow& d = Make();
-    double& cell = SetValue(3);
+    const double& cell = SetValue(3);
     Refresh();
     const std::string three = Formatted(3);
     EXPECT_EQ(Told(), three);
 
     struct Step {
         const char* what;
-        void (*act)(DisplayTest&, double&);
+        void (*act)(DisplayTest&, const double&);
         const char* expected;  // null: the formatted cell
     };
     const Step steps[] = {
-        {"typing", [](DisplayTest& w, double&) { w.AddEntryChar('1'); }, "1"},
-        {"typing on", [](DisplayTest& w, double&) { w.AddEntryChar('2'); }, "12"},
-        {"backspace", [](DisplayTest& w, double&) { w.EntryBackspace(); }, "1"},
-        {"back to the value", [](DisplayTest& w, double&) { w.EntryBackspace(); }, nullptr},
-        {"a message", [](DisplayTest& w, double&) { w.ShowMessage("Overflow Error"); },
+        {"typing", [](DisplayTest& w, const double&) { w.AddEntryChar('1'); }, "1"},
+        {"typing on", [](DisplayTest& w, const double&) { w.AddEntryChar('2'); }, "12"},
+        {"backspace", [](DisplayTest& w, const double&) { w.EntryBackspace(); }, "1"},
+        {"back to the value", [](DisplayTest& w, const double&) { w.EntryBackspace(); }, nullptr},
+        {"a message", [](DisplayTest& w, const double&) { w.ShowMessage("Overflow Error"); },
          "Overflow Error"},
-        {"value again", [](DisplayTest& w, double&) { w.Refresh(); }, nullptr},
+        {"value again", [](DisplayTest& w, const double&) { w.Refresh(); }, nullptr},
         {"new value",
-         [](DisplayTest& w, double& c) {
-             c = 4;
+         [](DisplayTest& w, const double&) {
+             w.PutValue(4);
              w.Refresh();
          },
          nullptr},
         {"old value",
-         [](DisplayTest& w, double& c) {
-             c = 3;
+         [](DisplayTest& w, const double&) {
+             w.PutValue(3);
              w.Refresh();
          },
          nullptr},
         {"other mode",
-         [](DisplayTest& w, double&) {
+         [](DisplayTest& w, const double&) {
              w.UseMode(kHexadecimal, 16);
              w.Refresh();
          },
          nullptr},
         {"mode back",
-         [](DisplayTest& w, double&) {
+         [](DisplayTest& w, const double&) {
              w.UseMode(kDecimal, 10);
              w.Refresh();
          },
          nullptr},
         {"fewer digits",
-         [](DisplayTest& w, double& c) {
-             c = 1.0 / 3.0;
+         [](DisplayTest& w, const double&) {
+             w.PutValue(1.0 / 3.0);
              w.Display().SetDecimalFormat(w.Display().Format().decimalFormat, 4);
              w.Refresh();
          },
          nullptr},
         {"digits back",
-         [](DisplayTest& w, double&) {
+         [](DisplayTest& w, const double&) {
              w.Display().SetDecimalFormat(w.Display().Format().decimalFormat, 10);
              w.Refresh();
          },

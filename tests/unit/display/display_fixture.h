@@ -32,7 +32,7 @@ public:
 
     void Changed(uint32_t what) override {
         if (!binding || !engine) return;
-        if (what & kValueChanged) binding->FollowShape(engine->stack->dims);
+        if (what & kValueChanged) binding->FollowShape(engine->Stack().Dimensions());
         if (what & kEntryChanged) binding->ShownChanged();
     }
     void Beep() override {
@@ -76,7 +76,7 @@ protected:
         view.engine = &engine;
         engine.Attach(&view, nullptr, nullptr);
         // A new display came with a fresh entry line; its record may bring another.
-        engine.entry.Restore(EntryState::Idle, "0");
+        engine.RestoreEntry(EntryState::Idle, "0");
         display->Create(platform, "", kStyleVisible, 0, 0, width, height, main, kDisplayWindowId);
         return *display;
     }
@@ -84,46 +84,52 @@ protected:
     // The engine's top level becomes columns x rows cells 1, 2, 3 ... and the display shows it.
     void SetArray(int columns, int rows) {
         const int32_t d[kDimensionCount] = {columns, rows, 1, 1, 1, 1, 1, 1, 1, 1};
-        engine.stack->SetDimensions(d, kDimensionCount);
-        double* top = engine.stack->levels[engine.stack->depth];
-        cells = std::span<double>(top, static_cast<size_t>(columns) * rows);
-        for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<double>(i + 1);
+        engine.SetDimensions(d, kDimensionCount);
+        std::vector<double> values(static_cast<size_t>(columns) * rows);
+        for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i + 1);
+        engine.SetTopCellsForTesting(values.data(), values.size());
+        cells =
+            std::span<const double>(engine.Stack().Level(engine.Stack().Depth()), values.size());
         engine.ShowTop();
         display->SetArrayDimensions(d, 2);
     }
 
     // The engine's top level (one cell) holds v and the display shows it.
-    double& SetValue(double v) {
+    const double& SetValue(double v) {
         const int32_t d[kDimensionCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-        engine.stack->SetDimensions(d, kDimensionCount);
-        double* top = engine.stack->levels[engine.stack->depth];
-        cells = std::span<double>(top, 1);
-        cells[0] = v;
+        engine.SetDimensions(d, kDimensionCount);
+        engine.SetTopCellsForTesting(&v, 1);
+        cells = std::span<const double>(engine.Stack().Level(engine.Stack().Depth()), 1);
         engine.ShowTop();
         return cells[0];
     }
 
 public:
     DisplayWindow& Display() { return *display; }
+    // The one cell SetValue made now holds v; the display is not told.
+    void PutValue(double v) { engine.SetTopCellsForTesting(&v, 1); }
+
     // The number mode the display shows and the entry line reads in.
     void UseMode(int32_t mode, int32_t base = 10) { engine.SetNumberMode(mode, base); }
     // The entry line's keys, in the readout's format as the engine gives it.
-    void SyncEntry() { engine.entry.SetDecimalFormat(engine.GetReadout().Format().decimalFormat); }
+    void SyncEntry() {
+        engine.EntryForTesting().SetDecimalFormat(engine.GetReadout().Format().decimalFormat);
+    }
     void AddEntryChar(char c) {
         SyncEntry();
-        engine.entry.AddChar(c);
+        engine.EntryForTesting().AddChar(c);
     }
-    void EntryBackspace() { engine.entry.Backspace(); }
-    int ChangeEntrySign() { return engine.entry.ChangeSign(); }
+    void EntryBackspace() { engine.EntryForTesting().Backspace(); }
+    int ChangeEntrySign() { return engine.EntryForTesting().ChangeSign(); }
     bool TypeExponentSign(bool negative) {
         SyncEntry();
-        return engine.entry.TypeExponentSign(negative);
+        return engine.EntryForTesting().TypeExponentSign(negative);
     }
     int AddUnitMark(int32_t mode, int step) {
         SyncEntry();
         // A new mode ends the typing, so only another mode is set.
-        if (engine.entry.Mode() != mode) engine.SetNumberMode(mode, engine.entry.Base());
-        return engine.entry.AddUnitMark(step);
+        if (engine.Entry().Mode() != mode) engine.SetNumberMode(mode, engine.Entry().Base());
+        return engine.EntryForTesting().AddUnitMark(step);
     }
     void CommitEntry() {
         SyncEntry();
@@ -134,14 +140,14 @@ public:
         engine.ClearEntry();
     }
     void Refresh() { engine.Refresh(); }
-    void ShowMessage(const char* text) { engine.entry.ShowMessage(text); }
+    void ShowMessage(const char* text) { engine.ShowMessage(text); }
     bool PasteFromClipboard() {
         SyncEntry();
         return display->PasteFromClipboard();
     }
-    EntryState State() const { return engine.entry.State(); }
-    std::string EntryText() const { return engine.entry.Text(); }
-    void SetEntryText(const char* text) { engine.entry.KeepText(text); }
+    EntryState State() const { return engine.Entry().State(); }
+    std::string EntryText() const { return engine.Entry().Text(); }
+    void SetEntryText(const char* text) { engine.KeepEntryText(text); }
 
 protected:
     std::vector<DrawCall> Paint() { return platform.Paint(display->window()); }
@@ -180,7 +186,7 @@ protected:
     Engine engine;
     DisplayOnlyView view;
     // The engine's top level as SetArray or SetValue made it.
-    std::span<double> cells;
+    std::span<const double> cells;
     std::unique_ptr<DisplayWindow> display;
     std::unique_ptr<EngineDisplay> binding;
 };

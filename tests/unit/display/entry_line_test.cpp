@@ -241,7 +241,7 @@ TEST_F(EntryLineTest, CommitClipsASelectionPastTheEdge) {
 }
 
 TEST_F(EntryLineTest, CommitParsesInTheDisplaysModeAndBase) {
-    double& value = SetValue(0);
+    const double& value = SetValue(0);
     const struct {
         int32_t mode;
         int32_t base;
@@ -260,17 +260,17 @@ TEST_F(EntryLineTest, CommitParsesInTheDisplaysModeAndBase) {
 }
 
 TEST_F(EntryLineTest, CommitOnlyWhileEditingAndWithoutDataStoresNothing) {
-    double& value = SetValue(3);
+    const double& value = SetValue(3);
     CommitEntry();
     EXPECT_EQ(value, 3);
-    engine.GetReadout().ShowLevel(nullptr, engine.stack->dims);
+    engine.GetReadout().ShowLevel(nullptr, engine.Stack().Dimensions());
     Type("9");
     CommitEntry();
     EXPECT_EQ(State(), EntryState::Idle);
 }
 
 TEST_F(EntryLineTest, ClearEntryCommitsZero) {
-    double& value = SetValue(3);
+    const double& value = SetValue(3);
     ClearEntry();
     EXPECT_EQ(value, 0);
     EXPECT_EQ(State(), EntryState::Idle);
@@ -281,10 +281,10 @@ TEST_F(EntryLineTest, MessageStateLastsUntilRefresh) {
     static const char kText[] = "Underflow Error";
     ShowMessage(kText);
     EXPECT_EQ(State(), EntryState::Error);
-    EXPECT_EQ(engine.entry.Message(), kText);
+    EXPECT_EQ(engine.Entry().Message(), kText);
     Refresh();
     EXPECT_EQ(State(), EntryState::Idle);
-    EXPECT_EQ(engine.entry.Message(), nullptr);
+    EXPECT_EQ(engine.Entry().Message(), nullptr);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class LongEntryTest : public testing::CalculatorFixture {
 protected:
     // The texts drawn in the display font (the cells, the RPN values and their labels).
     std::vector<DrawCall> CellCalls() {
-        const int height = calc->display->DisplayLogFont().height;
+        const int height = calc->Display().DisplayLogFont().height;
         std::vector<DrawCall> out;
         for (const DrawCall& c : platform.Paint(DisplayHandle())) {
             if (c.kind == DrawCall::Text && c.font.height == height) out.push_back(c);
@@ -27,7 +27,7 @@ protected:
         return out;
     }
     int CharWidth() const {
-        const int h = calc->display->DisplayLogFont().height;
+        const int h = calc->Display().DisplayLogFont().height;
         return std::max(1, (h < 0 ? -h : h) / 2);
     }
 };
@@ -55,16 +55,16 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Key(kCmdAllClear);
-        calc->engine.precedenceMode = c.precedence;
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
         Key(c.mode);
-        const LogFont original = calc->display->DisplayLogFont();
+        const LogFont original = calc->Display().DisplayLogFont();
         LogFont font = original;
         if (c.fontHeight != 0) {
             font.height = c.fontHeight;
-            calc->display->SetDisplayFont(font);
+            calc->Display().SetDisplayFont(font);
         }
         const int32_t dims[kDimensionCount] = {c.columns, c.columns, 1, 1, 1, 1, 1, 1, 1, 1};
-        ASSERT_TRUE(calc->engine.SetDimensions(dims, kDimensionCount));
+        ASSERT_TRUE(calc->GetEngine().SetDimensions(dims, kDimensionCount));
         if (c.precedence == kRpn) Keys("7=8=");
 
         for (const char ch : c.typed) {
@@ -74,8 +74,8 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
                 Keys(std::string(1, ch));
             }
         }
-        const std::string entry = calc->engine.entry.Text();
-        ASSERT_EQ(calc->engine.entry.State(), EntryState::Editing);
+        const std::string entry = calc->GetEngine().Entry().Text();
+        ASSERT_EQ(calc->GetEngine().Entry().State(), EntryState::Editing);
         ASSERT_GT(entry.size(), 15u);
 
         int cut = 0;
@@ -99,7 +99,7 @@ TEST_F(LongEntryTest, TheNewestEndOfALongEntryStaysInView) {
         Key(kCmdClearEntry);
         Keys("42");
         for (const DrawCall& d : CellCalls()) EXPECT_NE(d.text[0], kCutMark) << d.text;
-        calc->display->SetDisplayFont(original);
+        calc->Display().SetDisplayFont(original);
     }
 }
 

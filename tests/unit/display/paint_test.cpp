@@ -67,7 +67,7 @@ TEST_F(PaintTest, CellAreaIsFilledThenFramedSunken) {
 TEST_F(PaintTest, NoDataPointerShowsNoDisplayDataInEveryCell) {
     Make();
     SetArray(3, 2);
-    engine.GetReadout().ShowLevel(nullptr, engine.stack->dims);
+    engine.GetReadout().ShowLevel(nullptr, engine.Stack().Dimensions());
     const auto texts = CellTexts(Paint());
     ASSERT_EQ(texts.size(), 6u);
     for (const auto& t : texts) EXPECT_EQ(t.text, "No Display Data");
@@ -136,7 +136,7 @@ TEST_F(PaintTest, MessageShowsInEveryCellWhateverTheSelection) {
     EXPECT_EQ(static_cast<HeadlessWindow*>(d.window())->accessibleText, "Overflow Error");
 
     Refresh();
-    EXPECT_EQ(engine.entry.Message(), nullptr);
+    EXPECT_EQ(engine.Entry().Message(), nullptr);
     EXPECT_EQ(State(), EntryState::Idle);
     EXPECT_EQ(CellTexts(Paint())[0].text, Formatted(cells[0]));
 }

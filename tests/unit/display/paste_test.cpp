@@ -130,7 +130,7 @@ TEST_F(PasteTest, EachModeTakesOnlyAWholeNumberOfItsOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " [" + c.clip + "]");
         UseMode(c.mode, c.base);
-        double& value = SetValue(kNoValue);
+        const double& value = SetValue(kNoValue);
         const int before = refusals;
         const bool taken = Paste(c.clip);
         EXPECT_EQ(taken, c.entry != nullptr);
@@ -152,7 +152,7 @@ TEST_F(PasteTest, EachModeTakesOnlyAWholeNumberOfItsOwn) {
 
 TEST_F(PasteTest, ARefusedPasteLeavesTheNumberBeingTyped) {
     UseMode(kDecimal);
-    double& value = SetValue(kNoValue);
+    const double& value = SetValue(kNoValue);
     AddEntryChar('1');
     AddEntryChar('2');
     platform.clipboard = "2+3";
@@ -235,12 +235,12 @@ TEST_F(PasteTest, CopyThenPasteGivesTheSameValueInEveryMode) {
             if (v.value == 4294967295.0 && !baseMode && limitForm) continue;
             SCOPED_TRACE(std::string(m.name) + " " + std::to_string(v.value));
             UseMode(m.mode, m.base, m.format, m.digits, m.commas, m.signedBase);
-            double& cell = SetValue(v.value);
+            const double& cell = SetValue(v.value);
             Refresh();
             ASSERT_TRUE(display->CopyToClipboard());
             const std::string copied = platform.clipboard.value_or("");
             if (copied == "Overflow Error" || copied == "Underflow Error") continue;
-            cell = kNoValue;
+            PutValue(kNoValue);
             ASSERT_TRUE(PasteFromClipboard()) << copied;
             CommitEntry();
             EXPECT_EQ(Formatted(cell), WithoutSignOfZero(copied));

@@ -149,7 +149,7 @@ TEST_F(SelectionTest, ContextMenuItemsAndTheirEnabledStates) {
 TEST_F(SelectionTest, ASingleValueCanBeCopiedAndCutFromTheMenuWithoutASelection) {
     const int32_t one[1] = {1};
     display->SetArrayDimensions(one, 1);
-    double& value = SetValue(42);
+    const double& value = SetValue(42);
     const int32_t selections[][4] = {{1, 1, -1, -1}, {0, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 2, 2}};
     for (const auto& selection : selections) {
         display->Select({selection[0], selection[1], selection[2], selection[3]});
@@ -168,7 +168,7 @@ TEST_F(SelectionTest, ASingleValueCanBeCopiedAndCutFromTheMenuWithoutASelection)
     display->OnRButtonDown(kMkRight, 40, 20);
     EXPECT_EQ(platform.clipboard.value_or(""), "42.");
     platform.popupAnswers.push_back(kDisplayCut);
-    value = 7;
+    PutValue(7);
     display->OnRButtonDown(kMkRight, 40, 20);
     EXPECT_EQ(platform.clipboard.value_or(""), "7.");
     EXPECT_EQ(value, 0);
@@ -194,7 +194,7 @@ TEST_F(SelectionTest, OtherCommandsAreNotTheDisplays) {
 TEST_F(SelectionTest, CopyOfASingleValueUsesTheDisplayedFormat) {
     const int32_t one[1] = {1};
     display->SetArrayDimensions(one, 1);
-    double& value = SetValue(1234567.891);
+    const double& value = SetValue(1234567.891);
     display->SetNumberFormat({display->Format().decimalFormat, display->Format().digits, 1, 0});
     display->SetDecimalFormat(kFixed, 2);
     EXPECT_TRUE(display->OnCommand(kDisplayCopy, 0));

@@ -26,20 +26,20 @@ constexpr int kAllClearKey = 111;
 
 class Engine : public testing::CalculatorFixture {
 protected:
-    void Mode(int mode) { calc->engine.precedenceMode = mode; }
-    int Depth() const { return calc->engine.stack->depth; }
+    void Mode(int mode) { calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(mode)); }
+    int Depth() const { return calc->GetEngine().Stack().Depth(); }
     std::vector<double> TopCells() const {
-        const ValueStack& s = *calc->engine.stack;
-        return std::vector<double>(s.levels[s.depth], s.levels[s.depth] + s.cellCount);
+        const ValueStack& s = calc->GetEngine().Stack();
+        return std::vector<double>(s.Level(s.Depth()), s.Level(s.Depth()) + s.CellCount());
     }
     // The grid the Mode page would set; showing the top gives the display the new levels and
     // their shape together.
     void Grid(int columns, int rows) {
         const int d[2] = {columns, rows};
-        ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
-        calc->engine.ShowTop();
-        ASSERT_EQ(calc->display->Columns(), columns);
-        ASSERT_EQ(calc->display->Rows(), rows);
+        ASSERT_TRUE(calc->GetEngine().SetDimensions(d, 2));
+        calc->GetEngine().ShowTop();
+        ASSERT_EQ(calc->Display().Columns(), columns);
+        ASSERT_EQ(calc->Display().Rows(), rows);
     }
     int LimitBoxes() const {
         int n = 0;
@@ -137,23 +137,23 @@ TEST_F(Engine, FourteenParenthesesThenTheWarningInEveryMode) {
 // The angle unit is set through the engine: the next angle key works in it, none means
 // radians, and the Angle mode starts in degrees.
 TEST_F(Engine, TheAngleKeysWorkInTheEnginesAngleUnit) {
-    Unit* grads = calc->engine.FindAngleUnit("gr");
+    Unit* grads = calc->GetEngine().FindAngleUnit("gr");
     ASSERT_NE(grads, nullptr);
-    EXPECT_EQ(calc->engine.FindAngleUnit("no such unit"), nullptr);
-    calc->engine.SetAngleUnit(grads);
-    EXPECT_EQ(calc->engine.AngleUnit(), grads);
+    EXPECT_EQ(calc->GetEngine().FindAngleUnit("no such unit"), nullptr);
+    calc->GetEngine().SetAngleUnit(grads);
+    EXPECT_EQ(calc->GetEngine().AngleUnit(), grads);
     Keys("100");
     Key(kSineKey);
     EXPECT_DOUBLE_EQ(Top(), 1);
-    calc->engine.SetAngleUnit(calc->engine.FindAngleUnit("radians"));
+    calc->GetEngine().SetAngleUnit(calc->GetEngine().FindAngleUnit("radians"));
     Keys("100");
     Key(kSineKey);
     EXPECT_DOUBLE_EQ(Top(), std::sin(100.0));
-    calc->engine.SetAngleUnit(nullptr);
-    EXPECT_EQ(calc->engine.AngleUnit(), nullptr);
-    EXPECT_EQ(calc->engine.AngleUnitScale().factor, 1.0);
-    calc->engine.SetNumberMode(kAngle, 10);
-    EXPECT_EQ(calc->engine.AngleUnit(), calc->engine.FindAngleUnit("deg"));
+    calc->GetEngine().SetAngleUnit(nullptr);
+    EXPECT_EQ(calc->GetEngine().AngleUnit(), nullptr);
+    EXPECT_EQ(calc->GetEngine().AngleUnitScale().factor, 1.0);
+    calc->GetEngine().SetNumberMode(kAngle, 10);
+    EXPECT_EQ(calc->GetEngine().AngleUnit(), calc->GetEngine().FindAngleUnit("deg"));
 }
 
 TEST_F(Engine, AtDepthFifteenFunctionsChangeNothing) {
@@ -190,7 +190,7 @@ TEST_F(Engine, AnErrorCellStaysUntilAllClear) {
     Keys("+1=");
     EXPECT_EQ(Top(), kInf);
     // Arithmetic faults are cells, not the error state: keys still work.
-    EXPECT_NE(calc->engine.entry.State(), EntryState::Error);
+    EXPECT_NE(calc->GetEngine().Entry().State(), EntryState::Error);
     Key(kAllClearKey);
     EXPECT_EQ(Top(), 0);
     EXPECT_EQ(Depth(), 0);
@@ -208,7 +208,7 @@ TEST_F(Engine, RpnTopIsACopyOfTheResultBelow) {
     Mode(kRpn);
     Keys("2=3=4*+");
     EXPECT_EQ(Depth(), 1);
-    EXPECT_DOUBLE_EQ(calc->engine.stack->levels[0][0], 14);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Stack().Level(0)[0], 14);
     EXPECT_DOUBLE_EQ(Top(), 14);
     Key(kSquareRootKey);
     EXPECT_EQ(Depth(), 1);
@@ -219,9 +219,9 @@ TEST_F(Engine, CellByCellOnAGridAndTheSelection) {
     Grid(3, 1);
     Keys("2+1=");
     EXPECT_EQ(TopCells(), (std::vector<double>{3, 3, 3}));
-    calc->engine.ShowValue(9);
+    calc->GetEngine().ShowValue(9);
     // The first cell only.
-    calc->display->Select({0, 0, 0, 0});
+    calc->Display().Select({0, 0, 0, 0});
     Key(kSquareRootKey);
     EXPECT_EQ(TopCells(), (std::vector<double>{3, 9, 9}));
     Keys("+1=");
@@ -261,7 +261,7 @@ TEST_F(Engine, ArrayOperatorsWaitAndAreFinishedByTheNextReduction) {
         Mode(mode);
         Key(kAllClearKey);
         const double cells[4] = {1, 2, 3, 4};
-        std::memcpy(calc->engine.stack->levels[0], cells, sizeof cells);
+        calc->GetEngine().SetTopCellsForTesting(cells, 4);
         Key(kTransposeKey);
         EXPECT_EQ(TopCells(), (std::vector<double>{1, 3, 2, 4}));
     }
@@ -269,11 +269,11 @@ TEST_F(Engine, ArrayOperatorsWaitAndAreFinishedByTheNextReduction) {
 
 TEST_F(Engine, ShowTopGivesTheDisplayTheStacksShape) {
     const int d[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(d, 2));
     Keys("7=");
-    EXPECT_EQ(calc->display->Columns(), 2);
-    EXPECT_EQ(calc->display->Rows(), 2);
-    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->Display().Columns(), 2);
+    EXPECT_EQ(calc->Display().Rows(), 2);
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(), calc->GetEngine().Stack().Level(0));
     EXPECT_EQ(TopCells(), std::vector<double>(4, 7));
 }
 
@@ -295,24 +295,27 @@ TEST_F(Engine, ChangeSignAndClearEntry) {
 
 TEST_F(Engine, AllClearKeepsDimensionsAndMemoriesAndResetsTheCounters) {
     Grid(2, 1);
-    calc->engine.memories[3] = 8;
-    calc->engine.npvPeriod = 4;
-    calc->engine.errorKeyCount = 2;
+    calc->GetEngine().SetMemory(3, 8);
+    calc->GetEngine().SetCashFlow({4, calc->GetEngine().CashFlow().npv});
     Keys("1+(2*");
+    // Two keys refused in an error state that leaves the stack as it was.
+    calc->GetEngine().ShowMessage("No Data");
+    Keys("77");
+    ASSERT_EQ(calc->GetEngine().RefusedKeys(), 2);
     Key(kAllClearKey);
     EXPECT_EQ(Depth(), 0);
     EXPECT_EQ(TopCells(), (std::vector<double>{0, 0}));
-    EXPECT_EQ(calc->engine.stack->dims[0], 2);
-    EXPECT_EQ(calc->engine.memories[3], 8);
-    EXPECT_EQ(calc->engine.npvPeriod, 1);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 2);
+    EXPECT_EQ(calc->GetEngine().Memory(3), 8);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, 1);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 0);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(), calc->GetEngine().Stack().Level(0));
 }
 
 TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
-    calc->engine.errorBeep = 1;
-    calc->engine.entry.ShowMessage("No Data");
+    calc->GetEngine().SetErrorBeep(1);
+    calc->GetEngine().ShowMessage("No Data");
     platform.beeps.clear();
     platform.boxes.clear();
     for (int k = 0; k < 5; ++k) Keys("7");
@@ -323,14 +326,14 @@ TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "Need to do an All Clear because of Error condition");
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 0);
     // An earlier All Clear leaves at once and restarts the count.
-    calc->engine.entry.ShowMessage("No Data");
+    calc->GetEngine().ShowMessage("No Data");
     Keys("77");
     Key(kAllClearKey);
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 0);
     Keys("2+3=");
     EXPECT_DOUBLE_EQ(Top(), 5);
 }
@@ -338,7 +341,7 @@ TEST_F(Engine, TheErrorStateRefusesKeysUntilAllClear) {
 TEST_F(Engine, SaveDataStoresLevelZeroAndClosingEvaluatesFirst) {
     Keys("2+3");
     const std::string saved = WorkPath("saved.dat");
-    ASSERT_TRUE(calc->engine.stack->SaveData(saved.c_str()));
+    ASSERT_TRUE(calc->GetEngine().Stack().SaveData(saved.c_str()));
     const std::vector<uint8_t> bytes = ReadFile(saved);
     ASSERT_EQ(bytes.size(), 48u);
     double value;
@@ -353,9 +356,9 @@ TEST_F(Engine, SaveDataStoresLevelZeroAndClosingEvaluatesFirst) {
 
 TEST_F(Engine, DefaultDataIsReadAtStartUp) {
     Grid(2, 1);
-    calc->engine.ShowValue(6);
+    calc->GetEngine().ShowValue(6);
     Restart();
-    EXPECT_EQ(calc->engine.stack->cellCount, 2);
+    EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 2);
     EXPECT_EQ(TopCells(), (std::vector<double>{6, 6}));
 }
 

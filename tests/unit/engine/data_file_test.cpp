@@ -61,7 +61,7 @@ TEST(DataFile, ThreeByTwoIsEightyEightBytesInCellOrder) {
     SetGrid(s, 3, 2);
     // Cell (i, j) holds 10 i + j.
     for (int j = 0; j < 2; ++j) {
-        for (int i = 0; i < 3; ++i) s.levels[0][j * 3 + i] = 10 * i + j;
+        for (int i = 0; i < 3; ++i) s.SetCell(0, j * 3 + i, 10 * i + j);
     }
     ASSERT_TRUE(s.SaveData((folder / "a.dat").c_str()));
     std::string expected = Header({3, 2});
@@ -73,7 +73,7 @@ TEST(DataFile, ThreeByTwoIsEightyEightBytesInCellOrder) {
 TEST(DataFile, SingleValueIsFortyEightBytes) {
     TempFolder folder;
     ValueStack s;
-    s.levels[0][0] = -2.5;
+    s.SetCell(0, 0, -2.5);
     ASSERT_TRUE(s.SaveData((folder / "one.dat").c_str()));
     std::string expected = Header({});
     PutDouble(expected, -2.5);
@@ -83,13 +83,13 @@ TEST(DataFile, SingleValueIsFortyEightBytes) {
 TEST(DataFile, SavesLevelZeroNotWhatIsPending) {
     TempFolder folder;
     ValueStack s;
-    s.levels[0][0] = 2;
+    s.SetCell(0, 0, 2);
     s.PushOp(nullptr);
-    s.levels[1][0] = 3;
+    s.SetCell(1, 0, 3);
     ASSERT_TRUE(s.SaveData((folder / "p.dat").c_str()));
     ValueStack t;
     ASSERT_TRUE(t.LoadData((folder / "p.dat").c_str()));
-    EXPECT_EQ(t.levels[0][0], 2);
+    EXPECT_EQ(t.Level(0)[0], 2);
 }
 
 TEST(DataFile, RoundTripKeepsDimensionsAndEveryBit) {
@@ -105,16 +105,16 @@ TEST(DataFile, RoundTripKeepsDimensionsAndEveryBit) {
                               5e-324,
                               1.7976931348623157e308,
                               3};
-    std::memcpy(s.levels[0], values, sizeof values);
+    s.SetCells(0, 0, values, std::size(values));
     const std::string path = folder / "r.dat";
     ASSERT_TRUE(s.SaveData(path.c_str()));
     EXPECT_EQ(Bytes(path).size(), 40u + 8 * 8);
 
     ValueStack t;
     ASSERT_TRUE(t.LoadData(path.c_str()));
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(t.dims[k], d[k]);
-    EXPECT_EQ(t.cellCount, 8);
-    EXPECT_EQ(std::memcmp(t.levels[0], values, sizeof values), 0);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(t.Dimensions()[k], d[k]);
+    EXPECT_EQ(t.CellCount(), 8);
+    EXPECT_EQ(std::memcmp(t.Level(0), values, sizeof values), 0);
 }
 
 TEST(DataFile, LoadingOtherDimensionsClearsEveryLevel) {
@@ -126,11 +126,11 @@ TEST(DataFile, LoadingOtherDimensionsClearsEveryLevel) {
     WriteBytes(path, file);
 
     ValueStack s;
-    s.levels[0][0] = 1;
+    s.SetCell(0, 0, 1);
     s.PushOp(nullptr);
-    s.levels[1][0] = 2;
+    s.SetCell(1, 0, 2);
     ASSERT_TRUE(s.LoadData(path.c_str()));
-    EXPECT_EQ(s.depth, 0);
+    EXPECT_EQ(s.Depth(), 0);
     EXPECT_EQ(Level(s, 0), (std::vector<double>{7, 8}));
     EXPECT_EQ(Level(s, 1), (std::vector<double>{0, 0}));
 }
@@ -149,9 +149,9 @@ TEST(DataFile, LoadingTheSameCellCountKeepsTheOtherLevels) {
     s.PushOp(nullptr);
     s.Fill(2);
     ASSERT_TRUE(s.LoadData(path.c_str()));
-    EXPECT_EQ(s.depth, 0);
-    EXPECT_EQ(s.dims[0], 1);
-    EXPECT_EQ(s.dims[1], 2);
+    EXPECT_EQ(s.Depth(), 0);
+    EXPECT_EQ(s.Dimensions()[0], 1);
+    EXPECT_EQ(s.Dimensions()[1], 2);
     EXPECT_EQ(Level(s, 0), (std::vector<double>{7, 8}));
     EXPECT_EQ(Level(s, 1), (std::vector<double>{2, 2}));
 }
@@ -164,9 +164,9 @@ TEST(DataFile, DimensionsBelowOneAreOne) {
     WriteBytes(path, file);
     ValueStack s;
     ASSERT_TRUE(s.LoadData(path.c_str()));
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(s.dims[k], 1);
-    EXPECT_EQ(s.cellCount, 1);
-    EXPECT_EQ(s.levels[0][0], 4);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(s.Dimensions()[k], 1);
+    EXPECT_EQ(s.CellCount(), 1);
+    EXPECT_EQ(s.Level(0)[0], 4);
 }
 
 TEST(DataFile, ShortFileFillsFewerCells) {
@@ -191,8 +191,8 @@ TEST(DataFile, ShortFileFillsFewerCells) {
         WriteBytes(path, file);
         ValueStack s;
         ASSERT_TRUE(s.LoadData(path.c_str()));
-        EXPECT_EQ(s.cellCount, 6);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(s.levels[0][k], k < c.wholeCells ? k + 1 : 0) << k;
+        EXPECT_EQ(s.CellCount(), 6);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(s.Level(0)[k], k < c.wholeCells ? k + 1 : 0) << k;
     }
 }
 
@@ -201,24 +201,24 @@ class UnloadableFile : public ::testing::Test {
 protected:
     void SetUp() override {
         SetGrid(s, 3, 2);
-        for (int c = 0; c < 6; ++c) s.levels[0][c] = c + 1;
+        for (int c = 0; c < 6; ++c) s.SetCell(0, c, c + 1);
         s.PushOp(nullptr);
         s.Fill(9);
-        levelZero = s.levels[0];
+        levelZero = s.Level(0);
     }
     void ExpectUnchanged() {
-        EXPECT_EQ(s.cellCount, 6);
-        EXPECT_EQ(s.depth, 1);
-        EXPECT_EQ(s.dims[0], 3);
-        EXPECT_EQ(s.dims[1], 2);
-        for (int k = 2; k < 10; ++k) EXPECT_EQ(s.dims[k], 1);
-        EXPECT_EQ(s.levels[0], levelZero);
+        EXPECT_EQ(s.CellCount(), 6);
+        EXPECT_EQ(s.Depth(), 1);
+        EXPECT_EQ(s.Dimensions()[0], 3);
+        EXPECT_EQ(s.Dimensions()[1], 2);
+        for (int k = 2; k < 10; ++k) EXPECT_EQ(s.Dimensions()[k], 1);
+        EXPECT_EQ(s.Level(0), levelZero);
         EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(Level(s, 1), std::vector<double>(6, 9));
     }
     TempFolder folder;
     ValueStack s;
-    double* levelZero = nullptr;
+    const double* levelZero = nullptr;
 };
 
 TEST_F(UnloadableFile, HostileContents) {
@@ -271,9 +271,9 @@ TEST(DataFile, GigabyteOfZerosLoadsOneZeroCell) {
     SetGrid(s, 2, 2);
     s.Fill(3);
     ASSERT_TRUE(s.LoadData(path.c_str()));
-    EXPECT_EQ(s.cellCount, 1);
-    for (int d : s.dims) EXPECT_EQ(d, 1);
-    EXPECT_EQ(s.levels[0][0], 0.0);
+    EXPECT_EQ(s.CellCount(), 1);
+    for (int d : s.Dimensions()) EXPECT_EQ(d, 1);
+    EXPECT_EQ(s.Level(0)[0], 0.0);
 }
 
 TEST(DataFile, SaveFailuresAreReportedAndKeepTheOldFile) {
@@ -284,10 +284,10 @@ TEST(DataFile, SaveFailuresAreReportedAndKeepTheOldFile) {
     EXPECT_FALSE(s.SaveData((folder / "no/such/folder.dat").c_str()));
 
     const std::string path = folder / "keep.dat";
-    s.levels[0][0] = 1;
+    s.SetCell(0, 0, 1);
     ASSERT_TRUE(s.SaveData(path.c_str()));
     const std::string before = Bytes(path);
-    s.levels[0][0] = 2;
+    s.SetCell(0, 0, 2);
     AtomicWriteFaults faults;
     faults.failWriteAfterBytes = 20;
     SetAtomicWriteFaultsForTesting(faults);
@@ -306,16 +306,16 @@ TEST(DataFile, FileNameIsLoadedNowAndWrittenByTheClosingSave) {
         // Missing at start-up: quietly nothing, the single zero cell stays.
         EXPECT_FALSE(s.SetFileName(path.c_str()));
         EXPECT_EQ(s.FileName(), path);
-        EXPECT_EQ(s.cellCount, 1);
+        EXPECT_EQ(s.CellCount(), 1);
         SetGrid(s, 2, 1);
-        s.levels[0][0] = 5;
-        s.levels[0][1] = 6;
+        s.SetCell(0, 0, 5);
+        s.SetCell(0, 1, 6);
         // Other names do not change the one kept.
         ASSERT_TRUE(s.SaveData((folder / "other.dat").c_str()));
         EXPECT_EQ(s.FileName(), path);
         EXPECT_TRUE(s.SaveDataFile());
         // Whatever changes after the closing save stays unwritten: the destructor only frees.
-        s.levels[0][0] = 7;
+        s.SetCell(0, 0, 7);
     }
     std::string expected = Header({2, 1});
     PutDouble(expected, 5);
@@ -375,7 +375,7 @@ TEST(DataFile, LoadSaysWhyItRefused) {
         DataFileRead why;
         EXPECT_FALSE(s.LoadData(path.c_str(), &why));
         EXPECT_EQ(why.outcome, c.outcome);
-        EXPECT_EQ(s.cellCount, 1);
+        EXPECT_EQ(s.CellCount(), 1);
         // Kept for the session unless there was nothing: the closing save writes none of them.
         EXPECT_FALSE(s.SetFileName(path.c_str()));
         EXPECT_EQ(s.DataFileKept(), c.outcome != DataFileRead::Missing);
@@ -398,8 +398,8 @@ TEST(DataFile, SavesThroughLinksOnlyToDataFilesAndSkipsUnchangedBytes) {
     TempFolder folder;
     ValueStack s;
     SetGrid(s, 2, 1);
-    s.levels[0][0] = 5;
-    s.levels[0][1] = 6;
+    s.SetCell(0, 0, 5);
+    s.SetCell(0, 1, 6);
     WriteBytes(folder / "notes.txt", "a line of text that is no calculation data file at all\n");
     ASSERT_EQ(symlink("notes.txt", (folder / "to-notes.dat").c_str()), 0);
     int error = 0;
@@ -411,7 +411,7 @@ TEST(DataFile, SavesThroughLinksOnlyToDataFilesAndSkipsUnchangedBytes) {
     ASSERT_EQ(symlink("new.dat", (folder / "to-new.dat").c_str()), 0);
     ASSERT_TRUE(s.SaveData((folder / "to-new.dat").c_str()));
     EXPECT_EQ(Bytes(folder / "new.dat").size(), 56u);
-    s.levels[0][1] = 7;
+    s.SetCell(0, 1, 7);
     ASSERT_TRUE(s.SaveData((folder / "to-new.dat").c_str()));  // now a data file: followed
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "to-new.dat"));
 
@@ -429,11 +429,11 @@ TEST(DataFile, LargeLevelsRoundTripBitForBit) {
     TempFolder folder;
     ValueStack s;
     SetGrid(s, 1000, 300);
-    for (int c = 0; c < s.cellCount; ++c) s.levels[0][c] = c * 0.5 - 7;
+    for (int c = 0; c < s.CellCount(); ++c) s.SetCell(0, c, c * 0.5 - 7);
     const std::string path = folder / "big.dat";
     ASSERT_TRUE(s.SaveData(path.c_str()));
     std::string expected = Header({1000, 300});
-    for (int c = 0; c < s.cellCount; ++c) PutDouble(expected, c * 0.5 - 7);
+    for (int c = 0; c < s.CellCount(); ++c) PutDouble(expected, c * 0.5 - 7);
     ASSERT_EQ(Bytes(path), expected);
     // Cut in the middle of cell 250000: the cells before it are read, it and the rest stay.
     WriteBytes(path, expected.substr(0, 40 + 8 * 250000 + 3));
@@ -441,9 +441,9 @@ TEST(DataFile, LargeLevelsRoundTripBitForBit) {
     SetGrid(t, 1000, 300);
     t.Fill(9);
     ASSERT_TRUE(t.LoadData(path.c_str()));
-    EXPECT_EQ(t.levels[0][249999], 249999 * 0.5 - 7);
-    EXPECT_EQ(t.levels[0][250000], 9);
-    EXPECT_EQ(t.levels[0][299999], 9);
+    EXPECT_EQ(t.Level(0)[249999], 249999 * 0.5 - 7);
+    EXPECT_EQ(t.Level(0)[250000], 9);
+    EXPECT_EQ(t.Level(0)[299999], 9);
 }
 
 }  // namespace

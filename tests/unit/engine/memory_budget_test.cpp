@@ -150,12 +150,12 @@ TEST(MemoryRoom, InARealCgroupTheRefusalComesBeforeTheKill) {
         if (SystemMemoryRoom() >= kLimit) code |= 4;
         ValueStack s;
         const int huge[2] = {20000, 20000};
-        if (s.SetDimensions(huge, 2) || s.cellCount != 1) code |= 8;
+        if (s.SetDimensions(huge, 2) || s.CellCount() != 1) code |= 8;
         const int large[2] = {10000, 10000};
         if (!s.SetDimensions(large, 2)) code |= 16;
         s.Fill(1);  // every page written: it is all in use now
-        if (s.Push() != 0 || s.depth != 0 || s.levels[1] != nullptr) code |= 32;
-        if (s.levels[0][99999999] != 1) code |= 64;
+        if (s.Push() != 0 || s.Depth() != 0 || s.Level(1) != nullptr) code |= 32;
+        if (s.Level(0)[99999999] != 1) code |= 64;
         return code;
     });
 }

@@ -100,21 +100,21 @@ double Plus(double a, double b) {
 
 TEST(ValueStackGroups, AGroupLevelIsTheBottomUntilItIsEvaluated) {
     ValueStack s;
-    s.levels[0][0] = 1;
+    s.SetCell(0, 0, 1);
     s.PushOp(&Plus);  // 1 + ...
     ASSERT_EQ(s.OpenGroup(), 2);
-    s.levels[2][0] = 2;
+    s.SetCell(2, 0, 2);
     EXPECT_EQ(s.ReduceInGroup(), 2);  // nothing below the group is touched
     s.PushOp(&Plus);
-    s.levels[3][0] = 3;
+    s.SetCell(3, 0, 3);
     EXPECT_EQ(s.ReduceInGroup(), 2);
-    EXPECT_EQ(s.levels[2][0], 5);
+    EXPECT_EQ(s.Level(2)[0], 5);
     EXPECT_TRUE(s.GroupOpen(2));
     EXPECT_EQ(s.CloseGroup(), 1);
-    EXPECT_EQ(s.levels[1][0], 5);
+    EXPECT_EQ(s.Level(1)[0], 5);
     EXPECT_FALSE(s.GroupOpen(2));
     EXPECT_EQ(s.Reduce(), 0);
-    EXPECT_EQ(s.levels[0][0], 6);
+    EXPECT_EQ(s.Level(0)[0], 6);
 }
 
 TEST(ValueStackGroups, ALevelReachedAgainIsNeverAStaleGroup) {
@@ -122,13 +122,13 @@ TEST(ValueStackGroups, ALevelReachedAgainIsNeverAStaleGroup) {
     s.OpenGroup();
     s.OpenGroup();
     // A data file load or an All Clear drops the levels without evaluating them.
-    s.depth = 0;
+    s.SetDepthForTesting(0);
     s.PushOp(&Plus);
     EXPECT_FALSE(s.GroupOpen(1));
     EXPECT_EQ(s.ReduceInGroup(), 0);
     s.Clear();
     for (int k = 0; k < kMaxStackDepth; ++k) s.OpenGroup();
-    EXPECT_EQ(s.depth, kMaxStackDepth);
+    EXPECT_EQ(s.Depth(), kMaxStackDepth);
     EXPECT_EQ(s.OpenGroup(), 0);  // the stack is full
     EXPECT_EQ(s.CloseGroup(), kMaxStackDepth - 1);
 }
@@ -136,7 +136,7 @@ TEST(ValueStackGroups, ALevelReachedAgainIsNeverAStaleGroup) {
 class Parentheses : public testing::CalculatorFixture {
 protected:
     double Typed(int mode, const std::string& expression) {
-        calc->engine.precedenceMode = mode;
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(mode));
         Key(kAllClearKey);
         for (const char c : expression) {
             if (c == '^') {
@@ -205,7 +205,7 @@ TEST_F(Parentheses, NestedExpressionsGiveWhatTheArithmeticSays) {
         for (const char* e : expressions) {
             SCOPED_TRACE(std::string(mode == kAlgebraic ? "Algebraic " : "As Entered ") + e);
             EXPECT_DOUBLE_EQ(Typed(mode, e), Reference(e, mode == kAsEntered).Evaluate());
-            EXPECT_EQ(calc->engine.stack->depth, 0);
+            EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
         }
     }
 }
@@ -213,22 +213,22 @@ TEST_F(Parentheses, NestedExpressionsGiveWhatTheArithmeticSays) {
 TEST_F(Parentheses, ClosingWithNoGroupOpenEvaluatesOneLevel) {
     // The second ")" has no "(" left: it finishes the waiting product, as ")" always did.
     Keys("2*(3+4))");
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_DOUBLE_EQ(Top(), 14);
     Key(kAllClearKey);
     Keys("2+3)");
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_DOUBLE_EQ(Top(), 5);
 }
 
 TEST_F(Parentheses, RpnKeepsPlainLevels) {
-    calc->engine.precedenceMode = kRpn;
+    calc->GetEngine().SetPrecedence(kRpn);
     Key(kAllClearKey);
     Keys("5((");
-    EXPECT_EQ(calc->engine.stack->depth, 2);
-    EXPECT_FALSE(calc->engine.stack->GroupOpen(2));
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 2);
+    EXPECT_FALSE(calc->GetEngine().Stack().GroupOpen(2));
     Keys(")");
-    EXPECT_EQ(calc->engine.stack->depth, 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
     // Enter 3, then + adds it to the copy the "(" made.
     Keys("3+");
     EXPECT_DOUBLE_EQ(Top(), 8);
@@ -236,21 +236,21 @@ TEST_F(Parentheses, RpnKeepsPlainLevels) {
 
 TEST_F(Parentheses, ArraysInsideAGroupWorkCellByCell) {
     const int d[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
-    calc->engine.ShowTop();
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(d, 2));
+    calc->GetEngine().ShowTop();
     for (const int mode : {kAlgebraic, kAsEntered}) {
         SCOPED_TRACE(mode);
-        calc->engine.precedenceMode = mode;
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(mode));
         Key(kAllClearKey);
         // Each cell of the 2 x 2 product of [2] and [3] is 12.
         Keys("(2");
         Key(kMatrixProductKey);
         Keys("3)+1=");
-        const ValueStack& s = *calc->engine.stack;
-        EXPECT_EQ(std::vector<double>(s.levels[0], s.levels[0] + 4), std::vector<double>(4, 13));
+        const ValueStack& s = calc->GetEngine().Stack();
+        EXPECT_EQ(std::vector<double>(s.Level(0), s.Level(0) + 4), std::vector<double>(4, 13));
         Key(kAllClearKey);
         Keys("10-(2+3)*2=");
-        EXPECT_EQ(std::vector<double>(s.levels[0], s.levels[0] + 4),
+        EXPECT_EQ(std::vector<double>(s.Level(0), s.Level(0) + 4),
                   std::vector<double>(4, mode == kAlgebraic ? 0 : 10));
     }
 }
@@ -260,15 +260,15 @@ TEST_F(Parentheses, TheGroupLimitAndTheFullStackStayAsTheyWere) {
     // finds its level, and a fifteenth "(" is refused.
     for (int k = 0; k < 14; ++k) Keys("(");
     Keys("2+3");
-    EXPECT_EQ(calc->engine.stack->depth, 15);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 15);
     Keys("(");
-    EXPECT_EQ(calc->engine.stack->depth, 15);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 15);
     ASSERT_FALSE(platform.boxes.empty());
     EXPECT_EQ(platform.boxes.back().text,
               "You have reached the limit on the number of nested parentheses");
     Keys("=");
     EXPECT_DOUBLE_EQ(Top(), 5);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
 }
 
 }  // namespace

@@ -107,13 +107,13 @@ protected:
     void SetUp() override {
         SetWorkerCount(GetParam());
         ASSERT_TRUE(stack.SetDimensions(kDims, 3));
-        ASSERT_EQ(static_cast<size_t>(stack.cellCount), kCells);
+        ASSERT_EQ(static_cast<size_t>(stack.CellCount()), kCells);
     }
     void TearDown() override { SetWorkerCount(0); }
 
     void Start(const Selection& s, const std::vector<double>& values) {
-        while (stack.depth > 0) stack.Reduce();
-        std::memcpy(stack.levels[0], values.data(), sizeof(double) * kCells);
+        while (stack.Depth() > 0) stack.Reduce();
+        stack.SetCells(0, 0, values.data(), kCells);
         stack.SetSelection(s.cells);
     }
 
@@ -137,9 +137,8 @@ TEST_P(SharedCells, UnaryKeysMatchOnePlainLoop) {
             });
             Start(s, values);
             stack.ApplyUnary(f);
-            EXPECT_TRUE(SameBits(stack.levels[0], want))
-                << s.name << ", function " << k << ", cell "
-                << FirstDifference(stack.levels[0], want);
+            EXPECT_TRUE(SameBits(stack.Level(0), want)) << s.name << ", function " << k << ", cell "
+                                                        << FirstDifference(stack.Level(0), want);
         }
     }
 }
@@ -158,12 +157,11 @@ TEST_P(SharedCells, ScalarEvaluationMatchesOnePlainLoop) {
             });
             Start(s, left);
             ASSERT_EQ(stack.PushOp(f), 1);
-            ASSERT_TRUE(SameBits(stack.levels[1], left)) << "the push copies every cell";
-            std::memcpy(stack.levels[1], right.data(), sizeof(double) * kCells);
+            ASSERT_TRUE(SameBits(stack.Level(1), left)) << "the push copies every cell";
+            stack.SetCells(1, 0, right.data(), kCells);
             EXPECT_EQ(stack.Reduce(), 0);
-            EXPECT_TRUE(SameBits(stack.levels[0], want))
-                << s.name << ", function " << k << ", cell "
-                << FirstDifference(stack.levels[0], want);
+            EXPECT_TRUE(SameBits(stack.Level(0), want)) << s.name << ", function " << k << ", cell "
+                                                        << FirstDifference(stack.Level(0), want);
         }
     }
 }
@@ -174,18 +172,18 @@ TEST_P(SharedCells, CopiesFillsAndClearsTakeEveryCell) {
     Start(kSelections[1], values);
     // With no operator waiting the top replaces the level below whole, selection or not.
     ASSERT_EQ(stack.PushOp(nullptr), 1);
-    std::memcpy(stack.levels[1], other.data(), sizeof(double) * kCells);
+    stack.SetCells(1, 0, other.data(), kCells);
     stack.Reduce();
-    EXPECT_TRUE(SameBits(stack.levels[0], other)) << FirstDifference(stack.levels[0], other);
+    EXPECT_TRUE(SameBits(stack.Level(0), other)) << FirstDifference(stack.Level(0), other);
 
     ASSERT_EQ(stack.Push(), 1);
     stack.Fill(-2.5);
-    EXPECT_TRUE(SameBits(stack.levels[1], std::vector<double>(kCells, -2.5)));
-    EXPECT_TRUE(SameBits(stack.levels[0], other)) << "a fill writes the top alone";
+    EXPECT_TRUE(SameBits(stack.Level(1), std::vector<double>(kCells, -2.5)));
+    EXPECT_TRUE(SameBits(stack.Level(0), other)) << "a fill writes the top alone";
 
     stack.Clear();
-    EXPECT_EQ(stack.depth, 0);
-    EXPECT_TRUE(SameBits(stack.levels[0], std::vector<double>(kCells, 0.0)));
+    EXPECT_EQ(stack.Depth(), 0);
+    EXPECT_TRUE(SameBits(stack.Level(0), std::vector<double>(kCells, 0.0)));
 }
 
 TEST_P(SharedCells, TheRandomKeyDrawsColumnByColumn) {
@@ -200,8 +198,8 @@ TEST_P(SharedCells, TheRandomKeyDrawsColumnByColumn) {
         });
         Start(s, values);
         stack.ApplyUnary(Random);
-        EXPECT_TRUE(SameBits(stack.levels[0], want))
-            << s.name << ", cell " << FirstDifference(stack.levels[0], want);
+        EXPECT_TRUE(SameBits(stack.Level(0), want))
+            << s.name << ", cell " << FirstDifference(stack.Level(0), want);
         EXPECT_EQ(RandomState(), state);
     }
 }
@@ -242,9 +240,8 @@ TEST_P(SharedCells, KeysWithMoreThanTheCellMatchOnePlainLoopOnEveryThread) {
                 joined.notify_all();
                 return f(x, unit);
             });
-            EXPECT_TRUE(SameBits(stack.levels[0], want))
-                << s.name << ", function " << k << ", cell "
-                << FirstDifference(stack.levels[0], want);
+            EXPECT_TRUE(SameBits(stack.Level(0), want)) << s.name << ", function " << k << ", cell "
+                                                        << FirstDifference(stack.Level(0), want);
             // The whole page is far above the point where the cells are shared.
             if (shared) {
                 EXPECT_GT(threads.size(), 1u) << "on one thread";
@@ -260,8 +257,8 @@ TEST_P(SharedCells, AnEntryFillsTheRectangleAlone) {
         ForSelected(s, [&](size_t i) { want[i] = 6.25; });
         Start(s, values);
         stack.FillRectangle(s.cells, 6.25);
-        EXPECT_TRUE(SameBits(stack.levels[0], want))
-            << s.name << ", cell " << FirstDifference(stack.levels[0], want);
+        EXPECT_TRUE(SameBits(stack.Level(0), want))
+            << s.name << ", cell " << FirstDifference(stack.Level(0), want);
     }
 }
 
@@ -275,7 +272,7 @@ TEST_P(SharedCells, SinesInDegreesFromAFreshPropertyIndex) {
         Database().AddProperty(("property " + std::to_string(k)).c_str())->AddUnit("one", 1, 0);
     }
     Property* angle = Database().AddProperty("angle");
-    angle->currentUnit = angle->AddUnit("deg", 0.017453292519943295, 0);
+    angle->SetCurrentUnit(angle->AddUnit("deg", 0.017453292519943295, 0));
     // Deleting the property a name points to leaves the index to be rebuilt by the next look-up.
     Database().DeleteProperty(Database().FindProperty("property 0", true));
     const std::vector<double> values = Values(9);
@@ -287,7 +284,7 @@ TEST_P(SharedCells, SinesInDegreesFromAFreshPropertyIndex) {
     });
     EXPECT_EQ(SineKey(30.0), std::sin(30.0 * 0.017453292519943295));  // in degrees
     Database().Clear();
-    EXPECT_TRUE(SameBits(stack.levels[0], want)) << FirstDifference(stack.levels[0], want);
+    EXPECT_TRUE(SameBits(stack.Level(0), want)) << FirstDifference(stack.Level(0), want);
 }
 
 // One thread, seven, and one per core.

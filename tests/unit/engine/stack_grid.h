@@ -10,7 +10,7 @@
 namespace nbx {
 
 inline std::vector<double> Level(const ValueStack& s, int k) {
-    return std::vector<double>(s.levels[k], s.levels[k] + s.cellCount);
+    return std::vector<double>(s.Level(k), s.Level(k) + s.CellCount());
 }
 
 inline void SetGrid(ValueStack& s, int columns, int rows) {

@@ -60,16 +60,16 @@ void ArrayNegate(double* cells, const int* dims) {
 
 TEST(ValueStack, StartsAsOneZeroCellWithNothingPending) {
     ValueStack s;
-    EXPECT_EQ(s.cellCount, 1);
-    EXPECT_EQ(s.depth, 0);
-    for (int d : s.dims) EXPECT_EQ(d, 1);
+    EXPECT_EQ(s.CellCount(), 1);
+    EXPECT_EQ(s.Depth(), 0);
+    for (int d : s.Dimensions()) EXPECT_EQ(d, 1);
     EXPECT_EQ(s.Selection()[0], 1);
     EXPECT_EQ(s.Selection()[1], 1);
     EXPECT_EQ(s.Selection()[2], -1);
     EXPECT_EQ(s.Selection()[3], -1);
     EXPECT_FALSE(s.SelectionActive());
-    for (double* level : s.levels) ASSERT_NE(level, nullptr);
-    EXPECT_EQ(s.levels[0][0], 0.0);
+    for (int k = 0; k < kStackLevels; ++k) ASSERT_NE(s.Level(k), nullptr) << k;
+    EXPECT_EQ(s.Level(0)[0], 0.0);
     for (int k = 0; k < kStackLevels; ++k) {
         EXPECT_EQ(s.PendingScalarOp(k), nullptr);
         EXPECT_EQ(s.PendingArrayOp(k), nullptr);
@@ -79,18 +79,18 @@ TEST(ValueStack, StartsAsOneZeroCellWithNothingPending) {
 
 TEST(ValueStack, PushCopiesTheTopUntilDepthFifteen) {
     ValueStack s;
-    s.levels[0][0] = 7;
+    s.SetCell(0, 0, 7);
     for (int expected = 1; expected <= kMaxStackDepth; ++expected) {
         EXPECT_EQ(s.Push(), expected);
-        EXPECT_EQ(s.levels[expected][0], 7);
+        EXPECT_EQ(s.Level(expected)[0], 7);
     }
-    s.levels[15][0] = 9;
+    s.SetCell(15, 0, 9);
     EXPECT_EQ(s.Push(), 0);
-    EXPECT_EQ(s.depth, 15);
-    EXPECT_EQ(s.levels[15][0], 9);
+    EXPECT_EQ(s.Depth(), 15);
+    EXPECT_EQ(s.Level(15)[0], 9);
     EXPECT_EQ(s.PushOp(Plus), 0);
     EXPECT_EQ(s.PushArrayOp(ArraySum), 0);
-    EXPECT_EQ(s.depth, 15);
+    EXPECT_EQ(s.Depth(), 15);
 }
 
 TEST(ValueStack, PushOpAndPushArrayOpSetExactlyOneOperator) {
@@ -108,14 +108,14 @@ TEST(ValueStack, PushOpAndPushArrayOpSetExactlyOneOperator) {
 
 TEST(ValueStack, ReduceAtDepthZeroRecordsButEvaluatesNothing) {
     ValueStack s;
-    s.levels[0][0] = 3;
+    s.SetCell(0, 0, 3);
     EXPECT_EQ(s.Reduce(Plus), 0);
     EXPECT_EQ(s.PendingScalarOp(0), &Plus);
-    EXPECT_EQ(s.levels[0][0], 3);
+    EXPECT_EQ(s.Level(0)[0], 3);
     EXPECT_EQ(s.ReduceArray(ArraySum), 0);
     EXPECT_EQ(s.PendingScalarOp(0), nullptr);
     EXPECT_EQ(s.PendingArrayOp(0), &ArraySum);
-    EXPECT_EQ(s.levels[0][0], 3);
+    EXPECT_EQ(s.Level(0)[0], 3);
     s.Clear();
     EXPECT_EQ(s.PendingScalarOp(0), nullptr);
     EXPECT_EQ(s.PendingArrayOp(0), nullptr);
@@ -123,61 +123,61 @@ TEST(ValueStack, ReduceAtDepthZeroRecordsButEvaluatesNothing) {
 
 TEST(ValueStack, ReduceCombinesLeftAndRightAndDropsTheTop) {
     ValueStack s;
-    s.levels[0][0] = 2;
+    s.SetCell(0, 0, 2);
     s.PushOp(Times);
-    s.levels[1][0] = 5;
+    s.SetCell(1, 0, 5);
     EXPECT_EQ(s.Reduce(), 0);
-    EXPECT_EQ(s.levels[0][0], 10);
+    EXPECT_EQ(s.Level(0)[0], 10);
     EXPECT_EQ(s.PendingScalarOp(1), nullptr);
     // A new operator given to Reduce replaces the pending one.
     s.PushOp(Times);
-    s.levels[1][0] = 1;
+    s.SetCell(1, 0, 1);
     EXPECT_EQ(s.Reduce(Plus), 0);
-    EXPECT_EQ(s.levels[0][0], 11);
+    EXPECT_EQ(s.Level(0)[0], 11);
     // Without an operator the top is copied down.
     s.PushOp(nullptr);
-    s.levels[1][0] = 4;
+    s.SetCell(1, 0, 4);
     EXPECT_EQ(s.Reduce(), 0);
-    EXPECT_EQ(s.levels[0][0], 4);
+    EXPECT_EQ(s.Level(0)[0], 4);
 }
 
 TEST(ValueStack, ReduceEvaluatesWhicheverOperatorIsWaiting) {
     ValueStack s;
-    s.levels[0][0] = 2;
+    s.SetCell(0, 0, 2);
     s.PushArrayOp(ArraySum);
-    s.levels[1][0] = 3;
+    s.SetCell(1, 0, 3);
     EXPECT_EQ(s.Reduce(), 0);
-    EXPECT_EQ(s.levels[0][0], 5);
+    EXPECT_EQ(s.Level(0)[0], 5);
     EXPECT_EQ(s.PendingArrayOp(1), nullptr);
     // An operator given to the reduction replaces the other kind.
     s.PushOp(Times);
-    s.levels[1][0] = 5;
+    s.SetCell(1, 0, 5);
     EXPECT_EQ(s.ReduceArray(ArraySum), 0);
-    EXPECT_EQ(s.levels[0][0], 10);
+    EXPECT_EQ(s.Level(0)[0], 10);
     s.PushArrayOp(ArraySum);
-    s.levels[1][0] = 4;
+    s.SetCell(1, 0, 4);
     EXPECT_EQ(s.Reduce(Times), 0);
-    EXPECT_EQ(s.levels[0][0], 40);
+    EXPECT_EQ(s.Level(0)[0], 40);
     s.PushOp(Plus);
-    s.levels[1][0] = 1;
+    s.SetCell(1, 0, 1);
     EXPECT_EQ(s.ReduceArray(), 0);
-    EXPECT_EQ(s.levels[0][0], 41);
+    EXPECT_EQ(s.Level(0)[0], 41);
 }
 
 TEST(ValueStack, OnlyTheLeftOperandIsCheckedForAnError) {
     ValueStack s;
     SetGrid(s, 3, 1);
-    s.levels[0][0] = kInf;
-    s.levels[0][1] = -kInf;
-    s.levels[0][2] = 1;
+    s.SetCell(0, 0, kInf);
+    s.SetCell(0, 1, -kInf);
+    s.SetCell(0, 2, 1);
     s.PushOp(RightOnly);
-    s.levels[1][0] = 5;
-    s.levels[1][1] = 6;
-    s.levels[1][2] = std::nan("");
+    s.SetCell(1, 0, 5);
+    s.SetCell(1, 1, 6);
+    s.SetCell(1, 2, std::nan(""));
     s.Reduce();
-    EXPECT_EQ(s.levels[0][0], kInf);
-    EXPECT_EQ(s.levels[0][1], -kInf);
-    EXPECT_TRUE(std::isnan(s.levels[0][2]));
+    EXPECT_EQ(s.Level(0)[0], kInf);
+    EXPECT_EQ(s.Level(0)[1], -kInf);
+    EXPECT_TRUE(std::isnan(s.Level(0)[2]));
 }
 
 TEST(ValueStack, ErrorCellsAreInfinitiesAndNaN) {
@@ -210,13 +210,13 @@ TEST(ValueStack, ScalarOperationsStayInsideTheSelection) {
     EXPECT_EQ(Level(s, 0), std::vector<double>(6, 100));
     s.PushArrayOp(ArraySum);
     s.Fill(1);
-    const double* left = s.levels[0];
-    const double* right = s.levels[1];
+    const double* left = s.Level(0);
+    const double* right = s.Level(1);
     s.ReduceArray();
     EXPECT_EQ(Level(s, 0), std::vector<double>(6, 101));
     EXPECT_EQ(seenDest, left);
     EXPECT_EQ(seenSrc, right);
-    EXPECT_EQ(seenDims, s.dims);
+    EXPECT_EQ(seenDims, s.Dimensions());
 }
 
 TEST(ValueStack, CellsAreVisitedColumnByColumn) {
@@ -231,20 +231,20 @@ TEST(ValueStack, CellsAreVisitedColumnByColumn) {
 TEST(ValueStack, FunctionsLeaveErrorCellsAndDoNothingAtDepthFifteen) {
     ValueStack s;
     SetGrid(s, 2, 1);
-    s.levels[0][0] = kInf;
-    s.levels[0][1] = 3;
+    s.SetCell(0, 0, kInf);
+    s.SetCell(0, 1, 3);
     s.ApplyUnary(Twice);
-    EXPECT_EQ(s.levels[0][0], kInf);
-    EXPECT_EQ(s.levels[0][1], 6);
+    EXPECT_EQ(s.Level(0)[0], kInf);
+    EXPECT_EQ(s.Level(0)[1], 6);
     s.ApplyArrayUnary(ArrayNegate);
-    EXPECT_EQ(s.levels[0][0], -kInf);
-    EXPECT_EQ(s.levels[0][1], -6);
+    EXPECT_EQ(s.Level(0)[0], -kInf);
+    EXPECT_EQ(s.Level(0)[1], -6);
     while (s.Push() != 0) {
     }
-    ASSERT_EQ(s.depth, 15);
+    ASSERT_EQ(s.Depth(), 15);
     s.ApplyUnary(Twice);
     s.ApplyArrayUnary(ArrayNegate);
-    EXPECT_EQ(s.levels[15][1], -6);
+    EXPECT_EQ(s.Level(15)[1], -6);
 }
 
 TEST(ValueStack, ClearEmptiesLevelZeroAndFillIgnoresTheSelection) {
@@ -256,7 +256,7 @@ TEST(ValueStack, ClearEmptiesLevelZeroAndFillIgnoresTheSelection) {
     EXPECT_EQ(Level(s, 0), std::vector<double>(4, 4));
     s.PushOp(Plus);
     s.Clear();
-    EXPECT_EQ(s.depth, 0);
+    EXPECT_EQ(s.Depth(), 0);
     EXPECT_EQ(Level(s, 0), std::vector<double>(4, 0));
 }
 
@@ -266,16 +266,16 @@ TEST(ValueStack, SetDimensionsRaisesSmallValuesAndIgnoresBadCounts) {
     EXPECT_FALSE(s.SetDimensions(values, 0));
     EXPECT_FALSE(s.SetDimensions(values, 11));
     EXPECT_FALSE(s.SetDimensions(nullptr, 2));
-    EXPECT_EQ(s.cellCount, 1);
+    EXPECT_EQ(s.CellCount(), 1);
     EXPECT_TRUE(s.SetDimensions(values, 10));
     const int expected[10] = {3, 1, 1, 1, 1, 1, 1, 1, 1, 2};
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(s.dims[k], expected[k]) << k;
-    EXPECT_EQ(s.cellCount, 6);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(s.Dimensions()[k], expected[k]) << k;
+    EXPECT_EQ(s.CellCount(), 6);
     // Count 2 leaves the other eight alone.
     const int two[2] = {2, 2};
     EXPECT_TRUE(s.SetDimensions(two, 2));
-    EXPECT_EQ(s.dims[9], 2);
-    EXPECT_EQ(s.cellCount, 8);
+    EXPECT_EQ(s.Dimensions()[9], 2);
+    EXPECT_EQ(s.CellCount(), 8);
 }
 
 TEST(ValueStack, SameCellCountKeepsEveryLevelOtherCountClearsThem) {
@@ -285,12 +285,12 @@ TEST(ValueStack, SameCellCountKeepsEveryLevelOtherCountClearsThem) {
     s.PushOp(Plus);
     s.Fill(6);
     SetGrid(s, 3, 2);
-    EXPECT_EQ(s.depth, 1);
+    EXPECT_EQ(s.Depth(), 1);
     EXPECT_EQ(Level(s, 0), std::vector<double>(6, 5));
     EXPECT_EQ(Level(s, 1), std::vector<double>(6, 6));
     SetGrid(s, 4, 2);
-    EXPECT_EQ(s.depth, 0);
-    EXPECT_EQ(s.cellCount, 8);
+    EXPECT_EQ(s.Depth(), 0);
+    EXPECT_EQ(s.CellCount(), 8);
     EXPECT_EQ(Level(s, 0), std::vector<double>(8, 0));
 }
 
@@ -299,25 +299,25 @@ class RefusedResize : public ::testing::Test {
 public:
     void SetUp() override {
         SetGrid(s, 3, 2);
-        for (int c = 0; c < 6; ++c) s.levels[0][c] = c + 1;
+        for (int c = 0; c < 6; ++c) s.SetCell(0, c, c + 1);
         s.PushOp(Times);
         s.Fill(9);
-        for (int k = 0; k < kStackLevels; ++k) before[k] = s.levels[k];
+        for (int k = 0; k < kStackLevels; ++k) before[k] = s.Level(k);
     }
     void TearDown() override { ValueStack::SetLevelMemoryBudgetForTesting(0); }
     void ExpectUnchanged() {
-        EXPECT_EQ(s.cellCount, 6);
-        EXPECT_EQ(s.depth, 1);
-        EXPECT_EQ(s.dims[0], 3);
-        EXPECT_EQ(s.dims[1], 2);
-        for (int k = 2; k < 10; ++k) EXPECT_EQ(s.dims[k], 1);
-        for (int k = 0; k < kStackLevels; ++k) EXPECT_EQ(s.levels[k], before[k]);
+        EXPECT_EQ(s.CellCount(), 6);
+        EXPECT_EQ(s.Depth(), 1);
+        EXPECT_EQ(s.Dimensions()[0], 3);
+        EXPECT_EQ(s.Dimensions()[1], 2);
+        for (int k = 2; k < 10; ++k) EXPECT_EQ(s.Dimensions()[k], 1);
+        for (int k = 0; k < kStackLevels; ++k) EXPECT_EQ(s.Level(k), before[k]);
         EXPECT_EQ(Level(s, 0), (std::vector<double>{1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(Level(s, 1), std::vector<double>(6, 9));
         EXPECT_EQ(s.PendingScalarOp(1), &Times);
     }
     ValueStack s;
-    double* before[kStackLevels] = {};
+    const double* before[kStackLevels] = {};
 };
 
 TEST_F(RefusedResize, DimensionsWhoseProductOverflows) {
@@ -357,9 +357,9 @@ TEST_F(RefusedResize, MoreThanTheBudget) {
     ExpectUnchanged();
     const int fits[2] = {1600, 1};
     EXPECT_TRUE(s.SetDimensions(fits, 2));
-    EXPECT_EQ(s.cellCount, 1600);
+    EXPECT_EQ(s.CellCount(), 1600);
     EXPECT_EQ(s.Push(), 0);  // a second level would be over
-    EXPECT_EQ(s.depth, 0);
+    EXPECT_EQ(s.Depth(), 0);
 }
 
 TEST_F(RefusedResize, AllocationRefusedPartWayThroughTheLevels) {
@@ -402,11 +402,11 @@ void ResizeUnderAddressSpaceCap(RefusedResize& fixture) {
     s.Fill(4);
     int pushes = 0;
     while (s.Push() != 0) ++pushes;
-    const int depth = s.depth;
+    const int depth = s.Depth();
     EXPECT_GT(pushes, 1);
     EXPECT_LT(depth, kMaxStackDepth);
-    EXPECT_EQ(s.levels[depth + 1], nullptr);
-    EXPECT_EQ(s.levels[depth][12499999], 4);
+    EXPECT_EQ(s.Level(depth + 1), nullptr);
+    EXPECT_EQ(s.Level(depth)[12499999], 4);
     EXPECT_EQ(s.Reduce(), depth - 1);
     _exit(refused && resized && !::testing::Test::HasFailure() ? 0 : 1);
 }
@@ -420,29 +420,29 @@ TEST_F(RefusedResize, AllocationThatFailsPartWay) {
 TEST(LevelsOnFirstUse, LargeLevelsFollowTheDepthInUse) {
     ValueStack s;
     SetGrid(s, 1024, 256);
-    ASSERT_NE(s.levels[0], nullptr);
-    for (int k = 1; k < kStackLevels; ++k) EXPECT_EQ(s.levels[k], nullptr) << k;
+    ASSERT_NE(s.Level(0), nullptr);
+    for (int k = 1; k < kStackLevels; ++k) EXPECT_EQ(s.Level(k), nullptr) << k;
     s.Fill(3);
     ASSERT_EQ(s.PushOp(Plus), 1);
-    ASSERT_NE(s.levels[1], nullptr);
-    EXPECT_EQ(s.levels[2], nullptr);
-    EXPECT_EQ(Level(s, 1), std::vector<double>(s.cellCount, 3));
+    ASSERT_NE(s.Level(1), nullptr);
+    EXPECT_EQ(s.Level(2), nullptr);
+    EXPECT_EQ(Level(s, 1), std::vector<double>(s.CellCount(), 3));
     s.Fill(4);
     EXPECT_EQ(s.Reduce(), 0);
-    EXPECT_EQ(Level(s, 0), std::vector<double>(s.cellCount, 7));
-    const double* reached = s.levels[1];
+    EXPECT_EQ(Level(s, 0), std::vector<double>(s.CellCount(), 7));
+    const double* reached = s.Level(1);
     EXPECT_EQ(s.Push(), 1);
-    EXPECT_EQ(s.levels[1], reached);  // a level once reached is kept
+    EXPECT_EQ(s.Level(1), reached);  // a level once reached is kept
     EXPECT_TRUE(s.ReachLevel(5));
-    for (int k = 1; k <= 5; ++k) EXPECT_NE(s.levels[k], nullptr) << k;
+    for (int k = 1; k <= 5; ++k) EXPECT_NE(s.Level(k), nullptr) << k;
     EXPECT_FALSE(s.ReachLevel(kStackLevels));
     EXPECT_FALSE(s.ReachLevel(-1));
     SetGrid(s, 256, 1024);  // the same count keeps everything
-    EXPECT_EQ(s.levels[1], reached);
+    EXPECT_EQ(s.Level(1), reached);
     SetGrid(s, 1025, 256);
-    EXPECT_EQ(s.depth, 0);
-    for (int k = 1; k < kStackLevels; ++k) EXPECT_EQ(s.levels[k], nullptr) << k;
-    EXPECT_EQ(Level(s, 0), std::vector<double>(s.cellCount, 0));
+    EXPECT_EQ(s.Depth(), 0);
+    for (int k = 1; k < kStackLevels; ++k) EXPECT_EQ(s.Level(k), nullptr) << k;
+    EXPECT_EQ(Level(s, 0), std::vector<double>(s.CellCount(), 0));
 }
 
 TEST(LevelsOnFirstUse, ALevelThatCannotBeHadLeavesTheStackAsItWas) {
@@ -455,18 +455,18 @@ TEST(LevelsOnFirstUse, ALevelThatCannotBeHadLeavesTheStackAsItWas) {
     FailCellAllocationsForTesting(0);
     EXPECT_EQ(s.PushOp(Plus), 0);
     FailCellAllocationsForTesting(-1);
-    EXPECT_EQ(s.depth, 1);
-    EXPECT_EQ(s.levels[2], nullptr);
+    EXPECT_EQ(s.Depth(), 1);
+    EXPECT_EQ(s.Level(2), nullptr);
     EXPECT_EQ(s.PendingScalarOp(1), &Times);
     EXPECT_EQ(Level(s, 0), level0);
-    EXPECT_EQ(Level(s, 1), std::vector<double>(s.cellCount, 5));
+    EXPECT_EQ(Level(s, 1), std::vector<double>(s.CellCount(), 5));
 
     // The budget counts the levels made so far: three levels' worth gives depth 2 and no more.
-    ValueStack::SetLevelMemoryBudgetForTesting(3 * sizeof(double) * s.cellCount);
+    ValueStack::SetLevelMemoryBudgetForTesting(3 * sizeof(double) * s.CellCount());
     EXPECT_EQ(s.Push(), 2);
     EXPECT_EQ(s.Push(), 0);
     ValueStack::SetLevelMemoryBudgetForTesting(0);
-    EXPECT_EQ(s.depth, 2);
+    EXPECT_EQ(s.Depth(), 2);
     EXPECT_EQ(s.Push(), 3);
 }
 
@@ -483,19 +483,19 @@ class ResizeFollowsDisplay : public nbx::testing::CalculatorFixture {};
 TEST_F(ResizeFollowsDisplay, DisplayTakesTheNewLevelsAfterAResize) {
     Keys("7=");
     const int32_t dims[2] = {3, 2};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(dims, 2));
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.stack->levels[calc->engine.stack->depth]);
-    EXPECT_EQ(calc->display->Dims()[0], 3);
-    EXPECT_EQ(calc->display->Dims()[1], 2);
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(dims, 2));
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
+    EXPECT_EQ(calc->Display().Dims()[0], 3);
+    EXPECT_EQ(calc->Display().Dims()[1], 2);
     EXPECT_FALSE(PaintedTexts().empty());
 
     // Shrinking: the display must not keep the larger shape over the smaller levels.
     const int32_t smaller[2] = {2, 2};
-    ASSERT_TRUE(calc->engine.stack->SetDimensions(smaller, 2));
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.stack->levels[calc->engine.stack->depth]);
-    EXPECT_EQ(calc->display->Dims()[0] * calc->display->Dims()[1], 4);
+    ASSERT_TRUE(calc->GetEngine().SetDimensions(smaller, 2));
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
+    EXPECT_EQ(calc->Display().Dims()[0] * calc->Display().Dims()[1], 4);
     EXPECT_FALSE(PaintedTexts().empty());
 }
 

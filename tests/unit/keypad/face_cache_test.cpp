@@ -234,7 +234,7 @@ TEST_F(FaceCacheTest, BookkeepingRewritesKeysThatWereChangedInBetween) {
     f.SetHyperbolic(1);
     EXPECT_EQ(ShownOn(f, 15),
               (Shown{"sinh", kCmdHypSine, "hyperbolic sine (Ctrl+S)", "hyperbolic sine"}));
-    EXPECT_STREQ(f.keys[15].shiftedLabel, "asinh");
+    EXPECT_STREQ(f.Keys()[15].shiftedLabel, "asinh");
 
     f.SetParenthesisKeys(2, 2);
     EXPECT_EQ(Face(f, 20), "(2");

@@ -82,7 +82,7 @@ struct FaceRow {
 void ExpectFaces(const KeypadWindow& k, const std::vector<FaceRow>& rows) {
     for (const FaceRow& r : rows) {
         SCOPED_TRACE(std::string("key ") + std::to_string(r.index) + " " + r.label);
-        const KeyDef& key = k.keys[r.index];
+        const KeyDef& key = k.Keys()[r.index];
         EXPECT_STREQ(key.label, r.label);
         EXPECT_EQ(key.command, r.command);
         if (r.tooltip) {
@@ -443,7 +443,7 @@ TEST_F(KeyTablesTest, EveryButtonSendsTheCommandItShows) {
                     for (const KeypadWindow* k : {static_cast<KeypadWindow*>(&main),
                                                   static_cast<KeypadWindow*>(&function)}) {
                         for (int i = 0; i < k->PositionCount(); ++i) {
-                            const KeyDef& key = k->keys[i];
+                            const KeyDef& key = k->Keys()[i];
                             const bool showsShifted = shift && key.HasShiftedFace();
                             const int command = showsShifted ? key.shiftedCommand : key.command;
                             const char* label = showsShifted ? key.shiftedLabel : key.label;
@@ -614,7 +614,7 @@ TEST_F(KeyTablesTest, MatrixKeysForAThreeVector) {
                           });
     function.SetShift(1);
     for (int i : {21, 18, 7, 19, 13, 20, 8})
-        EXPECT_EQ(Id(function, i), function.keys[i].shiftedCommand);
+        EXPECT_EQ(Id(function, i), function.Keys()[i].shiftedCommand);
     EXPECT_EQ(Face(function, 8), ")x(");
     EXPECT_EQ(Face(function, 21), "det");
 }
@@ -623,12 +623,12 @@ TEST_F(KeyTablesTest, MatrixKeysWithoutVectorProductForOtherShapes) {
     Mode(kDecimal);
     const int32_t dims[10] = {4, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     function.SetMatrixKeys(dims, 10);
-    EXPECT_EQ(function.keys[21].shiftedCommand, 308);
-    EXPECT_FALSE(function.keys[8].HasShiftedFace());
+    EXPECT_EQ(function.Keys()[21].shiftedCommand, 308);
+    EXPECT_FALSE(function.Keys()[8].HasShiftedFace());
     const int32_t secondDim[2] = {1, 3};
     function.SetMatrixKeys(secondDim, 2);
-    EXPECT_EQ(function.keys[20].shiftedCommand, 309);
-    EXPECT_FALSE(function.keys[8].HasShiftedFace());
+    EXPECT_EQ(function.Keys()[20].shiftedCommand, 309);
+    EXPECT_FALSE(function.Keys()[8].HasShiftedFace());
 }
 
 TEST_F(KeyTablesTest, MatrixKeysForAScalarHaveNoShiftedFaces) {
@@ -638,14 +638,14 @@ TEST_F(KeyTablesTest, MatrixKeysForAScalarHaveNoShiftedFaces) {
     const int32_t scalar[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     function.SetMatrixKeys(scalar, 10);
     for (int i : {21, 18, 7, 19, 13, 20, 8}) {
-        EXPECT_FALSE(function.keys[i].HasShiftedFace()) << i;
+        EXPECT_FALSE(function.Keys()[i].HasShiftedFace()) << i;
     }
     EXPECT_EQ(Face(function, 21), ")");
     // Only the first count dimensions count; none at all is not an array.
     function.SetMatrixKeys(array, 0);
-    EXPECT_FALSE(function.keys[21].HasShiftedFace());
+    EXPECT_FALSE(function.Keys()[21].HasShiftedFace());
     function.SetMatrixKeys(nullptr, 10);
-    EXPECT_FALSE(function.keys[21].HasShiftedFace());
+    EXPECT_FALSE(function.Keys()[21].HasShiftedFace());
 }
 
 TEST_F(KeyTablesTest, LaterTablesRemoveTheMatrixFaces) {
@@ -653,12 +653,12 @@ TEST_F(KeyTablesTest, LaterTablesRemoveTheMatrixFaces) {
     const int32_t dims[10] = {3, 3, 1, 1, 1, 1, 1, 1, 1, 1};
     function.SetMatrixKeys(dims, 10);
     function.SetParenthesisKeys(1, 0);
-    EXPECT_FALSE(function.keys[20].HasShiftedFace());
-    EXPECT_FALSE(function.keys[21].HasShiftedFace());
-    EXPECT_TRUE(function.keys[18].HasShiftedFace());
+    EXPECT_FALSE(function.Keys()[20].HasShiftedFace());
+    EXPECT_FALSE(function.Keys()[21].HasShiftedFace());
+    EXPECT_TRUE(function.Keys()[18].HasShiftedFace());
     ModeOf(function, kDecimal, 10);
     for (int i : {7, 8, 13, 18, 19, 20, 21}) {
-        EXPECT_FALSE(function.keys[i].HasShiftedFace()) << i;
+        EXPECT_FALSE(function.Keys()[i].HasShiftedFace()) << i;
     }
 }
 

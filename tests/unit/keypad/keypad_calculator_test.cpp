@@ -45,12 +45,12 @@ TEST_F(KeypadInCalculatorTest, ShiftKeyRelabelsAndAnyOtherCommandRestores) {
 }
 
 TEST_F(KeypadInCalculatorTest, KeypadGeometrySurvivesARestart) {
-    calc->mainKeypad->SetGeometry(5, 4, 44, 28, 3, 1);
+    calc->MainKeys().SetGeometry(5, 4, 44, 28, 3, 1);
     Restart();
-    EXPECT_EQ(calc->mainKeypad->rows, 5);
-    EXPECT_EQ(calc->mainKeypad->columns, 4);
-    EXPECT_EQ(calc->mainKeypad->buttonWidth, 44);
-    EXPECT_EQ(calc->mainKeypad->buttonHeight, 28);
+    EXPECT_EQ(calc->MainKeys().Rows(), 5);
+    EXPECT_EQ(calc->MainKeys().Columns(), 4);
+    EXPECT_EQ(calc->MainKeys().ButtonWidth(), 44);
+    EXPECT_EQ(calc->MainKeys().ButtonHeight(), 28);
     EXPECT_EQ(FileExists(SettingsPath("MainKeypad")), true);
     EXPECT_EQ(ReadFile(SettingsPath("MainKeypad")).size(), 92u);
     EXPECT_EQ(ReadFile(SettingsPath("FunctionKeypad")).size(), 92u);

@@ -37,7 +37,7 @@ protected:
     void TearDown() override { SetSettingsFolderForTesting(""); }
 
     static HeadlessWindow* Button(const KeypadWindow& keypad, int index) {
-        return static_cast<HeadlessWindow*>(keypad.keys[index].button);
+        return static_cast<HeadlessWindow*>(keypad.Keys()[index].button);
     }
     // The face a key's button shows: its text.
     static std::string Face(const KeypadWindow& keypad, int index) {

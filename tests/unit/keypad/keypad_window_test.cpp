@@ -24,16 +24,16 @@ protected:
         return {x, y, x + w, y + h};
     }
     static HeadlessTooltip* Tips(const KeypadWindow& k) {
-        return static_cast<HeadlessTooltip*>(k.tooltipControl);
+        return static_cast<HeadlessTooltip*>(k.TooltipControl());
     }
     static int VisibleButtons(const KeypadWindow& k) {
         int n = 0;
-        for (const KeyDef& key : k.keys) n += key.button && key.button->IsVisible() ? 1 : 0;
+        for (const KeyDef& key : k.Keys()) n += key.button && key.button->IsVisible() ? 1 : 0;
         return n;
     }
     static int Buttons(const KeypadWindow& k) {
         int n = 0;
-        for (const KeyDef& key : k.keys) n += key.button ? 1 : 0;
+        for (const KeyDef& key : k.Keys()) n += key.button ? 1 : 0;
         return n;
     }
 };
@@ -56,24 +56,24 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.section);
-        EXPECT_STREQ(r.k.sectionName, r.section);
-        EXPECT_STREQ(r.k.pageTitle, r.title);
-        EXPECT_EQ(r.k.rows, r.rows);
-        EXPECT_EQ(r.k.columns, r.columns);
-        EXPECT_EQ(r.k.buttonWidth, r.width);
-        EXPECT_EQ(r.k.buttonHeight, r.height);
-        EXPECT_EQ(r.k.hSpacing, 2);
-        EXPECT_EQ(r.k.vSpacing, 2);
-        EXPECT_EQ(r.k.logFont.height, r.fontHeight);
-        EXPECT_EQ(r.k.logFont.FaceName(), r.face);
-        EXPECT_EQ(r.k.tooltipsOn, 1);
-        EXPECT_EQ(r.k.tooltipDelay, 600);
-        EXPECT_EQ(r.k.shiftState, 0);
+        EXPECT_STREQ(r.k.SectionName(), r.section);
+        EXPECT_STREQ(r.k.PageTitle(), r.title);
+        EXPECT_EQ(r.k.Rows(), r.rows);
+        EXPECT_EQ(r.k.Columns(), r.columns);
+        EXPECT_EQ(r.k.ButtonWidth(), r.width);
+        EXPECT_EQ(r.k.ButtonHeight(), r.height);
+        EXPECT_EQ(r.k.HSpacing(), 2);
+        EXPECT_EQ(r.k.VSpacing(), 2);
+        EXPECT_EQ(r.k.Font().height, r.fontHeight);
+        EXPECT_EQ(r.k.Font().FaceName(), r.face);
+        EXPECT_EQ(r.k.TooltipsOn(), 1);
+        EXPECT_EQ(r.k.TooltipDelay(), 600);
+        EXPECT_EQ(r.k.ShiftState(), 0);
         EXPECT_EQ(r.k.Mode(), 0);
         EXPECT_EQ(r.k.Base(), 10);
         EXPECT_EQ(r.k.Precedence(), 1);
-        EXPECT_TRUE(r.k.keypadPage == nullptr);
-        for (const KeyDef& key : r.k.keys) {
+        EXPECT_FALSE(r.k.HasOptionsPage());
+        for (const KeyDef& key : r.k.Keys()) {
             EXPECT_EQ(key.button, nullptr);
             EXPECT_EQ(key.command, 102);
             EXPECT_EQ(key.shiftedCommand, 102);
@@ -87,13 +87,13 @@ TEST_F(KeypadWindowTest, DefaultsOfTheTwoKeypads) {
 TEST_F(KeypadWindowTest, CreateBuildsTheGridOfButtonsOnTheMainWindow) {
     FunctionKeypad k;
     k.Create(platform, mainWindow);
-    ASSERT_NE(k.tooltipControl, nullptr);
+    ASSERT_NE(k.TooltipControl(), nullptr);
     EXPECT_TRUE(Tips(k)->active);
     EXPECT_EQ(Tips(k)->delay, 600);
     for (int i = 0; i < kKeyCount; ++i) {
         SCOPED_TRACE(i);
         if (i >= 24) {
-            EXPECT_EQ(k.keys[i].button, nullptr);
+            EXPECT_EQ(k.Keys()[i].button, nullptr);
             continue;
         }
         HeadlessWindow* b = Button(k, i);
@@ -104,8 +104,8 @@ TEST_F(KeypadWindowTest, CreateBuildsTheGridOfButtonsOnTheMainWindow) {
         EXPECT_EQ(b->id, 102);  // nothing until the key table writes a face
         EXPECT_EQ(b->text, "");
         EXPECT_EQ(b->rect, Expected(0, 0, 33, 23, 2, 2, 6, i));
-        EXPECT_EQ(b->font, k.logFont);
-        EXPECT_EQ(k.keys[i].tooltipWindow, k.tooltipControl);
+        EXPECT_EQ(b->font, k.Font());
+        EXPECT_EQ(k.Keys()[i].tooltipWindow, k.TooltipControl());
         EXPECT_EQ(Tips(k)->tips.count(b), 1u);
     }
 }
@@ -131,10 +131,10 @@ TEST_F(KeypadWindowTest, ReshapingMovesTheSameKeysInIndexOrder) {
     k.Create(platform, mainWindow);
     k.ShowMode();
     std::vector<Window*> before;
-    for (int i = 0; i < 20; ++i) before.push_back(k.keys[i].button);
+    for (int i = 0; i < 20; ++i) before.push_back(k.Keys()[i].button);
     k.SetGeometry(5, 4, 40, 30, 2, 2);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(k.keys[i].button, before[i]);
+        EXPECT_EQ(k.Keys()[i].button, before[i]);
         EXPECT_EQ(Button(k, i)->rect, Expected(0, 0, 40, 30, 2, 2, 4, i));
     }
     // Key 4 keeps its face and now starts the second row.
@@ -155,7 +155,7 @@ TEST_F(KeypadWindowTest, GrowingCreatesButtonsWithTheirFaces) {
         EXPECT_TRUE(Button(k, i)->visible);
         EXPECT_EQ(Id(k, i), 102);  // the main keypad's blank keys
         EXPECT_EQ(Face(k, i), "");
-        EXPECT_EQ(Button(k, i)->font, k.logFont);
+        EXPECT_EQ(Button(k, i)->font, k.Font());
     }
     EXPECT_EQ(Face(k, 0), "7");
     EXPECT_EQ(Button(k, 6)->rect, Expected(0, 0, 40, 30, 2, 2, 6, 6));
@@ -204,12 +204,12 @@ TEST_F(KeypadWindowTest, GeometryOutOfRangeIsBroughtIntoRange) {
         MainKeypad k;
         k.Create(platform, mainWindow);
         k.SetGeometry(c.rows, c.columns, c.width, c.height, c.hs, c.vs);
-        EXPECT_EQ(k.rows, c.wantRows);
-        EXPECT_EQ(k.columns, c.wantColumns);
-        EXPECT_EQ(k.buttonWidth, c.wantWidth);
-        EXPECT_EQ(k.buttonHeight, c.wantHeight);
-        EXPECT_EQ(k.hSpacing, c.wantHs);
-        EXPECT_EQ(k.vSpacing, c.wantVs);
+        EXPECT_EQ(k.Rows(), c.wantRows);
+        EXPECT_EQ(k.Columns(), c.wantColumns);
+        EXPECT_EQ(k.ButtonWidth(), c.wantWidth);
+        EXPECT_EQ(k.ButtonHeight(), c.wantHeight);
+        EXPECT_EQ(k.HSpacing(), c.wantHs);
+        EXPECT_EQ(k.VSpacing(), c.wantVs);
         EXPECT_EQ(VisibleButtons(k), c.visible);
     }
 }
@@ -224,7 +224,7 @@ TEST_F(KeypadWindowTest, ButtonShowsTheFaceItsKeyHolds) {
     EXPECT_EQ(Id(k, 3), 67);
     EXPECT_EQ(Tip(k, 3), "clear entry (Delete)");
     EXPECT_EQ(Button(k, 3)->accessibleText, "clear entry");
-    EXPECT_EQ(k.keys[3].shiftedCommand, 0);
+    EXPECT_EQ(k.Keys()[3].shiftedCommand, 0);
 }
 
 TEST_F(KeypadWindowTest, NullTextsAndZeroCommandLeaveTheFaceAlone) {
@@ -232,14 +232,14 @@ TEST_F(KeypadWindowTest, NullTextsAndZeroCommandLeaveTheFaceAlone) {
     k.Create(platform, mainWindow);
     k.SetKey(0, 55, "7", "seven", 229, "Mn+", "add to memory n");
     k.SetKey(0, 0, "x", "y", 229, nullptr, nullptr);  // command 0: normal face untouched
-    EXPECT_STREQ(k.keys[0].label, "7");
-    EXPECT_STREQ(k.keys[0].tooltip, "seven");
-    EXPECT_STREQ(k.keys[0].shiftedLabel, "Mn+");
+    EXPECT_STREQ(k.Keys()[0].label, "7");
+    EXPECT_STREQ(k.Keys()[0].tooltip, "seven");
+    EXPECT_STREQ(k.Keys()[0].shiftedLabel, "Mn+");
     k.SetKey(0, 56, nullptr, nullptr, 0, nullptr, nullptr);
-    EXPECT_EQ(k.keys[0].command, 56);
-    EXPECT_STREQ(k.keys[0].label, "7");
+    EXPECT_EQ(k.Keys()[0].command, 56);
+    EXPECT_STREQ(k.Keys()[0].label, "7");
     EXPECT_EQ(Id(k, 0), 56);
-    EXPECT_FALSE(k.keys[0].HasShiftedFace());  // shifted command 0 removed it
+    EXPECT_FALSE(k.Keys()[0].HasShiftedFace());  // shifted command 0 removed it
 }
 
 TEST_F(KeypadWindowTest, LongTextsAreCut) {
@@ -248,18 +248,18 @@ TEST_F(KeypadWindowTest, LongTextsAreCut) {
     const std::string label(40, 'L');
     const std::string tip(80, 'T');
     k.SetKey(1, 56, label.c_str(), tip.c_str(), 57, label.c_str(), tip.c_str());
-    EXPECT_EQ(std::string(k.keys[1].label), label.substr(0, 16));
-    EXPECT_EQ(std::string(k.keys[1].tooltip), tip.substr(0, 32));
-    EXPECT_EQ(std::string(k.keys[1].shiftedLabel), label.substr(0, 16));
-    EXPECT_EQ(std::string(k.keys[1].shiftedTooltip), tip.substr(0, 32));
-    EXPECT_EQ(k.keys[1].label[16], '\0');
-    EXPECT_EQ(k.keys[1].tooltip[32], '\0');
+    EXPECT_EQ(std::string(k.Keys()[1].label), label.substr(0, 16));
+    EXPECT_EQ(std::string(k.Keys()[1].tooltip), tip.substr(0, 32));
+    EXPECT_EQ(std::string(k.Keys()[1].shiftedLabel), label.substr(0, 16));
+    EXPECT_EQ(std::string(k.Keys()[1].shiftedTooltip), tip.substr(0, 32));
+    EXPECT_EQ(k.Keys()[1].label[16], '\0');
+    EXPECT_EQ(k.Keys()[1].tooltip[32], '\0');
     EXPECT_EQ(Face(k, 1), label.substr(0, 16));
     // The tip is the cut field and the key of the keyboard that does the same.
     EXPECT_EQ(Tip(k, 1), tip.substr(0, 32) + " (8)");
     // A shorter text later leaves nothing of the longer one behind.
     k.SetKey(1, 56, "8", "eight", 0, nullptr, nullptr);
-    EXPECT_EQ(std::string(k.keys[1].label, 17), std::string("8") + std::string(16, '\0'));
+    EXPECT_EQ(std::string(k.Keys()[1].label, 17), std::string("8") + std::string(16, '\0'));
 }
 
 TEST_F(KeypadWindowTest, SetKeyOutsideTheKeysIsIgnored) {
@@ -277,7 +277,7 @@ TEST_F(KeypadWindowTest, ShiftRelabelsOnlyKeysWithAShiftedFace) {
     k.SetKey(19, 109, "M+", "add to memory", 229, "Mn+", "add to memory n");
     k.SetKey(18, 61, "=", "Equals", 102, "%", "percentage");  // 102: no shifted face either
     k.SetShift(1);
-    EXPECT_EQ(k.shiftState, 1);
+    EXPECT_EQ(k.ShiftState(), 1);
     EXPECT_EQ(Face(k, 19), "Mn+");
     EXPECT_EQ(Id(k, 19), 229);
     EXPECT_EQ(Tip(k, 19), "add to memory n (Alt+P)");
@@ -301,7 +301,7 @@ TEST_F(KeypadWindowTest, KeysWrittenWhileShiftedShowTheShiftedFaceAtOnce) {
     k.SetKey(17, 46, ".", "decimal point", 0, nullptr, nullptr);  // face without shift
     EXPECT_EQ(Face(k, 17), ".");
     EXPECT_EQ(Id(k, 17), 46);
-    k.SetKeyFace(k.keys[16], 47, "/", "divide");
+    k.SetKeyFace(16, 47, "/", "divide");
     EXPECT_EQ(Face(k, 16), "/");
 }
 
@@ -312,7 +312,7 @@ TEST_F(KeypadWindowTest, SettingTheSameShiftTwiceChangesNothing) {
     k.SetShift(0);
     EXPECT_EQ(Face(k, 19), "M+");
     k.SetShift(5);  // any true state is shifted
-    EXPECT_EQ(k.shiftState, 1);
+    EXPECT_EQ(k.ShiftState(), 1);
     EXPECT_EQ(Face(k, 19), "Mn+");
     k.SetShift(1);
     EXPECT_EQ(Face(k, 19), "Mn+");
@@ -348,27 +348,27 @@ TEST_F(KeypadWindowTest, FontGoesToEveryButton) {
     k.Create(platform, mainWindow);
     const LogFont font = LogFont::Make(-22, 700, "DejaVu Sans");
     k.SetFont(font);
-    EXPECT_EQ(k.logFont, font);
+    EXPECT_EQ(k.Font(), font);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Button(k, i)->font, font);
     LogFont bad = font;
     bad.height = 1000000;
     k.SetFont(bad);
-    EXPECT_EQ(k.logFont.height, -19);
+    EXPECT_EQ(k.Font().height, -19);
 }
 
 TEST_F(KeypadWindowTest, TooltipSwitchAndDelay) {
     MainKeypad k;
     k.Create(platform, mainWindow);
     k.ActivateTooltips(0);
-    EXPECT_EQ(k.tooltipsOn, 0);
+    EXPECT_EQ(k.TooltipsOn(), 0);
     EXPECT_FALSE(Tips(k)->active);
     k.ActivateTooltips(7);
-    EXPECT_EQ(k.tooltipsOn, 1);
+    EXPECT_EQ(k.TooltipsOn(), 1);
     EXPECT_TRUE(Tips(k)->active);
     k.SetTooltipDelay(250);
     EXPECT_EQ(Tips(k)->delay, 250);
     k.SetTooltipDelay(-40);
-    EXPECT_EQ(k.tooltipDelay, 0);
+    EXPECT_EQ(k.TooltipDelay(), 0);
     EXPECT_EQ(Tips(k)->delay, 0);
 }
 
@@ -389,10 +389,10 @@ TEST(KeypadWithoutTooltips, WorksWithoutTheControl) {
         k.SetKey(0, 55, "7", "seven", 0, nullptr, nullptr);
         k.ActivateTooltips(0);
         k.SetTooltipDelay(100);
-        EXPECT_EQ(k.tooltipControl, nullptr);
-        EXPECT_EQ(k.keys[0].tooltipWindow, nullptr);
-        EXPECT_EQ(k.keys[0].button->Text(), "7");
-        EXPECT_EQ(k.keys[0].button->Id(), 55);
+        EXPECT_EQ(k.TooltipControl(), nullptr);
+        EXPECT_EQ(k.Keys()[0].tooltipWindow, nullptr);
+        EXPECT_EQ(k.Keys()[0].button->Text(), "7");
+        EXPECT_EQ(k.Keys()[0].button->Id(), 55);
     }
     SetSettingsFolderForTesting("");
 }
@@ -402,11 +402,11 @@ TEST_F(KeypadWindowTest, ButtonsGoneWithTheMainWindowAreNotTouched) {
     k.Create(platform, mainWindow);
     mainWindow->Destroy();
     mainWindow = nullptr;
-    for (const KeyDef& key : k.keys) EXPECT_EQ(key.button, nullptr);
+    for (const KeyDef& key : k.Keys()) EXPECT_EQ(key.button, nullptr);
     k.SetKey(0, 55, "7", "seven", 0, nullptr, nullptr);  // stored, nothing shown
     k.SetShift(1);
     k.Press(0);
-    EXPECT_STREQ(k.keys[0].label, "7");
+    EXPECT_STREQ(k.Keys()[0].label, "7");
 }
 
 TEST_F(KeypadWindowTest, DestroyingTheKeypadRemovesItsButtons) {
@@ -475,15 +475,15 @@ TEST_F(KeypadWindowTest, StoredRecordIsTakenWholeAndWrittenBackTheSame) {
     {
         MainKeypad k;
         k.Create(platform, mainWindow);
-        EXPECT_EQ(k.rows, 3);
-        EXPECT_EQ(k.columns, 7);
-        EXPECT_EQ(k.buttonWidth, 50);
-        EXPECT_EQ(k.buttonHeight, 25);
-        EXPECT_EQ(k.hSpacing, 4);
-        EXPECT_EQ(k.vSpacing, 3);
-        EXPECT_EQ(k.logFont, font);
-        EXPECT_EQ(k.tooltipsOn, 0);
-        EXPECT_EQ(k.tooltipDelay, 1500);
+        EXPECT_EQ(k.Rows(), 3);
+        EXPECT_EQ(k.Columns(), 7);
+        EXPECT_EQ(k.ButtonWidth(), 50);
+        EXPECT_EQ(k.ButtonHeight(), 25);
+        EXPECT_EQ(k.HSpacing(), 4);
+        EXPECT_EQ(k.VSpacing(), 3);
+        EXPECT_EQ(k.Font(), font);
+        EXPECT_EQ(k.TooltipsOn(), 0);
+        EXPECT_EQ(k.TooltipDelay(), 1500);
         EXPECT_FALSE(Tips(k)->active);
         EXPECT_EQ(Tips(k)->delay, 1500);
         EXPECT_EQ(VisibleButtons(k), 21);
@@ -506,15 +506,15 @@ TEST_F(KeypadWindowTest, ChangedSettingsSurviveARestart) {
     }
     FunctionKeypad again;
     again.Create(platform, mainWindow);
-    EXPECT_EQ(again.rows, 6);
-    EXPECT_EQ(again.columns, 3);
-    EXPECT_EQ(again.buttonWidth, 30);
-    EXPECT_EQ(again.buttonHeight, 20);
-    EXPECT_EQ(again.hSpacing, 1);
-    EXPECT_EQ(again.vSpacing, 5);
-    EXPECT_EQ(again.logFont, font);
-    EXPECT_EQ(again.tooltipsOn, 0);
-    EXPECT_EQ(again.tooltipDelay, 900);
+    EXPECT_EQ(again.Rows(), 6);
+    EXPECT_EQ(again.Columns(), 3);
+    EXPECT_EQ(again.ButtonWidth(), 30);
+    EXPECT_EQ(again.ButtonHeight(), 20);
+    EXPECT_EQ(again.HSpacing(), 1);
+    EXPECT_EQ(again.VSpacing(), 5);
+    EXPECT_EQ(again.Font(), font);
+    EXPECT_EQ(again.TooltipsOn(), 0);
+    EXPECT_EQ(again.TooltipDelay(), 900);
 }
 
 TEST_F(KeypadWindowTest, KeypadNeverCreatedLeavesTheStoredRecordAlone) {
@@ -552,12 +552,12 @@ TEST_F(KeypadWindowTest, RecordOfAnyOtherSizeGivesTheDefaults) {
         StoreRecord("MainKeypad", bytes);
         MainKeypad k;
         k.Create(platform, mainWindow);
-        EXPECT_EQ(k.rows, 4);
-        EXPECT_EQ(k.columns, 5);
-        EXPECT_EQ(k.buttonWidth, 40);
-        EXPECT_EQ(k.tooltipsOn, 1);
-        EXPECT_EQ(k.logFont.FaceName(), "Arial");
-        EXPECT_EQ(k.logFont.height, -19);
+        EXPECT_EQ(k.Rows(), 4);
+        EXPECT_EQ(k.Columns(), 5);
+        EXPECT_EQ(k.ButtonWidth(), 40);
+        EXPECT_EQ(k.TooltipsOn(), 1);
+        EXPECT_EQ(k.Font().FaceName(), "Arial");
+        EXPECT_EQ(k.Font().height, -19);
     }
 }
 
@@ -601,18 +601,18 @@ TEST_F(KeypadWindowTest, DamagedFieldsAreBroughtIntoRange) {
         MainKeypad k;
         k.Create(platform, mainWindow);
         k.ShowMode();
-        EXPECT_EQ(k.rows, c.rows);
-        EXPECT_EQ(k.columns, c.columns);
-        EXPECT_EQ(k.buttonWidth, c.width);
-        EXPECT_EQ(k.buttonHeight, c.height);
-        EXPECT_EQ(k.hSpacing, c.hs);
-        EXPECT_EQ(k.vSpacing, c.vs);
-        EXPECT_EQ(k.logFont.height, c.fontHeight);
-        EXPECT_GE(k.logFont.weight, 0);
-        EXPECT_LE(k.logFont.weight, 1000);
-        EXPECT_EQ(k.logFont.FaceName().size(), c.faceLength);
-        EXPECT_EQ(k.tooltipsOn, c.tips);
-        EXPECT_EQ(k.tooltipDelay, c.delay);
+        EXPECT_EQ(k.Rows(), c.rows);
+        EXPECT_EQ(k.Columns(), c.columns);
+        EXPECT_EQ(k.ButtonWidth(), c.width);
+        EXPECT_EQ(k.ButtonHeight(), c.height);
+        EXPECT_EQ(k.HSpacing(), c.hs);
+        EXPECT_EQ(k.VSpacing(), c.vs);
+        EXPECT_EQ(k.Font().height, c.fontHeight);
+        EXPECT_GE(k.Font().weight, 0);
+        EXPECT_LE(k.Font().weight, 1000);
+        EXPECT_EQ(k.Font().FaceName().size(), c.faceLength);
+        EXPECT_EQ(k.TooltipsOn(), c.tips);
+        EXPECT_EQ(k.TooltipDelay(), c.delay);
         EXPECT_EQ(VisibleButtons(k), std::min(c.rows * c.columns, 36));
     }
 }
@@ -625,11 +625,11 @@ TEST_F(KeypadWindowTest, EachKeypadFallsBackToItsOwnDefaultFontHeight) {
     FunctionKeypad function;
     main.Create(platform, mainWindow);
     function.Create(platform, mainWindow);
-    EXPECT_EQ(main.logFont.height, -19);
-    EXPECT_EQ(function.logFont.height, -13);
+    EXPECT_EQ(main.Font().height, -19);
+    EXPECT_EQ(function.Font().height, -13);
     // The options page's font goes through the same fallback.
     function.SetFont(tall);
-    EXPECT_EQ(function.logFont.height, -13);
+    EXPECT_EQ(function.Font().height, -13);
 }
 
 TEST_F(KeypadWindowTest, RandomRecordsNeverHurt) {
@@ -649,15 +649,15 @@ TEST_F(KeypadWindowTest, RandomRecordsNeverHurt) {
             k->Create(platform, mainWindow);
             k->ShowMode();
             k->SetShift(1);
-            EXPECT_GE(k->rows, 0);
-            EXPECT_LE(k->rows, 36);
-            EXPECT_GE(k->columns, 1);
-            EXPECT_LE(k->columns, 36);
-            EXPECT_GE(k->buttonWidth, 1);
-            EXPECT_GE(k->buttonHeight, 1);
-            EXPECT_GE(k->tooltipDelay, 0);
-            EXPECT_LE(std::abs(k->logFont.height), LogFont::kMaxAbsHeight);
-            EXPECT_EQ(k->logFont.faceName[LogFont::kFaceSize - 1], '\0');
+            EXPECT_GE(k->Rows(), 0);
+            EXPECT_LE(k->Rows(), 36);
+            EXPECT_GE(k->Columns(), 1);
+            EXPECT_LE(k->Columns(), 36);
+            EXPECT_GE(k->ButtonWidth(), 1);
+            EXPECT_GE(k->ButtonHeight(), 1);
+            EXPECT_GE(k->TooltipDelay(), 0);
+            EXPECT_LE(std::abs(k->Font().height), LogFont::kMaxAbsHeight);
+            EXPECT_EQ(k->Font().faceName[LogFont::kFaceSize - 1], '\0');
             EXPECT_LE(VisibleButtons(*k), 36);
         }
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/tape.h"
 #include "engine/commands.h"
+#include "engine/tape.h"
 #include "properties/properties_file.h"
 #include "unit/support/calculator_fixture.h"
 
@@ -68,7 +68,7 @@ TEST_P(LocaleFilesTest, TapeRecordsAndDataFileKeepEveryValue) {
     // 1/3 on the tape, in a memory (the Mode record) and as the working value (default.dat).
     Keys("1/3=");
     Key(kCmdMemoryInput);
-    ASSERT_EQ(calc->engine.HistoryTape().Count(), 1);
+    ASSERT_EQ(calc->GetEngine().HistoryTape().Count(), 1);
     Close();
     const std::vector<uint8_t> tapeBytes = ReadFile(TapePath());
     const std::vector<uint8_t> modeBytes = ReadFile(SettingsPath("Mode"));
@@ -80,10 +80,11 @@ TEST_P(LocaleFilesTest, TapeRecordsAndDataFileKeepEveryValue) {
     USE_OR_SKIP(GetParam().reader);
     Launch();
     double value = 0;
-    ASSERT_TRUE(calc->engine.HistoryTape().Value(0, value)) << "the exact value of the tape's line was lost";
+    ASSERT_TRUE(calc->GetEngine().HistoryTape().Value(0, value))
+        << "the exact value of the tape's line was lost";
     EXPECT_TRUE(SameBits(value, third));
     EXPECT_TRUE(SameBits(Top(), third));
-    EXPECT_TRUE(SameBits(calc->engine.memories[0], third));
+    EXPECT_TRUE(SameBits(calc->GetEngine().Memory(0), third));
     Close();
     // Read back and saved again, every file holds what it held.
     EXPECT_EQ(ReadFile(TapePath()), tapeBytes);

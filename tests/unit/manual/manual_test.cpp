@@ -137,8 +137,8 @@ TEST_F(ManualTest, EveryKeypadFaceIsPictured) {
              {static_cast<KeypadWindow*>(&main), static_cast<KeypadWindow*>(&function)}) {
             keypad->FollowModes(c.mode, c.base, c.precedence);
             keypad->ShowMode();
-            for (int i = 0; i < keypad->rows * keypad->columns; ++i) {
-                const KeyDef& key = keypad->keys[i];
+            for (int i = 0; i < keypad->Rows() * keypad->Columns(); ++i) {
+                const KeyDef& key = keypad->Keys()[i];
                 if (key.command == kBlankCommand) continue;
                 const std::string face = "<span class=\"face\">" + Escaped(key.label) +
                                          "</span><span class=\"tip\">" + Escaped(key.tooltip);

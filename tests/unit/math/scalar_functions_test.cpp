@@ -59,7 +59,7 @@ protected:
         angle_->AddUnit("gr", kGrad, 0);
     }
     void TearDown() override { Database().Clear(); }
-    void Use(const char* unit) { angle_->currentUnit = angle_->FindUnit(unit); }
+    void Use(const char* unit) { angle_->SetCurrentUnit(angle_->FindUnit(unit)); }
 
     Property* angle_ = nullptr;
 };
@@ -115,7 +115,7 @@ TEST_F(AngleUnit, OffsetAndMissingCurrentUnit) {
     Use("shifted");
     EXPECT_EQ(ToRadians(4, CurrentAngleScale()), 6.0);
     EXPECT_EQ(FromRadians(6, CurrentAngleScale()), 4.0);
-    angle_->currentUnit = nullptr;  // counts as radians
+    angle_->SetCurrentUnit(nullptr);  // counts as radians
     EXPECT_EQ(ToRadians(4, CurrentAngleScale()), 4.0);
     EXPECT_EQ(FromRadians(4, CurrentAngleScale()), 4.0);
 }

@@ -468,9 +468,9 @@ protected:
     void SetUp() override {
         CalculatorFixture::SetUp();
         SetNetworkTimeout(kTestDeadlineMs);
-        calc->settings.autoUpdate = 1;
-        calc->settings.updateIntervalDays = 0;
-        std::strcpy(calc->settings.updateUrl, "http://127.0.0.1/auto.prp");
+        calc->Settings().autoUpdate = 1;
+        calc->Settings().updateIntervalDays = 0;
+        std::strcpy(calc->Settings().updateUrl, "http://127.0.0.1/auto.prp");
         platform.unixSeconds = 100000;
     }
     void TearDown() override {
@@ -481,7 +481,7 @@ protected:
     // The idle timer runs out once.
     void IdleExpires() {
         calc->RestartIdleTimer();
-        platform.AdvanceTime(static_cast<unsigned>(calc->settings.powerOffSeconds) * 1000u);
+        platform.AdvanceTime(static_cast<unsigned>(calc->Settings().powerOffSeconds) * 1000u);
     }
     bool Fetching() const { return calc->NetworkUpdate() && calc->NetworkUpdate()->Running(); }
     void WaitUntilDone() {
@@ -495,7 +495,7 @@ protected:
 };
 
 TEST_F(AutomaticUpdateTest, TwoUpdatesInARowUseTheSameAddress) {
-    const std::string before(calc->settings.updateUrl);
+    const std::string before(calc->Settings().updateUrl);
     std::vector<std::string> requests;
     for (int64_t now : {int64_t{100000}, int64_t{200000}}) {
         LoopbackServer server(Mode::Reply, "news");
@@ -510,16 +510,16 @@ TEST_F(AutomaticUpdateTest, TwoUpdatesInARowUseTheSameAddress) {
         EXPECT_EQ(platform.boxes[0].caption, "Received data from host");
         EXPECT_EQ(platform.boxes[0].text, "news");
         EXPECT_EQ(platform.boxes[0].owner, mainWindow);
-        EXPECT_EQ(calc->settings.lastUpdateTime, now);
+        EXPECT_EQ(calc->Settings().lastUpdateTime, now);
     }
     EXPECT_EQ(requests, (std::vector<std::string>{"GET /auto.prp\n", "GET /auto.prp\n"}));
-    EXPECT_EQ(std::string(calc->settings.updateUrl), before);
+    EXPECT_EQ(std::string(calc->Settings().updateUrl), before);
 }
 
 class DefaultUpdateAddressTest : public testing::CalculatorFixture {};
 
 TEST_F(DefaultUpdateAddressTest, NamesNoRealHost) {
-    const UpdateAddress a = SplitUpdateAddress(calc->settings.updateUrl);
+    const UpdateAddress a = SplitUpdateAddress(calc->Settings().updateUrl);
     const std::string suffix = ".invalid";
     ASSERT_GE(a.host.size(), suffix.size());
     EXPECT_EQ(a.host.substr(a.host.size() - suffix.size()), suffix);
@@ -577,7 +577,7 @@ TEST_F(AutomaticUpdateTest, DataPageButtonFetchesAndReportsAfterTheSheetCloses) 
     constexpr int kDataPage = 5;
     LoopbackServer server(Mode::Reply, "by hand", 300);
     SetNetworkPortForTesting(server.port);
-    calc->settings.autoUpdate = 0;
+    calc->Settings().autoUpdate = 0;
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
         s.ShowPage(kDataPage);
         HeadlessDialog& page = *s.Page(kDataPage);
@@ -610,9 +610,9 @@ TEST_F(AutomaticUpdateTest, CloseOrSignalDuringAFetchEndsItAtOnce) {
     for (bool bySignal : {false, true}) {
         SCOPED_TRACE(bySignal ? "signal" : "close");
         if (!calc) Launch();
-        calc->settings.autoUpdate = 1;
-        calc->settings.updateIntervalDays = 0;
-        std::strcpy(calc->settings.updateUrl, "http://127.0.0.1/auto.prp");
+        calc->Settings().autoUpdate = 1;
+        calc->Settings().updateIntervalDays = 0;
+        std::strcpy(calc->Settings().updateUrl, "http://127.0.0.1/auto.prp");
         platform.unixSeconds += 10;
         LoopbackServer server(Mode::Silent);
         SetNetworkPortForTesting(server.port);

@@ -24,10 +24,13 @@ protected:
         Key(116);
         ASSERT_TRUE(dialogs.sheetScripts.empty()) << "the sheet did not open";
     }
-    double Cell(int level, long index) const { return calc->engine.stack->levels[level][index]; }
+    double Cell(int level, long index) const {
+        return calc->GetEngine().Stack().Level(level)[index];
+    }
     int LevelsMade() const {
         int made = 0;
-        for (const double* level : calc->engine.stack->levels) made += level != nullptr;
+        for (int k = 0; k < kStackLevels; ++k)
+            made += calc->GetEngine().Stack().Level(k) != nullptr;
         return made;
     }
     static long ResidentMegabytes() {
@@ -44,24 +47,24 @@ TEST_F(LargeArrayTest, TenThousandSquareTakesPlusOneAndTimes) {
     constexpr long kCells = 10000L * 10000L;
     const long residentBefore = ResidentMegabytes();
     SetDimensions("10000", "10000");
-    ASSERT_EQ(calc->engine.stack->cellCount, kCells);
+    ASSERT_EQ(calc->GetEngine().Stack().CellCount(), kCells);
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(LevelsMade(), 1);
 
     Keys("2+1=");
     EXPECT_EQ(LevelsMade(), 2);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     for (long c : {0L, 1L, 12345678L, kCells - 1}) EXPECT_EQ(Cell(0, c), 3.0) << c;
 
     Keys("*4=");
     EXPECT_EQ(LevelsMade(), 2);  // the level reached before serves again
     for (long c : {0L, 9999L, 50000000L, kCells - 1}) EXPECT_EQ(Cell(0, c), 12.0) << c;
-    EXPECT_EQ(calc->engine.GetReadout().Cells(), calc->engine.stack->levels[0]);
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(), calc->GetEngine().Stack().Level(0));
     EXPECT_TRUE(platform.boxes.empty());
 
     // Back to one cell: the 1.6 GB of levels leave the process.
     SetDimensions("1", "1");
-    EXPECT_EQ(calc->engine.stack->cellCount, 1);
+    EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 1);
     const long residentAfter = ResidentMegabytes();
     EXPECT_LT(residentAfter - residentBefore, 200) << residentBefore << " MB before";
 }
@@ -79,8 +82,8 @@ TEST_F(LargeArrayTest, AKeyWhoseLevelCannotBeHadIsRefusedAndChangesNothing) {
               "Not enough memory for an array of 2000 x 1000 cells. The array keeps its "
               "dimensions and values.");
     EXPECT_EQ(LevelsMade(), levels);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
-    EXPECT_EQ(calc->engine.stack->PendingScalarOp(1), nullptr);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
+    EXPECT_EQ(calc->GetEngine().Stack().PendingScalarOp(1), nullptr);
     EXPECT_EQ(Shown(), "6");  // the entry is still being typed, not committed
     EXPECT_EQ(Cell(0, 0), 0.0);
 
@@ -89,7 +92,7 @@ TEST_F(LargeArrayTest, AKeyWhoseLevelCannotBeHadIsRefusedAndChangesNothing) {
     Keys("(");
     FailCellAllocationsForTesting(-1);
     EXPECT_EQ(platform.boxes.size(), 2u);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
 
     // With the memory there again the same keys go on from where they were.
     Keys("+1=");
@@ -101,8 +104,8 @@ TEST_F(LargeArrayTest, AKeyWhoseLevelCannotBeHadIsRefusedAndChangesNothing) {
 
 TEST_F(LargeArrayTest, AnRpnMemoryRecallWithoutALevelChangesNothing) {
     SetDimensions("2000", "1000");
-    calc->engine.precedenceMode = kRpn;
-    calc->engine.memories[2] = 5;
+    calc->GetEngine().SetPrecedence(kRpn);
+    calc->GetEngine().SetMemory(2, 5);
     const auto recall = [&] {
         dialogs.dialogScripts.push_back([](HeadlessDialog& d) { d.Click(50); });
         Key(228);
@@ -113,11 +116,11 @@ TEST_F(LargeArrayTest, AnRpnMemoryRecallWithoutALevelChangesNothing) {
     FailCellAllocationsForTesting(-1);
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].caption, "Sorry");
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_EQ(Cell(0, 0), 0.0);  // not even shown: the recall did not happen
     recall();
     EXPECT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(calc->engine.stack->depth, 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
     EXPECT_EQ(Cell(0, 0), 5.0);
     EXPECT_EQ(Cell(1, 2000L * 1000 - 1), 5.0);
     SetDimensions("1", "1");

@@ -33,7 +33,7 @@ protected:
     // The records that the display and the keypads write, to compare before and after.
     std::vector<uint8_t> DisplayRecord() const {
         std::vector<uint8_t> r(kDisplayRecordSize);
-        calc->display->WriteRecord(r.data());
+        calc->Display().WriteRecord(r.data());
         return r;
     }
     std::vector<uint8_t> KeypadRecord(const KeypadWindow& k) const {
@@ -48,7 +48,7 @@ protected:
     }
     Unit* AngleUnit() const {
         Property* angle = Database().FindProperty("angle", true);
-        return angle ? angle->currentUnit : nullptr;
+        return angle ? angle->CurrentUnit() : nullptr;
     }
     Unit* AngleUnitNamed(const char* name) const {
         return Database().FindProperty("angle", true)->FindUnit(name, true);
@@ -63,7 +63,7 @@ protected:
     }
     int VisibleButtonsOf(const KeypadWindow& k) const {
         int n = 0;
-        for (const KeyDef& key : k.keys)
+        for (const KeyDef& key : k.Keys())
             if (key.button && key.button->IsVisible()) ++n;
         return n;
     }
@@ -146,13 +146,13 @@ TEST_F(OptionsSheetTest, ApplyRepaintsWithTheNewDigitsAndCancelAfterwardsKeepsTh
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end());
         s.Cancel();
     });
-    EXPECT_EQ(calc->display->Format().digits, 3);
-    EXPECT_EQ(calc->display->Format().decimalFormat, kFixed);
+    EXPECT_EQ(calc->Display().Format().digits, 3);
+    EXPECT_EQ(calc->Display().Format().decimalFormat, kFixed);
     EXPECT_EQ(Shown(), expected);
 }
 
 TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
-    DisplayWindow& d = *calc->display;
+    DisplayWindow& d = calc->Display();
     d.SetJustify(2);
     d.SetNumberFormat({d.Format().decimalFormat, d.Format().digits, 1, d.Format().signedBase});
     Options([&](HeadlessSheet& s) {
@@ -196,7 +196,7 @@ TEST_F(OptionsSheetTest, DisplayPageFillsItsControlsAndStoresThemOnOk) {
 }
 
 TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
-    DisplayWindow& d = *calc->display;
+    DisplayWindow& d = calc->Display();
     const LogFont displayFont = d.DisplayLogFont();
     const LogFont axisFont = d.AxisLogFont();
     const Colour textColour = d.CellTextColour();
@@ -246,16 +246,16 @@ TEST_F(OptionsSheetTest, FontButtonsChangeOnlyThePagesCopyUntilApply) {
 }
 
 TEST_F(OptionsSheetTest, KeypadPagesEditTheirOwnKeypad) {
-    KeypadWindow& main = *calc->mainKeypad;
-    KeypadWindow& function = *calc->functionKeypad;
+    KeypadWindow& main = calc->MainKeys();
+    KeypadWindow& function = calc->FunctionKeys();
     const auto functionBefore = KeypadRecord(function);
     ASSERT_GT(VisibleButtonsOf(main), 0);
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kMainKeysPage);
         HeadlessDialog& page = *s.Page(kMainKeysPage);
         EXPECT_EQ(page.title, "Main Keys");
-        EXPECT_EQ(page.ItemText(1031), std::to_string(main.rows));
-        EXPECT_EQ(page.ItemText(1033), std::to_string(main.columns));
+        EXPECT_EQ(page.ItemText(1031), std::to_string(main.Rows()));
+        EXPECT_EQ(page.ItemText(1033), std::to_string(main.Columns()));
         EXPECT_EQ(page.ItemText(1210), "600");
         EXPECT_TRUE(page.IsChecked(1039));
         const std::pair<int, std::pair<int, int>> ranges[] = {
@@ -272,24 +272,24 @@ TEST_F(OptionsSheetTest, KeypadPagesEditTheirOwnKeypad) {
         page.Click(1039);
         s.Ok();
     });
-    EXPECT_EQ(main.rows, 0);
-    EXPECT_EQ(main.columns, 1);
-    EXPECT_EQ(main.buttonWidth, 50);
-    EXPECT_EQ(main.tooltipDelay, 1500);
-    EXPECT_EQ(main.tooltipsOn, 0);
+    EXPECT_EQ(main.Rows(), 0);
+    EXPECT_EQ(main.Columns(), 1);
+    EXPECT_EQ(main.ButtonWidth(), 50);
+    EXPECT_EQ(main.TooltipDelay(), 1500);
+    EXPECT_EQ(main.TooltipsOn(), 0);
     EXPECT_EQ(VisibleButtonsOf(main), 0);
     EXPECT_EQ(KeypadRecord(function), functionBefore);
 }
 
 TEST_F(OptionsSheetTest, KeypadFontPickerOffersNoColourAndCancelKeepsTheFont) {
-    KeypadWindow& function = *calc->functionKeypad;
-    const LogFont before = function.logFont;
+    KeypadWindow& function = calc->FunctionKeys();
+    const LogFont before = function.Font();
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kFunctionKeysPage);
         s.Page(kFunctionKeysPage)->Click(1032);
         s.Ok();
     });
-    EXPECT_EQ(function.logFont, before);
+    EXPECT_EQ(function.Font(), before);
     bool offeredColour = true;
     platform.fontAnswer = [&](LogFont& f, Colour* c) {
         offeredColour = c != nullptr;
@@ -302,7 +302,7 @@ TEST_F(OptionsSheetTest, KeypadFontPickerOffersNoColourAndCancelKeepsTheFont) {
         s.Ok();
     });
     EXPECT_FALSE(offeredColour);
-    EXPECT_EQ(function.logFont.FaceName(), "Other");
+    EXPECT_EQ(function.Font().FaceName(), "Other");
 }
 
 TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
@@ -322,7 +322,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
         display.Type(1194, "120");
         display.Type(1195, "25");
         display.Click(1032);  // Font
-        DisplayPageOf(*calc->display).cellSwatch.SetColour(0x112233);
+        DisplayPageOf(calc->Display()).cellSwatch.SetColour(0x112233);
         s.ShowPage(kLayoutPage);
         s.Page(kLayoutPage)->Click(162);   // Horizontal
         s.Page(kLayoutPage)->Click(1031);  // Bevel
@@ -339,7 +339,7 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
         s.Ok();
     });
     Restart();
-    const DisplayWindow& d = *calc->display;
+    const DisplayWindow& d = calc->Display();
     EXPECT_EQ(d.Format().decimalFormat, kScientific);
     EXPECT_EQ(d.Format().digits, 4);
     EXPECT_EQ(d.Format().commas, 1);
@@ -349,40 +349,40 @@ TEST_F(OptionsSheetTest, WhatThePagesStoreSurvivesARestart) {
     EXPECT_EQ(d.DisplayLogFont().FaceName(), "Chosen");
     EXPECT_EQ(d.CellTextColour(), 0x0A0B0Cu);
     EXPECT_EQ(d.CellColour(), 0x112233u);
-    EXPECT_EQ(calc->settings.keypadOrientation, 1);
-    EXPECT_EQ(calc->settings.bevel, 1);
-    const KeypadWindow& k = *calc->functionKeypad;
-    EXPECT_EQ(k.rows, 5);
-    EXPECT_EQ(k.columns, 5);
-    EXPECT_EQ(k.hSpacing, 4);
-    EXPECT_EQ(k.tooltipDelay, 900);
-    EXPECT_EQ(k.tooltipsOn, 0);
-    EXPECT_EQ(k.logFont.FaceName(), "Chosen");
-    EXPECT_EQ(k.logFont.height, -15);
-    EXPECT_EQ(calc->mainKeypad->logFont.FaceName(), "Arial");
-    EXPECT_EQ(calc->settings.alwaysOnTop, 1);
+    EXPECT_EQ(calc->Settings().keypadOrientation, 1);
+    EXPECT_EQ(calc->Settings().bevel, 1);
+    const KeypadWindow& k = calc->FunctionKeys();
+    EXPECT_EQ(k.Rows(), 5);
+    EXPECT_EQ(k.Columns(), 5);
+    EXPECT_EQ(k.HSpacing(), 4);
+    EXPECT_EQ(k.TooltipDelay(), 900);
+    EXPECT_EQ(k.TooltipsOn(), 0);
+    EXPECT_EQ(k.Font().FaceName(), "Chosen");
+    EXPECT_EQ(k.Font().height, -15);
+    EXPECT_EQ(calc->MainKeys().Font().FaceName(), "Arial");
+    EXPECT_EQ(calc->Settings().alwaysOnTop, 1);
     EXPECT_TRUE(mainWindow->topmost);
-    EXPECT_EQ(calc->settings.powerOffSeconds, 120);
+    EXPECT_EQ(calc->Settings().powerOffSeconds, 120);
     // Only the page shown last is remembered, and only while the program runs.
     EXPECT_EQ(calc->StartPage(), "Mode");
 }
 
 TEST_F(OptionsSheetTest, VisitingOnlyLayoutLeavesEverythingElseAlone) {
     Keys("12+3");
-    calc->engine.CommitEntry();  // opening the sheet commits it anyway
+    calc->GetEngine().CommitEntry();  // opening the sheet commits it anyway
     const auto display = DisplayRecord();
-    const auto main = KeypadRecord(*calc->mainKeypad);
-    const auto function = KeypadRecord(*calc->functionKeypad);
+    const auto main = KeypadRecord(calc->MainKeys());
+    const auto function = KeypadRecord(calc->FunctionKeys());
     const auto mode = ModeRecord();
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kLayoutPage);
         s.Ok();
     });
     EXPECT_EQ(DisplayRecord(), display);
-    EXPECT_EQ(KeypadRecord(*calc->mainKeypad), main);
-    EXPECT_EQ(KeypadRecord(*calc->functionKeypad), function);
+    EXPECT_EQ(KeypadRecord(calc->MainKeys()), main);
+    EXPECT_EQ(KeypadRecord(calc->FunctionKeys()), function);
     EXPECT_EQ(ModeRecord(), mode);
-    EXPECT_EQ(calc->engine.stack->depth, 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
 }
 
 TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
@@ -403,10 +403,10 @@ TEST_F(OptionsSheetTest, LayoutPageStoresOrientationBevelMenuAndBodyColour) {
         calc->LayoutOptions().bodySwatch.SetColour(0x204060);
         s.Ok();
     });
-    EXPECT_EQ(calc->settings.keypadOrientation, 1);
-    EXPECT_EQ(calc->settings.bevel, 1);
-    EXPECT_EQ(calc->settings.commandBar, 1);
-    EXPECT_EQ(calc->settings.bodyColour, 0x204060u);
+    EXPECT_EQ(calc->Settings().keypadOrientation, 1);
+    EXPECT_EQ(calc->Settings().bevel, 1);
+    EXPECT_EQ(calc->Settings().commandBar, 1);
+    EXPECT_EQ(calc->Settings().bodyColour, 0x204060u);
     EXPECT_EQ(mainWindow->background, 0x204060u);
     EXPECT_TRUE(mainWindow->menuAttached);  // laid out again
     EXPECT_EQ(calc->LayoutOptions().bodySwatch.window(), nullptr);
@@ -433,14 +433,14 @@ TEST_F(OptionsSheetTest, ModePageSetsModeAngleAndPrecedence) {
         s.Ok();
     });
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(calc->engine.numberMode, kBaseN);
-    EXPECT_EQ(calc->engine.baseN, 16);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kBaseN);
+    EXPECT_EQ(calc->GetEngine().Base(), 16);
     EXPECT_EQ(mainWindow->text, "Numbrix [Base 16]");
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->engine.precedenceMode, kRpn);
-    EXPECT_EQ(calc->engine.errorBeep, 0);
-    EXPECT_EQ(calc->settings.autoPowerOff, 1);
-    EXPECT_EQ(calc->settings.powerOffSeconds, 45);
+    EXPECT_EQ(calc->GetEngine().Precedence(), kRpn);
+    EXPECT_EQ(calc->GetEngine().ErrorBeep(), 0);
+    EXPECT_EQ(calc->Settings().autoPowerOff, 1);
+    EXPECT_EQ(calc->Settings().powerOffSeconds, 45);
 
     // Opening again shows what was stored.
     Options([&](HeadlessSheet& s) {
@@ -492,7 +492,7 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("base '" + c.base + "'");
-        calc->engine.SetNumberMode(kOctal, 10);
+        calc->GetEngine().SetNumberMode(kOctal, 10);
         platform.boxes.clear();
         platform.boxAnswers = {kIdCancel};
         bool closed = false;
@@ -508,19 +508,19 @@ TEST_F(OptionsSheetTest, BaseOutsideThreeToThirtySixIsRefusedWhateverTheMode) {
             EXPECT_EQ(platform.boxes[0].text, "BaseN number base must be > 2 and <= 36");
             EXPECT_EQ(platform.boxes[0].caption, "Input Error");
             EXPECT_EQ(platform.boxes[0].style, kMbRetryCancel | kMbIconExclamation);
-            EXPECT_EQ(calc->engine.numberMode, kOctal);
-            EXPECT_EQ(calc->engine.baseN, 10);
+            EXPECT_EQ(calc->GetEngine().NumberMode(), kOctal);
+            EXPECT_EQ(calc->GetEngine().Base(), 10);
         } else {
             EXPECT_TRUE(platform.boxes.empty());
-            EXPECT_EQ(calc->engine.numberMode, c.modeButton == 126 ? kBaseN : kDecimal);
-            EXPECT_EQ(calc->engine.baseN, std::stoi(c.base));
+            EXPECT_EQ(calc->GetEngine().NumberMode(), c.modeButton == 126 ? kBaseN : kDecimal);
+            EXPECT_EQ(calc->GetEngine().Base(), std::stoi(c.base));
         }
     }
 }
 
 TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrecedence) {
     platform.boxAnswers = {kIdRetry};
-    Database().FindProperty("angle", true)->currentUnit = AngleUnitNamed("deg");
+    Database().FindProperty("angle", true)->SetCurrentUnit(AngleUnitNamed("deg"));
     Options([&](HeadlessSheet& s) {
         HeadlessDialog& page = *s.Page(kModePage);
         s.ShowPage(kDataPage);
@@ -537,9 +537,9 @@ TEST_F(OptionsSheetTest, RetryKeepsTheSheetOnModeAndCancelThenKeepsAngleAndPrece
     });
     EXPECT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(AngleUnit(), AngleUnitNamed("radians"));
-    EXPECT_EQ(calc->engine.precedenceMode, kAsEntered);
-    EXPECT_EQ(calc->engine.numberMode, kDecimal);
-    EXPECT_EQ(calc->settings.alwaysOnTop, 0);
+    EXPECT_EQ(calc->GetEngine().Precedence(), kAsEntered);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kDecimal);
+    EXPECT_EQ(calc->Settings().alwaysOnTop, 0);
 }
 
 // The precedence is taken before the base is checked; when the base is then refused and the
@@ -558,7 +558,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
         });
     };
     choosePrecedenceWithABadBase(163);  // RPN
-    ASSERT_EQ(calc->engine.precedenceMode, kRpn);
+    ASSERT_EQ(calc->GetEngine().Precedence(), kRpn);
     EXPECT_EQ(calc->Status().Text().rfind("RAD  RPN  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("Enter"), nullptr);
     EXPECT_NE(ButtonWithText("CLx"), nullptr);
@@ -566,7 +566,7 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
     EXPECT_EQ(ButtonWithText("="), nullptr);
 
     choosePrecedenceWithABadBase(162);  // Algebraic
-    ASSERT_EQ(calc->engine.precedenceMode, kAlgebraic);
+    ASSERT_EQ(calc->GetEngine().Precedence(), kAlgebraic);
     EXPECT_EQ(calc->Status().Text().rfind("RAD  ALG  DEC", 0), 0u);
     EXPECT_NE(ButtonWithText("="), nullptr);
     EXPECT_NE(ButtonWithText("("), nullptr);
@@ -576,38 +576,39 @@ TEST_F(OptionsSheetTest, AfterARefusedBaseTheKeypadsShowThePrecedenceInForce) {
 
 TEST_F(OptionsSheetTest, DimensionsChangeShapeKeepingCellsUnlessTheCountChanges) {
     SetDimensions("2", "3");
-    ASSERT_EQ(calc->engine.stack->cellCount, 6);
-    for (int i = 0; i < 6; ++i) calc->engine.stack->levels[0][i] = i + 1;
-    calc->engine.ShowTop();
+    ASSERT_EQ(calc->GetEngine().Stack().CellCount(), 6);
+    const double cells[6] = {1, 2, 3, 4, 5, 6};
+    calc->GetEngine().SetTopCellsForTesting(cells, 6);
+    calc->GetEngine().ShowTop();
 
     SetDimensions("3", "2");
-    EXPECT_EQ(calc->engine.stack->dims[0], 3);
-    EXPECT_EQ(calc->engine.stack->dims[1], 2);
-    EXPECT_EQ(calc->display->Columns(), 3);
-    EXPECT_EQ(calc->display->Rows(), 2);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], i + 1) << i;
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 3);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 2);
+    EXPECT_EQ(calc->Display().Columns(), 3);
+    EXPECT_EQ(calc->Display().Rows(), 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], i + 1) << i;
     // Cell (i, j) is value j x I + i: in the new shape (0, 1) holds the fourth value.
     const auto shown = [](double v) {
         char text[kNumberTextSize];
         FormatNumber(text, v, kDecimal, 10, 0, kNormal, 10, 0);
         return std::string(text);
     };
-    EXPECT_EQ(calc->display->CellText(0, 1), shown(4));
-    EXPECT_EQ(calc->display->CellText(2, 1), shown(6));
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.stack->levels[calc->engine.stack->depth]);
+    EXPECT_EQ(calc->Display().CellText(0, 1), shown(4));
+    EXPECT_EQ(calc->Display().CellText(2, 1), shown(6));
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
 
     SetDimensions("2", "2");
-    EXPECT_EQ(calc->engine.stack->cellCount, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 0.0) << i;
-    EXPECT_EQ(calc->display->Columns(), 2);
+    EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], 0.0) << i;
+    EXPECT_EQ(calc->Display().Columns(), 2);
 }
 
 // A click on cell (2, 2) of a 2 x 2 array, then a single value: the old one-cell selection
 // names a cell the value lacks, so keeping it would make every key act on no cell at all.
 TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     const auto clickSecondCell = [&] {
-        DisplayWindow& d = *calc->display;
+        DisplayWindow& d = calc->Display();
         d.ComputeLayout();
         // The display shows less than one cell: scrolled so that (2, 2) is at its corner.
         d.LayoutChildren();
@@ -628,7 +629,7 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     SetDimensions("2", "2");
     clickSecondCell();
     SetDimensions("1", "1");
-    EXPECT_FALSE(calc->display->SelectionValid());
+    EXPECT_FALSE(calc->Display().SelectionValid());
     Keys("7+2=");
     EXPECT_EQ(Shown(), "9.");
     EXPECT_EQ(Top(), 9.0);
@@ -642,30 +643,31 @@ TEST_F(OptionsSheetTest, NewDimensionsDropASelectionMadeInTheOldShape) {
     clickSecondCell();
     platform.fileAnswers.push_back(WorkPath("square.dat"));
     Key(kCmdLoadData);
-    ASSERT_EQ(calc->display->Columns(), 2);
-    EXPECT_FALSE(calc->display->SelectionValid());
+    ASSERT_EQ(calc->Display().Columns(), 2);
+    EXPECT_FALSE(calc->Display().SelectionValid());
     Keys("+1=");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 6.0) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], 6.0) << i;
 
     // The same shape again keeps a selection the user made.
     clickSecondCell();
     SetDimensions("2", "2");
-    EXPECT_TRUE(calc->display->SelectionValid());
+    EXPECT_TRUE(calc->Display().SelectionValid());
 }
 
 TEST_F(OptionsSheetTest, DimensionsBelowOneOrEmptyBecomeOne) {
     SetDimensions("4", "5");
     SetDimensions("0", "");
-    EXPECT_EQ(calc->engine.stack->dims[0], 1);
-    EXPECT_EQ(calc->engine.stack->dims[1], 1);
-    EXPECT_EQ(calc->display->Columns(), 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 1);
+    EXPECT_EQ(calc->Display().Columns(), 1);
 }
 
 TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     ValueStack::SetLevelMemoryBudgetForTesting(64u << 20);
     SetDimensions("2", "3");
-    for (int i = 0; i < 6; ++i) calc->engine.stack->levels[0][i] = 10.5 * i;
-    calc->engine.ShowTop();
+    const double cells[6] = {0, 10.5, 21, 31.5, 42, 52.5};
+    calc->GetEngine().SetTopCellsForTesting(cells, 6);
+    calc->GetEngine().ShowTop();
     platform.boxes.clear();
     std::string fieldsAfter;
     Options([&](HeadlessSheet& s) {
@@ -681,31 +683,33 @@ TEST_F(OptionsSheetTest, DimensionsThatCannotBeHeldAreRefusedAndNothingIsLost) {
     EXPECT_EQ(platform.boxes[0].caption, "Sorry");
     EXPECT_NE(platform.boxes[0].text.find("10000 x 10000"), std::string::npos);
     EXPECT_EQ(fieldsAfter, "2x3");  // the page shows what the stack kept
-    EXPECT_EQ(calc->engine.stack->dims[0], 2);
-    EXPECT_EQ(calc->engine.stack->dims[1], 3);
-    EXPECT_EQ(calc->engine.stack->cellCount, 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->engine.stack->levels[0][i], 10.5 * i) << i;
-    EXPECT_EQ(calc->display->Columns(), 2);
-    EXPECT_EQ(calc->display->Rows(), 3);
-    EXPECT_EQ(calc->engine.GetReadout().Cells(),
-              calc->engine.stack->levels[calc->engine.stack->depth]);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 2);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 3);
+    EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(calc->GetEngine().Stack().Level(0)[i], 10.5 * i) << i;
+    EXPECT_EQ(calc->Display().Columns(), 2);
+    EXPECT_EQ(calc->Display().Rows(), 3);
+    EXPECT_EQ(calc->GetEngine().GetReadout().Cells(),
+              calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth()));
 }
 
 TEST_F(OptionsSheetTest, PagesNeverShownAreLeftUntouchedByOk) {
-    calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 7);
-    calc->mainKeypad->rows = 3;
-    calc->settings.updateIntervalDays = 9;
+    calc->Display().SetDecimalFormat(calc->Display().Format().decimalFormat, 7);
+    KeypadWindow& main = calc->MainKeys();
+    main.SetGeometry(3, main.Columns(), main.ButtonWidth(), main.ButtonHeight(), main.HSpacing(),
+                     main.VSpacing());
+    calc->Settings().updateIntervalDays = 9;
     Options([](HeadlessSheet& s) { s.Ok(); });  // only the Mode page was shown
-    EXPECT_EQ(calc->display->Format().digits, 7);
-    EXPECT_EQ(calc->mainKeypad->rows, 3);
-    EXPECT_EQ(calc->settings.updateIntervalDays, 9);
-    EXPECT_EQ(DisplayPageOf(*calc->display).host(), nullptr);
+    EXPECT_EQ(calc->Display().Format().digits, 7);
+    EXPECT_EQ(calc->MainKeys().Rows(), 3);
+    EXPECT_EQ(calc->Settings().updateIntervalDays, 9);
+    EXPECT_EQ(DisplayPageOf(calc->Display()).host(), nullptr);
 }
 
 TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
-    std::strcpy(calc->settings.updateUrl, "http://example.test/u.prp");
-    calc->settings.updateIntervalDays = 14;
-    calc->settings.autoUpdate = 1;
+    std::strcpy(calc->Settings().updateUrl, "http://example.test/u.prp");
+    calc->Settings().updateIntervalDays = 14;
+    calc->Settings().autoUpdate = 1;
     Options([&](HeadlessSheet& s) {
         s.ShowPage(kDataPage);
         HeadlessDialog& page = *s.Page(kDataPage);
@@ -721,17 +725,17 @@ TEST_F(OptionsSheetTest, DataPageCarriesTheHiddenNetworkSettings) {
         page.SetItemText(1165, std::string(300, 'u'));
         s.Ok();
     });
-    EXPECT_EQ(calc->settings.autoUpdate, 1);
-    EXPECT_EQ(calc->settings.updateIntervalDays, 14);
-    EXPECT_EQ(std::string(calc->settings.updateUrl), std::string(255, 'u'));
+    EXPECT_EQ(calc->Settings().autoUpdate, 1);
+    EXPECT_EQ(calc->Settings().updateIntervalDays, 14);
+    EXPECT_EQ(std::string(calc->Settings().updateUrl), std::string(255, 'u'));
 }
 
 TEST_F(OptionsSheetTest, OpeningPutsARunningStopwatchIntoLap) {
-    calc->engine.StopwatchStart();
-    ASSERT_NE(calc->engine.stopwatchTimerId, 0u);
+    calc->GetEngine().StopwatchStart();
+    ASSERT_NE(calc->GetEngine().Stopwatch().timerId, 0u);
     Options([](HeadlessSheet& s) { s.Cancel(); });
-    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
-    EXPECT_EQ(calc->engine.stopwatchState, 3);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().timerId, 0u);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, 3);
 }
 
 TEST_F(OptionsSheetTest, AlwaysOnTopIsAppliedWhenTheSheetCloses) {
@@ -743,7 +747,7 @@ TEST_F(OptionsSheetTest, AlwaysOnTopIsAppliedWhenTheSheetCloses) {
         s.Ok();
     });
     EXPECT_FALSE(topmostWhileOpen);
-    EXPECT_EQ(calc->settings.alwaysOnTop, 1);
+    EXPECT_EQ(calc->Settings().alwaysOnTop, 1);
     EXPECT_TRUE(mainWindow->topmost);
     Options([&](HeadlessSheet& s) {
         s.Page(kModePage)->Click(1039);

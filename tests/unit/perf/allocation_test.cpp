@@ -95,8 +95,8 @@ TEST_F(AllocationTest, EverydayKeysAllocateNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        calc->engine.precedenceMode = c.precedence;
-        calc->engine.SetNumberMode(calc->engine.numberMode, calc->engine.baseN);
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
+        calc->GetEngine().SetNumberMode(calc->GetEngine().NumberMode(), calc->GetEngine().Base());
         EXPECT_EQ(AllocationsOf(c.keys), 0);
         Key(kCmdAllClear);
     }
@@ -105,7 +105,7 @@ TEST_F(AllocationTest, EverydayKeysAllocateNothing) {
 TEST_F(AllocationTest, TheTapesPanelShownAllocatesNothingEither) {
     calc->ShowTape(true);
     ASSERT_NE(calc->Panel().window(), nullptr);
-    const Tape& tape = calc->engine.HistoryTape();
+    const Tape& tape = calc->GetEngine().HistoryTape();
     const int before = tape.Count();
     EXPECT_EQ(AllocationsOf("12.5+3*4-7/2=2*(3+4)=9-8.25*3=1+2+3+4+5=(6-2)*(1+1)="), 0);
     // The lines were written and shown.

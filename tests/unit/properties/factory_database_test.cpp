@@ -64,7 +64,7 @@ TEST(FactoryContents, HoldsTheThirteenPropertiesInOrderWithTheirFirstUnitsCurren
         for (size_t u = 0; u < shape.units.size(); ++u) {
             EXPECT_STREQ(p->UnitAt(static_cast<int>(u))->Name(), shape.units[u]);
         }
-        EXPECT_EQ(p->currentUnit, p->UnitAt(0));
+        EXPECT_EQ(p->CurrentUnit(), p->UnitAt(0));
         EXPECT_EQ(p->SIUnit(), p->UnitAt(0));
         EXPECT_EQ(p->ConstantCount(), shape.constants);
     }
@@ -260,7 +260,7 @@ void ExpectSameContents(const PropertyDatabase& a, const PropertyDatabase& b) {
             EXPECT_PRED2(close, p->UnitAt(u)->factor, q->UnitAt(u)->factor);
             EXPECT_PRED2(close, p->UnitAt(u)->offset, q->UnitAt(u)->offset);
         }
-        EXPECT_STREQ(p->currentUnit->Name(), q->currentUnit->Name());
+        EXPECT_STREQ(p->CurrentUnit()->Name(), q->CurrentUnit()->Name());
         ASSERT_EQ(p->ConstantCount(), q->ConstantCount());
         for (int c = 0; c < p->ConstantCount(); ++c) {
             EXPECT_STREQ(p->ConstantAt(c)->Name(), q->ConstantAt(c)->Name());
@@ -368,7 +368,7 @@ TEST_F(StartUpTest, DefaultPrpWinsAndItsSavedVersionValueIsTheOneShown) {
     EXPECT_NE(db.FindProperty("mass")->FindUnit("grain"), nullptr);
     EXPECT_EQ(db.FindProperty("from factory", true), nullptr);
     // A load never moves the current unit of a built-in property.
-    EXPECT_STREQ(db.FindProperty("mass")->currentUnit->Name(), "kg");
+    EXPECT_STREQ(db.FindProperty("mass")->CurrentUnit()->Name(), "kg");
 }
 
 TEST_F(StartUpTest, ACorruptDefaultPrpWarnsKeepsItsEarlyLinesAndFallsBackToFactoryPrp) {
@@ -382,7 +382,7 @@ TEST_F(StartUpTest, ACorruptDefaultPrpWarnsKeepsItsEarlyLinesAndFallsBackToFacto
     EXPECT_EQ(db.FindProperty("late", true), nullptr);
     EXPECT_NE(db.FindProperty("from factory", true), nullptr);
     EXPECT_NE(db.FindProperty("angle")->FindUnit("mil"), nullptr);
-    EXPECT_STREQ(db.FindProperty("angle")->currentUnit->Name(), "radians");
+    EXPECT_STREQ(db.FindProperty("angle")->CurrentUnit()->Name(), "radians");
 }
 
 TEST(StartUp, TheProcessWideDatabaseIsFilled) {

@@ -100,7 +100,7 @@ TEST(HostileFiles, NeverCrashHangOrSpoilEarlierContents) {
                 EXPECT_TRUE(std::isfinite(unit->offset));
             }
             if (p->UnitCount() > 0) {
-                EXPECT_GE(p->UnitIndex(p->currentUnit), 0);
+                EXPECT_GE(p->UnitIndex(p->CurrentUnit()), 0);
             }
         }
         // What a valid start merged survives whatever follows.

@@ -72,7 +72,7 @@ TEST_F(FileTest, AHandWrittenPlainFileLoads) {
     ASSERT_NE(distance, nullptr);
     EXPECT_STREQ(distance->Name(), "distance\\length");
     ASSERT_EQ(distance->UnitCount(), 2);
-    EXPECT_STREQ(distance->currentUnit->Name(), "m");
+    EXPECT_STREQ(distance->CurrentUnit()->Name(), "m");
     EXPECT_DOUBLE_EQ(distance->FindUnit("ft")->factor, 0.3048);
     EXPECT_EQ(distance->FindUnit("ft")->offset, 0);
     Property* temperature = db.FindProperty("temperature");
@@ -270,7 +270,7 @@ TEST_F(FileTest, LoadingMergesWithoutDeleting) {
     t->AddUnit("F", 0.555556, -459.67);
     t->AddConstant("zero", 0);
     Unit* f = t->FindUnit("F");
-    t->currentUnit = f;
+    t->SetCurrentUnit(f);
     Property* angle = db.AddProperty("angle");
     angle->AddUnit("radians", 1, 0);
 
@@ -286,10 +286,10 @@ TEST_F(FileTest, LoadingMergesWithoutDeleting) {
     EXPECT_EQ(t->FindUnit("C")->factor, 2);
     EXPECT_EQ(t->FindUnit("C")->offset, 0);
     EXPECT_EQ(t->FindUnit("F")->offset, -459.67);
-    EXPECT_EQ(t->currentUnit, f);
+    EXPECT_EQ(t->CurrentUnit(), f);
     EXPECT_EQ(t->FindConstant("zero")->value, 5);
     EXPECT_EQ(t->FindConstant("new")->value, 7);
-    EXPECT_STREQ(db.At(2)->currentUnit->Name(), "x");
+    EXPECT_STREQ(db.At(2)->CurrentUnit()->Name(), "x");
 }
 
 TEST_F(FileTest, ACorruptLineKeepsWhatCameBefore) {
@@ -371,7 +371,7 @@ protected:
         t->AddUnit("K", 1, 0);
         t->AddUnit("C", 1, -273.15);
         t->AddUnit("F", 0.555556, -459.67);
-        t->currentUnit = t->FindUnit("F");
+        t->SetCurrentUnit(t->FindUnit("F"));
         Property* d = db.AddProperty("distance\\length");
         d->AddUnit("m", 1, 0);
         d->AddUnit("ft", 0.3048, 0);
@@ -429,7 +429,7 @@ TEST_F(SaveTest, ReloadingIntoAnEmptyDatabaseRestoresCurrentUnitsAndSavingAgainI
     PropertyDatabase copy;
     ASSERT_TRUE(LoadProperties(copy, first.c_str()));
     ASSERT_EQ(copy.Count(), 3);
-    EXPECT_STREQ(copy.FindProperty("temperature")->currentUnit->Name(), "F");
+    EXPECT_STREQ(copy.FindProperty("temperature")->CurrentUnit()->Name(), "F");
     EXPECT_EQ(copy.FindProperty("empty", true), nullptr);
     ASSERT_TRUE(SaveProperties(copy, second.c_str()));
     EXPECT_EQ(ReadBytes(first), ReadBytes(second));

@@ -117,7 +117,7 @@ TEST_F(DatabaseTest, AddPropertyReusesAMatchingDisplayNameUnchanged) {
     EXPECT_EQ(db.At(before), added);
     EXPECT_EQ(added->UnitCount(), 0);
     EXPECT_EQ(added->ConstantCount(), 0);
-    EXPECT_EQ(added->currentUnit, PlaceholderUnit());
+    EXPECT_EQ(added->CurrentUnit(), PlaceholderUnit());
 }
 
 TEST_F(DatabaseTest, DeletePropertyKeepsOrderAndIgnoresStrangers) {
@@ -237,6 +237,100 @@ TEST(KnownProperties, FollowEveryChangeOfTheListAndOfNames) {
     EXPECT_EQ(db.TimeProperty(), again);
 }
 
+// What a calculator that holds the angle unit sees of it.
+struct TestHolder final : AngleUnitHolder {
+    Unit* HeldAngleUnit() const override { return unit; }
+    void HoldAngleUnit(Unit* u) override {
+        unit = u;
+        ++told;
+    }
+    Unit* unit = nullptr;
+    int told = 0;
+};
+
+TEST(AngleUnitHolders, HoldTheAngleUnitAndGiveItBackWhenDetached) {
+    PropertyDatabase db;
+    Property* angle = db.AppendProperty("angle");
+    Unit* radians = angle->AddUnit("radians", 1, 0);
+    Unit* degrees = angle->AddUnit("deg", 0.0174532925199433, 0);
+    Property* time = db.AppendProperty("time");
+    time->AddUnit("s", 1, 0);
+    Unit* hours = time->AddUnit("hr", 3600, 0);
+
+    TestHolder holder;
+    db.AttachAngleUnitHolder(&holder);
+    EXPECT_EQ(angle->CurrentUnit(), radians);  // the holder took over the unit the property had
+    EXPECT_EQ(holder.unit, radians);
+    angle->SetCurrentUnit(degrees);
+    EXPECT_EQ(holder.unit, degrees);
+    EXPECT_EQ(angle->CurrentUnit(), degrees);
+    // Other properties keep their own units.
+    time->SetCurrentUnit(hours);
+    EXPECT_EQ(holder.unit, degrees);
+    EXPECT_EQ(time->CurrentUnit(), hours);
+    // Deleting the held unit makes the first remaining one current, in the holder.
+    angle->DeleteUnit(degrees);
+    EXPECT_EQ(holder.unit, radians);
+    angle->SetCurrentUnit(angle->AddUnit("gr", 0.01570796326794897, 0));
+    Unit* grads = angle->FindUnit("gr");
+    db.DetachAngleUnitHolder(&holder);
+    holder.unit = nullptr;
+    EXPECT_EQ(angle->CurrentUnit(), grads);  // back with the property
+    angle->SetCurrentUnit(radians);
+    EXPECT_EQ(holder.unit, nullptr);
+    EXPECT_EQ(time->CurrentUnit(), hours);
+}
+
+TEST(AngleUnitHolders, FollowTheAngleProperty) {
+    PropertyDatabase db;
+    Property* first = db.AppendProperty("angle");
+    Unit* degrees = first->AddUnit("deg", 0.0174532925199433, 0);
+    Property* other = db.AppendProperty("bearing");
+    Unit* mils = other->AddUnit("mil", 0.001, 0);
+    TestHolder holder;
+    db.AttachAngleUnitHolder(&holder);
+    EXPECT_EQ(first->CurrentUnit(), degrees);
+    // A renamed angle property takes its unit with it; the new angle property's unit is held.
+    first->SetName("old angle");
+    other->SetName("angle");
+    EXPECT_EQ(other->CurrentUnit(), mils);
+    EXPECT_EQ(holder.unit, mils);
+    EXPECT_EQ(first->CurrentUnit(), degrees);
+    // A deleted or cleared angle property leaves the holder nothing of it to give back.
+    db.DeleteProperty(other);
+    EXPECT_EQ(first->CurrentUnit(), degrees);
+    db.Clear();
+    Property* fresh = db.AppendProperty("angle");
+    EXPECT_EQ(fresh->CurrentUnit(), PlaceholderUnit());
+    Unit* radians = fresh->AddUnit("radians", 1, 0);
+    EXPECT_EQ(holder.unit, radians);  // the first unit becomes current, in the holder
+    db.DetachAngleUnitHolder(&holder);
+    EXPECT_EQ(fresh->CurrentUnit(), radians);
+}
+
+TEST(AngleUnitHolders, TheLastAttachedHoldsItAndEachDetachesInAnyOrder) {
+    PropertyDatabase db;
+    Property* angle = db.AppendProperty("angle");
+    Unit* radians = angle->AddUnit("radians", 1, 0);
+    Unit* degrees = angle->AddUnit("deg", 0.0174532925199433, 0);
+    TestHolder first;
+    TestHolder second;
+    db.AttachAngleUnitHolder(&first);
+    angle->SetCurrentUnit(degrees);
+    db.AttachAngleUnitHolder(&second);
+    EXPECT_EQ(angle->CurrentUnit(), degrees);  // the unit moves on, as one shared setting
+    angle->SetCurrentUnit(radians);
+    EXPECT_EQ(second.unit, radians);
+    EXPECT_EQ(first.unit, degrees);
+    db.DetachAngleUnitHolder(&first);  // not the one in charge: nothing moves
+    EXPECT_EQ(angle->CurrentUnit(), radians);
+    EXPECT_EQ(second.unit, radians);
+    db.DetachAngleUnitHolder(&second);
+    EXPECT_EQ(angle->CurrentUnit(), radians);
+    db.DetachAngleUnitHolder(&second);  // a stranger is ignored
+    EXPECT_EQ(angle->CurrentUnit(), radians);
+}
+
 TEST(PropertyNames, DisplayNameRules) {
     const std::string alias64(64, 'a');
     const std::string alias63(63, 'a');
@@ -304,25 +398,25 @@ TEST(Units, FindUnitIsExactAndANullNameFindsTheFirstUnnamedUnit) {
 
 TEST(Units, AddUnitUpdatesAnExistingUnitAndTheFirstBecomesCurrent) {
     Property p("p");
-    EXPECT_EQ(p.currentUnit, PlaceholderUnit());
+    EXPECT_EQ(p.CurrentUnit(), PlaceholderUnit());
     Unit* a = p.AddUnit("a", 1, 0);
-    EXPECT_EQ(p.currentUnit, a);
+    EXPECT_EQ(p.CurrentUnit(), a);
     Unit* b = p.AddUnit("b", 2, 0);
-    EXPECT_EQ(p.currentUnit, a);
-    p.currentUnit = b;
+    EXPECT_EQ(p.CurrentUnit(), a);
+    p.SetCurrentUnit(b);
     Unit* again = p.AddUnit("a", 5, 7);
     EXPECT_EQ(again, a);
     EXPECT_EQ(p.UnitCount(), 2);
     EXPECT_EQ(a->factor, 5);
     EXPECT_EQ(a->offset, 7);
-    EXPECT_EQ(p.currentUnit, b);
+    EXPECT_EQ(p.CurrentUnit(), b);
 
     // With exactly one unit an update makes it current again.
     Property q("q");
     Unit* only = q.AddUnit("x", 1, 0);
-    q.currentUnit = nullptr;
+    q.SetCurrentUnit(nullptr);
     EXPECT_EQ(q.AddUnit("x", 2, 0), only);
-    EXPECT_EQ(q.currentUnit, only);
+    EXPECT_EQ(q.CurrentUnit(), only);
 }
 
 TEST(Units, DeletingUnitsMovesTheCurrentUnit) {
@@ -341,13 +435,13 @@ TEST(Units, DeletingUnitsMovesTheCurrentUnit) {
         p.AddUnit("a", 1, 0);
         p.AddUnit("b", 2, 0);
         p.AddUnit("c", 3, 0);
-        p.currentUnit = p.FindUnit(c.current);
+        p.SetCurrentUnit(p.FindUnit(c.current));
         for (const char* name : c.deletions) p.DeleteUnit(p.FindUnit(name));
         if (c.expected) {
-            ASSERT_NE(p.currentUnit, nullptr);
-            EXPECT_STREQ(p.currentUnit->Name(), c.expected);
+            ASSERT_NE(p.CurrentUnit(), nullptr);
+            EXPECT_STREQ(p.CurrentUnit()->Name(), c.expected);
         } else {
-            EXPECT_EQ(p.currentUnit, nullptr);
+            EXPECT_EQ(p.CurrentUnit(), nullptr);
         }
         EXPECT_EQ(p.UnitCount(), 3 - static_cast<int>(c.deletions.size()));
     }
@@ -384,12 +478,12 @@ TEST_F(DatabaseTest, SIUnitIsTheFirstWithFactorOneAndOffsetZero) {
     };
     for (const Case& c : cases) {
         Property* p = db.FindProperty(c.property);
-        Unit* before = p->currentUnit;
+        Unit* before = p->CurrentUnit();
         ASSERT_NE(p->SIUnit(), nullptr);
         EXPECT_STREQ(p->SIUnit()->Name(), c.si) << c.property;
-        EXPECT_EQ(p->currentUnit, before);
+        EXPECT_EQ(p->CurrentUnit(), before);
         p->SelectSIUnit();
-        EXPECT_EQ(p->currentUnit, p->SIUnit());
+        EXPECT_EQ(p->CurrentUnit(), p->SIUnit());
     }
 }
 
@@ -397,13 +491,13 @@ TEST(Units, WithoutAnSIUnitTheFirstUnitStandsIn) {
     Property p("p");
     EXPECT_EQ(p.SIUnit(), nullptr);
     p.SelectSIUnit();
-    EXPECT_EQ(p.currentUnit, PlaceholderUnit());
+    EXPECT_EQ(p.CurrentUnit(), PlaceholderUnit());
     Unit* first = p.AddUnit("x", 2, 0);
     p.AddUnit("y", 1, 1);
-    p.currentUnit = nullptr;
+    p.SetCurrentUnit(nullptr);
     EXPECT_EQ(p.SIUnit(), first);
     p.SelectSIUnit();
-    EXPECT_EQ(p.currentUnit, first);
+    EXPECT_EQ(p.CurrentUnit(), first);
 }
 
 TEST(Units, ToBaseAndFromBase) {

@@ -136,10 +136,12 @@ protected:
     // The display's top cell as the display shows it: its message, the entry line while one
     // is being typed, else the value in the display's own number format.
     std::string Shown() const {
-        if (!calc || !calc->display) return "(no display)";
-        return calc->display->CellText(0, 0);
+        if (!calc) return "(no display)";
+        return calc->Display().CellText(0, 0);
     }
-    double Top() const { return calc->engine.stack->levels[calc->engine.stack->depth][0]; }
+    double Top() const {
+        return calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth())[0];
+    }
 
     // Paints the display window and returns the texts it drew, in order.
     std::vector<std::string> PaintedTexts() {

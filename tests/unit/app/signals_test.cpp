@@ -60,10 +60,10 @@ TEST_P(ShutdownSignalTest, ClosesAsTheWindowDoesAndTheNextStartFindsEverything) 
 
     Launch();
     EXPECT_EQ(Shown(), "14.");
-    EXPECT_EQ(calc->engine.memories[0], 7);
-    EXPECT_EQ(calc->engine.count, 2);
-    EXPECT_EQ(calc->engine.sumX, 10);
-    EXPECT_EQ(calc->engine.sumX2, 52);
+    EXPECT_EQ(calc->GetEngine().Memory(0), 7);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().count, 2);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().sumX, 10);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().sumX2, 52);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSignal, ShutdownSignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),

@@ -2,7 +2,7 @@
 // display then shows: the engine, the functions, the formatter and the entry line together.
 #include <string>
 
-#include "unit/conformance/conformance_fixture.h"
+#include "unit/engine/conformance_fixture.h"
 
 namespace nbx::testing {
 namespace {

@@ -187,10 +187,10 @@ TEST_F(EngineTapeTest, TheTapeWritesTheCalculationSoFarAndItsResult) {
 TEST_F(EngineTapeTest, AnAllClearAfterRefusedKeysEndsTheCalculationSoFar) {
     engine.SetTapeFaceNames(TapeFaceOf);
     Type({kCmdModeStatistics, kCmdDigit2, kCmdPlus, kCmdMean});
-    ASSERT_EQ(engine.entry.State(), EntryState::Error);
+    ASSERT_EQ(engine.Entry().State(), EntryState::Error);
     ASSERT_EQ(engine.CalculationSoFar(), "2 +");
     Type(Keys("111111"));
-    ASSERT_NE(engine.entry.State(), EntryState::Error);
+    ASSERT_NE(engine.Entry().State(), EntryState::Error);
     EXPECT_EQ(engine.CalculationSoFar(), "");
     Type(Keys("3+4="));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"3 + 4 = 7"}));

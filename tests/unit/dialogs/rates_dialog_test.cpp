@@ -20,8 +20,8 @@ class RatesDialogTest : public testing::CalculatorFixture {
 protected:
     void SetUp() override {
         CalculatorFixture::SetUp();
-        calc->engine.stack->rates.bank = 10.0;
-        calc->engine.stack->rates.discount = 10.0;
+        calc->GetEngine().SetRates({10.0, calc->GetEngine().Stack().Rates().discount});
+        calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 10.0});
     }
     void WithDialog(DialogScript script) {
         dialogs.dialogScripts.push_back(std::move(script));
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(RatesDialogTest, ShowsBothRatesPlainWithTheirLabels) {
-    calc->engine.stack->rates.bank = 7.25;
+    calc->GetEngine().SetRates({7.25, calc->GetEngine().Stack().Rates().discount});
     WithDialog([&](HeadlessDialog& d) {
         EXPECT_EQ(d.dialog.id, 217);
         EXPECT_EQ(d.title, "Financial Rates");
@@ -64,8 +64,8 @@ TEST_F(RatesDialogTest, OkStoresBothRatesAndTheNextEvaluationUsesThem) {
         d.Click(1);
         EXPECT_TRUE(d.ended);
     });
-    EXPECT_EQ(calc->engine.stack->rates.bank, 5.0);
-    EXPECT_EQ(calc->engine.stack->rates.discount, 25.0);
+    EXPECT_EQ(calc->GetEngine().Stack().Rates().bank, 5.0);
+    EXPECT_EQ(calc->GetEngine().Stack().Rates().discount, 25.0);
     EXPECT_TRUE(platform.boxes.empty());
     // The rate is read when the operator is evaluated: 1000 Inv 1 at 5 %.
     Keys("1000");
@@ -83,8 +83,8 @@ TEST_F(RatesDialogTest, CancelAndCloseKeepTheRates) {
             d.Type(kDiscount, "4");
             end(d);
         });
-        EXPECT_EQ(calc->engine.stack->rates.bank, 10.0);
-        EXPECT_EQ(calc->engine.stack->rates.discount, 10.0);
+        EXPECT_EQ(calc->GetEngine().Stack().Rates().bank, 10.0);
+        EXPECT_EQ(calc->GetEngine().Stack().Rates().discount, 10.0);
     }
     EXPECT_TRUE(platform.boxes.empty());
 }
@@ -120,8 +120,8 @@ TEST_F(RatesDialogTest, RefusesRatesNotGreaterThanZeroRetryThenCancel) {
             EXPECT_TRUE(d.ended);
             EXPECT_EQ(d.result, kIdCancel);
         });
-        EXPECT_EQ(calc->engine.stack->rates.bank, 10.0);
-        EXPECT_EQ(calc->engine.stack->rates.discount, 10.0);
+        EXPECT_EQ(calc->GetEngine().Stack().Rates().bank, 10.0);
+        EXPECT_EQ(calc->GetEngine().Stack().Rates().discount, 10.0);
     }
 }
 
@@ -136,8 +136,8 @@ TEST_F(RatesDialogTest, RetryThenACorrectedRateIsAccepted) {
         EXPECT_TRUE(d.ended);
     });
     EXPECT_EQ(RefusalCount(), 1u);
-    EXPECT_DOUBLE_EQ(calc->engine.stack->rates.bank, 0.75);
-    EXPECT_EQ(calc->engine.stack->rates.discount, 10.0);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Stack().Rates().bank, 0.75);
+    EXPECT_EQ(calc->GetEngine().Stack().Rates().discount, 10.0);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ protected:
         EXPECT_EQ(platform.boxes.back().owner, owner);
     }
     std::vector<double> Level(int level) const {
-        const ValueStack& s = *calc->engine.stack;
-        return {s.levels[level], s.levels[level] + s.cellCount};
+        const ValueStack& s = calc->GetEngine().Stack();
+        return {s.Level(level), s.Level(level) + s.CellCount()};
     }
     std::string ReadText(const std::string& path) const {
         const std::vector<uint8_t> b = ReadFile(path);
@@ -107,12 +107,12 @@ TEST_F(FileDialogsTest, LoadDataTakesTheFilesDimensionsAndCellsAtDepthZero) {
     const std::string path = WorkPath("grid.dat");
     Write(path, DataFile({3, 2}, {1, 2, 3, 4, 5, 6}));
     Keys("7+");
-    ASSERT_EQ(calc->engine.stack->depth, 1);
+    ASSERT_EQ(calc->GetEngine().Stack().Depth(), 1);
     Choose(kLoadData, path);
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(calc->engine.stack->dims[0], 3);
-    EXPECT_EQ(calc->engine.stack->dims[1], 2);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 3);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 2);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_EQ(Level(0), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Shown(), "1.");
 }
@@ -124,7 +124,7 @@ TEST_F(FileDialogsTest, CancelledDataDialogsChangeNothing) {
     Choose(kLoadData, std::nullopt);
     Choose(kSaveData, std::nullopt);
     EXPECT_TRUE(platform.boxes.empty());
-    EXPECT_EQ(calc->engine.stack->depth, 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
     EXPECT_EQ(ReadText(path), "old");
     Keys("1=");
     EXPECT_EQ(Top(), 8.0);
@@ -147,9 +147,9 @@ TEST_F(FileDialogsTest, UnreadableDataFileSaysSorryAndKeepsTheStack) {
         Choose(kLoadData, path);
         ASSERT_EQ(platform.boxes.size(), 1u);
         ExpectSorry("Couldn't read data", mainWindow);
-        EXPECT_EQ(calc->engine.stack->depth, 1);
-        EXPECT_EQ(calc->engine.stack->cellCount, 1);
-        EXPECT_EQ(calc->engine.stack->levels[0][0], 7.0);
+        EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
+        EXPECT_EQ(calc->GetEngine().Stack().CellCount(), 1);
+        EXPECT_EQ(calc->GetEngine().Stack().Level(0)[0], 7.0);
     }
     Keys("1=");
     EXPECT_EQ(Top(), 8.0);
@@ -216,8 +216,8 @@ TEST_F(FileDialogsTest, ModePageShowsTheLoadedDimensionsWhileTheSheetIsOpen) {
     Key(116);
     EXPECT_TRUE(ran);
     // Applying the Mode page kept the loaded dimensions and cells.
-    EXPECT_EQ(calc->engine.stack->dims[0], 4);
-    EXPECT_EQ(calc->engine.stack->dims[1], 3);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 4);
+    EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 3);
     EXPECT_EQ(Level(0), std::vector<double>(12, 1.0));
 }
 

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(AsciiDialogTest, ShowsTheTemplateWithTheListAndButtons) {
-    calc->engine.SetNumberMode(kHexadecimal, 10);
+    calc->GetEngine().SetNumberMode(kHexadecimal, 10);
     WithDialog([&](HeadlessDialog& d) {
         EXPECT_EQ(d.dialog.id, 101);
         EXPECT_EQ(d.title, "ASCII converter");
@@ -65,7 +65,7 @@ TEST_F(AsciiDialogTest, EntriesAreTheValueInEightColumnsThenTheCharacter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.base) + " " +
                      std::to_string(c.code));
-        calc->engine.SetNumberMode(c.mode, c.base);
+        calc->GetEngine().SetNumberMode(c.mode, c.base);
         WithDialog([&](HeadlessDialog& d) {
             ASSERT_EQ(d.ItemCount(kList), 256);
             EXPECT_EQ(d.ItemString(kList, c.code), c.entry);
@@ -77,7 +77,7 @@ TEST_F(AsciiDialogTest, EntriesAreTheValueInEightColumnsThenTheCharacter) {
 // Every entry begins with the code in the mode, so the list index is the code.
 TEST_F(AsciiDialogTest, EveryEntryIsItsIndexInTheMode) {
     for (int32_t mode : {kBinary, kOctal, kHexadecimal}) {
-        calc->engine.SetNumberMode(mode, 10);
+        calc->GetEngine().SetNumberMode(mode, 10);
         WithDialog([&](HeadlessDialog& d) {
             for (int c = 0; c < 256; ++c) {
                 char value[kNumberTextSize];
@@ -108,13 +108,13 @@ TEST_F(AsciiDialogTest, ColumnWidthFollowsModeAndBase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " base " + std::to_string(c.base));
-        calc->engine.SetNumberMode(c.mode, c.base);
+        calc->GetEngine().SetNumberMode(c.mode, c.base);
         WithDialog([&](HeadlessDialog& d) { EXPECT_EQ(d.Find(kList)->columnWidth, c.width); });
     }
 }
 
 TEST_F(AsciiDialogTest, OkWithASelectionShowsTheCode) {
-    calc->engine.SetNumberMode(kHexadecimal, 10);
+    calc->GetEngine().SetNumberMode(kHexadecimal, 10);
     WithDialog([](HeadlessDialog& d) {
         d.Choose(kList, 65);
         d.Click(1);
@@ -124,7 +124,7 @@ TEST_F(AsciiDialogTest, OkWithASelectionShowsTheCode) {
 }
 
 TEST_F(AsciiDialogTest, OkWithoutASelectionCancelAndDoubleClickChangeNothing) {
-    calc->engine.SetNumberMode(kHexadecimal, 10);
+    calc->GetEngine().SetNumberMode(kHexadecimal, 10);
     Keys("1F");
     const std::string before = Shown();
     const DialogScript scripts[] = {

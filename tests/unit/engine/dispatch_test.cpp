@@ -17,10 +17,10 @@ namespace {
 
 class Dispatch : public testing::CalculatorFixture {
 protected:
-    FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(*calc->functionKeypad); }
+    FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(calc->FunctionKeys()); }
     // The label of the function-keypad key that shows command, or "(none)".
     std::string LabelOf(int command) {
-        for (const KeyDef& k : Function().keys) {
+        for (const KeyDef& k : Function().Keys()) {
             if (k.command == command) return k.label;
         }
         return "(none)";
@@ -39,7 +39,7 @@ protected:
     void EnterErrorState() {
         Key(kCmdStatisticsClear);
         Key(kCmdMean);
-        ASSERT_EQ(calc->engine.entry.State(), EntryState::Error);
+        ASSERT_EQ(calc->GetEngine().Entry().State(), EntryState::Error);
         ASSERT_EQ(Shown(), "No Data");
         platform.beeps.clear();
     }
@@ -78,29 +78,29 @@ const SequenceCase kSequences[] = {
 TEST_F(Dispatch, KeySequencesGiveTheirResults) {
     for (const SequenceCase& c : kSequences) {
         Key(kCmdAllClear);
-        calc->engine.precedenceMode = c.precedence;
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
         for (int command : c.commands) {
             EXPECT_TRUE(calc->ExecuteCommand(command, 0)) << c.name << ": command " << command;
         }
         EXPECT_DOUBLE_EQ(Top(), c.top) << c.name;
         if (c.depth >= 0) {
-            EXPECT_EQ(calc->engine.stack->depth, c.depth) << c.name;
+            EXPECT_EQ(calc->GetEngine().Stack().Depth(), c.depth) << c.name;
         }
     }
 }
 
 TEST_F(Dispatch, ShiftIsOneShot) {
     Key(kCmdShift);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 1);
-    EXPECT_EQ(calc->functionKeypad->shiftState, 1);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 1);
     Key(kCmdShift);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
-    EXPECT_EQ(calc->functionKeypad->shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 0);
 
     Key(kCmdShift);
     Key(kCmdDigit7);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
-    EXPECT_EQ(calc->functionKeypad->shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 0);
     EXPECT_EQ(Shown(), "7");
 }
 
@@ -118,7 +118,7 @@ TEST_F(Dispatch, HyperbolicIsOneShot) {
 }
 
 TEST_F(Dispatch, ParenthesisKeysShowTheOpenLevels) {
-    calc->engine.precedenceMode = kAlgebraic;
+    calc->GetEngine().SetPrecedence(kAlgebraic);
     Commands({k2, '*', kCmdLeftParen});
     EXPECT_EQ(LabelOf(kCmdLeftParen), "(1");
     EXPECT_EQ(LabelOf(kCmdRightParen), "1)");
@@ -150,7 +150,7 @@ TEST_F(Dispatch, TheKeyboardsMinusAfterTheExponentMarkIsItsSign) {
         Commands({k3, '*'});
         Commands({kCmdDigit1, kCmdDigit0, kCmdDigit0, kCmdDigit0, '='});
         EXPECT_DOUBLE_EQ(Top(), 1);
-        EXPECT_EQ(calc->engine.stack->depth, 0);
+        EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     }
     // Num + after the mark takes the sign away again.
     Commands({k2, kCmdExponent, '-'});
@@ -190,7 +190,7 @@ TEST_F(Dispatch, PasteGoesToTheEntryLine) {
 TEST_F(Dispatch, APasteThatIsNoNumberChangesNothingAndBeepsWithErrorBeepOn) {
     for (const int32_t beep : {1, 0}) {
         SCOPED_TRACE(beep);
-        calc->engine.errorBeep = beep;
+        calc->GetEngine().SetErrorBeep(beep);
         Key(kCmdAllClear);
         Commands({k2, '+', k3});
         platform.beeps.clear();
@@ -199,7 +199,7 @@ TEST_F(Dispatch, APasteThatIsNoNumberChangesNothingAndBeepsWithErrorBeepOn) {
             platform.clipboard = clip;
             Key(kCmdPaste);
             // The menu's Paste goes to the display itself; it is refused the same way.
-            calc->display->OnCommand(kCmdPaste, 0);
+            calc->Display().OnCommand(kCmdPaste, 0);
         }
         EXPECT_EQ(platform.beeps.size(), beep ? 6u : 0u);
         EXPECT_EQ(Shown(), "3");
@@ -210,7 +210,7 @@ TEST_F(Dispatch, APasteThatIsNoNumberChangesNothingAndBeepsWithErrorBeepOn) {
 
 TEST_F(Dispatch, APastedNumberCountsAsTyped) {
     // In RPN a pasted operand is entered by the operator key exactly as a typed one.
-    calc->engine.precedenceMode = kRpn;
+    calc->GetEngine().SetPrecedence(kRpn);
     Key(kCmdAllClear);
     Commands({k5, '='});
     platform.clipboard = " 1,000 ";
@@ -219,7 +219,7 @@ TEST_F(Dispatch, APastedNumberCountsAsTyped) {
     Key('+');
     EXPECT_DOUBLE_EQ(Top(), 1005);
     // Typing goes on from the pasted text.
-    calc->engine.precedenceMode = kAlgebraic;
+    calc->GetEngine().SetPrecedence(kAlgebraic);
     Key(kCmdAllClear);
     platform.clipboard = "12";
     Key(kCmdPaste);
@@ -228,7 +228,7 @@ TEST_F(Dispatch, APastedNumberCountsAsTyped) {
 }
 
 TEST_F(Dispatch, TheUnitKeyOffersTheDegreesMarkForEveryNewNumber) {
-    calc->engine.SetNumberMode(kAngle, 10);
+    calc->GetEngine().SetNumberMode(kAngle, 10);
     const std::string degrees = "\xBA";
     Commands({k5, kCmdDegreesHours});
     EXPECT_EQ(LabelOf(kCmdDegreesHours), "'");
@@ -241,7 +241,7 @@ TEST_F(Dispatch, TheUnitKeyOffersTheDegreesMarkForEveryNewNumber) {
     // A pasted number is a new one too.
     Commands({k2, kCmdDegreesHours});
     platform.clipboard = "3";
-    calc->display->OnCommand(kCmdPaste, 0);
+    calc->Display().OnCommand(kCmdPaste, 0);
     EXPECT_EQ(LabelOf(kCmdDegreesHours), degrees);
     Key(kCmdDegreesHours);
     EXPECT_EQ(Shown(), "3" + degrees + " ");
@@ -273,11 +273,11 @@ TEST_F(Dispatch, EveryModifierOfSIsItsOwnCommand) {
     }
     // Shift+S types the base-N digit S; Shift+Alt+S switches to Statistics.
     Key(kCmdAllClear);
-    calc->engine.SetNumberMode(kBaseN, 36);
+    calc->GetEngine().SetNumberMode(kBaseN, 36);
     ASSERT_TRUE(Press('S', 'S', true, false, false));
     EXPECT_EQ(Shown(), "S");
     ASSERT_TRUE(Press('S', 'S', true, false, true));
-    EXPECT_EQ(calc->engine.numberMode, kStatistics);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kStatistics);
     EXPECT_DOUBLE_EQ(Top(), 28);  // the typed S was committed in base 36
 }
 
@@ -300,19 +300,19 @@ TEST_F(Dispatch, ModeCommandsCommitAndSwitch) {
         Key(kCmdModeDecimal);
         Commands({kCmdDigit1, kCmdDigit1});
         Key(m.command);
-        EXPECT_EQ(calc->engine.numberMode, m.mode) << m.command;
-        EXPECT_EQ(calc->engine.GetReadout().NumberMode(), m.mode) << m.command;
-        EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle) << m.command;
+        EXPECT_EQ(calc->GetEngine().NumberMode(), m.mode) << m.command;
+        EXPECT_EQ(calc->GetEngine().GetReadout().NumberMode(), m.mode) << m.command;
+        EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle) << m.command;
         EXPECT_DOUBLE_EQ(Top(), 11) << m.command;
     }
 }
 
 TEST_F(Dispatch, BaseNKeepsItsBase) {
-    calc->engine.SetNumberMode(kBaseN, 7);
+    calc->GetEngine().SetNumberMode(kBaseN, 7);
     Key(kCmdModeDecimal);
     Key(kCmdModeBaseN);
-    EXPECT_EQ(calc->engine.numberMode, kBaseN);
-    EXPECT_EQ(calc->engine.baseN, 7);
+    EXPECT_EQ(calc->GetEngine().NumberMode(), kBaseN);
+    EXPECT_EQ(calc->GetEngine().Base(), 7);
 }
 
 TEST_F(Dispatch, LetterKeysTypeDigitsOfTheBase) {
@@ -323,8 +323,8 @@ TEST_F(Dispatch, LetterKeysTypeDigitsOfTheBase) {
     EXPECT_DOUBLE_EQ(Top(), 0xABEF);
     Key(kCmdAllClear);
     Key(DigitCommand('G' - 'G'));  // not a hexadecimal digit
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    calc->engine.SetNumberMode(kBaseN, 36);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
+    calc->GetEngine().SetNumberMode(kBaseN, 36);
     Commands({DigitCommand('Z' - 'G'), DigitCommand('G' - 'G')});
     EXPECT_EQ(Shown(), "ZG");
 }
@@ -338,15 +338,15 @@ TEST_F(Dispatch, BlankAndUnknownIdsAreNotHandled) {
         EXPECT_FALSE(calc->ExecuteCommand(id, 0)) << id;
     }
     EXPECT_EQ(Shown(), shown);
-    EXPECT_EQ(calc->engine.stack->depth, 1);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 1);  // no bookkeeping either
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);  // no bookkeeping either
 }
 
 TEST_F(Dispatch, ErrorGateBeepsFiveTimesThenAsksForAllClear) {
     EnterErrorState();
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(calc->ExecuteCommand(kCmdDigit1, 0));
-        EXPECT_EQ(calc->engine.entry.State(), EntryState::Error);
+        EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Error);
     }
     EXPECT_EQ(platform.beeps.size(), 5u);
     EXPECT_TRUE(platform.boxes.empty());
@@ -358,21 +358,21 @@ TEST_F(Dispatch, ErrorGateBeepsFiveTimesThenAsksForAllClear) {
     EXPECT_EQ(platform.boxes[0].text, "Need to do an All Clear because of Error condition");
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
     EXPECT_EQ(platform.boxes[0].style, kMbOk);
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 0);
     EXPECT_DOUBLE_EQ(Top(), 0);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
 }
 
 TEST_F(Dispatch, ErrorGateWithoutBeepAndWithEarlyAllClear) {
-    calc->engine.errorBeep = 0;
+    calc->GetEngine().SetErrorBeep(0);
     EnterErrorState();
     Commands({kCmdDigit1, kCmdDigit2, kCmdDigit3});
     EXPECT_TRUE(platform.beeps.empty());
-    EXPECT_EQ(calc->engine.errorKeyCount, 3);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 3);
     Key(kCmdAllClear);  // never refused
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 0);
 
     // The count starts again: five more refusals before the box.
     EnterErrorState();
@@ -385,30 +385,30 @@ TEST_F(Dispatch, ErrorGateWithoutBeepAndWithEarlyAllClear) {
 TEST_F(Dispatch, ErrorGateLetsHelpAndSystemCommandsThrough) {
     EnterErrorState();
     calc->ExecuteCommand(kCmdHelp, 0);
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 0);
     EXPECT_TRUE(platform.beeps.empty());
     EXPECT_FALSE(calc->ExecuteCommand(0xF060, 0));  // the window system's own Close
     EXPECT_FALSE(calc->ExecuteCommand(352, 0));
-    EXPECT_EQ(calc->engine.errorKeyCount, 0);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 0);
     // A blank key inside the range is refused like any other id.
     EXPECT_TRUE(calc->ExecuteCommand(kCmdBlank, 0));
-    EXPECT_EQ(calc->engine.errorKeyCount, 1);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 1);
 }
 
 // The window's commands run before the engine's table, and as keys: shift ends after them, and
 // in the error state they are refused as the engine's keys are (Help aside).
 TEST_F(Dispatch, WindowCommandsPassTheGateAndEndTheOneShotKeys) {
     Key(kCmdShift);
-    ASSERT_EQ(calc->engine.Shift(), 1);
+    ASSERT_EQ(calc->GetEngine().Shift(), 1);
     EXPECT_TRUE(calc->ExecuteCommand(kCmdAbout, 0));
-    EXPECT_EQ(calc->engine.Shift(), 0);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
+    EXPECT_EQ(calc->GetEngine().Shift(), 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
 
     EnterErrorState();
     for (int id : {kCmdAbout, kCmdOptions, kCmdUnits, kCmdConstants, kCmdSaveProperties}) {
         EXPECT_TRUE(calc->ExecuteCommand(id, 0)) << id;
     }
-    EXPECT_EQ(calc->engine.errorKeyCount, 5);
+    EXPECT_EQ(calc->GetEngine().RefusedKeys(), 5);
     EXPECT_EQ(platform.beeps.size(), 5u);
     EXPECT_FALSE(calc->DialogOpen());
 }
@@ -422,13 +422,13 @@ TEST_F(Dispatch, RandomNumbersFollowTheClassicSequence) {
 
 TEST_F(Dispatch, DialogCommandsWithoutTheirDialogChangeNothing) {
     Commands({k5, kCmdMemoryInput});
-    const double memory = calc->engine.memories[0];
+    const double memory = calc->GetEngine().Memory(0);
     for (int id : {kCmdMemoryNInput, kCmdMemoryNRecall, kCmdMemoryNAdd, kCmdRates, kCmdAscii,
                    kCmdAbout, kCmdUnits, kCmdConstants}) {
         EXPECT_TRUE(calc->ExecuteCommand(id, 0)) << id;
         EXPECT_FALSE(calc->DialogOpen()) << id;
     }
-    EXPECT_DOUBLE_EQ(calc->engine.memories[0], memory);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Memory(0), memory);
     EXPECT_DOUBLE_EQ(Top(), 5);
 }
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "unit/unitsdlg/units_fixture.h"
+#include "unit/dialogs/units_fixture.h"
 
 namespace nbx {
 namespace {

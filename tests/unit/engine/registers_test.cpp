@@ -40,7 +40,7 @@ TEST_F(Registers, StatisticsOfEightPoints) {
     for (const auto& r : results) {
         Key(r.command);
         EXPECT_DOUBLE_EQ(Top(), r.value) << r.command;
-        EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle) << r.command;
+        EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle) << r.command;
     }
     Key(kCmdSampleStdDev);
     char text[kNumberTextSize];
@@ -60,28 +60,28 @@ TEST_F(Registers, OnePointHasNoSampleDeviation) {
     EXPECT_DOUBLE_EQ(Top(), 0);
     Key(kCmdSampleStdDev);
     EXPECT_EQ(Shown(), "No Data");
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Error);
-    EXPECT_EQ(calc->engine.count, 1);  // the registers are unchanged
-    EXPECT_DOUBLE_EQ(calc->engine.sumX, 7);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Error);
+    EXPECT_EQ(calc->GetEngine().StatisticsRegisters().count, 1);  // the registers are unchanged
+    EXPECT_DOUBLE_EQ(calc->GetEngine().StatisticsRegisters().sumX, 7);
 }
 
 TEST_F(Registers, ClearedStatisticsHaveNoData) {
     EnterData(3);
     Key(kCmdStatisticsClear);
-    EXPECT_DOUBLE_EQ(calc->engine.maxX, -1.7976931348623157e308);
-    EXPECT_DOUBLE_EQ(calc->engine.minX, 1.7976931348623157e308);
-    EXPECT_EQ(calc->engine.npvPeriod, 1);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().StatisticsRegisters().maxX, -1.7976931348623157e308);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().StatisticsRegisters().minX, 1.7976931348623157e308);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, 1);
     for (int command : {kCmdMaximum, kCmdMinimum, kCmdMean, kCmdPopulationStdDev, kCmdSumX,
                         kCmdSumX2, kCmdSampleStdDev}) {
         Key(command);
         EXPECT_EQ(Shown(), "No Data") << command;
-        EXPECT_EQ(calc->engine.entry.State(), EntryState::Error) << command;
+        EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Error) << command;
         Key(kCmdAllClear);
     }
     Key(kCmdDataCount);
     EXPECT_DOUBLE_EQ(Top(), 0);
     EXPECT_EQ(Shown(), "0.");
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
 }
 
 TEST_F(Registers, EqualPointsHaveZeroDeviation) {
@@ -101,30 +101,30 @@ TEST_F(Registers, ErrorCellsMakeTheSumsErrors) {
     Key(kCmdStatisticsClear);
     Commands({kCmdDigit5, '/', kCmdDigit0, '='});
     Key(kCmdEnterData);
-    EXPECT_TRUE(std::isinf(calc->engine.sumX));
-    EXPECT_TRUE(std::isinf(calc->engine.maxX));
+    EXPECT_TRUE(std::isinf(calc->GetEngine().StatisticsRegisters().sumX));
+    EXPECT_TRUE(std::isinf(calc->GetEngine().StatisticsRegisters().maxX));
     Key(kCmdSumX);
     EXPECT_EQ(Shown(), "Overflow Error");
 }
 
 TEST_F(Registers, CashFlowsAreDiscountedOnePeriodMore) {
-    calc->engine.stack->rates.discount = 10;
+    calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 10});
     Key(kCmdModeFinancial);
     TypeNumber("110");
     Key(kCmdCashFlow);
     EXPECT_NEAR(Top(), 100, 1e-9);
-    EXPECT_EQ(calc->engine.npvPeriod, 2);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, 2);
     TypeNumber("121");
     Key(kCmdCashFlow);
     EXPECT_NEAR(Top(), 200, 1e-9);
-    EXPECT_EQ(calc->engine.npvPeriod, 3);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, 3);
     // All Clear starts a new series.
     Key(kCmdAllClear);
-    EXPECT_EQ(calc->engine.npvPeriod, 1);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, 1);
     TypeNumber("55");
     Key(kCmdCashFlow);
     EXPECT_NEAR(Top(), 50, 1e-9);
-    EXPECT_NEAR(calc->engine.cashFlowNpv, 50, 1e-9);
+    EXPECT_NEAR(calc->GetEngine().CashFlow().npv, 50, 1e-9);
 }
 
 // The cash-flow key names the period the next cash flow is discounted by, whatever relabelled
@@ -135,7 +135,7 @@ TEST_F(Registers, TheCashFlowKeyAlwaysShowsTheNextPeriod) {
             if (ButtonWithText(face)) return face;
         return "(none)";
     };
-    calc->engine.stack->rates.discount = 10;
+    calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 10});
     Key(kCmdModeFinancial);
     EXPECT_EQ(cashFlowFace(), "V:1");
     TypeNumber("110");
@@ -147,11 +147,11 @@ TEST_F(Registers, TheCashFlowKeyAlwaysShowsTheNextPeriod) {
     EXPECT_EQ(cashFlowFace(), "(none)");
     Key(kCmdModeFinancial);
     EXPECT_EQ(cashFlowFace(), "V:3");
-    calc->engine.SetPrecedence(kRpn);
+    calc->GetEngine().SetPrecedence(kRpn);
     EXPECT_EQ(cashFlowFace(), "V:3");
-    calc->engine.SetPrecedence(kAlgebraic);
+    calc->GetEngine().SetPrecedence(kAlgebraic);
     Restart();
-    EXPECT_EQ(calc->engine.npvPeriod, 3);
+    EXPECT_EQ(calc->GetEngine().CashFlow().npvPeriod, 3);
     EXPECT_EQ(cashFlowFace(), "V:3");
     Key(kCmdAllClear);
     EXPECT_EQ(cashFlowFace(), "V:1");
@@ -159,9 +159,9 @@ TEST_F(Registers, TheCashFlowKeyAlwaysShowsTheNextPeriod) {
 
 TEST_F(Registers, MemoryAddAccumulates) {
     Commands({kCmdDigit5, kCmdMemoryAdd, kCmdDigit3, kCmdMemoryAdd});
-    EXPECT_DOUBLE_EQ(calc->engine.memories[0], 8);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Memory(0), 8);
     Key(kCmdAllClear);
-    EXPECT_DOUBLE_EQ(calc->engine.memories[0], 8);  // All Clear keeps the memories
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Memory(0), 8);  // All Clear keeps the memories
     Key(kCmdMemoryRecall);
     EXPECT_DOUBLE_EQ(Top(), 8);
     EXPECT_EQ(Shown(), "8.");
@@ -169,35 +169,35 @@ TEST_F(Registers, MemoryAddAccumulates) {
 
 TEST_F(Registers, MemoryInputStoresTheCommittedEntry) {
     Commands({kCmdDigit4, kCmdDigit2, kCmdMemoryInput});
-    EXPECT_DOUBLE_EQ(calc->engine.memories[0], 42);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Memory(0), 42);
     Commands({kCmdDigit7, '=', kCmdMemoryRecall});
     EXPECT_DOUBLE_EQ(Top(), 42);
 }
 
 TEST_F(Registers, MemoryAddEvaluatesFirst) {
     Commands({kCmdDigit2, '+', kCmdDigit3, kCmdMemoryAdd});
-    EXPECT_DOUBLE_EQ(calc->engine.memories[0], 5);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Memory(0), 5);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
 }
 
 TEST_F(Registers, RpnQuickRecallOnlyReplacesTheTop) {
-    calc->engine.precedenceMode = kRpn;
+    calc->GetEngine().SetPrecedence(kRpn);
     Commands({kCmdDigit9, kCmdMemoryInput, kCmdDigit1, '='});
-    const int depth = calc->engine.stack->depth;
+    const int depth = calc->GetEngine().Stack().Depth();
     Key(kCmdMemoryRecall);
-    EXPECT_EQ(calc->engine.stack->depth, depth);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), depth);
     EXPECT_DOUBLE_EQ(Top(), 9);
 }
 
 TEST_F(Registers, RecalledValuesFillEveryCell) {
     const int dims[2] = {3, 1};
-    calc->engine.stack->SetDimensions(dims, 2);
-    calc->display->SetArrayDimensions(calc->engine.stack->dims, kDimensionCount);
-    calc->engine.ShowTop();
-    calc->engine.memories[0] = 6;
+    calc->GetEngine().SetDimensions(dims, 2);
+    calc->Display().SetArrayDimensions(calc->GetEngine().Stack().Dimensions(), kDimensionCount);
+    calc->GetEngine().ShowTop();
+    calc->GetEngine().SetMemory(0, 6);
     Key(kCmdMemoryRecall);
     for (int i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(calc->engine.stack->levels[calc->engine.stack->depth][i], 6);
+        EXPECT_DOUBLE_EQ(calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth())[i], 6);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
     }
     // What the display shows for a time, as Time mode formats it.
     std::string TimeText(double hours) const {
-        const DisplayWindow& d = *calc->display;
+        const DisplayWindow& d = calc->Display();
         char text[kNumberTextSize];
         FormatNumber(text, hours, kTime, d.Format().digits, d.Format().commas,
                      d.Format().decimalFormat, 10, d.Format().signedBase);
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(Stopwatch, TicksShowTheRunningTime) {
     Key(kCmdStopwatchStart);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchRunning);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchRunning);
     EXPECT_TRUE(Ticking());
     Wait(10);
     EXPECT_NEAR(Top(), 10 * kSecond, kTolerance);
@@ -54,7 +54,7 @@ TEST_F(Stopwatch, LapFreezesAndStartContinuesWithTheFullTime) {
     Key(kCmdStopwatchStart);
     Wait(10);
     Key(kCmdStopwatchLap);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchLap);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchLap);
     EXPECT_FALSE(Ticking());
     Wait(5);
     EXPECT_NEAR(Top(), 10 * kSecond, kTolerance);
@@ -64,14 +64,14 @@ TEST_F(Stopwatch, LapFreezesAndStartContinuesWithTheFullTime) {
     Key(kCmdStopwatchStart);
     Wait(0.1);
     EXPECT_NEAR(Top(), 17.1 * kSecond, kTolerance);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchRunning);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchRunning);
 }
 
 TEST_F(Stopwatch, StopAndStartAccumulate) {
     Key(kCmdStopwatchStart);
     Wait(10);
     Key(kCmdStopwatchStop);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchStopped);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchStopped);
     EXPECT_NEAR(Top(), 10 * kSecond, kTolerance);
     Wait(30);  // stopped: not counted
     Key(kCmdStopwatchStart);
@@ -79,26 +79,26 @@ TEST_F(Stopwatch, StopAndStartAccumulate) {
     Key(kCmdStopwatchStop);
     EXPECT_NEAR(Top(), 15 * kSecond, kTolerance);
     EXPECT_EQ(Shown(), TimeText(15 * kSecond));
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Idle);
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Idle);
 }
 
 TEST_F(Stopwatch, CommandsThatDoNotApplyAreIgnored) {
     Key(kCmdStopwatchStop);
     Key(kCmdStopwatchLap);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchReset);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchReset);
     Key(kCmdStopwatchStart);
     Wait(3);
     Key(kCmdStopwatchStart);  // running: the start time is kept
     Key(kCmdCountdown);       // running: no countdown
     Wait(1);
     EXPECT_NEAR(Top(), 4 * kSecond, kTolerance);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchRunning);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchRunning);
 }
 
 TEST_F(Stopwatch, CountdownEndsAtZeroWithABeep) {
     Commands({kCmdDigit0, kCmdDecimalPoint, kCmdDigit0, kCmdDigit1});  // 0.01 h = 36 s
     Key(kCmdCountdown);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchCountdown);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchCountdown);
     Wait(35.9);
     EXPECT_NEAR(Top(), 0.1 * kSecond, kTolerance);
     EXPECT_TRUE(platform.beeps.empty());
@@ -107,23 +107,23 @@ TEST_F(Stopwatch, CountdownEndsAtZeroWithABeep) {
     EXPECT_EQ(Shown(), TimeText(0));
     ASSERT_EQ(platform.beeps.size(), 1u);
     EXPECT_EQ(platform.beeps[0], kMbIconInformation);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchReset);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchReset);
     EXPECT_FALSE(Ticking());
 }
 
 TEST_F(Stopwatch, CountdownEndsSilentlyWithoutErrorBeep) {
-    calc->engine.errorBeep = 0;
+    calc->GetEngine().SetErrorBeep(0);
     Commands({kCmdDigit0, kCmdDecimalPoint, kCmdDigit0, kCmdDigit1});
     Key(kCmdCountdown);
     Wait(40);
     EXPECT_TRUE(platform.beeps.empty());
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchReset);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchReset);
 }
 
 TEST_F(Stopwatch, CountdownFromZeroEndsAtTheFirstTick) {
     Key(kCmdCountdown);
     Wait(0.1);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchReset);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchReset);
     EXPECT_EQ(platform.beeps.size(), 1u);
 }
 
@@ -133,7 +133,7 @@ TEST_F(Stopwatch, StopDuringCountdownShowsTheTimeLeftAndStartCountsUp) {
     Wait(6);
     Key(kCmdStopwatchStop);
     EXPECT_NEAR(Top(), 30 * kSecond, kTolerance);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchStopped);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchStopped);
     Key(kCmdStopwatchStart);
     Wait(2);
     EXPECT_NEAR(Top(), 32 * kSecond, kTolerance);
@@ -143,7 +143,7 @@ TEST_F(Stopwatch, NowShowsTheLocalTimeOnce) {
     Key(kCmdShowClock);
     const double clock = 11 + 15 / 60.0 + 42.25 / 3600.0;  // 11:15:42.250 local
     EXPECT_NEAR(Top(), clock, kTolerance);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchClock);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchClock);
     EXPECT_FALSE(Ticking());
     Wait(5);
     EXPECT_NEAR(Top(), clock, kTolerance);  // not updated
@@ -157,16 +157,16 @@ TEST_F(Stopwatch, ResetAndAllClearStopEverything) {
     Key(kCmdStopwatchStart);
     Wait(3);
     Key(kCmdStopwatchReset);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchReset);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchReset);
     EXPECT_FALSE(Ticking());
     EXPECT_DOUBLE_EQ(Top(), 0);
-    EXPECT_DOUBLE_EQ(calc->engine.stopwatchAccumulated, 0);
+    EXPECT_DOUBLE_EQ(calc->GetEngine().Stopwatch().accumulated, 0);
     Key(kCmdStopwatchStart);
     Wait(1);
     Key(kCmdAllClear);
-    EXPECT_EQ(calc->engine.stopwatchState, kStopwatchReset);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().state, kStopwatchReset);
     EXPECT_FALSE(Ticking());
-    EXPECT_EQ(calc->engine.stopwatchTimerId, 0u);
+    EXPECT_EQ(calc->GetEngine().Stopwatch().timerId, 0u);
 }
 
 TEST(StopwatchClock, CountsHoursFromTheReference) {

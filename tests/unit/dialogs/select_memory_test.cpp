@@ -45,7 +45,7 @@ TEST_F(SelectMemoryTest, EachCommandTitlesTheDialogAndShowsTheTenMemoriesPlain) 
                              "0.125", "0.3333333333", "-7.",  "1.e-12", "99."};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        std::copy(std::begin(values), std::end(values), calc->engine.memories);
+        for (int k = 0; k < kMemoryCount; ++k) calc->GetEngine().SetMemory(k, values[k]);
         bool ran = false;
         WithDialog(c.command, [&](HeadlessDialog& d) {
             ran = true;
@@ -70,14 +70,14 @@ TEST_F(SelectMemoryTest, EachCommandTitlesTheDialogAndShowsTheTenMemoriesPlain) 
         EXPECT_EQ(dialogs.opened.back().templateId, 145);
         EXPECT_EQ(dialogs.opened.back().title, c.title);
         EXPECT_FALSE(calc->DialogOpen());
-        for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->engine.memories[k], values[k]) << k;
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->GetEngine().Memory(k), values[k]) << k;
     }
 }
 
 TEST_F(SelectMemoryTest, InputStoresTheEnteredValueInTheChosenMemoryOnly) {
     Keys("42");
     WithDialog(kMemoryInput, Press(51));
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->engine.memories[k], k == 3 ? 42.0 : 0.0) << k;
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->GetEngine().Memory(k), k == 3 ? 42.0 : 0.0) << k;
 }
 
 TEST_F(SelectMemoryTest, EveryButtonPicksItsMemory) {
@@ -87,7 +87,7 @@ TEST_F(SelectMemoryTest, EveryButtonPicksItsMemory) {
         Keys(std::to_string(10 + k));
         WithDialog(kMemoryInput, Press(48 + k));
     }
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->engine.memories[k], 10.0 + k) << k;
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->GetEngine().Memory(k), 10.0 + k) << k;
 }
 
 TEST_F(SelectMemoryTest, TextTypedIntoAFieldIsIgnored) {
@@ -96,20 +96,20 @@ TEST_F(SelectMemoryTest, TextTypedIntoAFieldIsIgnored) {
         d.Type(1030, "99");
         d.Click(49);
     });
-    EXPECT_EQ(calc->engine.memories[1], 6.0);
+    EXPECT_EQ(calc->GetEngine().Memory(1), 6.0);
 }
 
 TEST_F(SelectMemoryTest, AddAddsTheResultToTheChosenMemory) {
-    calc->engine.memories[5] = 1.5;
+    calc->GetEngine().SetMemory(5, 1.5);
     Keys("2+3");
     WithDialog(kMemoryAdd, Press(53));
-    EXPECT_EQ(calc->engine.memories[5], 6.5);  // the pending sum is evaluated first
-    EXPECT_EQ(calc->engine.memories[0], 0.0);
+    EXPECT_EQ(calc->GetEngine().Memory(5), 6.5);  // the pending sum is evaluated first
+    EXPECT_EQ(calc->GetEngine().Memory(0), 0.0);
     EXPECT_EQ(Shown(), "5.");
 }
 
 TEST_F(SelectMemoryTest, RecallShowsTheChosenMemory) {
-    calc->engine.memories[7] = 6.25;
+    calc->GetEngine().SetMemory(7, 6.25);
     Keys("3");
     WithDialog(kMemoryRecall, Press(55));
     EXPECT_EQ(Top(), 6.25);
@@ -122,12 +122,12 @@ TEST_F(SelectMemoryTest, CancelAndCloseChangeNothing) {
     const DialogScript endings[] = {Press(2), [](HeadlessDialog& d) { d.Close(); }};
     for (const DialogScript& end : endings) {
         Key(kCmdAllClear);
-        calc->engine.memories[0] = 4;
+        calc->GetEngine().SetMemory(0, 4);
         Keys("8");
         for (int command : {kMemoryInput, kMemoryAdd, kMemoryRecall}) {
             SCOPED_TRACE(command);
             WithDialog(command, end);
-            EXPECT_EQ(calc->engine.memories[0], 4.0);
+            EXPECT_EQ(calc->GetEngine().Memory(0), 4.0);
             EXPECT_EQ(Top(), 8.0);
         }
     }
@@ -137,23 +137,23 @@ TEST_F(SelectMemoryTest, CancelAndCloseChangeNothing) {
 TEST_F(SelectMemoryTest, OkFromTheKeyboardPicksMemoryZero) {
     Keys("9");
     WithDialog(kMemoryInput, Press(kIdOk));
-    EXPECT_EQ(calc->engine.memories[0], 9.0);
+    EXPECT_EQ(calc->GetEngine().Memory(0), 9.0);
 }
 
 TEST_F(SelectMemoryTest, RecallInRpnLeavesTheValueEnteredUnlikeTheQuickRecall) {
-    calc->engine.precedenceMode = kRpn;
-    calc->engine.memories[0] = 2;
-    calc->engine.memories[4] = 5;
+    calc->GetEngine().SetPrecedence(kRpn);
+    calc->GetEngine().SetMemory(0, 2);
+    calc->GetEngine().SetMemory(4, 5);
     Keys("7");
     Key(kQuickRecall);
-    EXPECT_EQ(calc->engine.stack->depth, 0);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_EQ(Top(), 2.0);
 
     Key(kCmdAllClear);
     Keys("7=");  // 7 entered: depth one
-    const int before = calc->engine.stack->depth;
+    const int before = calc->GetEngine().Stack().Depth();
     WithDialog(kMemoryRecall, Press(52));
-    EXPECT_EQ(calc->engine.stack->depth, before + 1);
+    EXPECT_EQ(calc->GetEngine().Stack().Depth(), before + 1);
     EXPECT_EQ(Top(), 5.0);
     // 7 and the recalled 5 are both on the stack: the sum takes them.
     Key('+');

@@ -9,7 +9,7 @@
 #include "math/random.h"
 #include "math/scalar_functions.h"
 #include "properties/property_database.h"
-#include "unit/conformance/conformance_fixture.h"
+#include "unit/engine/conformance_fixture.h"
 
 namespace nbx::testing {
 namespace {
@@ -17,18 +17,17 @@ namespace {
 class CommandRows : public ConformanceFixture {
 protected:
     std::vector<double> TopCells() const {
-        const ValueStack& s = *calc->engine.stack;
-        return {s.levels[s.depth], s.levels[s.depth] + s.cellCount};
+        const ValueStack& s = calc->GetEngine().Stack();
+        return {s.Level(s.Depth()), s.Level(s.Depth()) + s.CellCount()};
     }
     void SetTop(const std::vector<double>& cells) {
-        ASSERT_EQ(static_cast<int>(cells.size()), calc->engine.stack->cellCount);
-        std::memcpy(calc->engine.stack->levels[calc->engine.stack->depth], cells.data(),
-                    sizeof(double) * cells.size());
+        ASSERT_EQ(static_cast<int>(cells.size()), calc->GetEngine().Stack().CellCount());
+        calc->GetEngine().SetTopCellsForTesting(cells.data(), cells.size());
     }
     void Grid(int columns, int rows) {
         const int d[2] = {columns, rows};
-        ASSERT_TRUE(calc->engine.stack->SetDimensions(d, 2));
-        calc->engine.ShowTop();
+        ASSERT_TRUE(calc->GetEngine().SetDimensions(d, 2));
+        calc->GetEngine().ShowTop();
     }
 };
 
@@ -94,12 +93,12 @@ TEST_F(CommandRows, ScalarFunctionsReplaceTheTopInEveryPrecedence) {
             SCOPED_TRACE("command " + std::to_string(row.id) + ", precedence " +
                          std::to_string(precedence));
             Begin(kDecimal, 10, precedence);
-            calc->engine.ShowValue(row.x);
+            calc->GetEngine().ShowValue(row.x);
             const double expected = row.fn == Random ? NextRandom() : row.fn(row.x);
             EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
             ExpectSame(Top(), expected);
             // Rpn enters the result: the top is a copy of the level below.
-            EXPECT_EQ(calc->engine.stack->depth, precedence == kRpn ? 1 : 0);
+            EXPECT_EQ(calc->GetEngine().Stack().Depth(), precedence == kRpn ? 1 : 0);
         }
     }
 }
@@ -145,17 +144,17 @@ TEST_F(CommandRows, BinaryOperatorsCombineTheEarlierAndTheLaterOperand) {
             SCOPED_TRACE("command " + std::to_string(row.id) + ", precedence " +
                          std::to_string(precedence));
             Begin(kDecimal, 10, precedence);
-            calc->engine.ShowValue(row.left);
+            calc->GetEngine().ShowValue(row.left);
             if (precedence == kRpn) {
                 // Both operands entered, as "2 Enter 3 Enter" leaves them.
                 Key(kCmdEquals);
-                calc->engine.ShowValue(row.right);
+                calc->GetEngine().ShowValue(row.right);
                 Key(kCmdEquals);
                 EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
             } else {
                 EXPECT_TRUE(calc->ExecuteCommand(row.id, 0));
-                EXPECT_EQ(calc->engine.stack->depth, 1);
-                calc->engine.ShowValue(row.right);
+                EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
+                calc->GetEngine().ShowValue(row.right);
                 Key(kCmdEquals);
             }
             ExpectSame(Top(), row.fn(row.left, row.right));
@@ -188,7 +187,7 @@ TEST_F(CommandRows, ArrayFunctionsWorkOnTheWholeTop) {
     for (int32_t precedence : {kAsEntered, kAlgebraic, kRpn}) {
         Begin(kDecimal, 10, precedence);
         Grid(3, 3);
-        const int* dims = calc->engine.stack->dims;
+        const int* dims = calc->GetEngine().Stack().Dimensions();
         for (const ArrayUnaryRow& row : unary) {
             SCOPED_TRACE("command " + std::to_string(row.id) + ", precedence " +
                          std::to_string(precedence));
@@ -234,7 +233,7 @@ TEST_F(CommandRows, EntryCharacterKeysTypeTheirCharacter) {
         Begin(c == '.' ? kDecimal : kBaseN, 36, kAlgebraic);
         Key(kCmdDigit1);
         EXPECT_TRUE(calc->ExecuteCommand(id, 0));
-        EXPECT_EQ(std::string(calc->engine.entry.Text()), std::string("1") + c);
+        EXPECT_EQ(std::string(calc->GetEngine().Entry().Text()), std::string("1") + c);
         // Nothing reaches the stack before a commit.
         EXPECT_EQ(Top(), 0);
     }
@@ -245,35 +244,35 @@ TEST_F(CommandRows, ShiftAndHyperbolicRowsSkipTheBookkeeping) {
     // Each toggles only its own state and leaves the other's one-shot state alone.
     Key(kCmdShift);
     Key(kCmdHyperbolic);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 1);
-    EXPECT_EQ(calc->functionKeypad->shiftState, 1);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);
+    EXPECT_EQ(calc->FunctionKeys().ShiftState(), 1);
     EXPECT_EQ(Function().Hyperbolic(), 1);
     Key(kCmdShift);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
     EXPECT_EQ(Function().Hyperbolic(), 1);
     Key(kCmdShift);
     Key(kCmdHyperbolic);
     EXPECT_EQ(Function().Hyperbolic(), 0);
-    EXPECT_EQ(calc->mainKeypad->shiftState, 1);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 1);
     // The parenthesis keys are relabelled only by handled commands that are not at once.
     // Three levels wait: the product, the group and the sum inside it.
     Press("2 * ( 3 +");
     EXPECT_EQ(FunctionLabel(20), "(2");
-    calc->engine.stack->depth = 1;  // as if a level were gone without a command
+    calc->GetEngine().SetDepthForTesting(1);  // as if a level were gone without a command
     Key(kCmdShift);
     Key(kCmdHyperbolic);
     EXPECT_EQ(FunctionLabel(20), "(2");
     Key(kCmdBackspace);
     EXPECT_EQ(FunctionLabel(20), "(");
-    EXPECT_EQ(calc->mainKeypad->shiftState, 0);
+    EXPECT_EQ(calc->MainKeys().ShiftState(), 0);
     EXPECT_EQ(Function().Hyperbolic(), 0);
 }
 
 TEST_F(CommandRows, ChangeSignInsideTheEntryOrOnTheValue) {
     Begin(kDecimal, 10, kAlgebraic);
     Press("7 +/-");
-    EXPECT_EQ(std::string(calc->engine.entry.Text()), "-7");
-    EXPECT_EQ(calc->engine.entry.State(), EntryState::Editing);
+    EXPECT_EQ(std::string(calc->GetEngine().Entry().Text()), "-7");
+    EXPECT_EQ(calc->GetEngine().Entry().State(), EntryState::Editing);
     EXPECT_EQ(Top(), 0);  // the sign went into the text, not the value
     Press("=");
     Press("+/-");
@@ -324,14 +323,14 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
         SCOPED_TRACE(row.keys);
         Begin(kDecimal, 10, kAlgebraic);
         Grid(3, 1);
-        calc->engine.ShowValue(4);
+        calc->GetEngine().ShowValue(4);
         // The first cell is selected while the first operand is typed and its operator
         // pressed; then the selection goes.
-        calc->display->Select({0, 0, 0, 0});
+        calc->Display().Select({0, 0, 0, 0});
         std::string keys = row.keys;
         const size_t operatorEnd = keys.find(' ', keys.find(' ') + 1);
         Press(keys.substr(0, operatorEnd));
-        calc->display->Select({0, 0, -1, -1});
+        calc->Display().Select({0, 0, -1, -1});
         Press(keys.substr(operatorEnd));
         EXPECT_EQ(TopCells(), row.cells);
     }
@@ -340,10 +339,10 @@ TEST_F(CommandRows, OnlyOperatorsTakeTheSelection) {
 TEST_F(CommandRows, RatesAreReadWhenThePendingOperatorIsEvaluated) {
     Begin(kFinancial, 10, kAlgebraic);
     Press("1000 Inv 2");
-    calc->engine.stack->rates.bank = 20;
+    calc->GetEngine().SetRates({20, calc->GetEngine().Stack().Rates().discount});
     Press("=");
     EXPECT_EQ(Shown(), "1440.00");
-    calc->engine.stack->rates.discount = 21;
+    calc->GetEngine().SetRates({calc->GetEngine().Stack().Rates().bank, 21});
     Press("121 NPV 1 =");
     EXPECT_EQ(Shown(), "100.00");
 }
@@ -356,18 +355,18 @@ TEST_F(CommandRows, ParenthesisRelabellingDropsTheArrayFacesOfItsKeys) {
         SCOPED_TRACE(precedence);
         Begin(kDecimal, 10, precedence);
         Grid(3, 1);
-        Function().SetMatrixKeys(calc->engine.stack->dims, kDimensionCount);
+        Function().SetMatrixKeys(calc->GetEngine().Stack().Dimensions(), kDimensionCount);
         Key(kCmdShift);
-        EXPECT_EQ(Function().keys[21].button->Text(), "det");
-        EXPECT_EQ(Function().keys[20].button->Text(), "inv");
+        EXPECT_EQ(Function().Keys()[21].button->Text(), "det");
+        EXPECT_EQ(Function().Keys()[20].button->Text(), "inv");
         Key(kCmdShift);
         Key(kCmdDigit1);
         const bool kept = precedence == kRpn;
-        EXPECT_EQ(Function().keys[21].HasShiftedFace(), kept);
-        EXPECT_EQ(Function().keys[20].HasShiftedFace(), kept);
+        EXPECT_EQ(Function().Keys()[21].HasShiftedFace(), kept);
+        EXPECT_EQ(Function().Keys()[20].HasShiftedFace(), kept);
         // The other array keys keep theirs.
-        EXPECT_EQ(Function().keys[18].shiftedCommand, kCmdTranspose);
-        EXPECT_EQ(Function().keys[8].shiftedCommand, kCmdVectorProduct);
+        EXPECT_EQ(Function().Keys()[18].shiftedCommand, kCmdTranspose);
+        EXPECT_EQ(Function().Keys()[8].shiftedCommand, kCmdVectorProduct);
     }
 }
 

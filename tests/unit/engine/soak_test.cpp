@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/commands.h"
-#include "unit/hardening/engine_driver.h"
+#include "unit/engine/engine_driver.h"
 #include "unit/platform/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)

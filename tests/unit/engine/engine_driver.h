@@ -28,9 +28,9 @@ namespace nbx::hardening {
 class HarnessView : public testing::IdleEngineView {
 public:
     void Changed(uint32_t what) override {
-        if (what & kValueChanged) cells = engine->stack->levels[engine->stack->depth];
+        if (what & kValueChanged) cells = engine->Stack().Level(engine->Stack().Depth());
         if (what & (kValueChanged | kShapeChanged)) {
-            std::memcpy(shownDims, engine->stack->dims, sizeof shownDims);
+            std::memcpy(shownDims, engine->Stack().Dimensions(), sizeof shownDims);
         }
         if (what & kEntryChanged) ++repaints;
     }
@@ -136,7 +136,7 @@ public:
     // The first cell as the display shows it: the message, the number being typed where it
     // goes, or the value.
     std::string Shown() const {
-        const EntryLine& entry = engine_->entry;
+        const EntryLine& entry = engine_->Entry();
         if (entry.Message()) return entry.Message();
         const CellSelection& s = view.selection;
         const bool selected =
@@ -162,7 +162,7 @@ private:
     // As the program's shutdown: the closing save writes the data file, then the engine and
     // the units go.
     void Stop() {
-        engine_->stack->SaveDataFile();
+        engine_->SaveDataFile();
         engine_.reset();
         Database().Clear();
     }
@@ -175,7 +175,7 @@ private:
         engine_->Attach(&view, &dialogs, &clock);
         // The display outlives a closed calculator here, and its selection with it.
         engine_->GetReadout().SetSelection(view.selection);
-        if (!dataFile_.empty()) engine_->stack->SetFileName(dataFile_.c_str());
+        if (!dataFile_.empty()) engine_->OpenDataFile(dataFile_.c_str());
         engine_->SetNumberMode(kDecimal, 10);
         engine_->AllClear();
     }
@@ -188,17 +188,18 @@ private:
 // Empty when the engine is sound; otherwise what broke.
 inline std::string EngineFault(const EngineHarness& h) {
     const Engine& e = h.engine();
-    if (!e.stack) return "engine without its stack";
-    const ValueStack& s = *e.stack;
-    if (s.depth < 0 || s.depth > kMaxStackDepth) return "depth " + std::to_string(s.depth);
-    if (s.cellCount < 1) return "stack of " + std::to_string(s.cellCount) + " cells";
-    if (h.view.cells != s.levels[s.depth]) return "view not on the top level";
-    if (std::memcmp(h.view.shownDims, s.dims, sizeof s.dims) != 0) return "view of another shape";
-    if (strnlen(e.entry.Text(), kEntryTextSize) > static_cast<size_t>(kEntryTextMax)) {
+    const ValueStack& s = e.Stack();
+    if (s.Depth() < 0 || s.Depth() > kMaxStackDepth) return "depth " + std::to_string(s.Depth());
+    if (s.CellCount() < 1) return "stack of " + std::to_string(s.CellCount()) + " cells";
+    if (h.view.cells != s.Level(s.Depth())) return "view not on the top level";
+    if (std::memcmp(h.view.shownDims, s.Dimensions(), sizeof h.view.shownDims) != 0)
+        return "view of another shape";
+    if (strnlen(e.Entry().Text(), kEntryTextSize) > static_cast<size_t>(kEntryTextMax)) {
         return "entry text past its buffer";
     }
-    if (e.numberMode < 0 || e.numberMode > 8) return "number mode " + std::to_string(e.numberMode);
-    if (e.precedenceMode < 0 || e.precedenceMode > 2) return "precedence out of range";
+    if (e.NumberMode() < 0 || e.NumberMode() > 8)
+        return "number mode " + std::to_string(e.NumberMode());
+    if (e.Precedence() < 0 || e.Precedence() > 2) return "precedence out of range";
     return {};
 }
 
@@ -305,7 +306,7 @@ void RandomStep(Source& in, EngineHarness& h) {
         h.view.shown = h.Shown();
     } else if (kind < 99) {
         // What the Mode page's Apply does with a new precedence.
-        e.precedenceMode = static_cast<int32_t>(in.Pick(0, 2));
+        e.SetPrecedence(static_cast<PrecedenceMode>(in.Pick(0, 2)));
     } else {
         // What the Mode page's Apply does with new array dimensions.
         int32_t dims[2] = {static_cast<int32_t>(in.Pick(1, 20)),

@@ -9,7 +9,7 @@
 #include "dialogs/edit_name_dialog.h"
 #include "dialogs/edit_properties_dialog.h"
 #include "dialogs/edit_units_dialog.h"
-#include "unit/unitsdlg/units_fixture.h"
+#include "unit/dialogs/units_fixture.h"
 
 namespace nbx {
 namespace {
@@ -316,31 +316,31 @@ TEST_F(EditDialogs, AddingAnExistingUnitResetsItAndMakesItCurrent) {
     EXPECT_EQ(t->UnitCount(), 4);
     EXPECT_EQ(c->factor, 1.0);
     EXPECT_EQ(c->offset, 0.0);
-    EXPECT_EQ(t->currentUnit, c);
+    EXPECT_EQ(t->CurrentUnit(), c);
 }
 
 TEST_F(EditDialogs, DeletingTheCurrentUnitFallsBackToTheSiUnit) {
     Property* time = Prop("time");
     Unit* hr = time->FindUnit("hr", true);
     ASSERT_NE(hr, nullptr);
-    time->currentUnit = hr;
+    time->SetCurrentUnit(hr);
     EditUnitsDialog dialog(mainWindow, time, nullptr);
     Script([](HeadlessDialog& e) {
         e.Click(kDelete);  // the current unit is the selection
     });
     dialog.DoModal(dialogs);
     EXPECT_EQ(time->FindUnit("hr", true), nullptr);
-    EXPECT_EQ(time->currentUnit, time->FindUnit("s", true));
+    EXPECT_EQ(time->CurrentUnit(), time->FindUnit("s", true));
     EXPECT_NE(Box("Are you sure you want to delete Units?"), nullptr);
     EXPECT_EQ(Box("Are you sure you want to delete Units?")->caption, "");
 
     // Without its SI unit, the first remaining unit.
-    time->currentUnit = time->FindUnit("s", true);
+    time->SetCurrentUnit(time->FindUnit("s", true));
     EditUnitsDialog again(mainWindow, time, nullptr);
     Script([](HeadlessDialog& e) { e.Click(kDelete); });
     again.DoModal(dialogs);
-    EXPECT_EQ(time->currentUnit, time->UnitAt(0));
-    EXPECT_NE(time->currentUnit, nullptr);
+    EXPECT_EQ(time->CurrentUnit(), time->UnitAt(0));
+    EXPECT_NE(time->CurrentUnit(), nullptr);
 }
 
 TEST_F(EditDialogs, AngleUnitsAreProtected) {
@@ -482,8 +482,8 @@ TEST_F(EditDialogs, DeletedRememberedPropertyIsNeverUsedAgain) {
         d.ChooseText(kFromCombo, "kph");
         d.Click(kIdOk);
     });
-    ASSERT_EQ(calc->engine.currentProperty, Prop("velocity"));
-    ASSERT_EQ(calc->engine.currentUnit, UnitOf("velocity", "kph"));
+    ASSERT_EQ(calc->GetEngine().Remembered().property, Prop("velocity"));
+    ASSERT_EQ(calc->GetEngine().Remembered().unit, UnitOf("velocity", "kph"));
     Constants([&](HeadlessDialog& d) {
         Script([](HeadlessDialog& e) {
             Select(e, kList, {"velocity\\speed"});
@@ -493,8 +493,8 @@ TEST_F(EditDialogs, DeletedRememberedPropertyIsNeverUsedAgain) {
         d.Click(kPropertyEdit);
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(calc->engine.currentProperty, PlaceholderProperty());
-    EXPECT_EQ(calc->engine.currentUnit, nullptr);
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, nullptr);
     Units([](HeadlessDialog& d) { EXPECT_EQ(d.ItemText(kPropertyCombo), "dimensionless"); });
     // Shutdown writes the remembered names; with a freed record this would read freed memory.
     Restart();
@@ -508,7 +508,7 @@ TEST_F(EditDialogs, DeletedRememberedUnitIsNeverUsedAgain) {
         d.ChooseText(kToCombo, "mph");
         d.Click(kIdOk);
     });
-    ASSERT_EQ(calc->engine.currentUnit, UnitOf("velocity", "kph"));
+    ASSERT_EQ(calc->GetEngine().Remembered().unit, UnitOf("velocity", "kph"));
     Units([&](HeadlessDialog& d) {
         EXPECT_EQ(d.ItemText(kFromCombo), "kph");
         Script([](HeadlessDialog& e) {
@@ -520,8 +520,8 @@ TEST_F(EditDialogs, DeletedRememberedUnitIsNeverUsedAgain) {
         d.Click(kIdCancel);
     });
     EXPECT_EQ(UnitOf("velocity", "kph"), nullptr);
-    EXPECT_EQ(calc->engine.currentProperty, Prop("velocity"));
-    EXPECT_EQ(calc->engine.currentUnit, nullptr);
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("velocity"));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, nullptr);
     Units([](HeadlessDialog& d) {
         EXPECT_EQ(d.ItemText(kPropertyCombo), "velocity");
         EXPECT_EQ(d.ItemText(kFromCombo), "mph");  // the property's current unit

@@ -12,7 +12,7 @@
 
 #include "app/calculator.h"
 #include "dialogs/find_dialog.h"
-#include "unit/unitsdlg/units_fixture.h"
+#include "unit/dialogs/units_fixture.h"
 
 namespace nbx {
 namespace {
@@ -104,14 +104,44 @@ TEST_F(UnitsConvert, ToUnitBecomesCurrentAndTheNextDialogRemembers) {
         d.ChooseText(kToCombo, "F");
         d.Click(kIdOk);
     });
-    EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "F"));
-    EXPECT_EQ(calc->engine.currentProperty, Prop("temperature"));
-    EXPECT_EQ(calc->engine.currentUnit, UnitOf("temperature", "C"));
+    EXPECT_EQ(Prop("temperature")->CurrentUnit(), UnitOf("temperature", "F"));
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("temperature"));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, UnitOf("temperature", "C"));
     Units([](HeadlessDialog& d) {
         EXPECT_EQ(d.ItemText(kPropertyCombo), "temperature");
         EXPECT_EQ(d.ItemText(kFromCombo), "C");
         EXPECT_EQ(d.ItemText(kToCombo), "F");
     });
+}
+
+// The angle unit is the engine's: the dialog's choice reaches it through the database, and the
+// next angle key works in it.
+TEST_F(UnitsConvert, AnAngleUnitPickedIsTheUnitOfTheAngleKeys) {
+    Keys("30");
+    Units([](HeadlessDialog& d) {
+        ASSERT_TRUE(d.ChooseText(kPropertyCombo, "angle"));
+        ASSERT_TRUE(d.ChooseText(kFromCombo, "deg"));
+        ASSERT_TRUE(d.ChooseText(kToCombo, "gr"));
+        d.Click(kIdOk);
+    });
+    ASSERT_NE(calc->GetEngine().AngleUnit(), nullptr);
+    EXPECT_STREQ(calc->GetEngine().AngleUnit()->Name(), "gr");
+    EXPECT_EQ(Prop("angle")->CurrentUnit(), UnitOf("angle", "gr"));
+    Key(kCmdAllClear);
+    Keys("100");
+    Key(kCmdSine);
+    EXPECT_NEAR(Top(), 1.0, 1e-12);  // 100 grads are a right angle
+    Units([](HeadlessDialog& d) {
+        ASSERT_TRUE(d.ChooseText(kPropertyCombo, "angle"));
+        ASSERT_TRUE(d.ChooseText(kFromCombo, "gr"));
+        ASSERT_TRUE(d.ChooseText(kToCombo, "deg"));
+        d.Click(kIdOk);
+    });
+    EXPECT_STREQ(calc->GetEngine().AngleUnit()->Name(), "deg");
+    Key(kCmdAllClear);
+    Keys("30");
+    Key(kCmdSine);
+    EXPECT_NEAR(Top(), 0.5, 1e-12);
 }
 
 TEST_F(UnitsConvert, CancelChangesNothing) {
@@ -121,8 +151,8 @@ TEST_F(UnitsConvert, CancelChangesNothing) {
         d.ChooseText(kToCombo, "F");
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(calc->engine.currentProperty, PlaceholderProperty());
-    EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "K"));
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
+    EXPECT_EQ(Prop("temperature")->CurrentUnit(), UnitOf("temperature", "K"));
     Key('=');
     EXPECT_EQ(Top(), 5.0);
 }
@@ -151,7 +181,7 @@ TEST_F(UnitsConvert, SiButtonsPickTheSiUnit) {
         EXPECT_EQ(d.ItemText(kToCombo), "K");
         d.Click(kIdOk);
     });
-    EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "K"));
+    EXPECT_EQ(Prop("temperature")->CurrentUnit(), UnitOf("temperature", "K"));
     Key('=');
     EXPECT_DOUBLE_EQ(Top(), 1.0);
 }
@@ -162,7 +192,7 @@ TEST_F(UnitsConvert, FindNextBeforeFindStepsThroughEveryName) {
     std::vector<std::pair<std::string, std::string>> expected;
     for (int i = 0; i < Database().Count(); ++i) {
         Property* p = Database().At(i);
-        expected.emplace_back(p->DisplayName(), p->currentUnit ? p->currentUnit->Name() : "");
+        expected.emplace_back(p->DisplayName(), p->CurrentUnit() ? p->CurrentUnit()->Name() : "");
         for (int u = 0; u < p->UnitCount(); ++u)
             expected.emplace_back(p->DisplayName(), p->UnitAt(u)->Name());
     }
@@ -202,7 +232,7 @@ TEST_F(UnitsConvert, FindReachesAPropertyThroughItsSecondAlias) {
     ASSERT_EQ(dialogs.opened.size(), 2u);
     EXPECT_EQ(dialogs.opened[1].templateId, 147);
     EXPECT_EQ(dialogs.opened[1].title, "Find Property or Units");
-    EXPECT_EQ(calc->engine.currentProperty, Prop("velocity"));
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("velocity"));
 }
 
 TEST_F(UnitsConvert, FindOfAUnitSelectsItAsFromAndTo) {
@@ -213,7 +243,7 @@ TEST_F(UnitsConvert, FindOfAUnitSelectsItAsFromAndTo) {
         EXPECT_EQ(d.ItemText(kToCombo), "knots");
         d.Click(kIdOk);
     });
-    EXPECT_EQ(calc->engine.currentUnit, UnitOf("velocity", "knots"));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, UnitOf("velocity", "knots"));
 }
 
 TEST_F(UnitsConvert, ConstantNamesAreNeverReported) {
@@ -253,8 +283,8 @@ TEST_F(UnitsConvert, FindThenFindNextVisitsEachMatchOnce) {
         for (int i = 0; i < Database().Count(); ++i) {
             Property* p = Database().At(i);
             if (holds(p->Name()))
-                expected.emplace_back(p->DisplayName(), p->UnitCount() && p->currentUnit
-                                                            ? p->currentUnit->Name()
+                expected.emplace_back(p->DisplayName(), p->UnitCount() && p->CurrentUnit()
+                                                            ? p->CurrentUnit()->Name()
                                                             : "");
             for (int u = 0; u < p->UnitCount(); ++u)
                 if (holds(p->UnitAt(u)->Name()))
@@ -288,12 +318,12 @@ TEST_F(UnitsConvert, EmptyDatabaseDisablesEverythingAndForgetsTheProperty) {
         EXPECT_FALSE(d.IsEnabled(1167));
         d.Click(kIdOk);
     });
-    EXPECT_EQ(calc->engine.currentProperty, nullptr);
+    EXPECT_EQ(calc->GetEngine().Remembered().property, nullptr);
     Key('=');
     EXPECT_EQ(Top(), 3.0);
     // The next opening starts again from the placeholder.
     Units([](HeadlessDialog&) {});
-    EXPECT_EQ(calc->engine.currentProperty, PlaceholderProperty());
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
 }
 
 }  // namespace

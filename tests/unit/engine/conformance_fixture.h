@@ -89,19 +89,19 @@ inline const std::map<std::string, int>& KeyNames() {
 class ConformanceFixture : public CalculatorFixture {
 protected:
     void TearDown() override {
-        calc->engine.stack->rates = {};
+        calc->GetEngine().SetRates({});
         CalculatorFixture::TearDown();
     }
 
     // A fresh calculation in the given number mode, base and precedence: All Clear, empty
     // statistics and memories, default rates.
     void Begin(int32_t numberMode, int32_t base, int32_t precedence) {
-        calc->engine.stack->rates = {};
-        calc->engine.precedenceMode = precedence;
-        calc->engine.SetNumberMode(numberMode, base);
+        calc->GetEngine().SetRates({});
+        calc->GetEngine().SetPrecedence(static_cast<PrecedenceMode>(precedence));
+        calc->GetEngine().SetNumberMode(numberMode, base);
         Key(kCmdAllClear);
         Key(kCmdStatisticsClear);
-        for (double& m : calc->engine.memories) m = 0;
+        for (int k = 0; k < kMemoryCount; ++k) calc->GetEngine().SetMemory(k, 0);
     }
 
     void UseAngleUnit(const char* name) {
@@ -109,7 +109,7 @@ protected:
         ASSERT_NE(angle, nullptr);
         Unit* unit = angle->FindUnit(name, true);
         ASSERT_NE(unit, nullptr) << name;
-        angle->currentUnit = unit;
+        angle->SetCurrentUnit(unit);
     }
 
     void Press(const std::string& sequence) {
@@ -125,8 +125,8 @@ protected:
         }
     }
 
-    FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(*calc->functionKeypad); }
-    std::string FunctionLabel(int index) { return Function().keys[index].label; }
+    FunctionKeypad& Function() { return static_cast<FunctionKeypad&>(calc->FunctionKeys()); }
+    std::string FunctionLabel(int index) { return Function().Keys()[index].label; }
 };
 
 }  // namespace nbx::testing

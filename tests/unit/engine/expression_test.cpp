@@ -132,7 +132,7 @@ protected:
             for (char c : word) engine.Execute(CharacterKey(c));
         }
     }
-    double Top() const { return engine.stack->levels[engine.stack->depth][0]; }
+    double Top() const { return engine.Stack().Level(engine.Stack().Depth())[0]; }
 
     // What the user has, to see that a refused or failed expression left it all.
     struct State {
@@ -147,11 +147,11 @@ protected:
         bool operator==(const State&) const = default;
     };
     State Now() {
-        State s{engine.stack->depth,          {}, engine.entry.State(), engine.entry.Text(), {},
-                engine.HistoryTape().Count(), {}, engine.precedenceMode};
-        for (int k = 0; k <= engine.stack->depth; ++k)
-            s.cells.push_back(Bits(engine.stack->levels[k][0]));
-        for (double m : engine.memories) s.memories.push_back(Bits(m));
+        State s{engine.Stack().Depth(),       {}, engine.Entry().State(), engine.Entry().Text(), {},
+                engine.HistoryTape().Count(), {}, engine.Precedence()};
+        for (int k = 0; k <= engine.Stack().Depth(); ++k)
+            s.cells.push_back(Bits(engine.Stack().Level(k)[0]));
+        for (double m : engine.Registers().memories) s.memories.push_back(Bits(m));
         s.pending = engine.GetReadout().ShownText();
         return s;
     }
@@ -359,7 +359,7 @@ TEST_F(Expressions, GiveTheBitsTheKeysGiveByHand) {
         engine.SetPrecedence(kRpn);
         const Engine::ExpressionResult rpn = engine.Evaluate(row.expression);
         EXPECT_EQ(Bits(rpn.value), Bits(typed));
-        EXPECT_EQ(engine.precedenceMode, kRpn);
+        EXPECT_EQ(engine.Precedence(), kRpn);
     }
 }
 
@@ -393,7 +393,7 @@ TEST_F(Expressions, ConstantsOfTheDatabaseInBraces) {
 }
 
 TEST_F(Expressions, RecallTheMemoriesTheAnswerAndTheStatistics) {
-    engine.memories[3] = 2.5;
+    engine.SetMemory(3, 2.5);
     Press("7 =");
     EXPECT_EQ(engine.Evaluate("M3*ans+M0").value, 17.5);
     Press("2 Data 4 Data");
@@ -443,7 +443,7 @@ TEST_F(Expressions, ErrorsSayWhatAndWhereAndChangeNothing) {
     for (const ErrorRow& row : kErrors) {
         SCOPED_TRACE(row.expression);
         Start(row.mode, 10, "radians");
-        engine.memories[2] = 4;
+        engine.SetMemory(2, 4);
         // A calculation under way, a number being typed and a line on the tape.
         Press(row.mode == kDecimal || row.mode == kAngle ? "1 + 2 = 7 * 12" : "1 + 1 = 1 * 1");
         engine.SetPrecedence(kAsEntered);
@@ -453,7 +453,7 @@ TEST_F(Expressions, ErrorsSayWhatAndWhereAndChangeNothing) {
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, row.error);
         EXPECT_TRUE(Now() == before);
-        EXPECT_EQ(engine.entry.State(), EntryState::Editing);
+        EXPECT_EQ(engine.Entry().State(), EntryState::Editing);
         EXPECT_EQ(view.beeps, beeps);
         EXPECT_TRUE(view.boxes.empty());
     }
@@ -480,7 +480,7 @@ TEST_F(Expressions, AResultIsShownAsARecalledValueAndTheTapeTakesTheLineAsTyped)
 
 TEST_F(Expressions, InTheErrorStateAnExpressionIsRefusedAsAKeyIs) {
     Press("Mean");
-    ASSERT_EQ(engine.entry.State(), EntryState::Error);
+    ASSERT_EQ(engine.Entry().State(), EntryState::Error);
     const Engine::ExpressionResult result = engine.Enter("1+1");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(view.beeps, 1);
@@ -497,7 +497,7 @@ TEST_F(Expressions, APasteThatIsNoNumberButAnExpressionIsComputed) {
     // A number is still taken as typed, and neither is refused with the beep.
     view.clipboard = "42";
     engine.Execute(kCmdPaste);
-    EXPECT_STREQ(engine.entry.Text(), "42");
+    EXPECT_STREQ(engine.Entry().Text(), "42");
     const State before = Now();
     view.clipboard = "2+";
     engine.Execute(kCmdPaste);

@@ -84,7 +84,7 @@ protected:
         }
     }
 
-    double Top() const { return engine.stack->levels[engine.stack->depth][0]; }
+    double Top() const { return engine.Stack().Level(engine.Stack().Depth())[0]; }
 
     Engine engine;
     RecordingView view{engine};
@@ -95,7 +95,7 @@ protected:
 TEST_F(EngineOnly, KeySequencesShowWhatTheCalculatorShows) {
     for (const testing::KeySequence& c : testing::kKeySequences) {
         SCOPED_TRACE(c.keys);
-        engine.precedenceMode = c.precedence;
+        engine.SetPrecedence(static_cast<PrecedenceMode>(c.precedence));
         engine.Execute(kCmdStatisticsClear);
         engine.Execute(kCmdAllClear);
         Press(c.keys);
@@ -123,7 +123,7 @@ TEST_F(EngineOnly, NestingStopsBeforeTheStackIsFull) {
     for (int i = 0; i < 20; ++i) Press("(");
     ASSERT_EQ(view.boxes.size(), 6u);
     EXPECT_EQ(view.boxes[0], "You have reached the limit on the number of nested parentheses");
-    EXPECT_LE(engine.stack->depth, kMaxStackDepth);
+    EXPECT_LE(engine.Stack().Depth(), kMaxStackDepth);
 }
 
 TEST_F(EngineOnly, TheErrorStateRefusesKeysUntilAllClear) {
@@ -168,7 +168,7 @@ TEST_F(EngineOnly, PasteTakesOnlyAWholeNumber) {
 TEST_F(EngineOnly, NothingHappensWithoutAView) {
     Engine bare;
     EXPECT_FALSE(bare.Execute(kCmdDigit1));
-    EXPECT_EQ(bare.entry.State(), EntryState::Idle);
+    EXPECT_EQ(bare.Entry().State(), EntryState::Idle);
 }
 
 }  // namespace

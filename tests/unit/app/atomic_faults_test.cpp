@@ -77,9 +77,9 @@ protected:
         Keys("9*9=");
         Key(kCmdMemoryInput);
         Key(kCmdModeHexadecimal);
-        calc->display->SetDecimalFormat(calc->display->Format().decimalFormat, 6);
-        calc->mainKeypad->tooltipDelay += 250;
-        calc->functionKeypad->tooltipDelay += 350;
+        calc->Display().SetDecimalFormat(calc->Display().Format().decimalFormat, 6);
+        calc->MainKeys().SetTooltipDelay(calc->MainKeys().TooltipDelay() + 250);
+        calc->FunctionKeys().SetTooltipDelay(calc->FunctionKeys().TooltipDelay() + 350);
         if (GetParam().writer == Writer::SavedProperties) {
             Database().AddProperty("hardening\\test")->AddUnit("widget", 2.5, 0);
         }
@@ -155,7 +155,7 @@ TEST_P(AtomicWriteFaultTest, FailedWriteLeavesThePreviousFileWhole) {
         EXPECT_EQ(Shown(), "5.");
     }
     if (GetParam().writer == Writer::Mode) {
-        EXPECT_EQ(calc->engine.memories[0], 5);
+        EXPECT_EQ(calc->GetEngine().Memory(0), 5);
     }
     ChangeEverything();
     RunWriter();

@@ -6,7 +6,7 @@
 #include "app/calculator.h"
 #include "dialogs/properties_dialog.h"
 #include "numtext/number_format.h"
-#include "unit/unitsdlg/units_fixture.h"
+#include "unit/dialogs/units_fixture.h"
 
 namespace nbx {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(ConstantsDialog, FirstUseShowsAvogadroAndDeliversItsFullValue) {
     EXPECT_EQ(dialogs.opened[0].templateId, 131);
     // The stored double, not the ten digits the field shows.
     EXPECT_EQ(Top(), avogadro->value);
-    EXPECT_EQ(calc->engine.currentProperty, Prop("dimensionless"));
+    EXPECT_EQ(calc->GetEngine().Remembered().property, Prop("dimensionless"));
 }
 
 TEST_F(ConstantsDialog, AvogadroIsTheDefinedValue) {
@@ -72,9 +72,9 @@ TEST_F(ConstantsDialog, ValueIsShownAndDeliveredInTheChosenUnit) {
         d.Click(kIdOk);
     });
     EXPECT_DOUBLE_EQ(Top(), 2.0);
-    EXPECT_EQ(time->currentUnit, time->FindUnit("hr", true));
+    EXPECT_EQ(time->CurrentUnit(), time->FindUnit("hr", true));
     // Another property than the remembered one: its current unit is remembered with it.
-    EXPECT_EQ(calc->engine.currentUnit, time->FindUnit("hr", true));
+    EXPECT_EQ(calc->GetEngine().Remembered().unit, time->FindUnit("hr", true));
 }
 
 TEST_F(ConstantsDialog, AConstantOfAnotherPropertyRemembersItsUnitForUnits) {
@@ -125,7 +125,7 @@ TEST_F(ConstantsDialog, SiButtonMakesTheSiUnitCurrent) {
         EXPECT_EQ(d.ItemText(kUnitCombo), "K");
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(Prop("temperature")->currentUnit, UnitOf("temperature", "K"));
+    EXPECT_EQ(Prop("temperature")->CurrentUnit(), UnitOf("temperature", "K"));
 }
 
 TEST_F(ConstantsDialog, FindReportsPropertiesUnitsAndConstants) {
@@ -141,7 +141,7 @@ TEST_F(ConstantsDialog, FindReportsPropertiesUnitsAndConstants) {
         Search(d, "no such name anywhere");
         d.Click(kIdCancel);
     });
-    EXPECT_EQ(Prop("velocity")->currentUnit, UnitOf("velocity", "knots"));
+    EXPECT_EQ(Prop("velocity")->CurrentUnit(), UnitOf("velocity", "knots"));
     ASSERT_GE(dialogs.opened.size(), 2u);
     EXPECT_EQ(dialogs.opened[1].title, "Find Property, Units or Constant");
     const auto* box = Box("Couldn't find Property, Unit or Constant");
@@ -175,7 +175,7 @@ TEST_F(ConstantsDialog, CancelDeliversNothing) {
     Constants([](HeadlessDialog& d) { d.Click(kIdCancel); });
     Key('=');
     EXPECT_EQ(Top(), 4.0);
-    EXPECT_EQ(calc->engine.currentProperty, PlaceholderProperty());
+    EXPECT_EQ(calc->GetEngine().Remembered().property, PlaceholderProperty());
 }
 
 // The computed constants show what the clock says when they are chosen, in the chosen unit.

@@ -720,10 +720,12 @@ TEST_P(KernelForms, LargeProductAcrossDepthPasses) {
 
 TEST_P(KernelForms, ProductAcrossGroupsOfPassesAndBands) {
     // Past 2048 the blocks take the passes eight at a time, group after group, each result
-    // stored and taken up again between them, and the rows are made in bands (1920 rows here)
-    // that replace their rows of the array once done. Whole rows and columns of the result,
-    // across the groups', the bands' and the blocks' edges, checked against sums taken here in
-    // order; a wider array too, whose last column must come out 0.
+    // stored and taken up again between them, and the rows are made in bands (two of 1050
+    // rows here) that replace their rows of the array once done; the packed columns of the
+    // right operand go through fewer slots than there are columns of blocks, each packed
+    // again for every band and group. Whole rows and columns of the result, across the
+    // groups', the bands', the slots' and the blocks' edges, checked against sums taken here
+    // in order; a wider array too, whose last column must come out 0.
     std::mt19937_64 rng(21);
     constexpr long n = 2100;
     for (long columns : {n, n + 1}) {
@@ -737,7 +739,7 @@ TEST_P(KernelForms, ProductAcrossGroupsOfPassesAndBands) {
             for (long k = 0; k < n; ++k) sum += src[k * columns + p] * left[q * columns + k];
             return sum;
         };
-        for (long line : {0L, 95L, 96L, 1023L, 1919L, 1920L, 2047L, 2048L, 2099L}) {
+        for (long line : {0L, 95L, 96L, 1023L, 1049L, 1050L, 1919L, 1920L, 2047L, 2048L, 2099L}) {
             for (long other = 0; other < n; ++other) {
                 ASSERT_TRUE(Same(dest[line * columns + other], expected(other, line)))
                     << columns << ": " << line << " " << other;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -1014,14 +1015,30 @@ long ResidentKilobytes() {
     return read == 2 ? resident * (sysconf(_SC_PAGE_SIZE) / 1024) : -1;
 }
 
+// Every thread of the pool, each at once on a task of its own, touches a megabyte of its
+// stack: more than the kernels' own scratch there (the product's packed rows, 384 KB), so that
+// what the stacks keep is resident before a measurement begins.
+void TouchEveryWorkersStack() {
+    const int workers = WorkerCount();
+    std::atomic<int> arrived{0};
+    RunTasks(workers, [&](int) {
+        volatile char deep[1 << 20];
+        for (size_t i = 0; i < sizeof deep; i += 4096) deep[i] = 0;
+        arrived.fetch_add(1);
+        while (arrived.load() < workers) CpuPause();
+    });
+}
+
 TEST(MatrixFunctions, LargeScratchGoesBackToTheSystem) {
-    // A product of 1100 x 1100 needs 19 MB of scratch; none of it may stay once it returns.
+    // A product of 1100 x 1100 needs 23 MB of scratch; none of it may stay once it returns.
     std::mt19937_64 rng(4);
     const std::vector<int> dims = Dims(1100, 1100);
     std::vector<double> dest = RandomCells(rng, 1100 * 1100, Fill::Uniform);
     const std::vector<double> src = RandomCells(rng, 1100 * 1100, Fill::Uniform);
-    // The pool's threads, whose stacks stay, are started first by work that takes no scratch.
-    Transpose(dest.data(), dims.data());
+    // The pool's threads and their stacks, which stay, come first: otherwise the count of
+    // threads that happened to take a block, each with its stack's scratch, moved the figure
+    // by a few megabytes.
+    TouchEveryWorkersStack();
     const long before = ResidentKilobytes();
     MatrixProduct(dest.data(), src.data(), dims.data());
     const long after = ResidentKilobytes();

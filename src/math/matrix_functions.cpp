@@ -1,11 +1,13 @@
 #include "math/matrix_functions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "math/cell_memory.h"
@@ -22,16 +24,20 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Terms per pass of the matrix product; each result is stored and taken up again between
 // passes, which keeps its sum in order.
 constexpr int kProductDepth = 256;
-// Passes a block takes before the blocks of the next group: the packed operand of a group for
-// one column of blocks (2048 × 256 cells, 4 MB) then stays in the shared cache while every
-// row of blocks uses it. With all passes at once that stretch was n × 256 cells (20 MB at
-// n = 10000), which the cache did not hold beside the left operand's rows, and each block read
-// it from memory again.
-constexpr long kGroupPasses = 8;
+// Passes a block takes before the blocks of the next group: the packed columns of src that a
+// column of blocks reads for a group (2048 × 256 cells, 4 MB) then stay in the shared cache
+// while every block of that column uses them. With all passes at once that stretch was
+// n × 256 cells (20 MB at n = 10000), which the cache did not hold beside the left operand's
+// rows, and each block read it from memory again.
+constexpr int kGroupPasses = 8;
 // Cells of the product held before they go into the array (a band of its rows): 32 MB, where
-// the whole product took n² cells beside the packed operand (800 MB at n = 10000, on top of
-// the 800 MB packed, and mapping large pages that freshly can cost the system a second).
+// the whole product took n² cells (800 MB at n = 10000, and mapping large pages that freshly
+// can cost the system a second).
 constexpr long kBandCells = 1L << 22;
+// Columns of a block of the product on one thread.
+constexpr int kSerialColumns = 8 * kBlockColumns;
+// Columns of src packed by one share of the packing of a column of blocks.
+constexpr int kShareColumns = 8 * kPackWidth;
 
 // Scratch buffers up to this size are kept between calls; larger ones go back to the system
 // when the call ends (their n³ work dwarfs mapping them again).
@@ -273,6 +279,212 @@ Factored FactorOverCells(double* cells, const Shape& shape, Lower lower) {
     return FactorInto(cells, cells, shape, 0, lower);
 }
 
+// How the product shares out its work: bands of rows of the result held at once, blocks of
+// a band handed out column by column, and the slots that hold the packed columns of src.
+struct ProductPlan {
+    int bandRows;
+    int blockRows;
+    int blockColumns;
+    int groupPasses;
+    int slots;
+    bool shared;  // over the pool
+};
+
+ProductPlan PlanProduct(int n, int workers) {
+    ProductPlan plan{};
+    // Bands of like height, at most kBandCells of result each.
+    const long most = n <= kBandCells / n
+                          ? n
+                          : std::max<long>(kBlockRows, kBandCells / n / kBlockRows * kBlockRows);
+    const long bands = (n + most - 1) / most;
+    plan.bandRows = static_cast<int>((n + bands - 1) / bands);
+    plan.shared =
+        workers > 1 &&
+        static_cast<long>(n) * n * std::min(n, kProductDepth * kGroupPasses) >= kParallelWork;
+    if (!plan.shared) {
+        // One thread: the whole band against wide columns of blocks, one pass at a time, each
+        // packed just before it is used. The kernel packs its rows of dest for every call:
+        // against 256 columns that took a tenth of the time.
+        plan.blockRows = plan.bandRows;
+        plan.blockColumns = kSerialColumns;
+        plan.groupPasses = 1;
+        plan.slots = 1;
+        return plan;
+    }
+    plan.groupPasses = kGroupPasses;
+    // Blocks halved (rows first) until every thread has about three: at n = 500 the full
+    // blocks were 12 for 15 threads, and the last of them set the time.
+    plan.blockRows = kBlockRows;
+    plan.blockColumns = kBlockColumns;
+    const auto count = [&] {
+        return ((n + plan.blockColumns - 1) / plan.blockColumns) *
+               ((plan.bandRows + plan.blockRows - 1) / plan.blockRows);
+    };
+    while (count() < 3 * workers && plan.blockColumns > 4 * kPackWidth) {
+        if (plan.blockRows > kBlockRows / 4) {
+            plan.blockRows /= 2;
+        } else {
+            plan.blockColumns /= 2;
+        }
+    }
+    // Enough slots for the columns the threads work on at once, the one packed ahead and one
+    // more, so that packing ahead seldom waits for a slot.
+    const int down = (plan.bandRows + plan.blockRows - 1) / plan.blockRows;
+    const int across = (n + plan.blockColumns - 1) / plan.blockColumns;
+    plan.slots = std::min(across, (workers + down - 1) / down + 3);
+    return plan;
+}
+
+// What every group of the product reads and writes.
+struct ProductOperands {
+    const double* src;
+    long columns;  // the arrays' row stride
+    int n;
+    double* product;  // the band's result, n to a row
+    double* slots;
+    long slotCells;
+    long passCells;  // of a slot, per pass
+    int* counts;     // ProductGroup::CountsFor(columns of blocks)
+};
+
+// One group of passes over one band of rows: blocks of the band's result handed out column by
+// column, each taking the group's passes in turn. The columns of src that a column of blocks
+// reads for the group are packed into a slot of their own, in shares that any block takes as
+// it arrives, for its own column and the next: so the packed operand held is a few slots, not
+// all of src (800 MB at n = 10000, whose large pages took the system up to 1.5 s to find). A
+// slot is packed again only once every block of the column before in it is done. A block
+// waits only for shares taken, and blocks handed out, before it, whose threads are running:
+// the pool never waits on work that nobody holds.
+class ProductGroup {
+public:
+    ProductGroup(const ProductOperands& operands, const ProductPlan& plan, const double* left,
+                 int rows, int group, int passes)
+        : o_(operands),
+          plan_(plan),
+          left_(left),
+          rows_(rows),
+          group_(group),
+          passes_(passes),
+          down_((rows + plan.blockRows - 1) / plan.blockRows),
+          across_((operands.n + plan.blockColumns - 1) / plan.blockColumns),
+          chunks_((std::min(operands.n, plan.blockColumns) + kShareColumns - 1) / kShareColumns),
+          shares_(passes * chunks_) {}
+
+    // Counts for `across` columns of blocks: the shares of each packed and its blocks done,
+    // then the next share to take.
+    static long CountsFor(int across) { return 2L * across + 1; }
+
+    void Run() {
+        for (long i = 0; i < CountsFor(across_); ++i) o_.counts[i] = 0;
+        const auto block = [this](int task) { Block(task); };
+        if (plan_.shared) {
+            RunTasks(down_ * across_, block);
+        } else {
+            for (int task = 0; task < down_ * across_; ++task) Block(task);
+        }
+    }
+
+private:
+    std::atomic_ref<int> Packed(int column) const {
+        return std::atomic_ref<int>(o_.counts[2 * column]);
+    }
+    std::atomic_ref<int> Finished(int column) const {
+        return std::atomic_ref<int>(o_.counts[2 * column + 1]);
+    }
+    std::atomic_ref<int> NextShare() const { return std::atomic_ref<int>(o_.counts[2 * across_]); }
+
+    bool SlotFree(int column) const {
+        return column < plan_.slots ||
+               Finished(column - plan_.slots).load(std::memory_order_acquire) >= down_;
+    }
+
+    double* SlotOf(int column) const { return o_.slots + column % plan_.slots * o_.slotCells; }
+
+    int DepthOf(int pass) const {
+        const int k0 = pass * kProductDepth;
+        return o_.n - k0 < kProductDepth ? o_.n - k0 : kProductDepth;
+    }
+
+    // Share g: one pass of kShareColumns columns of its column of blocks (none past the last).
+    void Pack(int g) {
+        const int column = g / shares_;
+        const int pass = g % shares_ / chunks_;
+        const int c0 = column * plan_.blockColumns;
+        const int j0 = g % chunks_ * kShareColumns;
+        const int width = std::min({kShareColumns, plan_.blockColumns - j0, o_.n - c0 - j0});
+        const int depth = DepthOf(group_ + pass);
+        if (width > 0) {
+            PackTiles(
+                o_.src + static_cast<long>(group_ + pass) * kProductDepth * o_.columns + c0 + j0,
+                o_.columns, depth, width,
+                SlotOf(column) + pass * o_.passCells + static_cast<long>(j0) * depth);
+        }
+        Packed(column).fetch_add(1, std::memory_order_release);
+    }
+
+    // Takes and packs shares in order until those of `column` and of the one after it are
+    // taken; a share whose slot is still in use stops it, unless the share is its own.
+    void TakeShares(int column) {
+        std::atomic_ref<int> next = NextShare();
+        const int last = std::min(across_, column + 2) * shares_;
+        int g = next.load(std::memory_order_relaxed);
+        int rounds = 0;
+        while (g < last) {
+            if (!SlotFree(g / shares_)) {
+                if (g / shares_ > column) return;
+                Wait(rounds);
+                g = next.load(std::memory_order_relaxed);
+            } else if (next.compare_exchange_weak(g, g + 1, std::memory_order_relaxed)) {
+                Pack(g);
+                g = next.load(std::memory_order_relaxed);
+            }
+        }
+    }
+
+    void Block(int task) {
+        const int column = task / down_;
+        const int r0 = task % down_ * plan_.blockRows;
+        const int r1 = rows_ - r0 < plan_.blockRows ? rows_ : r0 + plan_.blockRows;
+        const int c0 = column * plan_.blockColumns;
+        const int width = o_.n - c0 < plan_.blockColumns ? o_.n - c0 : plan_.blockColumns;
+        TakeShares(column);
+        int rounds = 0;
+        while (Packed(column).load(std::memory_order_acquire) < shares_) Wait(rounds);
+        const MatrixKernels& kernels = ActiveKernels();
+        const double* slot = SlotOf(column);
+        for (int i = 0; i < passes_; ++i) {
+            const int pass = group_ + i;
+            kernels.multiplyAdd(o_.product + static_cast<long>(r0) * o_.n + c0, o_.n,
+                                left_ + r0 * o_.columns + pass * kProductDepth, o_.columns,
+                                slot + i * o_.passCells, r1 - r0, width, DepthOf(pass),
+                                pass == 0 ? Into::Zero : Into::Add);
+        }
+        Finished(column).fetch_add(1, std::memory_order_release);
+    }
+
+    // A pause while another thread packs; on a busy machine that thread may be waiting for a
+    // core, which spinning on would keep from it.
+    static void Wait(int& rounds) {
+        constexpr int kSpinsBeforeYield = 1 << 10;
+        if (++rounds < kSpinsBeforeYield) {
+            CpuPause();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+
+    const ProductOperands& o_;
+    const ProductPlan& plan_;
+    const double* left_;
+    int rows_;
+    int group_;
+    int passes_;
+    int down_;
+    int across_;
+    int chunks_;  // shares of one pass of a column of blocks
+    int shares_;  // shares of a column of blocks
+};
+
 }  // namespace
 
 bool LuDecompose(double* cells, const int* dims, int* pivots, double* sign) {
@@ -458,61 +670,32 @@ void MatrixProduct(double* dest, const double* src, const int* dims) {
     if (!ShapeOf(dest, dims, shape) || !src) return;
     const int n = shape.n;
     // product[q·n + p] is result cell (p, q): the sum over k of src (p, k) × dest (k, q), that is
-    // row q of dest times the rows of src.
-    // The whole of src is packed first, pass by pass, so that the rows of the product can
-    // then be spread over the pool, each taking every pass in order. The product is made in
-    // bands of rows: row q of the result needs row q of dest alone, so once a band is done it
-    // replaces its rows of dest, and only a band's worth of result is held.
+    // row q of dest times the rows of src. The product is made in bands of rows: row q of the
+    // result needs row q of dest alone, so once a band is done it replaces its rows of dest,
+    // and only a band's worth of result is held.
+    const ProductPlan plan = PlanProduct(n, WorkerCount());
     const int passes = (n + kProductDepth - 1) / kProductDepth;
-    const long passSize = PackedSize(kProductDepth, n);
-    const int band = n <= kBandCells / n
-                         ? n
-                         : static_cast<int>(std::max<long>(
-                               kBlockRows, kBandCells / n / kBlockRows * kBlockRows));
-    double* product = factorBuffer.Get(static_cast<long>(band) * n);
-    double* pack = workBuffer.Get(passSize * passes);
-    if (!product || !pack) {
+    const int across = (n + plan.blockColumns - 1) / plan.blockColumns;
+    const long passCells = PackedSize(std::min(n, kProductDepth), std::min(n, plan.blockColumns));
+    const long slotCells = std::min(passes, plan.groupPasses) * passCells;
+    double* product = factorBuffer.Get(static_cast<long>(plan.bandRows) * n);
+    double* slots = workBuffer.Get(plan.slots * slotCells);
+    int* counts = indexBuffer.Get(ProductGroup::CountsFor(across));
+    if (!product || !slots || !counts) {
         FillCells(dest, shape, kInfinity);
         return;
     }
-    const auto depthOf = [&](long pass) {
-        const long k0 = pass * kProductDepth;
-        return static_cast<int>(n - k0 < kProductDepth ? n - k0 : kProductDepth);
-    };
-    // Packed over the pool in pieces of whole tiles, each costed as the copy of its cells.
-    constexpr int kPackColumns = 32 * kPackWidth;
-    const long pieces = (n + kPackColumns - 1) / kPackColumns;
-    ForRanges(passes * pieces,
-              static_cast<long>(kProductDepth) * kPackColumns * kParallelWork / kParallelCells, 1,
-              [&](long begin, long end) {
-                  for (long t = begin; t < end; ++t) {
-                      const long pass = t / pieces;
-                      const int c0 = static_cast<int>(t % pieces) * kPackColumns;
-                      const int depth = depthOf(pass);
-                      PackTiles(src + pass * kProductDepth * shape.columns + c0, shape.columns,
-                                depth, n - c0 < kPackColumns ? n - c0 : kPackColumns,
-                                pack + pass * passSize + static_cast<long>(c0) * depth);
-                  }
-              });
-    const MatrixKernels& kernels = ActiveKernels();
-    for (int b0 = 0; b0 < n; b0 += band) {
-        const int rows = n - b0 < band ? n - b0 : band;
+    const ProductOperands operands{src,   shape.columns, n,         product,
+                                   slots, slotCells,     passCells, counts};
+    for (int b0 = 0; b0 < n; b0 += plan.bandRows) {
+        const int rows = n - b0 < plan.bandRows ? n - b0 : plan.bandRows;
         const double* left = dest + static_cast<long>(b0) * shape.columns;
-        // Each block of the band takes the passes of a group in turn while it is still in
-        // cache; the groups follow each other over the whole band.
-        for (long group = 0; group < passes; group += kGroupPasses) {
-            const long groupEnd = passes - group < kGroupPasses ? passes : group + kGroupPasses;
-            ForBlocks(rows, n, (groupEnd - group) * kProductDepth,
-                      [&](int r0, int r1, int c0, int c1) {
-                          for (long pass = group; pass < groupEnd; ++pass) {
-                              const int depth = depthOf(pass);
-                              kernels.multiplyAdd(
-                                  product + static_cast<long>(r0) * n + c0, n,
-                                  left + r0 * shape.columns + pass * kProductDepth, shape.columns,
-                                  pack + pass * passSize + static_cast<long>(c0) * depth, r1 - r0,
-                                  c1 - c0, depth, pass == 0 ? Into::Zero : Into::Add);
-                          }
-                      });
+        // Each block of the band takes the passes of a group in turn while its part of the
+        // result is still in cache; the groups follow each other over the whole band.
+        for (int group = 0; group < passes; group += plan.groupPasses) {
+            ProductGroup(operands, plan, left, rows, group,
+                         std::min(passes - group, plan.groupPasses))
+                .Run();
         }
         double* out = dest + static_cast<long>(b0) * shape.columns;
         ForRanges(rows, static_cast<long>(n) * kParallelWork / kParallelCells, 1,

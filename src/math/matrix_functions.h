@@ -48,7 +48,8 @@ void ScalarProduct(double* dest, const double* src, const int* dims);
 // Row by row the cross product of two 3-vectors when I = 3; otherwise every cell −infinity.
 void VectorProduct(double* dest, const double* src, const int* dims);
 // The matrix product dest · src of the leading blocks (rows as the display shows them), each
-// result summed from k = 0 upward; every other cell 0.
+// result summed from k = 0 upward; every other cell 0. Its scratch does not grow with the
+// array past a band of rows of the result (32 MB) and a few packed columns of src (4 MB each).
 void MatrixProduct(double* dest, const double* src, const int* dims);
 
 }  // namespace nbx

@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "math/control_groups.h"
 
 namespace nbx {
 
@@ -15,37 +16,6 @@ namespace {
 // Masks of up to this many CPUs are read; a larger machine is rare enough to take its cores
 // from the first this many.
 constexpr int kMostCpus = 8192;
-
-// The whole of a small system file; empty when it cannot be read.
-std::string ReadSmallFile(const std::string& path) {
-    std::string text;
-    FILE* f = std::fopen(path.c_str(), "re");
-    if (f == nullptr) return text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-    std::fclose(f);
-    return text;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == separator) {
-            if (i > start) parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
-bool HasToken(std::string_view list, std::string_view token) {
-    for (std::string_view t : Split(list, ',')) {
-        if (t == token) return true;
-    }
-    return false;
-}
 
 // A decimal number with nothing but white space after it; false otherwise.
 bool ParseNumber(std::string_view text, long long& value) {
@@ -56,24 +26,13 @@ bool ParseNumber(std::string_view text, long long& value) {
 
 // The quota of one group folder: cpu.max in cgroup v2, the two cfs files in v1.
 int QuotaOfFolder(const std::string& folder, bool version2) {
-    if (version2) return CoresOfCpuMax(ReadSmallFile(folder + "/cpu.max"));
+    if (version2) return CoresOfCpuMax(ReadSystemFile(folder + "/cpu.max"));
     long long quota = 0;
     long long period = 0;
-    if (!ParseNumber(ReadSmallFile(folder + "/cpu.cfs_quota_us"), quota) ||
-        !ParseNumber(ReadSmallFile(folder + "/cpu.cfs_period_us"), period))
+    if (!ParseNumber(ReadSystemFile(folder + "/cpu.cfs_quota_us"), quota) ||
+        !ParseNumber(ReadSystemFile(folder + "/cpu.cfs_period_us"), period))
         return 0;
     return CoresOfQuota(quota, period);
-}
-
-// The smallest quota from the group's folder up to the hierarchy's mount point.
-int QuotaUpFrom(const std::string& mount, std::string folder, bool version2) {
-    int least = 0;
-    for (;;) {
-        const int cores = QuotaOfFolder(folder, version2);
-        if (cores > 0 && (least == 0 || cores < least)) least = cores;
-        if (folder.size() <= mount.size()) return least;
-        folder.erase(folder.rfind('/'));
-    }
 }
 
 }  // namespace
@@ -86,9 +45,9 @@ int CoresOfQuota(long long quota, long long period) {
 }
 
 int CoresOfCpuMax(std::string_view text) {
-    const std::vector<std::string_view> lines = Split(text, '\n');
+    const std::vector<std::string_view> lines = SplitText(text, '\n');
     if (lines.empty()) return 0;
-    const std::vector<std::string_view> fields = Split(lines[0], ' ');
+    const std::vector<std::string_view> fields = SplitText(lines[0], ' ');
     long long quota = 0;
     long long period = 0;
     if (fields.size() != 2 || fields[0] == "max" || !ParseNumber(fields[0], quota) ||
@@ -117,50 +76,16 @@ int AffinityCores() {
 }
 
 int QuotaCores() {
-    // Which group the process is in for each hierarchy ("0::/path" for v2, "4:cpu,cpuacct:/path"
-    // for v1), and where each hierarchy is mounted, with the part of it the mount shows.
-    std::string v2Path;
-    std::string v1Path;
-    bool haveV2 = false;
-    bool haveV1 = false;
-    const std::string groups = ReadSmallFile("/proc/self/cgroup");
-    for (std::string_view line : Split(groups, '\n')) {
-        const size_t first = line.find(':');
-        const size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
-        if (second == std::string_view::npos) continue;  // not a group line
-        const std::string_view controllers = line.substr(first + 1, second - first - 1);
-        const std::string_view path = line.substr(second + 1);
-        if (line.substr(0, first) == "0" && controllers.empty()) {
-            v2Path = path;
-            haveV2 = true;
-        } else if (HasToken(controllers, "cpu")) {
-            v1Path = path;
-            haveV1 = true;
-        }
-    }
+    return QuotaCoresUnder("/");
+}
+
+int QuotaCoresUnder(const std::string& root) {
     int least = 0;
-    const std::string mounts = ReadSmallFile("/proc/self/mountinfo");
-    for (std::string_view line : Split(mounts, '\n')) {
-        const std::vector<std::string_view> fields = Split(line, ' ');
-        size_t dash = 0;
-        while (dash < fields.size() && fields[dash] != "-") ++dash;
-        if (dash < 5 || dash + 3 >= fields.size()) continue;  // not a mount line
-        const std::string_view type = fields[dash + 1];
-        const bool version2 = type == "cgroup2" && haveV2;
-        const bool version1 = type == "cgroup" && haveV1 && HasToken(fields[dash + 3], "cpu");
-        if (!version2 && !version1) continue;
-        const std::string_view root = fields[3];
-        std::string_view path = version2 ? std::string_view(v2Path) : std::string_view(v1Path);
-        // A mount that shows part of the hierarchy (a container's) holds the path below it.
-        if (root != "/") {
-            if (path.substr(0, root.size()) != root) continue;
-            path.remove_prefix(root.size());
+    for (const ControlGroup& group : ControlGroupsOf(root, "cpu")) {
+        for (const std::string& folder : group.folders) {
+            const int cores = QuotaOfFolder(folder, group.version == 2);
+            if (cores > 0 && (least == 0 || cores < least)) least = cores;
         }
-        const std::string mount(fields[4]);
-        std::string folder = mount;
-        if (path != "/") folder.append(path);
-        const int cores = QuotaUpFrom(mount, folder, version2);
-        if (cores > 0 && (least == 0 || cores < least)) least = cores;
     }
     return least;
 }

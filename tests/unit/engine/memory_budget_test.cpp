@@ -10,19 +10,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "engine/value_stack.h"
-#include "unit/platform/temp_folder.h"
+#include "unit/support/fake_root.h"
 #include "unit/support/memory_cgroup.h"
 
 namespace nbx {
 namespace {
 
-using testing::TempFolder;
+using testing::FakeRoot;
 
 constexpr size_t kMiB = size_t{1} << 20;
 constexpr size_t kNone = MemoryRoom::kNoLimit;
@@ -60,6 +58,13 @@ TEST(MemoryRoom, ReadFromEachKindOfSystem) {
           {"sys/fs/cgroup/user.slice/memory.max", "max\n"}},
          {},
          {kNone, (1024 - 300 + 42) * kMiB, kNone, kNone}},
+        {"v2 mounted at a path with a blank, which mountinfo escapes",
+         {{"proc/self/mountinfo", "30 25 0:26 / /run/my\\040groups rw - cgroup2 cgroup2 rw\n"},
+          {"proc/self/cgroup", "0::/app\n"},
+          {"run/my groups/app/memory.max", Bytes(64)},
+          {"run/my groups/app/memory.current", Bytes(16)}},
+         {},
+         {kNone, 48 * kMiB, kNone, kNone}},
         {"v2: a tighter parent wins",
          {{"proc/self/mountinfo", kV2Mount},
           {"proc/self/cgroup", "0::/user.slice/app\n"},
@@ -116,12 +121,7 @@ TEST(MemoryRoom, ReadFromEachKindOfSystem) {
     };
     for (const RoomCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder root;
-        for (const auto& [path, contents] : c.files) {
-            const std::filesystem::path file = std::filesystem::path(root.Path()) / path;
-            std::filesystem::create_directories(file.parent_path());
-            std::ofstream(file) << contents;
-        }
+        const FakeRoot root(c.files);
         const MemoryRoom room = ReadMemoryRoom(root.Path(), c.limits);
         EXPECT_EQ(room.machine, c.expected.machine);
         EXPECT_EQ(room.cgroup, c.expected.cgroup);

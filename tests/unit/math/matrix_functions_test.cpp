@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -720,10 +721,12 @@ TEST_P(KernelForms, LargeProductAcrossDepthPasses) {
 
 TEST_P(KernelForms, ProductAcrossGroupsOfPassesAndBands) {
     // Past 2048 the blocks take the passes eight at a time, group after group, each result
-    // stored and taken up again between them, and the rows are made in bands (1920 rows here)
-    // that replace their rows of the array once done. Whole rows and columns of the result,
-    // across the groups', the bands' and the blocks' edges, checked against sums taken here in
-    // order; a wider array too, whose last column must come out 0.
+    // stored and taken up again between them, and the rows are made in bands (two of 1050
+    // rows here) that replace their rows of the array once done; the packed columns of the
+    // right operand go through fewer slots than there are columns of blocks, each packed
+    // again for every band and group. Whole rows and columns of the result, across the
+    // groups', the bands', the slots' and the blocks' edges, checked against sums taken here
+    // in order; a wider array too, whose last column must come out 0.
     std::mt19937_64 rng(21);
     constexpr long n = 2100;
     for (long columns : {n, n + 1}) {
@@ -737,7 +740,7 @@ TEST_P(KernelForms, ProductAcrossGroupsOfPassesAndBands) {
             for (long k = 0; k < n; ++k) sum += src[k * columns + p] * left[q * columns + k];
             return sum;
         };
-        for (long line : {0L, 95L, 96L, 1023L, 1919L, 1920L, 2047L, 2048L, 2099L}) {
+        for (long line : {0L, 95L, 96L, 1023L, 1049L, 1050L, 1919L, 1920L, 2047L, 2048L, 2099L}) {
             for (long other = 0; other < n; ++other) {
                 ASSERT_TRUE(Same(dest[line * columns + other], expected(other, line)))
                     << columns << ": " << line << " " << other;
@@ -1012,14 +1015,30 @@ long ResidentKilobytes() {
     return read == 2 ? resident * (sysconf(_SC_PAGE_SIZE) / 1024) : -1;
 }
 
+// Every thread of the pool, each at once on a task of its own, touches a megabyte of its
+// stack: more than the kernels' own scratch there (the product's packed rows, 384 KB), so that
+// what the stacks keep is resident before a measurement begins.
+void TouchEveryWorkersStack() {
+    const int workers = WorkerCount();
+    std::atomic<int> arrived{0};
+    RunTasks(workers, [&](int) {
+        volatile char deep[1 << 20];
+        for (size_t i = 0; i < sizeof deep; i += 4096) deep[i] = 0;
+        arrived.fetch_add(1);
+        while (arrived.load() < workers) CpuPause();
+    });
+}
+
 TEST(MatrixFunctions, LargeScratchGoesBackToTheSystem) {
-    // A product of 1100 x 1100 needs 19 MB of scratch; none of it may stay once it returns.
+    // A product of 1100 x 1100 needs 23 MB of scratch; none of it may stay once it returns.
     std::mt19937_64 rng(4);
     const std::vector<int> dims = Dims(1100, 1100);
     std::vector<double> dest = RandomCells(rng, 1100 * 1100, Fill::Uniform);
     const std::vector<double> src = RandomCells(rng, 1100 * 1100, Fill::Uniform);
-    // The pool's threads, whose stacks stay, are started first by work that takes no scratch.
-    Transpose(dest.data(), dims.data());
+    // The pool's threads and their stacks, which stay, come first: otherwise the count of
+    // threads that happened to take a block, each with its stack's scratch, moved the figure
+    // by a few megabytes.
+    TouchEveryWorkersStack();
     const long before = ResidentKilobytes();
     MatrixProduct(dest.data(), src.data(), dims.data());
     const long after = ResidentKilobytes();

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "math/matrix_functions.h"
 #include "math/worker_pool.h"
+#include "unit/support/fake_root.h"
 
 namespace nbx {
 namespace {
@@ -41,6 +44,67 @@ TEST(SystemCores, QuotaTexts) {
     EXPECT_EQ(CoresOfQuota(-1, 100000), 0);
     EXPECT_EQ(CoresOfQuota(250000, 100000), 3);
     EXPECT_EQ(CoresOfQuota(250000, 0), 0);
+}
+
+const char* const kV2Mount = "30 25 0:26 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw\n";
+const char* const kContainerMount =
+    "30 25 0:26 /docker/xyz /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n";
+
+// The quota read from a folder of fake /proc and cgroup files for each kind of system.
+TEST(SystemCores, QuotaReadFromEachKindOfSystem) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> files;  // path under the root -> contents
+        int cores;
+    } cases[] = {
+        {"nothing readable: no quota", {}, 0},
+        {"v2: the tightest from the group up to the top",
+         {{"proc/self/mountinfo", kV2Mount},
+          {"proc/self/cgroup", "0::/user.slice/app\n"},
+          {"sys/fs/cgroup/user.slice/app/cpu.max", "max 100000\n"},
+          {"sys/fs/cgroup/user.slice/cpu.max", "300000 100000\n"},
+          {"sys/fs/cgroup/cpu.max", "800000 100000\n"}},
+         3},
+        {"v2 mounted at a path with a blank, which mountinfo escapes",
+         {{"proc/self/mountinfo", "30 25 0:26 / /run/my\\040groups rw - cgroup2 cgroup2 rw\n"},
+          {"proc/self/cgroup", "0::/app\n"},
+          {"run/my groups/app/cpu.max", "200000 100000\n"}},
+         2},
+        {"v1: the cpu controller's mount, beside cpuacct, not the memory one",
+         {{"proc/self/mountinfo",
+           "37 36 0:33 / /sys/fs/cgroup/cpu,cpuacct rw - cgroup cgroup rw,cpu,cpuacct\n"
+           "40 36 0:36 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n"},
+          {"proc/self/cgroup", "5:memory:/job\n4:cpu,cpuacct:/job\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/job/cpu.cfs_quota_us", "150000\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/job/cpu.cfs_period_us", "100000\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/cpu.cfs_quota_us", "-1\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/cpu.cfs_period_us", "100000\n"},
+          {"sys/fs/cgroup/memory/job/cpu.cfs_quota_us", "100000\n"},
+          {"sys/fs/cgroup/memory/job/cpu.cfs_period_us", "100000\n"}},
+         2},
+        {"in a container: the mount shows the container's own group",
+         {{"proc/self/mountinfo", kContainerMount},
+          {"proc/self/cgroup", "0::/docker/xyz\n"},
+          {"sys/fs/cgroup/cpu.max", "400000 100000\n"}},
+         4},
+        {"a group that only begins with the mount's root is outside it",
+         {{"proc/self/mountinfo", kContainerMount},
+          {"proc/self/cgroup", "0::/docker/xyzw\n"},
+          {"sys/fs/cgroupw/cpu.max", "100000 100000\n"},
+          {"sys/fs/cgroup/cpu.max", "100000 100000\n"}},
+         0},
+        {"junk is no quota; a path that climbs out is not followed",
+         {{"proc/self/mountinfo", kV2Mount},
+          {"proc/self/cgroup", "0::/a\n0::/../../etc\n"},
+          {"sys/fs/cgroup/a/cpu.max", "lots 100000\n"},
+          {"sys/fs/cgroup/../../etc/cpu.max", "100000 100000\n"}},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::FakeRoot root(c.files);
+        EXPECT_EQ(QuotaCoresUnder(root.Path()), c.cores);
+    }
 }
 
 // The CPUs of the process's mask, read here on their own.

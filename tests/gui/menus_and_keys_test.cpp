@@ -22,6 +22,7 @@
 #include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
 #include "keys/accelerators.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 namespace {

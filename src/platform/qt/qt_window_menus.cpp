@@ -1,11 +1,13 @@
 // The main window's menus on Qt: the menu bar, built when first shown, and the window menu of
 // our own that stands in for the title-bar menu.
+#include "platform/qt/qt_window.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 #include <functional>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 

@@ -76,6 +76,7 @@ public:
     int TitleFrameWidth() const override;
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
     void CheckMenuItem(int command, bool checked) override;
+    void SetMenuItemKey(int command, const std::string& key) override;
     void SetIcon(int iconId) override;
 
     // --- for the back-end ---

@@ -99,6 +99,18 @@ void QtWindow::CheckMenuItem(int command, bool checked) {
     }
 }
 
+void QtWindow::SetMenuItemKey(int command, const std::string& key) {
+    if (kind_ != WindowKind::Main || key.empty()) return;
+    NameMenuItemKeys(pendingMenu_, command, key);
+    NameMenuItemKeys(systemMenu_, command, key);
+    if (!menuBar_) return;
+    for (QAction* action : menuBar_->findChildren<QAction*>()) {
+        if (action->data().toInt() != command) continue;
+        const QString text = action->text();
+        action->setText(text.left(text.indexOf(u'\t')) + u'\t' + ToQString(key));
+    }
+}
+
 void QtWindow::ShowWindowMenu(const QPoint& globalPosition) {
     if (!widget_) return;
     QMenu menu(widget_);

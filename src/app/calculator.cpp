@@ -572,6 +572,7 @@ std::vector<SaveFailure> Calculator::SaveSettings() {
 void Calculator::UseCtrlCChoice() {
     mainKeypad_->SetCtrlCKey(CtrlC());
     functionKeypad_->SetCtrlCKey(CtrlC());
+    if (mainWindow) mainWindow->SetMenuItemKey(kCmdCopy, ShortcutText(kCmdCopy, {CtrlC()}));
 }
 
 namespace {

@@ -17,8 +17,7 @@ void ExpressionLine::SetLook(const LogFont& displayFont, Colour background, Colo
 }
 
 int ExpressionLine::Height() const {
-    const int font = look_.Font().height < 0 ? -look_.Font().height : look_.Font().height;
-    return font + 8;
+    return look_.TextHeight() + 8;
 }
 
 void ExpressionLine::OnCreate() {
@@ -82,10 +81,7 @@ void ExpressionLine::Walk(int step) {
 void ExpressionLine::OnPaint(Painter& painter) {
     if (!window()) return;
     const Rect client = window()->ClientRect();
-    painter.FillRect(client, look_.Background());
-    painter.SetFont(look_.Font());
-    painter.SetTransparentText(true);
-    painter.SetTextColour(look_.Text());
+    look_.PaintBackground(painter, client);
     Rect area{client.left + kTextInset, client.top, client.right - kTextInset, client.bottom};
     // The preview at the right; the text before it, its start given up when it is too long for
     // the room left, so that the caret stays in view.
@@ -115,12 +111,7 @@ void ExpressionLine::OnPaint(Painter& painter) {
         painter.LineTo(x, client.bottom - 3);
     }
     // A frame: the line is a field to type in.
-    painter.SetPen(look_.Text(), 1);
-    painter.MoveTo(client.left, client.top);
-    painter.LineTo(client.right - 1, client.top);
-    painter.LineTo(client.right - 1, client.bottom - 1);
-    painter.LineTo(client.left, client.bottom - 1);
-    painter.LineTo(client.left, client.top);
+    look_.PaintFrame(painter, client);
 }
 
 void ExpressionLine::OnLButtonDown(unsigned, int, int) {

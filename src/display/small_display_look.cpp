@@ -38,4 +38,20 @@ bool SmallDisplayLook::Follow(const LogFont& displayFont, Colour background, Col
     return true;
 }
 
+void SmallDisplayLook::PaintBackground(Painter& painter, const Rect& client) const {
+    painter.FillRect(client, background_);
+    painter.SetFont(font_);
+    painter.SetTextColour(text_);
+    painter.SetTransparentText(true);
+}
+
+void SmallDisplayLook::PaintFrame(Painter& painter, const Rect& rect) const {
+    painter.SetPen(text_, 1);
+    painter.MoveTo(rect.left, rect.top);
+    painter.LineTo(rect.right - 1, rect.top);
+    painter.LineTo(rect.right - 1, rect.bottom - 1);
+    painter.LineTo(rect.left, rect.bottom - 1);
+    painter.LineTo(rect.left, rect.top);
+}
+
 }  // namespace nbx

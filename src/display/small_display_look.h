@@ -17,6 +17,13 @@ public:
     const LogFont& Font() const { return font_; }
     Colour Background() const { return background_; }
     Colour Text() const { return text_; }
+    // The font's text height in pixels.
+    int TextHeight() const { return font_.height < 0 ? -font_.height : font_.height; }
+    // Fills the client area with the background and readies the font and the text colour for
+    // text drawn over it.
+    void PaintBackground(Painter& painter, const Rect& client) const;
+    // A one-pixel frame in the text colour just inside the rectangle's edge.
+    void PaintFrame(Painter& painter, const Rect& rect) const;
 
 private:
     // The display's font as last given.

@@ -23,7 +23,7 @@ void StatusLine::SetState(const StatusState& state) {
 }
 
 int StatusLine::LineHeight() const {
-    return (look_.Font().height < 0 ? -look_.Font().height : look_.Font().height) + 6;
+    return look_.TextHeight() + 6;
 }
 
 void StatusLine::OnCreate() {
@@ -54,10 +54,7 @@ void StatusLine::Publish() {
 void StatusLine::OnPaint(Painter& painter) {
     if (!window()) return;
     Rect client = window()->ClientRect();
-    painter.FillRect(client, look_.Background());
-    painter.SetFont(look_.Font());
-    painter.SetTextColour(look_.Text());
-    painter.SetTransparentText(true);
+    look_.PaintBackground(painter, client);
     Rect r{client.left + 4, client.top, client.right - 4, client.bottom};
     painter.DrawText(text_.c_str(), static_cast<int>(text_.size()), r,
                      kDtLeft | kDtVCenter | kDtSingleLine);

@@ -33,7 +33,7 @@ int TapePanel::Count() const {
 }
 
 int TapePanel::LineHeight() const {
-    return (look_.Font().height < 0 ? -look_.Font().height : look_.Font().height) + 4;
+    return look_.TextHeight() + 4;
 }
 
 int TapePanel::LinesInView() const {
@@ -140,9 +140,7 @@ void TapePanel::OnSize(int, int width, int height) {
 void TapePanel::OnPaint(Painter& painter) {
     if (!window()) return;
     const Rect client = window()->ClientRect();
-    painter.FillRect(client, look_.Background());
-    painter.SetFont(look_.Font());
-    painter.SetTransparentText(true);
+    look_.PaintBackground(painter, client);
     const int shown = std::min(LinesInView(), Count() - first_);
     for (int i = first_; i < first_ + shown; ++i) {
         const Rect line = LineRect(i);
@@ -159,13 +157,8 @@ void TapePanel::OnPaint(Painter& painter) {
     }
     if (focused_) {
         // Where the keys go: a frame inside the lines' edge.
-        const Rect area{client.left, client.top, client.right - kScrollBarWidth, client.bottom};
-        painter.SetPen(look_.Text(), 1);
-        painter.MoveTo(area.left, area.top);
-        painter.LineTo(area.right - 1, area.top);
-        painter.LineTo(area.right - 1, area.bottom - 1);
-        painter.LineTo(area.left, area.bottom - 1);
-        painter.LineTo(area.left, area.top);
+        look_.PaintFrame(painter,
+                         {client.left, client.top, client.right - kScrollBarWidth, client.bottom});
     }
 }
 

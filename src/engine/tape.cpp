@@ -21,8 +21,7 @@ namespace {
 constexpr std::string_view kEquals = " = ";
 // A tape of a thousand full lines is about 256 KB; a file many times that is not ours.
 constexpr size_t kMaxTapeFileBytes = 16u << 20;
-// UTF-8 takes at most three bytes for a Windows-1252 character.
-constexpr size_t kMaxRawLine = kTapeLineMax * 3;
+constexpr size_t kMaxRawLine = kTapeLineMax * kMaxUtf8PerCp1252;
 // Four full tapes: past this a session's appends are cut back at once.
 constexpr size_t kCutBackBytes = 1u << 20;
 
@@ -221,28 +220,11 @@ bool WriteWhole(int fd, const char* data, size_t size) {
     return true;
 }
 
-size_t PutUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-}
-
 }  // namespace
 
 size_t Tape::FileLine(int index, char* out) const {
-    // Cp1252ToUtf8 without its string: a line is appended with every calculation.
-    size_t n = 0;
-    for (char c : Line(index)) n += PutUtf8(Cp1252ToCodePoint(static_cast<uint8_t>(c)), out + n);
+    // Into the caller's buffer, no string made: a line is appended with every calculation.
+    size_t n = Cp1252ToUtf8(Line(index), out);
     double value;
     if (Value(index, value)) {
         out[n++] = '\t';

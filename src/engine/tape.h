@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/code_page.h"
+
 namespace nbx {
 
 constexpr int kTapeLines = 1000;
@@ -79,9 +81,8 @@ private:
     void AppendUnwritten();
     // Empties the file for every window; clearPending_ stays when it cannot.
     void EmptyFile();
-    // UTF-8 takes at most three bytes for a Windows-1252 character; then the tab, the exact
-    // value and the newline.
-    static constexpr size_t kLineBytes = kTapeLineMax * 3 + 64;
+    // The line in UTF-8, then the tab, the exact value and the newline.
+    static constexpr size_t kLineBytes = kTapeLineMax * kMaxUtf8PerCp1252 + 64;
     // A line as the file holds it, with its newline; out has kLineBytes of room.
     size_t FileLine(int index, char* out) const;
     // Replaces the file with the last kTapeLines of its lines (unless clearPending_) and the

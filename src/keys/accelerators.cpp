@@ -319,6 +319,12 @@ std::string KeyName(const Accelerator& entry) {
 }
 
 std::string ShortcutText(int command, const KeyContext& context) {
+    // The Ctrl+C choice's key comes first: Ctrl+C is the key a user who chose it looks for.
+    for (const Accelerator& a : kTable) {
+        const bool ctrlCChoice =
+            a.when == KeyCondition::kCtrlCCopies || a.when == KeyCondition::kCtrlCHyperbolic;
+        if (a.command == command && ctrlCChoice && a.AppliesIn(context)) return KeyName(a);
+    }
     for (const Accelerator& a : kTable) {
         if (a.command == command && a.AppliesIn(context)) return KeyName(a);
     }

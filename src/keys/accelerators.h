@@ -114,9 +114,9 @@ int TranslateKey(const KeyStroke& key, const KeyContext& context = {});
 
 // An entry's key as the keyboard names it: "Ctrl+Shift+C", "Num 7", "Enter", "%".
 std::string KeyName(const Accelerator& entry);
-// The first key of the table that gives command in context, as KeyName writes it; empty when
-// none does. Tooltips and menus name a command's key through this, so they cannot tell another
-// story.
+// The first key of the table that gives command in context, as KeyName writes it, the key of
+// the Ctrl+C choice (Ctrl+C once it copies) before the others; empty when none does. Tooltips and
+// menus name a command's key through this, so they cannot tell another story.
 std::string ShortcutText(int command, const KeyContext& context = {});
 
 }  // namespace nbx

@@ -15,18 +15,21 @@ constexpr char16_t kHighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
+size_t PutUtf8(char32_t c, char* out) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        // Every code point of the table is in the basic plane.
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    // Every code point of the table is in the basic plane.
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
 }
 
 // Decodes one well-formed sequence at text[i]; returns its length, or 0 when it is malformed.
@@ -81,10 +84,15 @@ int CodePointToCp1252(char32_t codePoint) {
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (char ch : text) AppendUtf8(out, Cp1252ToCodePoint(static_cast<uint8_t>(ch)));
+    std::string out(text.size() * kMaxUtf8PerCp1252, '\0');
+    out.resize(Cp1252ToUtf8(text, out.data()));
     return out;
+}
+
+size_t Cp1252ToUtf8(std::string_view text, char* out) {
+    size_t n = 0;
+    for (char ch : text) n += PutUtf8(Cp1252ToCodePoint(static_cast<uint8_t>(ch)), out + n);
+    return n;
 }
 
 std::string Utf8ToCp1252(std::string_view text, char replacement) {

@@ -2,6 +2,7 @@
 // system and the clipboard.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ char32_t Cp1252ToCodePoint(uint8_t byte);
 int CodePointToCp1252(char32_t codePoint);
 
 std::string Cp1252ToUtf8(std::string_view text);
+// UTF-8 takes at most this many bytes for one Windows-1252 character.
+inline constexpr size_t kMaxUtf8PerCp1252 = 3;
+// The same into out, which has room for kMaxUtf8PerCp1252 bytes a character: for a caller that
+// builds its line in a buffer of its own. Returns how many bytes it wrote.
+size_t Cp1252ToUtf8(std::string_view text, char* out);
 // Characters without a Windows-1252 byte, and each byte of malformed UTF-8 (stray
 // continuation bytes, truncated or overlong sequences, surrogates, values past U+10FFFF),
 // become the replacement.

@@ -13,4 +13,13 @@ void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked) {
     }
 }
 
+void NameMenuItemKeys(std::vector<MenuItem>& items, int command, const std::string& key) {
+    for (MenuItem& item : items) {
+        if (item.command == command && item.children.empty() && !key.empty()) {
+            item.text = item.text.substr(0, item.text.find('\t')) + "\t" + key;
+        }
+        NameMenuItemKeys(item.children, command, key);
+    }
+}
+
 }  // namespace nbx

@@ -178,6 +178,9 @@ MenuItem WindowCloseItem();
 
 // Sets the check mark of every checkable item of command, in the popups too.
 void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked);
+// Names key after the tab of every item of command (its own text kept), in the popups too;
+// an empty key leaves the text alone.
+void NameMenuItemKeys(std::vector<MenuItem>& items, int command, const std::string& key);
 
 class Window {
 public:
@@ -236,6 +239,9 @@ public:
     // Top-level only: checks or unchecks the checkable items with this command in the menu bar
     // and the window menu.
     virtual void CheckMenuItem(int command, bool checked) = 0;
+    // Top-level only: the key the items with this command name in the menu bar and the window
+    // menu, for a key that a setting moves.
+    virtual void SetMenuItemKey(int command, const std::string& key) = 0;
     virtual void SetIcon(int iconId) = 0;
     // Top-level only: the user cannot make the client area smaller than this.
     virtual void SetMinimumClientSize(int width, int height) = 0;

@@ -26,8 +26,8 @@
 #include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
 #include "keypad/spoken_key_name.h"
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialog_platform.h"
-#include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "unit/platform/temp_folder.h"
 

@@ -13,6 +13,7 @@
 #include "engine/commands.h"
 #include "gui/cut_texts.h"
 #include "gui/qt_calculator_fixture.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 namespace {

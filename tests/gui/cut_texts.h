@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 

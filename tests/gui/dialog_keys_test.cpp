@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gui/qt_dialogs_fixture.h"
+#include "platform/qt/qt_convert.h"
 #include "resources/templates.h"
 #include "unit/support/all_templates.h"
 

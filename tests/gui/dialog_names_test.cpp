@@ -28,6 +28,8 @@
 #include "display/display_window.h"
 #include "gui/qt_calculator_fixture.h"
 #include "gui/qt_dialogs_fixture.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_window.h"
 #include "resources/display_page_ids.h"
 #include "resources/layout_page_ids.h"
 #include "resources/templates.h"

@@ -17,7 +17,6 @@
 
 #include "gui/qt_dialogs_fixture.h"
 #include "platform/qt/qt_dialog_platform.h"
-#include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
 #include "unit/support/all_templates.h"
 

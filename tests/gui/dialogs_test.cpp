@@ -32,9 +32,9 @@
 #include "dialogs/financial_rates_dialog.h"
 #include "gui/qt_dialogs_fixture.h"
 #include "numtext/number_format.h"
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_dialog_support.h"
-#include "platform/qt/qt_platform.h"
 #include "resources/templates.h"
 #include "unit/support/all_templates.h"
 

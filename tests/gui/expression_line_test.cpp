@@ -14,7 +14,7 @@
 #include "display/expression_line.h"
 #include "engine/tape.h"
 #include "gui/qt_calculator_fixture.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 namespace {

@@ -16,6 +16,7 @@
 #include "app/calculator.h"
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"
+#include "platform/qt/qt_convert.h"
 #include "resources/templates.h"
 
 namespace nbx {

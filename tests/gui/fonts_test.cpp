@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {

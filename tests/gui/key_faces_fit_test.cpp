@@ -19,6 +19,7 @@
 #include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
 #include "numtext/number_format.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 namespace {

@@ -15,6 +15,7 @@
 #include "display/display_window.h"
 #include "engine/commands.h"
 #include "engine/value_stack.h"
+#include "platform/qt/qt_convert.h"
 #include "qt_calculator_fixture.h"
 
 namespace nbx {

@@ -22,6 +22,7 @@
 #include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
 #include "keys/accelerators.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 namespace {
@@ -98,6 +99,25 @@ TEST_F(MenusAndKeysTest, TheEditMenuShowsTheKeysThatCopyAndPaste) {
     Press(Qt::Key_Delete);
     Press(QKeySequence::fromString(pasteKey));
     EXPECT_EQ(Shown(), "17");
+}
+
+// With "Ctrl+C copies" chosen the Copy item names Ctrl+C, and Ctrl+C does copy; chosen off, it
+// names Ctrl+Shift+C again.
+TEST_F(MenusAndKeysTest, TheCopyItemFollowsTheCtrlCChoice) {
+    StartQt();
+    QAction* copy = EditItem(QStringLiteral("&Copy"));
+    ASSERT_NE(copy, nullptr);
+    const auto choose = [&](bool copies) {
+        Calc()->View().ctrlCCopies = copies ? 1 : 0;
+        Calc()->UseCtrlCChoice();
+        return copy->text();
+    };
+    EXPECT_EQ(choose(true), QStringLiteral("&Copy\tCtrl+C"));
+    Press(Qt::Key_4);
+    Press(QKeySequence::fromString(copy->text().section(QLatin1Char('\t'), 1)));
+    EXPECT_EQ(Clipboard(), "4");
+    EXPECT_EQ(Shown(), "4");
+    EXPECT_EQ(choose(false), QStringLiteral("&Copy\tCtrl+Shift+C"));
 }
 
 TEST_F(MenusAndKeysTest, CtrlInsertCopiesAndShiftInsertPastes) {

@@ -16,7 +16,7 @@
 
 #include "gui/qt_dialogs_fixture.h"
 #include "platform/qt/qt_dialog_platform.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
 #include "resources/help_art.h"
 #include "resources/templates.h"
 

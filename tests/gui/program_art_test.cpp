@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_painter.h"
 
 namespace nbx {
 namespace {

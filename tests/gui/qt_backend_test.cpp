@@ -24,8 +24,10 @@
 #include "keys/accelerators.h"
 #include "platform/headless/headless_dialogs.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialog_platform.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_window.h"
 #include "platform/settings_store.h"
 #include "unit/platform/temp_folder.h"
 
@@ -217,8 +219,8 @@ TEST_F(QtBackEndTest, WindowMenuOffersTheAdditionsThenClose) {
     for (const MenuItem& m : window->SystemMenu()) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"&Copy\tCtrl+Shift+C", "&Paste\tCtrl+Shift+V", "",
                                                "&Help\tF1", "&About...", "&Options...\tShift+Alt+M",
-                                               "History &Tape\tCtrl+H",
-                                               "&Expression Line\tCtrl+L", "", "C&lose"}));
+                                               "History &Tape\tCtrl+H", "&Expression Line\tCtrl+L",
+                                               "", "C&lose"}));
 }
 
 TEST_F(QtBackEndTest, ClipboardCarriesWindows1252AsUnicode) {

@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
 #include "platform/settings_store.h"
 #include "unit/platform/temp_folder.h"
 

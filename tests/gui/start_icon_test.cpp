@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt/qt_painter.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {

@@ -14,7 +14,7 @@
 #include "display/status_line.h"
 #include "engine/commands.h"
 #include "gui/qt_calculator_fixture.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 namespace {

@@ -21,7 +21,8 @@
 #include "engine/commands.h"
 #include "engine/tape.h"
 #include "gui/qt_calculator_fixture.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_window.h"
 #include "resources/menu.h"
 
 namespace nbx {

@@ -14,6 +14,8 @@
 #include "display/display_window.h"
 #include "gui/qt_calculator_fixture.h"
 #include "keypad/keypad_window.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_window.h"
 
 namespace nbx {
 namespace {

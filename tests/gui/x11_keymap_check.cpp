@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <cstdlib>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_keys.h"
 
 namespace nbx {
 namespace {

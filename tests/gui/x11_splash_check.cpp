@@ -20,7 +20,6 @@
 #include "platform/dialog.h"
 #include "platform/qt/qt_dialog_platform.h"
 #include "platform/qt/qt_dialog_window.h"
-#include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_x11_picture.h"
 #include "resources/templates.h"
 

@@ -144,6 +144,12 @@ void HeadlessWindow::CheckMenuItem(int command, bool checked) {
     CheckMenuItems(systemMenu, command, checked);
 }
 
+void HeadlessWindow::SetMenuItemKey(int command, const std::string& key) {
+    if (kind != WindowKind::Main) return;
+    NameMenuItemKeys(menuBar, command, key);
+    NameMenuItemKeys(systemMenu, command, key);
+}
+
 void HeadlessTooltip::AddTool(Window* button, const std::string& text) {
     tips[button] = text;
     if (auto* w = dynamic_cast<HeadlessWindow*>(button)) w->tooltip = text;

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_window.h"
 
 namespace nbx {
 

@@ -25,8 +25,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialog_support.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_painter.h"
 
 namespace nbx {
 

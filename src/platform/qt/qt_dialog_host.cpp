@@ -18,9 +18,11 @@
 #include <memory>
 
 #include "numtext/code_page.h"
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialog_builder.h"
 #include "platform/qt/qt_dialog_support.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window.h"
 
 namespace nbx {
 

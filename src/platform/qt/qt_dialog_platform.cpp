@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialog_host.h"
 #include "platform/qt/qt_dialog_window.h"
+#include "platform/qt/qt_painter.h"
 #include "platform/qt/qt_panel_host.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_property_sheet.h"

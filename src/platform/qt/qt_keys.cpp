@@ -3,6 +3,8 @@
 // key, with an exact modifier state. Letters and keys that Shift does not change come from
 // Qt's key code; the top row comes from the key's scan code through xkbcommon, as the symbol
 // it has without Shift (so Shift+6 is the key that carries 6, whatever Shift makes of it).
+#include "platform/qt/qt_keys.h"
+
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -11,7 +13,6 @@
 
 #include "numtext/code_page.h"
 #include "platform/key_codes.h"
-#include "platform/qt/qt_platform.h"
 
 namespace nbx {
 

@@ -1,7 +1,7 @@
-// Painting on QPainter, the text and colour conversions at the edge of the system, fonts, and
-// the program's own artwork.
+// Painting on QPainter and the program's own artwork.
+#include "platform/qt/qt_painter.h"
+
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QIconEngine>
@@ -21,108 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "numtext/code_page.h"
 #include "platform/qt/art_data.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
-
-QString ToQString(const std::string& cp1252) {
-    return QString::fromStdString(Cp1252ToUtf8(cp1252));
-}
-
-std::string FromQString(const QString& text) {
-    return Utf8ToCp1252(text.toStdString());
-}
-
-QColor ToQColor(Colour colour) {
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
-Colour FromQColor(const QColor& colour) {
-    return Rgb(colour.red(), colour.green(), colour.blue());
-}
-
-namespace {
-
-// The metric-compatible families that stand in for the Windows faces on Linux, as fontconfig's
-// own aliases have them.
-struct StandIn {
-    const char* face;
-    const char* families[2];
-};
-constexpr StandIn kStandIns[] = {
-    {"Arial", {"Liberation Sans", "Arimo"}},
-    {"Arial Narrow", {"Liberation Sans Narrow", nullptr}},
-    {"Times New Roman", {"Liberation Serif", "Tinos"}},
-    {"Courier New", {"Liberation Mono", "Cousine"}},
-};
-
-// The installed family to ask Qt for. Given a name that no installed family bears ("Arial" on
-// most Linux systems), Qt runs fontconfig's rules and sorts every installed font by it, half a
-// millisecond at the start for each such face; the stand-in, when installed, is the family it
-// ends up with. A name without a stand-in is left to Qt.
-QString InstalledFamily(const std::string& face) {
-    static std::vector<std::pair<std::string, QString>> known;
-    for (const auto& [name, family] : known) {
-        if (name == face) return family;
-    }
-    QString family = ToQString(face);
-    const QStringList installed = QFontDatabase::families();
-    if (!installed.contains(family, Qt::CaseInsensitive)) {
-        for (const StandIn& s : kStandIns) {
-            if (family.compare(QLatin1String(s.face), Qt::CaseInsensitive) != 0) continue;
-            for (const char* standIn : s.families) {
-                if (standIn && installed.contains(QLatin1String(standIn), Qt::CaseInsensitive)) {
-                    family = QLatin1String(standIn);
-                    break;
-                }
-            }
-        }
-    }
-    known.emplace_back(face, family);
-    return family;
-}
-
-}  // namespace
-
-// A positive height is the character cell, which for the faces in use is about 1.15 times the
-// character height that Qt's pixel size means.
-QFont ToQFont(const LogFont& logFont) {
-    LogFont lf = logFont;
-    lf.Sanitize();
-    QFont font;
-    const std::string face = lf.FaceName();
-    if (!face.empty()) font.setFamily(InstalledFamily(face));
-    if (lf.height < 0) {
-        font.setPixelSize(-lf.height);
-    } else if (lf.height > 0) {
-        font.setPixelSize(std::max(1, lf.height * 87 / 100));
-    }
-    if (lf.weight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.weight, 1, 1000)));
-    font.setItalic(lf.italic != 0);
-    font.setUnderline(lf.underline != 0);
-    font.setStrikeOut(lf.strikeOut != 0);
-    return font;
-}
-
-LogFont FromQFont(const QFont& font) {
-    LogFont lf;
-    int pixels = font.pixelSize();
-    if (pixels <= 0) {
-        const double dpi = QGuiApplication::primaryScreen()
-                               ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
-                               : 96.0;
-        pixels = static_cast<int>(std::lround(font.pointSizeF() * dpi / 72.0));
-    }
-    lf.height = -std::clamp(pixels, 1, LogFont::kMaxAbsHeight);
-    lf.weight = std::clamp(static_cast<int>(font.weight()), 1, 1000);
-    lf.italic = font.italic() ? 1 : 0;
-    lf.underline = font.underline() ? 1 : 0;
-    lf.strikeOut = font.strikeOut() ? 1 : 0;
-    lf.SetFaceName(FromQString(font.family()));
-    return lf;
-}
 
 // ---------------------------------------------------------------- artwork
 

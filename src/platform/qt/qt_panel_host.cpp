@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialog_support.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_painter.h"
+#include "platform/qt/qt_window.h"
 
 namespace nbx {
 

@@ -31,6 +31,10 @@
 #include <ctime>
 
 #include "platform/qt/qt_accessible.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_painter.h"
+#include "platform/qt/qt_window.h"
 
 namespace nbx {
 

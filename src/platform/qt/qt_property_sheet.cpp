@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_painter.h"
 #include "platform/qt/qt_platform.h"
 
 namespace nbx {

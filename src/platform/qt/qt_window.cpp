@@ -1,6 +1,8 @@
 // Windows on Qt widgets: a top-level frame holding the menu bar and the client area, self-drawn
 // child windows, push buttons and scroll bars. Each widget forwards its events to the window
 // object, which passes them to the handler bound to it.
+#include "platform/qt/qt_window.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +30,9 @@
 #include <functional>
 
 #include "platform/qt/qt_accessible.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_painter.h"
 
 namespace nbx {
 

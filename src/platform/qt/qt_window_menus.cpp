@@ -1,11 +1,13 @@
 // The main window's menus on Qt: the menu bar, built when first shown, and the window menu of
 // our own that stands in for the title-bar menu.
+#include "platform/qt/qt_window.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 #include <functional>
 
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_convert.h"
 
 namespace nbx {
 
@@ -94,6 +96,18 @@ void QtWindow::CheckMenuItem(int command, bool checked) {
     if (!menuBar_) return;
     for (QAction* action : menuBar_->findChildren<QAction*>()) {
         if (action->isCheckable() && action->data().toInt() == command) action->setChecked(checked);
+    }
+}
+
+void QtWindow::SetMenuItemKey(int command, const std::string& key) {
+    if (kind_ != WindowKind::Main || key.empty()) return;
+    NameMenuItemKeys(pendingMenu_, command, key);
+    NameMenuItemKeys(systemMenu_, command, key);
+    if (!menuBar_) return;
+    for (QAction* action : menuBar_->findChildren<QAction*>()) {
+        if (action->data().toInt() != command) continue;
+        const QString text = action->text();
+        action->setText(text.left(text.indexOf(u'\t')) + u'\t' + ToQString(key));
     }
 }
 

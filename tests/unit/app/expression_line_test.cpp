@@ -19,13 +19,6 @@
 namespace nbx {
 namespace {
 
-KeyStroke Stroke(unsigned virtualKey, bool control = false) {
-    KeyStroke k;
-    k.virtualKey = virtualKey;
-    k.control = control;
-    return k;
-}
-
 class ExpressionLineTest : public testing::CalculatorFixture {
 protected:
     HeadlessWindow* Line() const { return platform.FindChild(mainWindow, kExpressionLineWindowId); }
@@ -40,13 +33,7 @@ protected:
             platform.PressKey(k);
         }
     }
-    std::vector<std::string> PaintedLine() {
-        std::vector<std::string> texts;
-        for (const DrawCall& c : platform.Paint(Line())) {
-            if (c.kind == DrawCall::Text) texts.push_back(c.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> PaintedLine() { return PaintedTexts(Line()); }
     const Tape& TheTape() const { return calc->GetEngine().HistoryTape(); }
 };
 

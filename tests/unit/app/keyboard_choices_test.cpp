@@ -1,11 +1,12 @@
 // The keys beyond the classic table, on a whole calculator pressed through the key translator:
 // Ctrl+V pastes; the Layout page's "Ctrl+C copies" moves the hyperbolic cosine to
-// Ctrl+Shift+Alt+C, and its tips say so; Ctrl+H shows the history tape, and the status line
-// names that key until the tape is first shown (both kept in the "View" record); in an array
-// the arrows, Home, End and Tab move the selection among the cells.
+// Ctrl+Shift+Alt+C, and its tips and the menus' Copy say so; Ctrl+H shows the history tape,
+// and the status line names that key until the tape is first shown (both kept in the "View"
+// record); in an array the arrows, Home, End and Tab move the selection among the cells.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "display/display_window.h"
 #include "display/status_line.h"
@@ -45,6 +46,19 @@ protected:
         });
         Key(kCmdOptions);
         ASSERT_TRUE(dialogs.sheetScripts.empty());
+    }
+    // The text of the Copy item in the menu bar and in the window menu, each.
+    std::vector<std::string> CopyItems() const {
+        std::vector<std::string> texts;
+        const auto find = [&](const auto& self, const std::vector<MenuItem>& items) -> void {
+            for (const MenuItem& item : items) {
+                if (item.command == kCmdCopy) texts.push_back(item.text);
+                self(self, item.children);
+            }
+        };
+        find(find, mainWindow->menuBar);
+        find(find, mainWindow->systemMenu);
+        return texts;
     }
     // The tip of the key now showing face, or "(none)".
     std::string TipOf(const std::string& face) {
@@ -105,6 +119,20 @@ TEST_F(KeyboardChoicesTest, CtrlCIsTheHyperbolicCosineUntilChosenToCopy) {
     EXPECT_NEAR(Top(), 81377.395712, 1e-5);
     Key(kCmdHyperbolic);
     EXPECT_EQ(TipOf("cosh"), "hyperbolic cosine (Ctrl+C)");
+}
+
+// The menus name the key that copies: Ctrl+C once it does, Ctrl+Shift+C while it is the
+// cosine's.
+TEST_F(KeyboardChoicesTest, TheCopyItemsNameTheKeyThatCopies) {
+    const std::vector<std::string> shiftC{"&Copy\tCtrl+Shift+C", "&Copy\tCtrl+Shift+C"};
+    const std::vector<std::string> ctrlC{"&Copy\tCtrl+C", "&Copy\tCtrl+C"};
+    EXPECT_EQ(CopyItems(), shiftC);
+    SetCtrlCCopies(true);
+    EXPECT_EQ(CopyItems(), ctrlC);
+    Restart();
+    EXPECT_EQ(CopyItems(), ctrlC);
+    SetCtrlCCopies(false);
+    EXPECT_EQ(CopyItems(), shiftC);
 }
 
 TEST_F(KeyboardChoicesTest, CtrlHShowsTheTapeAndTheStatusLineNamesItUntilThen) {

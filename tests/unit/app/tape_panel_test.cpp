@@ -29,13 +29,6 @@ bool Inside(const Rect& outer, const Rect& inner) {
            inner.bottom <= outer.bottom;
 }
 
-KeyStroke Stroke(unsigned virtualKey, bool shift = false) {
-    KeyStroke k;
-    k.virtualKey = virtualKey;
-    k.shift = shift;
-    return k;
-}
-
 class TapePanelTest : public testing::CalculatorFixture {
 protected:
     HeadlessWindow* Panel() const { return platform.FindChild(mainWindow, kTapePanelWindowId); }
@@ -47,13 +40,7 @@ protected:
     static std::string LineOf(int i) {
         return std::to_string(i) + " + 1 = " + std::to_string(i + 1);
     }
-    std::vector<std::string> PaintedLines() {
-        std::vector<std::string> texts;
-        for (const DrawCall& c : platform.Paint(Panel())) {
-            if (c.kind == DrawCall::Text) texts.push_back(c.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> PaintedLines() { return PaintedTexts(Panel()); }
     std::vector<std::string> TapeLines(int first, int count) const {
         std::vector<std::string> lines;
         for (int i = first; i < first + count; ++i)

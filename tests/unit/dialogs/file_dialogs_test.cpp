@@ -13,6 +13,8 @@
 
 #include "app/calculator.h"
 #include "dialogs/file_dialogs.h"
+#include "engine/commands.h"
+#include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "files/atomic_file.h"
 #include "options/mode_page.h"
@@ -23,10 +25,6 @@
 namespace nbx {
 namespace {
 
-constexpr int kLoadProperties = 74;
-constexpr int kSaveProperties = 75;
-constexpr int kLoadData = 344;
-constexpr int kSaveData = 345;
 constexpr int kDataPage = 5;
 constexpr int kModePage = 0;
 
@@ -96,9 +94,9 @@ protected:
 // ---------------------------------------------------------------- calculation data
 
 TEST_F(FileDialogsTest, DataDialogsOfferDataFilesNamedDefault) {
-    Choose(kLoadData, std::nullopt);
+    Choose(kCmdLoadData, std::nullopt);
     ExpectOptions(platform.fileDialogs.back(), "Load calculation data", kDataFilter, "dat", false);
-    Choose(kSaveData, std::nullopt);
+    Choose(kCmdSaveData, std::nullopt);
     ExpectOptions(platform.fileDialogs.back(), "Save calculation data", kDataFilter, "dat", true);
     EXPECT_TRUE(platform.boxes.empty());
 }
@@ -108,7 +106,7 @@ TEST_F(FileDialogsTest, LoadDataTakesTheFilesDimensionsAndCellsAtDepthZero) {
     Write(path, DataFile({3, 2}, {1, 2, 3, 4, 5, 6}));
     Keys("7+");
     ASSERT_EQ(calc->GetEngine().Stack().Depth(), 1);
-    Choose(kLoadData, path);
+    Choose(kCmdLoadData, path);
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[0], 3);
     EXPECT_EQ(calc->GetEngine().Stack().Dimensions()[1], 2);
@@ -121,8 +119,8 @@ TEST_F(FileDialogsTest, CancelledDataDialogsChangeNothing) {
     const std::string path = WorkPath("kept.dat");
     Write(path, "old");
     Keys("7+");
-    Choose(kLoadData, std::nullopt);
-    Choose(kSaveData, std::nullopt);
+    Choose(kCmdLoadData, std::nullopt);
+    Choose(kCmdSaveData, std::nullopt);
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
     EXPECT_EQ(ReadText(path), "old");
@@ -144,7 +142,7 @@ TEST_F(FileDialogsTest, UnreadableDataFileSaysSorryAndKeepsTheStack) {
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
         platform.boxes.clear();
-        Choose(kLoadData, path);
+        Choose(kCmdLoadData, path);
         ASSERT_EQ(platform.boxes.size(), 1u);
         ExpectSorry("Couldn't read data", mainWindow);
         EXPECT_EQ(calc->GetEngine().Stack().Depth(), 1);
@@ -158,7 +156,7 @@ TEST_F(FileDialogsTest, UnreadableDataFileSaysSorryAndKeepsTheStack) {
 TEST_F(FileDialogsTest, SaveDataWritesLevelZeroAsItStands) {
     const std::string path = WorkPath("saved.dat");
     Keys("2+3");
-    Choose(kSaveData, path);
+    Choose(kCmdSaveData, path);
     EXPECT_TRUE(platform.boxes.empty());
     EXPECT_EQ(ReadFile(path), DataFile({1, 1}, {2}));
     // The save committed the entry but left the sum pending.
@@ -174,13 +172,13 @@ TEST_F(FileDialogsTest, FailedSaveDataSaysSorryAndKeepsTheOldFile) {
     AtomicWriteFaults faults;
     faults.failWriteAfterBytes = 10;
     SetAtomicWriteFaultsForTesting(faults);
-    Choose(kSaveData, path);
+    Choose(kCmdSaveData, path);
     SetAtomicWriteFaultsForTesting({});
     ExpectSorry("Couldn't save data", mainWindow);
     EXPECT_EQ(ReadFile(path), old);
 
     platform.boxes.clear();
-    Choose(kSaveData, WorkPath("no/such/folder.dat"));
+    Choose(kCmdSaveData, WorkPath("no/such/folder.dat"));
     ExpectSorry("Couldn't save data", mainWindow);
     EXPECT_EQ(Top(), 9.0);
 }
@@ -188,9 +186,9 @@ TEST_F(FileDialogsTest, FailedSaveDataSaysSorryAndKeepsTheOldFile) {
 TEST_F(FileDialogsTest, SavedDataLoadsBack) {
     const std::string path = WorkPath("round.dat");
     Write(path, DataFile({2, 2}, {1.5, -2, 1e300, 0.1}));
-    Choose(kLoadData, path);
+    Choose(kCmdLoadData, path);
     const std::string copy = WorkPath("copy.dat");
-    Choose(kSaveData, copy);
+    Choose(kCmdSaveData, copy);
     EXPECT_EQ(ReadFile(copy), ReadFile(path));
 }
 
@@ -208,7 +206,7 @@ TEST_F(FileDialogsTest, ModePageShowsTheLoadedDimensionsWhileTheSheetIsOpen) {
         EXPECT_EQ(mode->ItemText(210), "1");
         ASSERT_TRUE(s.ShowPage(kDataPage));
         platform.fileAnswers.push_back(path);
-        s.Page(kDataPage)->Click(kLoadData);
+        s.Page(kDataPage)->Click(kCmdLoadData);
         EXPECT_EQ(mode->ItemText(211), "4");
         EXPECT_EQ(mode->ItemText(210), "3");
         s.Ok();
@@ -224,7 +222,7 @@ TEST_F(FileDialogsTest, ModePageShowsTheLoadedDimensionsWhileTheSheetIsOpen) {
 TEST_F(FileDialogsTest, ModePageOpenedAfterALoadShowsTheLoadedDimensions) {
     const std::string path = WorkPath("tall.dat");
     Write(path, DataFile({2, 5}, std::vector<double>(10, 3.0)));
-    Choose(kLoadData, path);
+    Choose(kCmdLoadData, path);
     EXPECT_EQ(calc->ModeOptions().host(), nullptr);
     std::string columns, rows;
     dialogs.sheetScripts.push_back([&](HeadlessSheet& s) {
@@ -244,11 +242,11 @@ TEST_F(FileDialogsTest, DataPageButtonsUseTheSameDialogsOwnedByThePage) {
         HeadlessDialog* page = s.Page(kDataPage);
         pageWindow = page->AsWindow();
         platform.fileAnswers.push_back(WorkPath("absent.dat"));
-        page->Click(kLoadData);
+        page->Click(kCmdLoadData);
         ExpectOptions(platform.fileDialogs.back(), "Load calculation data", kDataFilter, "dat",
                       false);
         platform.fileAnswers.push_back(std::nullopt);
-        page->Click(kSaveData);
+        page->Click(kCmdSaveData);
         ExpectOptions(platform.fileDialogs.back(), "Save calculation data", kDataFilter, "dat",
                       true);
         s.Cancel();
@@ -261,10 +259,10 @@ TEST_F(FileDialogsTest, DataPageButtonsUseTheSameDialogsOwnedByThePage) {
 // ---------------------------------------------------------------- properties
 
 TEST_F(FileDialogsTest, PropertiesDialogsOfferPropertiesFilesNamedDefault) {
-    Choose(kLoadProperties, std::nullopt);
+    Choose(kCmdLoadProperties, std::nullopt);
     ExpectOptions(platform.fileDialogs.back(), "Load Properties, Units and Constants",
                   kPropertiesFilter, "prp", false);
-    Choose(kSaveProperties, std::nullopt);
+    Choose(kCmdSaveProperties, std::nullopt);
     ExpectOptions(platform.fileDialogs.back(), "Save Properties, Units and Constants",
                   kPropertiesFilter, "prp", true);
     EXPECT_TRUE(platform.boxes.empty());
@@ -277,7 +275,7 @@ TEST_F(FileDialogsTest, PropertiesDialogsOfferPropertiesFilesNamedDefault) {
 TEST_F(FileDialogsTest, LoadPropertiesMergesTheChosenFile) {
     const std::string path = WorkPath("extra.prp");
     Write(path, "P:smalldlg probe\nU:blip\\2.\nC:zap\\3.5\n");
-    Choose(kLoadProperties, path);
+    Choose(kCmdLoadProperties, path);
     EXPECT_TRUE(platform.boxes.empty());
     Property* p = Database().FindProperty("smalldlg probe", true);
     ASSERT_NE(p, nullptr);
@@ -287,7 +285,7 @@ TEST_F(FileDialogsTest, LoadPropertiesMergesTheChosenFile) {
 }
 
 TEST_F(FileDialogsTest, UnreadablePropertiesFileSaysSorry) {
-    Choose(kLoadProperties, WorkPath("missing.prp"));
+    Choose(kCmdLoadProperties, WorkPath("missing.prp"));
     ASSERT_EQ(platform.boxes.size(), 1u);
     ExpectSorry("Couldn't read properties", mainWindow);
 
@@ -295,7 +293,7 @@ TEST_F(FileDialogsTest, UnreadablePropertiesFileSaysSorry) {
     platform.boxes.clear();
     const std::string damaged = WorkPath("damaged.prp");
     Write(damaged, "P:smalldlg damaged\n not a tag\n");
-    Choose(kLoadProperties, damaged);
+    Choose(kCmdLoadProperties, damaged);
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[0].text, "Corrupt properties database");
     EXPECT_EQ(platform.boxes[0].caption, "Warning");
@@ -306,7 +304,7 @@ TEST_F(FileDialogsTest, UnreadablePropertiesFileSaysSorry) {
 
 TEST_F(FileDialogsTest, SavePropertiesWritesTheDatabaseThatLoadsBack) {
     const std::string path = WorkPath("saved.prp");
-    Choose(kSaveProperties, path);
+    Choose(kCmdSaveProperties, path);
     EXPECT_TRUE(platform.boxes.empty());
     const std::string text = ReadText(path);
     ASSERT_GE(text.size(), 28u);
@@ -324,13 +322,13 @@ TEST_F(FileDialogsTest, FailedSavePropertiesSaysSorryAndKeepsTheOldFile) {
     AtomicWriteFaults faults;
     faults.failWriteAfterBytes = 10;
     SetAtomicWriteFaultsForTesting(faults);
-    Choose(kSaveProperties, path);
+    Choose(kCmdSaveProperties, path);
     SetAtomicWriteFaultsForTesting({});
     ExpectSorry("Couldn't write properties", mainWindow);
     EXPECT_EQ(ReadText(path), "P:old\n");
 
     platform.boxes.clear();
-    Choose(kSaveProperties, WorkPath("no/such/folder.prp"));
+    Choose(kCmdSaveProperties, WorkPath("no/such/folder.prp"));
     ExpectSorry("Couldn't write properties", mainWindow);
 }
 

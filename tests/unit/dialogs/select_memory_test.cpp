@@ -13,11 +13,6 @@
 namespace nbx {
 namespace {
 
-constexpr int kMemoryInput = 223;
-constexpr int kMemoryRecall = 228;
-constexpr int kMemoryAdd = 229;
-constexpr int kQuickRecall = 222;
-
 class SelectMemoryTest : public testing::CalculatorFixture {
 protected:
     // Runs command with script playing the user of the dialog it opens.
@@ -36,9 +31,9 @@ TEST_F(SelectMemoryTest, EachCommandTitlesTheDialogAndShowsTheTenMemoriesPlain) 
         int command;
         const char* title;
     } cases[] = {
-        {kMemoryInput, "Memory Input"},
-        {kMemoryRecall, "Memory Recall"},
-        {kMemoryAdd, "Memory Add"},
+        {kCmdMemoryNInput, "Memory Input"},
+        {kCmdMemoryNRecall, "Memory Recall"},
+        {kCmdMemoryNAdd, "Memory Add"},
     };
     const double values[10] = {0, 1, -2.5, 42, 1e20, 0.125, 1.0 / 3.0, -7, 1e-12, 99};
     const char* shown[10] = {"0.",    "1.",           "-2.5", "42.",    "1.e20",
@@ -76,7 +71,7 @@ TEST_F(SelectMemoryTest, EachCommandTitlesTheDialogAndShowsTheTenMemoriesPlain) 
 
 TEST_F(SelectMemoryTest, InputStoresTheEnteredValueInTheChosenMemoryOnly) {
     Keys("42");
-    WithDialog(kMemoryInput, Press(51));
+    WithDialog(kCmdMemoryNInput, Press(51));
     for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->GetEngine().Memory(k), k == 3 ? 42.0 : 0.0) << k;
 }
 
@@ -85,14 +80,14 @@ TEST_F(SelectMemoryTest, EveryButtonPicksItsMemory) {
         SCOPED_TRACE(k);
         Key(kCmdAllClear);  // a fresh entry for each value
         Keys(std::to_string(10 + k));
-        WithDialog(kMemoryInput, Press(48 + k));
+        WithDialog(kCmdMemoryNInput, Press(48 + k));
     }
     for (int k = 0; k < 10; ++k) EXPECT_EQ(calc->GetEngine().Memory(k), 10.0 + k) << k;
 }
 
 TEST_F(SelectMemoryTest, TextTypedIntoAFieldIsIgnored) {
     Keys("6");
-    WithDialog(kMemoryInput, [](HeadlessDialog& d) {
+    WithDialog(kCmdMemoryNInput, [](HeadlessDialog& d) {
         d.Type(1030, "99");
         d.Click(49);
     });
@@ -102,7 +97,7 @@ TEST_F(SelectMemoryTest, TextTypedIntoAFieldIsIgnored) {
 TEST_F(SelectMemoryTest, AddAddsTheResultToTheChosenMemory) {
     calc->GetEngine().SetMemory(5, 1.5);
     Keys("2+3");
-    WithDialog(kMemoryAdd, Press(53));
+    WithDialog(kCmdMemoryNAdd, Press(53));
     EXPECT_EQ(calc->GetEngine().Memory(5), 6.5);  // the pending sum is evaluated first
     EXPECT_EQ(calc->GetEngine().Memory(0), 0.0);
     EXPECT_EQ(Shown(), "5.");
@@ -111,7 +106,7 @@ TEST_F(SelectMemoryTest, AddAddsTheResultToTheChosenMemory) {
 TEST_F(SelectMemoryTest, RecallShowsTheChosenMemory) {
     calc->GetEngine().SetMemory(7, 6.25);
     Keys("3");
-    WithDialog(kMemoryRecall, Press(55));
+    WithDialog(kCmdMemoryNRecall, Press(55));
     EXPECT_EQ(Top(), 6.25);
     EXPECT_EQ(Shown(), "6.25");
     Keys("+1=");
@@ -124,7 +119,7 @@ TEST_F(SelectMemoryTest, CancelAndCloseChangeNothing) {
         Key(kCmdAllClear);
         calc->GetEngine().SetMemory(0, 4);
         Keys("8");
-        for (int command : {kMemoryInput, kMemoryAdd, kMemoryRecall}) {
+        for (int command : {kCmdMemoryNInput, kCmdMemoryNAdd, kCmdMemoryNRecall}) {
             SCOPED_TRACE(command);
             WithDialog(command, end);
             EXPECT_EQ(calc->GetEngine().Memory(0), 4.0);
@@ -136,7 +131,7 @@ TEST_F(SelectMemoryTest, CancelAndCloseChangeNothing) {
 // Enter presses the default button "0"; a back-end that sends it as OK means the same.
 TEST_F(SelectMemoryTest, OkFromTheKeyboardPicksMemoryZero) {
     Keys("9");
-    WithDialog(kMemoryInput, Press(kIdOk));
+    WithDialog(kCmdMemoryNInput, Press(kIdOk));
     EXPECT_EQ(calc->GetEngine().Memory(0), 9.0);
 }
 
@@ -145,14 +140,14 @@ TEST_F(SelectMemoryTest, RecallInRpnLeavesTheValueEnteredUnlikeTheQuickRecall) {
     calc->GetEngine().SetMemory(0, 2);
     calc->GetEngine().SetMemory(4, 5);
     Keys("7");
-    Key(kQuickRecall);
+    Key(kCmdMemoryRecall);
     EXPECT_EQ(calc->GetEngine().Stack().Depth(), 0);
     EXPECT_EQ(Top(), 2.0);
 
     Key(kCmdAllClear);
     Keys("7=");  // 7 entered: depth one
     const int before = calc->GetEngine().Stack().Depth();
-    WithDialog(kMemoryRecall, Press(52));
+    WithDialog(kCmdMemoryNRecall, Press(52));
     EXPECT_EQ(calc->GetEngine().Stack().Depth(), before + 1);
     EXPECT_EQ(Top(), 5.0);
     // 7 and the recalled 5 are both on the stack: the sum takes them.

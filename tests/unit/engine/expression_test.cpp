@@ -30,12 +30,6 @@ public:
     std::optional<std::string> clipboard;
 };
 
-class StillClock : public EngineClock {
-public:
-    ClockTime UtcTime() override { return {2024, 3, 2, 5, 12, 0, 0, 0}; }
-    ClockTime LocalTime() override { return UtcTime(); }
-};
-
 // The keys a user presses, by name; any other word is its characters, each the key that types
 // it ("12.5", "+", "=").
 const std::map<std::string, int>& HandKeys() {
@@ -159,7 +153,7 @@ protected:
     Engine engine;
     CountingView view;
     testing::CancelledEngineDialogs dialogs;
-    StillClock clock;
+    testing::StillEngineClock clock;
 };
 
 struct Row {

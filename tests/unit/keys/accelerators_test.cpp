@@ -304,7 +304,9 @@ TEST(TranslateKey, CtrlCIsTheHyperbolicCosineUnlessChosenToCopy) {
     // The tips name the key that gives the command with the chosen meaning.
     EXPECT_EQ(ShortcutText(kCmdHypCosine, {CtrlCKey::kHyperbolicCosine, false}), "Ctrl+C");
     EXPECT_EQ(ShortcutText(kCmdHypCosine, {CtrlCKey::kCopy, false}), "Ctrl+Shift+Alt+C");
-    EXPECT_EQ(ShortcutText(kCmdCopy, {CtrlCKey::kCopy, false}), "Ctrl+Shift+C");
+    // Copy is named by Ctrl+C once Ctrl+C copies, else by the key that copies then.
+    EXPECT_EQ(ShortcutText(kCmdCopy, {CtrlCKey::kCopy, false}), "Ctrl+C");
+    EXPECT_EQ(ShortcutText(kCmdCopy, {CtrlCKey::kHyperbolicCosine, false}), "Ctrl+Shift+C");
 }
 
 // In an array the arrows, Home, End and Tab move among the cells (with Shift, extending the

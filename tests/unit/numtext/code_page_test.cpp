@@ -27,6 +27,20 @@ TEST(CodePage, EveryByteRoundTrips) {
     EXPECT_EQ(Utf8ToCp1252(utf8, '\x01'), all);
 }
 
+// The tape writes its lines through the buffer form: the same bytes as the string form, and
+// no more than the room it promises, the euro sign being one of the widest.
+TEST(CodePage, BufferFormWritesTheStringFormsBytesWithinItsRoom) {
+    for (const std::string& text : {AllBytes(), std::string(40, '\x80'), std::string()}) {
+        SCOPED_TRACE(text.size());
+        std::vector<char> room(text.size() * kMaxUtf8PerCp1252 + 1, '#');
+        const size_t n = Cp1252ToUtf8(text, room.data());
+        EXPECT_EQ(std::string(room.data(), n), Cp1252ToUtf8(text));
+        EXPECT_EQ(room.back(), '#');
+    }
+    char euros[3 * kMaxUtf8PerCp1252];
+    EXPECT_EQ(Cp1252ToUtf8("\x80\x80\x80", euros), sizeof euros);
+}
+
 TEST(CodePage, SpecialCharactersMapBothWays) {
     struct Case {
         unsigned char byte;

@@ -143,13 +143,21 @@ protected:
         return calc->GetEngine().Stack().Level(calc->GetEngine().Stack().Depth())[0];
     }
 
-    // Paints the display window and returns the texts it drew, in order.
-    std::vector<std::string> PaintedTexts() {
+    // Paints the window (the display when none is named) and returns the texts it drew, in
+    // order.
+    std::vector<std::string> PaintedTexts(HeadlessWindow* window = nullptr) {
         std::vector<std::string> texts;
-        for (const DrawCall& c : platform.Paint(DisplayHandle())) {
+        for (const DrawCall& c : platform.Paint(window ? window : DisplayHandle())) {
             if (c.kind == DrawCall::Text) texts.push_back(c.text);
         }
         return texts;
+    }
+    // A key by its code, with Ctrl held when control.
+    static KeyStroke Stroke(unsigned virtualKey, bool control = false) {
+        KeyStroke k;
+        k.virtualKey = virtualKey;
+        k.control = control;
+        return k;
     }
     HeadlessWindow* DisplayHandle() const { return platform.FindChild(mainWindow, 262); }
     // The buttons on the main window (the keypads' keys), in creation order.

@@ -1,6 +1,7 @@
 // The engine's shell for tests that need only part of it: a view that shows nowhere, dialogs
 // that the user cancels and a clock that stands still. A test derives and overrides the calls
-// it watches. Header only: the engine-alone tests link nothing but the engine.
+// it watches. Header only: the engine-alone tests and the benchmarks link nothing but the
+// engine.
 #pragma once
 
 #include <optional>
@@ -28,6 +29,13 @@ public:
     int Ascii(int32_t, int32_t) override { return -1; }
     bool LoadData() override { return false; }
     void SaveData() override {}
+};
+
+// Noon on Tuesday 5 March 2024, for ever.
+class StillEngineClock : public EngineClock {
+public:
+    ClockTime UtcTime() override { return {2024, 3, 2, 5, 12, 0, 0, 0}; }
+    ClockTime LocalTime() override { return UtcTime(); }
 };
 
 }  // namespace nbx::testing

@@ -14,13 +14,14 @@
 #include "engine/commands.h"
 #include "engine/value_stack.h"
 #include "keypad/keypad_window.h"
+#include "resources/layout_page_ids.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace nbx {
 namespace {
 
 constexpr int kLayoutPage = 2;
-constexpr int kCtrlCCopiesBox = 1043;
+constexpr int kCtrlCCopiesBox = layout_page_ids::kCtrlCCopies;
 
 KeyStroke Ctrl(char letter, bool shift = false, bool alt = false) {
     KeyStroke k;

@@ -9,30 +9,38 @@
 
 #include "engine/commands.h"
 #include "properties/property_database.h"
+#include "resources/edit_list_ids.h"
+#include "resources/edit_name_ids.h"
+#include "resources/find_dialog_ids.h"
+#include "resources/properties_dialog_ids.h"
+#include "resources/property_picker_ids.h"
+#include "resources/units_convert_ids.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace nbx::testing {
 
 class UnitsDialogTest : public CalculatorFixture {
 protected:
-    // Control ids the tests address.
-    static constexpr int kPropertyCombo = 149;
-    static constexpr int kFromCombo = 1168;
-    static constexpr int kToCombo = 153;
-    static constexpr int kUnitCombo = 152;
-    static constexpr int kConstantCombo = 153;
-    static constexpr int kValueField = 154;
-    static constexpr int kPropertyEdit = 1136;
-    static constexpr int kUnitEdit = 1135;      // From "Edit" in Units Convert
-    static constexpr int kConstantEdit = 1137;  // To "Edit" in Units Convert
-    static constexpr int kFind = 71;
-    static constexpr int kFindNext = 78;
-    static constexpr int kSearchField = 1171;
-    static constexpr int kList = 1032;
-    static constexpr int kAdd = 224;
-    static constexpr int kDelete = 4;
-    static constexpr int kRename = 5;
-    static constexpr int kNameField = 131;
+    // Control ids the tests address, named by the templates' own id headers.
+    static constexpr int kPropertyCombo = property_picker_ids::kPropertyCombo;
+    static constexpr int kFromCombo = units_convert_ids::kFromCombo;
+    static constexpr int kToCombo = units_convert_ids::kToCombo;
+    static constexpr int kUnitCombo = properties_dialog_ids::kUnitCombo;
+    static constexpr int kConstantCombo = properties_dialog_ids::kConstantCombo;
+    static constexpr int kValueField = properties_dialog_ids::kValueField;
+    static constexpr int kPropertyEdit = property_picker_ids::kPropertyEdit;
+    // From "Edit" in Units Convert
+    static constexpr int kUnitEdit = units_convert_ids::kFromEdit;
+    // To "Edit" in Units Convert
+    static constexpr int kConstantEdit = units_convert_ids::kToEdit;
+    static constexpr int kFind = property_picker_ids::kFind;
+    static constexpr int kFindNext = property_picker_ids::kFindNext;
+    static constexpr int kSearchField = find_dialog_ids::kSearchField;
+    static constexpr int kList = edit_list_ids::kList;
+    static constexpr int kAdd = edit_list_ids::kAdd;
+    static constexpr int kDelete = edit_list_ids::kDelete;
+    static constexpr int kRename = edit_list_ids::kRename;
+    static constexpr int kNameField = edit_name_ids::kNameField;
 
     void SetUp() override {
         CalculatorFixture::SetUp();

@@ -241,4 +241,26 @@ void EntryLine::Restore(EntryState state, std::string_view text) {
     std::memcpy(text_, copy, sizeof text_);
 }
 
+bool EntryLine::Snapshot::SameAs(const Snapshot& other) const {
+    // What an idle line holds is no number being typed (a copy leaves the copied text there).
+    return state == other.state && message == other.message &&
+           (state != EntryState::Editing || std::strncmp(text, other.text, kEntryTextSize) == 0);
+}
+
+EntryLine::Snapshot EntryLine::Save() const {
+    Snapshot snapshot;
+    snapshot.state = state_;
+    snapshot.message = message_;
+    std::memcpy(snapshot.text, text_, sizeof text_);
+    return snapshot;
+}
+
+void EntryLine::Load(const Snapshot& snapshot) {
+    state_ = snapshot.state;
+    message_ = snapshot.message;
+    std::memcpy(text_, snapshot.text, sizeof text_);
+    text_[kEntryTextMax] = '\0';
+    Changed();
+}
+
 }  // namespace nbx

@@ -452,6 +452,34 @@ bool Tape::Save(const std::string& path, int* error) {
 
 // ---------------------------------------------------------------- the recorder
 
+bool TapeRecorder::Progress::SameAs(const Progress& other) const {
+    return length == other.length && std::memcmp(expr, other.expr, length) == 0 &&
+           operandStart == other.operandStart && groups == other.groups &&
+           std::equal(groupStarts, groupStarts + groups, other.groupStarts) &&
+           operated == other.operated;
+}
+
+TapeRecorder::Progress TapeRecorder::SaveProgress() const {
+    static_assert(sizeof(Progress::expr) == sizeof expr_ && kMaxGroups == 16);
+    Progress p;
+    std::memcpy(p.expr, expr_, sizeof expr_);
+    p.length = length_;
+    p.operandStart = operandStart_;
+    std::copy(groupStarts_, groupStarts_ + kMaxGroups, p.groupStarts);
+    p.groups = groups_;
+    p.operated = operated_;
+    return p;
+}
+
+void TapeRecorder::LoadProgress(const Progress& p) {
+    std::memcpy(expr_, p.expr, sizeof expr_);
+    length_ = std::min(p.length, sizeof expr_);
+    operandStart_ = p.operandStart;
+    std::copy(p.groupStarts, p.groupStarts + kMaxGroups, groupStarts_);
+    groups_ = std::clamp(p.groups, 0, kMaxGroups);
+    operated_ = p.operated;
+}
+
 void TapeRecorder::Reset() {
     length_ = 0;
     expr_[0] = '\0';

@@ -13,4 +13,11 @@ void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked) {
     }
 }
 
+void EnableMenuItems(std::vector<MenuItem>& items, int command, bool enabled) {
+    for (MenuItem& item : items) {
+        if (item.command == command) item.enabled = enabled;
+        EnableMenuItems(item.children, command, enabled);
+    }
+}
+
 }  // namespace nbx

@@ -178,6 +178,8 @@ MenuItem WindowCloseItem();
 
 // Sets the check mark of every checkable item of command, in the popups too.
 void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked);
+// Greys (or no longer greys) every item of command, in the popups too.
+void EnableMenuItems(std::vector<MenuItem>& items, int command, bool enabled);
 
 class Window {
 public:
@@ -236,6 +238,9 @@ public:
     // Top-level only: checks or unchecks the checkable items with this command in the menu bar
     // and the window menu.
     virtual void CheckMenuItem(int command, bool checked) = 0;
+    // Top-level only: greys or ungreys the items with this command in the menu bar and the
+    // window menu.
+    virtual void EnableMenuItem(int command, bool enabled) = 0;
     virtual void SetIcon(int iconId) = 0;
     // Top-level only: the user cannot make the client area smaller than this.
     virtual void SetMinimumClientSize(int width, int height) = 0;

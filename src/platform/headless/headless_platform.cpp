@@ -144,6 +144,12 @@ void HeadlessWindow::CheckMenuItem(int command, bool checked) {
     CheckMenuItems(systemMenu, command, checked);
 }
 
+void HeadlessWindow::EnableMenuItem(int command, bool enabled) {
+    if (kind != WindowKind::Main) return;
+    EnableMenuItems(menuBar, command, enabled);
+    EnableMenuItems(systemMenu, command, enabled);
+}
+
 void HeadlessTooltip::AddTool(Window* button, const std::string& text) {
     tips[button] = text;
     if (auto* w = dynamic_cast<HeadlessWindow*>(button)) w->tooltip = text;

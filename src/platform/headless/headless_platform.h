@@ -76,6 +76,7 @@ public:
     void AttachMenuBar(bool attached) override { menuAttached = attached; }
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
     void CheckMenuItem(int command, bool checked) override;
+    void EnableMenuItem(int command, bool enabled) override;
     void SetIcon(int iconId) override { icon = iconId; }
     void SetMinimumClientSize(int width, int height) override { minimumClient = {width, height}; }
     int TitleFrameWidth() const override;

@@ -141,6 +141,7 @@ public:
     int TitleFrameWidth() const override;
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
     void CheckMenuItem(int command, bool checked) override;
+    void EnableMenuItem(int command, bool enabled) override;
     void SetIcon(int iconId) override;
 
     // --- for the back-end ---

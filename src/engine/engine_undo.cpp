@@ -1,0 +1,96 @@
+// The engine's side of the undo history: what a key's step holds of the engine, and how a
+// calculation taken from the history is put back.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "engine/engine.h"
+#include "properties/property_database.h"
+
+namespace nbx {
+namespace {
+
+constexpr const char* kHistoryEndedText = "Undo history ended: step too large";
+
+}  // namespace
+
+CalculationState Engine::Calculation() const {
+    CalculationState s;
+    s.stack = stack_->State();
+    s.entry = entry_.Save();
+    s.registers = registers_;
+    s.tape = tapeRecorder_.SaveProgress();
+    s.unitStep = unitStep_;
+    s.cashFlowNumber = cashFlowNumber_;
+    s.modes.numberMode = modes_.numberMode;
+    s.modes.baseN = modes_.baseN;
+    if (const Unit* unit = AngleUnit()) {
+        std::strncpy(s.modes.angleUnit, unit->Name(), sizeof s.modes.angleUnit - 1);
+    }
+    return s;
+}
+
+void Engine::BeginStep() {
+    notice_ = nullptr;
+    undo_.Begin(Calculation(), *stack_);
+}
+
+void Engine::EndStep() {
+    if (undo_.End(Calculation(), *stack_) != UndoHistory::Recorded::kTooLarge) return;
+    // The key has done its work; only the way back is gone, and the line says so.
+    notice_ = kHistoryEndedText;
+}
+
+void Engine::Undo() {
+    MoveInHistory(true);
+}
+
+void Engine::Redo() {
+    MoveInHistory(false);
+}
+
+void Engine::MoveInHistory(bool undo) {
+    if (!view_) return;
+    notice_ = nullptr;
+    int32_t dims[kDimensionCount];
+    std::copy(std::begin(stack_->Dimensions()), std::end(stack_->Dimensions()), dims);
+    CalculationState state = Calculation();
+    const UndoHistory::Moved moved = undo ? undo_.Undo(*stack_, state) : undo_.Redo(*stack_, state);
+    if (moved == UndoHistory::Moved::kNothing) {
+        if (modes_.errorBeep) view_->Beep();
+        view_->Changed(kStateChanged);
+        return;
+    }
+    PutCalculation(state,
+                   !std::equal(std::begin(dims), std::end(dims), std::begin(stack_->Dimensions())));
+    EndOneShotKeys();
+    view_->Changed(kStateChanged);
+}
+
+void Engine::PutCalculation(const CalculationState& s, bool shapeChanged) {
+    stack_->SetState(s.stack);
+    entry_.Load(s.entry);
+    registers_ = s.registers;
+    tapeRecorder_.LoadProgress(s.tape);
+    // The count of refused keys starts again with whatever state comes back.
+    errorKeyCount_ = 0;
+
+    const UndoModes now = Calculation().modes;
+    if (!now.SameAs(s.modes)) {
+        modes_.numberMode = s.modes.numberMode;
+        modes_.baseN = s.modes.baseN;
+        if (std::strncmp(now.angleUnit, s.modes.angleUnit, sizeof now.angleUnit) != 0) {
+            // A unit the database no longer has leaves the one in force.
+            Unit* unit = s.modes.angleUnit[0] ? FindAngleUnit(s.modes.angleUnit) : nullptr;
+            if (unit || !s.modes.angleUnit[0]) SetAngleUnit(unit);
+        }
+        RelabelKeys();
+    }
+    SetUnitStep(s.unitStep);
+    SetCashFlowNumber(s.cashFlowNumber);
+    if (shapeChanged && view_) view_->Changed(kShapeChanged);
+    ShowTop();
+    if (view_) view_->Changed(kEntryChanged | kParenthesesChanged);
+}
+
+}  // namespace nbx

@@ -51,16 +51,17 @@ void Engine::Redo() {
 
 void Engine::MoveInHistory(bool undo) {
     if (!view_) return;
-    notice_ = nullptr;
     int32_t dims[kDimensionCount];
     std::copy(std::begin(stack_->Dimensions()), std::end(stack_->Dimensions()), dims);
     CalculationState state = Calculation();
     const UndoHistory::Moved moved = undo ? undo_.Undo(*stack_, state) : undo_.Redo(*stack_, state);
+    // With nothing to move the line keeps saying why, when a step too large ended the history.
     if (moved == UndoHistory::Moved::kNothing) {
         if (modes_.errorBeep) view_->Beep();
         view_->Changed(kStateChanged);
         return;
     }
+    notice_ = nullptr;
     PutCalculation(state,
                    !std::equal(std::begin(dims), std::end(dims), std::begin(stack_->Dimensions())));
     EndOneShotKeys();

@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/value_stack.h"
+#include "properties/property_database.h"
 
 namespace nbx::testing {
 

@@ -201,13 +201,15 @@ public:
     void Redo();
     bool CanUndo() const { return undo_.CanUndo(); }
     bool CanRedo() const { return undo_.CanRedo(); }
-    // Runs f as one key of the history, as Execute runs a key: for the shell's own keys that
-    // change the calculation (a unit conversion, a constant).
+    // Runs f as one key of the history, as Execute runs a key: for what the shell itself does
+    // to the calculation (a unit conversion, a constant, the display's Paste and Clear). The
+    // view is told after the step, as after a key.
     template <class F>
     void AsOneStep(F f) {
         BeginStep();
         f();
         EndStep();
+        if (view_) view_->Changed(kStateChanged);
     }
     // Why the last key could not be undone or the history ended, until the next key; null.
     const char* Notice() const { return notice_; }

@@ -14,6 +14,18 @@ constexpr const char* kHistoryEndedText = "Undo history ended: step too large";
 
 }  // namespace
 
+namespace {
+
+UndoModes ModesOf(const EngineModes& modes, const Unit* angleUnit) {
+    UndoModes m;
+    m.numberMode = modes.numberMode;
+    m.baseN = modes.baseN;
+    if (angleUnit) std::strncpy(m.angleUnit, angleUnit->Name(), sizeof m.angleUnit - 1);
+    return m;
+}
+
+}  // namespace
+
 CalculationState Engine::Calculation() const {
     CalculationState s;
     s.stack = stack_->State();
@@ -22,11 +34,7 @@ CalculationState Engine::Calculation() const {
     s.tape = tapeRecorder_.SaveProgress();
     s.unitStep = unitStep_;
     s.cashFlowNumber = cashFlowNumber_;
-    s.modes.numberMode = modes_.numberMode;
-    s.modes.baseN = modes_.baseN;
-    if (const Unit* unit = AngleUnit()) {
-        std::strncpy(s.modes.angleUnit, unit->Name(), sizeof s.modes.angleUnit - 1);
-    }
+    s.modes = ModesOf(modes_, AngleUnit());
     return s;
 }
 
@@ -76,7 +84,7 @@ void Engine::PutCalculation(const CalculationState& s, bool shapeChanged) {
     // The count of refused keys starts again with whatever state comes back.
     errorKeyCount_ = 0;
 
-    const UndoModes now = Calculation().modes;
+    const UndoModes now = ModesOf(modes_, AngleUnit());
     if (!now.SameAs(s.modes)) {
         modes_.numberMode = s.modes.numberMode;
         modes_.baseN = s.modes.baseN;

@@ -153,6 +153,22 @@ TEST_F(UndoWindow, TheMenusGreyUndoAndRedoWhileThereIsNothingToDo) {
     EXPECT_FALSE(Offered(kCmdRedo));
 }
 
+TEST_F(UndoWindow, TheDisplaysClearAndPasteAreUndone) {
+    Keys("42=");
+    calc->Display().OnCommand(kCmdClearEntry, 0);
+    ASSERT_EQ(Shown(), "0.");
+    EXPECT_TRUE(Offered(kCmdUndo));
+    Undo();
+    EXPECT_EQ(Shown(), "42.");
+    ASSERT_TRUE(platform.SetClipboardText("17"));
+    calc->Display().OnCommand(kCmdPaste, 0);
+    Keys("=");
+    ASSERT_EQ(Shown(), "17.");
+    Undo();
+    Undo();
+    EXPECT_EQ(Shown(), "42.");
+}
+
 TEST_F(UndoWindow, TheHistoryTapeIsNotRewritten) {
     Keys("2+3=");
     const int lines = calc->GetEngine().HistoryTape().Count();

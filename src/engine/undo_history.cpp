@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/cell_loop.h"
 #include "engine/memory_budget.h"
 #include "math/cell_memory.h"
 
@@ -81,7 +82,11 @@ KeptCells KeptCells::CopyOf(const double* cells, size_t count) {
     kept.cells_ = AllocateCells(count);
     if (!kept.cells_) return kept;
     kept.count_ = count;
-    std::memcpy(kept.cells_, cells, count * sizeof(double));
+    double* to = kept.cells_;
+    // Over the worker pool from the size on where the keys' own copies are.
+    ForEachSpan({0, count, 1, count}, 0, kSharedCopyCells, [&](size_t begin, size_t end) {
+        std::memcpy(to + begin, cells + begin, sizeof(double) * (end - begin));
+    });
     return kept;
 }
 

@@ -135,6 +135,11 @@ const Row kRows[] = {
     {kRpn, "2=3+ ^Z +", "5."},
     {kRpn, "2=3=4*+ ^Z ^Z +", "7."},
     {kRpn, "2=3=4*+ ^Z ^Z ^Y ^Y", "14."},
+    // A level an "=" left unused still holds the operand waiting before it, though the "*"
+    // after it pushed a level of its own there.
+    {kAlgebraic, "2+3+ = * ^Z ^Z =", "10."},
+    {kAlgebraic, "2+3+ = * ^Z ^Z ^Y ^Y 4=", "40."},
+    {kRpn, "5=3=4 + + 7= ^Z ^Z ^Z +", "12."},
     // Statistics and their clearing.
     {kAlgebraic, "2 Data 4 Data ^Z Mean", "2."},
     {kAlgebraic, "2 Data 4 Data SAC ^Z Mean", "3."},

@@ -360,6 +360,7 @@ private:
     void BeginStep();
     void EndStep();
     CalculationState Calculation() const;
+    void ReadCalculation(CalculationState& s) const;
     // Puts a calculation back, the levels already in place; shapeChanged: the levels came
     // with other dimensions.
     void PutCalculation(const CalculationState& state, bool shapeChanged);
@@ -406,6 +407,8 @@ private:
     TapeFaceNames tapeFaceNames_ = nullptr;
     // Told by the stack before it writes a level; so it is made before the first key.
     UndoHistory undo_;
+    // What a key left, read into the same place after every key.
+    CalculationState after_;
     const char* notice_ = nullptr;
 };
 

@@ -16,35 +16,42 @@ constexpr const char* kHistoryEndedText = "Undo history ended: step too large";
 
 namespace {
 
-UndoModes ModesOf(const EngineModes& modes, const Unit* angleUnit) {
-    UndoModes m;
+void ReadModes(const EngineModes& modes, const Unit* angleUnit, UndoModes& m) {
     m.numberMode = modes.numberMode;
     m.baseN = modes.baseN;
-    if (angleUnit) std::strncpy(m.angleUnit, angleUnit->Name(), sizeof m.angleUnit - 1);
-    return m;
+    const char* name = angleUnit ? angleUnit->Name() : "";
+    const size_t n = strnlen(name, sizeof m.angleUnit - 1);
+    std::memcpy(m.angleUnit, name, n);
+    m.angleUnit[n] = '\0';
 }
 
 }  // namespace
 
 CalculationState Engine::Calculation() const {
     CalculationState s;
-    s.stack = stack_->State();
-    s.entry = entry_.Save();
+    ReadCalculation(s);
+    return s;
+}
+
+void Engine::ReadCalculation(CalculationState& s) const {
+    stack_->SaveState(s.stack);
+    entry_.Save(s.entry);
     s.registers = registers_;
-    s.tape = tapeRecorder_.SaveProgress();
+    tapeRecorder_.SaveProgress(s.tape);
     s.unitStep = unitStep_;
     s.cashFlowNumber = cashFlowNumber_;
-    s.modes = ModesOf(modes_, AngleUnit());
-    return s;
+    // The unit the database hands the engine: no look-up by name on every key.
+    ReadModes(modes_, angleUnit_.HeldAngleUnit(), s.modes);
 }
 
 void Engine::BeginStep() {
     notice_ = nullptr;
-    undo_.Begin(Calculation(), *stack_);
+    if (CalculationState* before = undo_.Begin(*stack_)) ReadCalculation(*before);
 }
 
 void Engine::EndStep() {
-    if (undo_.End(Calculation(), *stack_) != UndoHistory::Recorded::kTooLarge) return;
+    ReadCalculation(after_);
+    if (undo_.End(after_, *stack_) != UndoHistory::Recorded::kTooLarge) return;
     // The key has done its work; only the way back is gone, and the line says so.
     notice_ = kHistoryEndedText;
 }
@@ -84,7 +91,8 @@ void Engine::PutCalculation(const CalculationState& s, bool shapeChanged) {
     // The count of refused keys starts again with whatever state comes back.
     errorKeyCount_ = 0;
 
-    const UndoModes now = ModesOf(modes_, AngleUnit());
+    UndoModes now;
+    ReadModes(modes_, angleUnit_.HeldAngleUnit(), now);
     if (!now.SameAs(s.modes)) {
         modes_.numberMode = s.modes.numberMode;
         modes_.baseN = s.modes.baseN;

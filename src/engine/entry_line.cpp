@@ -247,12 +247,11 @@ bool EntryLine::Snapshot::SameAs(const Snapshot& other) const {
            (state != EntryState::Editing || std::strncmp(text, other.text, kEntryTextSize) == 0);
 }
 
-EntryLine::Snapshot EntryLine::Save() const {
-    Snapshot snapshot;
+void EntryLine::Save(Snapshot& snapshot) const {
     snapshot.state = state_;
     snapshot.message = message_;
-    std::memcpy(snapshot.text, text_, sizeof text_);
-    return snapshot;
+    // The text up to its end: what lies past it is never read.
+    std::memcpy(snapshot.text, text_, strnlen(text_, kEntryTextMax) + 1);
 }
 
 void EntryLine::Load(const Snapshot& snapshot) {

@@ -68,7 +68,7 @@ public:
         // The same line shown: state, message and, while typing, the text.
         bool SameAs(const Snapshot& other) const;
     };
-    Snapshot Save() const;
+    void Save(Snapshot& snapshot) const;
     // Puts a saved line back as it was, the text being typed included.
     void Load(const Snapshot& snapshot);
 

@@ -459,24 +459,23 @@ bool TapeRecorder::Progress::SameAs(const Progress& other) const {
            operated == other.operated;
 }
 
-TapeRecorder::Progress TapeRecorder::SaveProgress() const {
+// Only the line's length and the open groups are copied: past them nothing is read.
+void TapeRecorder::SaveProgress(Progress& p) const {
     static_assert(sizeof(Progress::expr) == sizeof expr_ && kMaxGroups == 16);
-    Progress p;
-    std::memcpy(p.expr, expr_, sizeof expr_);
+    std::memcpy(p.expr, expr_, length_);
     p.length = length_;
     p.operandStart = operandStart_;
-    std::copy(groupStarts_, groupStarts_ + kMaxGroups, p.groupStarts);
+    std::copy(groupStarts_, groupStarts_ + groups_, p.groupStarts);
     p.groups = groups_;
     p.operated = operated_;
-    return p;
 }
 
 void TapeRecorder::LoadProgress(const Progress& p) {
-    std::memcpy(expr_, p.expr, sizeof expr_);
     length_ = std::min(p.length, sizeof expr_);
+    std::memcpy(expr_, p.expr, length_);
     operandStart_ = p.operandStart;
-    std::copy(p.groupStarts, p.groupStarts + kMaxGroups, groupStarts_);
     groups_ = std::clamp(p.groups, 0, kMaxGroups);
+    std::copy(p.groupStarts, p.groupStarts + groups_, groupStarts_);
     operated_ = p.operated;
 }
 

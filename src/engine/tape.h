@@ -171,7 +171,7 @@ public:
         bool operated = false;
         bool SameAs(const Progress& other) const;
     };
-    Progress SaveProgress() const;
+    void SaveProgress(Progress& progress) const;
     void LoadProgress(const Progress& progress);
 
 private:

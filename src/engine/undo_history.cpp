@@ -104,6 +104,7 @@ double* KeptCells::Release() {
 }
 
 void KeptCells::Free() {
+    if (!cells_) return;
     FreeCells(cells_, count_);
     cells_ = nullptr;
     count_ = 0;
@@ -118,15 +119,15 @@ size_t UndoHistory::Step::Bytes() const {
 }
 
 void UndoHistory::Step::Reset() {
-    for (KeptCells& level : levels) level = KeptCells();
+    for (KeptCells& level : levels) {
+        if (!level.Empty()) level = KeptCells();
+    }
     modesChanged = false;
     reshaped = false;
 }
 
 size_t UndoHistory::Bytes() const {
-    size_t bytes = 0;
-    for (size_t i = 0; i < count_; ++i) bytes += At(i).Bytes();
-    return bytes;
+    return bytes_;
 }
 
 void UndoHistory::Clear() {
@@ -134,6 +135,7 @@ void UndoHistory::Clear() {
 }
 
 void UndoHistory::DropOldest() {
+    bytes_ -= At(0).Bytes();
     At(0).Reset();
     first_ = (first_ + 1) % kMaxSteps;
     --count_;
@@ -141,6 +143,7 @@ void UndoHistory::DropOldest() {
 }
 
 void UndoHistory::DropNewest() {
+    bytes_ -= At(count_ - 1).Bytes();
     At(count_ - 1).Reset();
     --count_;
     if (undoCount_ > count_) undoCount_ = count_;
@@ -151,36 +154,42 @@ bool UndoHistory::Affordable(size_t bytes) const {
     return bytes < kRoomCheckedBytes || bytes <= SystemMemoryRoom();
 }
 
-void UndoHistory::Begin(const CalculationState& before, const ValueStack& stack) {
+CalculationState* UndoHistory::Begin(const ValueStack& stack) {
     if (recording_) {
         ++nested_;
-        return;
+        return nullptr;
+    }
+    // The room for every step, made once: from then on a key only hands steps round.
+    if (ring_.empty()) {
+        ring_.resize(kMaxSteps);
+        for (auto& slot : ring_) slot = std::make_unique<Step>();
+        open_ = std::make_unique<Step>();
     }
     recording_ = true;
-    open_.Reset();
-    open_.state = before;
-    std::copy(std::begin(stack.Dimensions()), std::end(stack.Dimensions()), open_.dims);
+    open_->Reset();
+    std::copy(std::begin(stack.Dimensions()), std::end(stack.Dimensions()), open_->dims);
     openDepth_ = stack.Depth();
     openWritten_ = false;
     openTooLarge_ = false;
+    return &open_->state;
 }
 
 bool UndoHistory::Keep(const ValueStack& stack, int k) {
     const size_t bytes = LevelBytes(stack);
-    if (!Affordable(open_.Bytes() + bytes)) return false;
-    open_.levels[k] = KeptCells::CopyOf(stack.Level(k), static_cast<size_t>(stack.CellCount()));
-    return !open_.levels[k].Empty();
+    if (!Affordable(open_->Bytes() + bytes)) return false;
+    open_->levels[k] = KeptCells::CopyOf(stack.Level(k), static_cast<size_t>(stack.CellCount()));
+    return !open_->levels[k].Empty();
 }
 
 void UndoHistory::BeforeLevelWrite(const ValueStack& stack, int level) {
     // Only what the key found matters: a level above its depth was no part of it.
-    if (!recording_ || open_.reshaped || level < 0 || level > openDepth_) return;
-    if (!open_.levels[level].Empty()) return;
+    if (!recording_ || open_->reshaped || level < 0 || level > openDepth_) return;
+    if (!open_->levels[level].Empty()) return;
     openWritten_ = true;
     if (openTooLarge_) return;
     if (!Keep(stack, level)) {
         openTooLarge_ = true;
-        open_.Reset();
+        open_->Reset();
     }
 }
 
@@ -189,10 +198,10 @@ void UndoHistory::BeforeReshape(const ValueStack& stack) {
         Clear();
         return;
     }
-    if (open_.reshaped) return;
+    if (open_->reshaped) return;
     for (int k = 0; k <= openDepth_; ++k) BeforeLevelWrite(stack, k);
     openWritten_ = true;
-    open_.reshaped = true;
+    open_->reshaped = true;
 }
 
 UndoHistory::Recorded UndoHistory::End(const CalculationState& after, ValueStack& stack) {
@@ -202,7 +211,7 @@ UndoHistory::Recorded UndoHistory::End(const CalculationState& after, ValueStack
         return Recorded::kUnchanged;
     }
     recording_ = false;
-    Step& step = open_;
+    Step& step = *open_;
     if (openTooLarge_) {
         step.Reset();
         Clear();
@@ -228,17 +237,15 @@ UndoHistory::Recorded UndoHistory::End(const CalculationState& after, ValueStack
         return Recorded::kTooLarge;
     }
     step.modesChanged = !step.state.modes.SameAs(after.modes);
-    if (ring_.empty()) ring_.resize(kMaxSteps);
     while (count_ > undoCount_) DropNewest();
     if (count_ == kMaxSteps) DropOldest();
+    // The open step takes the free slot's place, and the slot (emptied when it was dropped)
+    // becomes the next open step.
+    std::swap(ring_[(first_ + count_) % kMaxSteps], open_);
     Step& slot = At(count_);
-    slot.state = step.state;
-    slot.modesChanged = step.modesChanged;
-    slot.reshaped = step.reshaped;
-    std::copy(std::begin(step.dims), std::end(step.dims), slot.dims);
-    for (int k = 0; k < kStackLevels; ++k) slot.levels[k] = std::move(step.levels[k]);
     ++count_;
     ++undoCount_;
+    bytes_ += slot.Bytes();
     Trim(&slot);
     return Recorded::kKept;
 }
@@ -268,6 +275,7 @@ UndoHistory::Moved UndoHistory::Redo(ValueStack& stack, CalculationState& state)
 // stack's into the step, which then serves the way back. Only owners change, so it needs no
 // memory and cannot fail.
 UndoHistory::Moved UndoHistory::Exchange(Step& step, ValueStack& stack, CalculationState& state) {
+    bytes_ -= step.Bytes();
     const int liveDepth = stack.Depth();
     const size_t cells = static_cast<size_t>(stack.CellCount());
     if (!step.reshaped) {
@@ -289,21 +297,15 @@ UndoHistory::Moved UndoHistory::Exchange(Step& step, ValueStack& stack, Calculat
     for (int k = liveDepth + 1; k < kStackLevels; ++k) step.levels[k] = KeptCells();
     if (!step.modesChanged) step.state.modes = state.modes;
     std::swap(step.state, state);
+    bytes_ += step.Bytes();
     Trim(&step);
     return Moved::kDone;
 }
 
 void UndoHistory::Trim(const Step* keep) {
-    size_t bytes = Bytes();
     // The oldest undo steps first, then the redo steps farthest away.
-    while (bytes > budget_ && count_ > 0 && &At(0) != keep) {
-        bytes -= At(0).Bytes();
-        DropOldest();
-    }
-    while (bytes > budget_ && count_ > 0 && &At(count_ - 1) != keep) {
-        bytes -= At(count_ - 1).Bytes();
-        DropNewest();
-    }
+    while (bytes_ > budget_ && count_ > 0 && &At(0) != keep) DropOldest();
+    while (bytes_ > budget_ && count_ > 0 && &At(count_ - 1) != keep) DropNewest();
 }
 
 }  // namespace nbx

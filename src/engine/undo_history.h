@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/engine_registers.h"
@@ -82,8 +83,9 @@ public:
     UndoHistory& operator=(const UndoHistory&) = delete;
 
     // --- recording one key ---
-    // before: the calculation as the key finds it. A Begin inside a key's step is part of it.
-    void Begin(const CalculationState& before, const ValueStack& stack);
+    // Where the calculation as the key finds it goes, filled in by the caller; null for a
+    // Begin inside a key's step, which is part of that step.
+    CalculationState* Begin(const ValueStack& stack);
     enum class Recorded { kUnchanged, kKept, kTooLarge };
     // after: the calculation as the key left it. A key that changed anything becomes the newest
     // step and the redo steps go. kTooLarge: the key wrote more than the budget can keep; the
@@ -131,8 +133,8 @@ private:
     };
 
     // Step i of the history, 0 the oldest: the undo steps first, then the redo steps.
-    Step& At(size_t i) { return ring_[(first_ + i) % kMaxSteps]; }
-    const Step& At(size_t i) const { return ring_[(first_ + i) % kMaxSteps]; }
+    Step& At(size_t i) { return *ring_[(first_ + i) % kMaxSteps]; }
+    const Step& At(size_t i) const { return *ring_[(first_ + i) % kMaxSteps]; }
     void DropOldest();
     void DropNewest();
     Moved Exchange(Step& step, ValueStack& stack, CalculationState& state);
@@ -144,12 +146,12 @@ private:
     void Trim(const Step* keep);
     bool Affordable(size_t bytes) const;
 
-    std::vector<Step> ring_;
+    std::vector<std::unique_ptr<Step>> ring_;
     size_t first_ = 0;
     size_t count_ = 0;
     size_t undoCount_ = 0;
     // The key being recorded, taken into the ring when it changed anything.
-    Step open_;
+    std::unique_ptr<Step> open_;
     bool recording_ = false;
     int nested_ = 0;
     // The depth the open key found: the levels it may need to keep.
@@ -158,6 +160,8 @@ private:
     bool openWritten_ = false;
     bool openTooLarge_ = false;
     size_t budget_ = kBudgetBytes;
+    // What the steps in the ring hold together, kept as they change.
+    size_t bytes_ = 0;
 };
 
 }  // namespace nbx

@@ -351,8 +351,7 @@ bool ValueStack::Resize(int n) {
     return true;
 }
 
-StackState ValueStack::State() const {
-    StackState state;
+void ValueStack::SaveState(StackState& state) const {
     state.depth = depth_;
     std::copy(selection_, selection_ + 4, state.selection);
     std::copy(pendingScalarOp_, pendingScalarOp_ + kStackLevels, state.pendingScalarOp);
@@ -360,7 +359,6 @@ StackState ValueStack::State() const {
     std::copy(pendingArrayOp_, pendingArrayOp_ + kStackLevels, state.pendingArrayOp);
     std::copy(groupOpen_, groupOpen_ + kStackLevels, state.groupOpen);
     state.rates = rates_;
-    return state;
 }
 
 void ValueStack::SetState(const StackState& state) {

@@ -198,9 +198,10 @@ public:
     // A top that no operation leaves (levels dropped without being evaluated), for the tests
     // of what the stack makes of it; depth is clamped to 0 ... kMaxStackDepth.
     void SetDepthForTesting(int32_t depth) { depth_ = std::clamp(depth, 0, kMaxStackDepth); }
-    // The stack but its cells, as an undo step keeps it; SetState puts one back (the depth
-    // clamped to the levels that exist).
-    StackState State() const;
+    // The stack but its cells, as an undo step keeps it, written into state (every key does
+    // this, so nothing is made); SetState puts one back (the depth clamped to the levels that
+    // exist).
+    void SaveState(StackState& state) const;
     void SetState(const StackState& state);
     // Puts cells (CellCount() of them from AllocateCells, or null for a level not in use) in
     // place of level k and returns what level k held, for its new owner to free.

@@ -211,7 +211,7 @@ public:
         EndStep();
         if (view_) view_->Changed(kStateChanged);
     }
-    // Why the last key could not be undone or the history ended, until the next key; null.
+    // Why the history ended (a key too large to keep), until the next key; else null.
     const char* Notice() const { return notice_; }
 
     // --- stopwatch, countdown and clock (times in hours) ---

@@ -300,6 +300,11 @@ bool ValueStack::SetDimensions(const int* values, int count) {
     }
     // The new shape is in place before the levels change hands, so whoever is told of new
     // levels reads them with the right shape.
+    // Another shape of as many cells keeps the levels, but what they mean changes as much as
+    // with new levels.
+    if (product == cellCount_ && watcher_ && std::memcmp(wanted, dims_, sizeof wanted) != 0) {
+        watcher_->BeforeReshape(*this);
+    }
     int32_t previous[kDimensionCount];
     std::memcpy(previous, dims_, sizeof previous);
     std::memcpy(dims_, wanted, sizeof wanted);

@@ -50,9 +50,8 @@ struct StackState {
     FinancialRates rates;
 };
 
-// Told before the stack changes the cells of a level, and before it replaces its levels with
-// levels of another shape (while the old ones are still there), so that an undo step can keep
-// what they held.
+// Told before the stack changes the cells of a level, and before it takes another shape (while
+// the old levels are still there), so that an undo step can keep what they held.
 class LevelWatcher {
 public:
     virtual ~LevelWatcher() = default;

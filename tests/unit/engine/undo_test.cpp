@@ -294,6 +294,34 @@ TEST_F(Undo, LoadDataIsUndoneShapeAndCellsAlike) {
     rmdir(folder);
 }
 
+TEST_F(Undo, LoadDataOfAnotherShapeWithAsManyCellsIsUndoneShapeAndAll) {
+    char folder[] = "/tmp/nbx-undo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dialogs.dataFile = std::string(folder) + "/square.dat";
+    {
+        const int32_t dims[kDimensionCount] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+        const double cells[4] = {1, 2, 3, 4};
+        FILE* f = std::fopen(dialogs.dataFile.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(dims, sizeof dims, 1, f);
+        std::fwrite(cells, sizeof cells, 1, f);
+        std::fclose(f);
+    }
+    const int row[2] = {4, 1};
+    ASSERT_TRUE(engine.SetDimensions(row, 2));
+    Press("7");
+    const testing::EngineState before = State();
+    Press("Load");
+    ASSERT_EQ(engine.Stack().Dimensions()[0], 2);
+    const testing::EngineState loaded = State();
+    Press("^Z");
+    EXPECT_EQ(testing::EngineStateDifference(State(), before), "");
+    Press("^Y");
+    EXPECT_EQ(testing::EngineStateDifference(State(), loaded), "");
+    std::remove(dialogs.dataFile.c_str());
+    rmdir(folder);
+}
+
 TEST_F(Undo, AnArraySizeSetOutsideTheKeysEndsTheHistory) {
     Press("2+3=");
     ASSERT_TRUE(engine.CanUndo());
@@ -301,6 +329,12 @@ TEST_F(Undo, AnArraySizeSetOutsideTheKeysEndsTheHistory) {
     ASSERT_TRUE(engine.SetDimensions(dims, 2));
     EXPECT_FALSE(engine.CanUndo());
     EXPECT_FALSE(engine.CanRedo());
+    // So does another shape of as many cells.
+    Press("5");
+    ASSERT_TRUE(engine.CanUndo());
+    const int turned[2] = {2, 3};
+    ASSERT_TRUE(engine.SetDimensions(turned, 2));
+    EXPECT_FALSE(engine.CanUndo());
 }
 
 // The cells of an array as bits, so that undo is seen to give back every one exactly.

@@ -40,8 +40,8 @@ void Engine::ReadCalculation(CalculationState& s) const {
     tapeRecorder_.SaveProgress(s.tape);
     s.unitStep = unitStep_;
     s.cashFlowNumber = cashFlowNumber_;
-    // The unit the database hands the engine: no look-up by name on every key.
-    ReadModes(modes_, angleUnit_.HeldAngleUnit(), s.modes);
+    // Through the database: the unit it handed the engine may have gone with its property.
+    ReadModes(modes_, AngleUnit(), s.modes);
 }
 
 void Engine::BeginStep() {
@@ -92,7 +92,7 @@ void Engine::PutCalculation(const CalculationState& s, bool shapeChanged) {
     errorKeyCount_ = 0;
 
     UndoModes now;
-    ReadModes(modes_, angleUnit_.HeldAngleUnit(), now);
+    ReadModes(modes_, AngleUnit(), now);
     if (!now.SameAs(s.modes)) {
         modes_.numberMode = s.modes.numberMode;
         modes_.baseN = s.modes.baseN;

@@ -237,6 +237,9 @@ private:
     std::vector<UnreadFile> unreadFiles_;
     // The history tape's key as the status line names it until the tape is first used.
     std::string tapeKeyName_;
+    // What the menus' Undo and Redo offer now (both are greyed at first).
+    bool undoOffered_ = false;
+    bool redoOffered_ = false;
 
     // The options sheet (options_sheet.cpp): each page is given what it edits.
     bool RunOptionsSheet();

@@ -18,6 +18,9 @@ bool Calculator::RunShellCommand(int command) {
         // is shown or hidden whatever the engine's state.
         bool asKey;
         void (Calculator::*run)();
+        // What it does to the calculation can be undone as a key's can (a conversion, a
+        // constant); the options sheet's settings cannot.
+        bool undoable = false;
     };
     static constexpr ShellCommand kShellCommands[] = {
         {kCmdAbout, true, &Calculator::About},
@@ -25,8 +28,8 @@ bool Calculator::RunShellCommand(int command) {
         {kCmdLoadProperties, true, &Calculator::LoadProperties},
         {kCmdSaveProperties, true, &Calculator::SaveProperties},
         {kCmdOptions, true, &Calculator::Options},
-        {kCmdConstants, true, &Calculator::Constants},
-        {kCmdUnits, true, &Calculator::ConvertUnits},
+        {kCmdConstants, true, &Calculator::Constants, true},
+        {kCmdUnits, true, &Calculator::ConvertUnits, true},
         {kCmdClose, true, &Calculator::Close},
         {kCmdHistoryTape, false, &Calculator::ToggleTape},
         {kCmdExpressionLine, false, &Calculator::ToggleExpressionLine},
@@ -39,9 +42,16 @@ bool Calculator::RunShellCommand(int command) {
         }
         // Nothing reaches a calculator that shows nothing yet.
         if (!engine_.View()) return false;
-        if (!engine_.Admit(command)) return true;
-        (this->*c.run)();
-        engine_.EndOneShotKeys();
+        const auto asKey = [&] {
+            if (!engine_.Admit(command)) return;
+            (this->*c.run)();
+            engine_.EndOneShotKeys();
+        };
+        if (c.undoable) {
+            engine_.AsOneStep(asKey);
+        } else {
+            asKey();
+        }
         UpdateView();
         return true;
     }

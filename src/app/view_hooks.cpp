@@ -25,6 +25,15 @@ StatusState Calculator::CurrentStatus() const {
 
 void Calculator::UpdateView() {
     if (!statusLine || !display_) return;
+    // The menus' Undo and Redo are greyed while there is nothing to undo or redo.
+    if (mainWindow) {
+        const bool canUndo = engine_.CanUndo();
+        const bool canRedo = engine_.CanRedo();
+        if (canUndo != undoOffered_) mainWindow->EnableMenuItem(kCmdUndo, canUndo);
+        if (canRedo != redoOffered_) mainWindow->EnableMenuItem(kCmdRedo, canRedo);
+        undoOffered_ = canUndo;
+        redoOffered_ = canRedo;
+    }
     // A hidden line costs no key anything: it is brought up to date when it is shown again.
     if (view.statusLine) {
         statusLine->SetLook(display_->DisplayLogFont(), display_->BackgroundColour(),

@@ -22,16 +22,20 @@ void EngineDisplay::CopyShown() {
     display_.CopyToClipboard();
 }
 
+// What the display does to the calculation itself (a click that commits the number being
+// typed, its menu's Clear, Cut and Paste) can be undone as a key's can.
 void EngineDisplay::CommitEntry() {
-    engine_.CommitEntry();
+    engine_.AsOneStep([this] { engine_.CommitEntry(); });
 }
 
 void EngineDisplay::ClearEntry() {
-    engine_.ClearEntry();
+    engine_.AsOneStep([this] { engine_.ClearEntry(); });
 }
 
 bool EngineDisplay::Paste(const std::optional<std::string>& clipboard) {
-    return engine_.Paste(clipboard);
+    bool taken = false;
+    engine_.AsOneStep([&] { taken = engine_.Paste(clipboard); });
+    return taken;
 }
 
 void EngineDisplay::CopiedCell(std::string_view text) {

@@ -460,8 +460,10 @@ void Engine::Recall(double value) {
         view_->Changed(kStateChanged);
         return;
     }
+    BeginStep();
     CommitEntry();
     ShowValue(value);
+    EndStep();
 }
 
 bool Engine::Admit(int command) {
@@ -477,6 +479,19 @@ bool Engine::Admit(int command) {
 bool Engine::Execute(int command) {
     // Nothing reaches an engine that shows nothing yet.
     if (!view_ || !dialogs_) return false;
+    if (command == kCmdUndo || command == kCmdRedo) {
+        MoveInHistory(command == kCmdUndo);
+        return true;
+    }
+    BeginStep();
+    const bool handled = ExecuteRow(command);
+    EndStep();
+    // Told after the step, so that what the shell shows of the history is the key's.
+    if (handled) view_->Changed(kStateChanged);
+    return handled;
+}
+
+bool Engine::ExecuteRow(int command) {
     if (!Admit(command)) return true;
     const CommandRow* row = FindRow(command);
     if (!row) return false;
@@ -485,7 +500,6 @@ bool Engine::Execute(int command) {
     Run(*this, *row);
     if (!row->atOnce) EndOneShotKeys();
     if (kind) TapeAfter(*kind, command);
-    view_->Changed(kStateChanged);
     return true;
 }
 

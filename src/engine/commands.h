@@ -146,6 +146,11 @@ enum CommandId : int {
     kCmdStopwatchReset = 349,
     kCmdShowClock = 350,
     kCmdCountdown = 351,
+
+    // Undo and redo: the engine's own, beyond the keys' range, which the error gate guards: in
+    // the error state they still take back (or put back) the key that led there.
+    kCmdUndo = 440,
+    kCmdRedo = 441,
 };
 
 // The digit G ... Z of base N for k = 0 ... 19.

@@ -162,6 +162,7 @@ bool ValueStack::LoadData(const char* name, DataFileRead* why) {
         result.rows = fileDims[1] < 1 ? 1 : fileDims[1];
         return fail(DataFileRead::TooLarge, ENOMEM, fd);
     }
+    Touch(0);
     depth_ = 0;
     const size_t cells = static_cast<size_t>(cellCount_);
     size_t next = 0;

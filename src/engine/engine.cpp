@@ -11,6 +11,7 @@
 namespace nbx {
 
 Engine::Engine() : stack_(std::make_unique<ValueStack>()) {
+    stack_->SetLevelWatcher(&undo_);
     currentProperty_ = PlaceholderProperty();
     Database().AttachAngleUnitHolder(&angleUnit_);
     // A resize frees the level the display shows; it must never paint from it. The

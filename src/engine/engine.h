@@ -11,11 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_registers.h"
 #include "engine/entry_line.h"
 #include "engine/expression.h"
 #include "engine/readout.h"
 #include "engine/status.h"
 #include "engine/tape.h"
+#include "engine/undo_history.h"
 #include "engine/value_stack.h"
 #include "math/calendar_time.h"
 #include "math/function_types.h"
@@ -96,38 +98,6 @@ struct EngineModes {
     int32_t numberMode = 0;
     int32_t baseN = 10;
     int32_t precedenceMode = kAlgebraic;
-};
-
-// The statistics registers: what the data points entered so far add up to.
-struct Statistics {
-    double sumX = 0;
-    double sumX2 = 0;
-    double maxX = -1.7976931348623157e308;
-    double minX = 1.7976931348623157e308;
-    int32_t count = 0;
-
-    void Add(double x) {
-        sumX += x;
-        sumX2 += x * x;
-        if (x > maxX) maxX = x;
-        if (x < minX) minX = x;
-        count += 1;
-    }
-};
-
-// The cash flows entered so far: their net present value and the period of the next one.
-struct CashFlowRegisters {
-    int32_t npvPeriod = 1;
-    double npv = 0;
-};
-
-constexpr int kMemoryCount = 10;
-
-// What the calculation keeps beside its stack; a plain value, so it can be copied whole.
-struct EngineRegisters {
-    double memories[kMemoryCount] = {};
-    Statistics statistics;
-    CashFlowRegisters cashFlow;
 };
 
 // The stopwatch's times (hours) and the tick that drives it while it runs.
@@ -243,6 +213,27 @@ public:
     // The property and unit the unit and constant dialogs open on and update.
     RememberedRecords Remembered() { return {currentProperty_, currentUnit_}; }
 
+    // --- undo and redo ---
+    // Undo takes back the newest key that changed the calculation, Redo puts back the newest
+    // undone; with nothing to take back or put back, a beep (with Error Beep on) and nothing
+    // else. Neither rewrites the history tape, and neither touches the stopwatch.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    // Runs f as one key of the history, as Execute runs a key: for what the shell itself does
+    // to the calculation (a unit conversion, a constant, the display's Paste and Clear). The
+    // view is told after the step, as after a key.
+    template <class F>
+    void AsOneStep(F f) {
+        BeginStep();
+        f();
+        EndStep();
+        if (view_) view_->Changed(kStateChanged);
+    }
+    // Why the history ended (a key too large to keep), until the next key; else null.
+    const char* Notice() const { return notice_; }
+
     // --- stopwatch, countdown and clock (times in hours) ---
     void StopwatchStart();
     void StopwatchStop();
@@ -354,6 +345,8 @@ public:
     // The entry line's own operations and their answers (the sign it took, the unit mark it
     // added), for the tests of the entry line as the display shows it.
     EntryLine& EntryForTesting() { return entry_; }
+    // The history itself, for the tests of its budget.
+    UndoHistory& HistoryForTesting() { return undo_; }
     // See ValueStack::SetDepthForTesting.
     void SetDepthForTesting(int32_t depth) { stack_->SetDepthForTesting(depth); }
 
@@ -383,6 +376,17 @@ private:
 
     template <class Fn>
     void DoBinaryOf(Fn f);
+    // A key's step in the undo history: what it finds, then what it leaves (engine_undo.cpp).
+    void BeginStep();
+    void EndStep();
+    CalculationState Calculation() const;
+    void ReadCalculation(CalculationState& s) const;
+    // Puts a calculation back, the levels already in place; shapeChanged: the levels came
+    // with other dimensions.
+    void PutCalculation(const CalculationState& state, bool shapeChanged);
+    void MoveInHistory(bool undo);
+    // A command of the table: the error gate, the operation and the keypad bookkeeping.
+    bool ExecuteRow(int command);
     // The operand of a key of one argument before it acts, and the level shown after.
     void BeginUnary();
     void EndUnary();
@@ -427,6 +431,11 @@ private:
     bool taping_ = true;
     // The stack an expression's keys run on, made at the first.
     std::unique_ptr<ValueStack> expressionStack_;
+    // Told by the stack before it writes a level; so it is made before the first key.
+    UndoHistory undo_;
+    // What a key left, read into the same place after every key.
+    CalculationState after_;
+    const char* notice_ = nullptr;
 };
 
 }  // namespace nbx

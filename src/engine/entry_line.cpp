@@ -241,4 +241,25 @@ void EntryLine::Restore(EntryState state, std::string_view text) {
     std::memcpy(text_, copy, sizeof text_);
 }
 
+bool EntryLine::Snapshot::SameAs(const Snapshot& other) const {
+    // What an idle line holds is no number being typed (a copy leaves the copied text there).
+    return state == other.state && message == other.message &&
+           (state != EntryState::Editing || std::strncmp(text, other.text, kEntryTextSize) == 0);
+}
+
+void EntryLine::Save(Snapshot& snapshot) const {
+    snapshot.state = state_;
+    snapshot.message = message_;
+    // The text up to its end: what lies past it is never read.
+    std::memcpy(snapshot.text, text_, strnlen(text_, kEntryTextMax) + 1);
+}
+
+void EntryLine::Load(const Snapshot& snapshot) {
+    state_ = snapshot.state;
+    message_ = snapshot.message;
+    std::memcpy(text_, snapshot.text, sizeof text_);
+    text_[kEntryTextMax] = '\0';
+    Changed();
+}
+
 }  // namespace nbx

@@ -60,6 +60,18 @@ public:
     // The state and text a settings record brought back.
     void Restore(EntryState state, std::string_view text);
 
+    // What the line shows, as an undo step keeps it.
+    struct Snapshot {
+        EntryState state = EntryState::Idle;
+        const char* message = nullptr;
+        char text[kEntryTextSize] = {};
+        // The same line shown: state, message and, while typing, the text.
+        bool SameAs(const Snapshot& other) const;
+    };
+    void Save(Snapshot& snapshot) const;
+    // Puts a saved line back as it was, the text being typed included.
+    void Load(const Snapshot& snapshot);
+
     EntryState State() const { return state_; }
     const char* Text() const { return text_; }
     const char* Message() const { return message_; }

@@ -91,6 +91,7 @@ void StatusState::SetTapeKey(const char* name) {
 
 size_t FormatStatus(const StatusState& s, char* out, size_t size) {
     Line line(out, size);
+    if (s.notice) line.Field(s.notice);
     if (s.unitName[0]) {
         const char* mark = nullptr;
         for (const UnitMark& m : kUnitMarks) {
@@ -151,6 +152,7 @@ StatusState Engine::Status() const {
     } else if (stopwatch_.state == kStopwatchCountdown) {
         s.stopwatch = StopwatchMark::CountingDown;
     }
+    s.notice = notice_;
     return s;
 }
 

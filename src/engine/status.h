@@ -27,6 +27,9 @@ struct StatusState {
     bool hyperbolic = false;
     int32_t openParentheses = 0;
     StopwatchMark stopwatch = StopwatchMark::None;
+    // What the last key could not do, said once until the next key ("Undo history ended: step
+    // too large"); a static text, or null.
+    const char* notice = nullptr;
     // The history tape's key while the tape has never been shown ("Ctrl+H"), else empty: the
     // line then names it, so that a new user finds the tape.
     static constexpr size_t kTapeKeySize = 24;

@@ -434,6 +434,33 @@ bool Tape::Save(const std::string& path, int* error) {
 
 // ---------------------------------------------------------------- the recorder
 
+bool TapeRecorder::Progress::SameAs(const Progress& other) const {
+    return length == other.length && std::memcmp(expr, other.expr, length) == 0 &&
+           operandStart == other.operandStart && groups == other.groups &&
+           std::equal(groupStarts, groupStarts + groups, other.groupStarts) &&
+           operated == other.operated;
+}
+
+// Only the line's length and the open groups are copied: past them nothing is read.
+void TapeRecorder::SaveProgress(Progress& p) const {
+    static_assert(sizeof(Progress::expr) == sizeof expr_ && kMaxGroups == 16);
+    std::memcpy(p.expr, expr_, length_);
+    p.length = length_;
+    p.operandStart = operandStart_;
+    std::copy(groupStarts_, groupStarts_ + groups_, p.groupStarts);
+    p.groups = groups_;
+    p.operated = operated_;
+}
+
+void TapeRecorder::LoadProgress(const Progress& p) {
+    length_ = std::min(p.length, sizeof expr_);
+    std::memcpy(expr_, p.expr, length_);
+    operandStart_ = p.operandStart;
+    groups_ = std::clamp(p.groups, 0, kMaxGroups);
+    std::copy(p.groupStarts, p.groupStarts + groups_, groupStarts_);
+    operated_ = p.operated;
+}
+
 void TapeRecorder::Reset() {
     length_ = 0;
     expr_[0] = '\0';

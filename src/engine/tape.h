@@ -161,6 +161,20 @@ public:
     // The calculation typed so far: the line without its " = " and result.
     std::string_view Pending() const { return {expr_, length_}; }
 
+    // The line in the making, as an undo step keeps it: an undone key takes its part of the
+    // line back with it, while the lines already written stay on the tape.
+    struct Progress {
+        char expr[kTapeLineMax] = {};
+        size_t length = 0;
+        long operandStart = -1;
+        size_t groupStarts[16] = {};
+        int groups = 0;
+        bool operated = false;
+        bool SameAs(const Progress& other) const;
+    };
+    void SaveProgress(Progress& progress) const;
+    void LoadProgress(const Progress& progress);
+
 private:
     void Append(std::string_view text);
     void AppendNumber(std::string_view number);

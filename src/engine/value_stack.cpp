@@ -81,6 +81,7 @@ void ValueStack::SetCells(int k, size_t first, const double* values, size_t coun
     if (k < 0 || k >= kStackLevels || !levels_[k]) return;
     const size_t cells = static_cast<size_t>(cellCount_);
     if (first >= cells) return;
+    Touch(k);
     std::copy(values, values + std::min(count, cells - first), levels_[k] + first);
 }
 
@@ -116,6 +117,7 @@ bool ValueStack::ReachLevel(int k) {
 
 int ValueStack::Push() {
     if (depth_ >= kMaxStackDepth || !ReachLevel(depth_ + 1)) return 0;
+    Touch(depth_ + 1);
     const double* from = levels_[depth_];
     double* to = levels_[depth_ + 1];
     ForEachSpan(WholeLevel(cellCount_), 0, kSharedCopyCells, [&](size_t begin, size_t end) {
@@ -179,6 +181,7 @@ int ValueStack::ReduceArray(ArrayBinaryFn g) {
 int ValueStack::EvaluateTop() {
     if (depth_ == 0) return 0;
     if (depth_ >= kStackLevels) return -1;
+    Touch(depth_ - 1);
     double* left = levels_[depth_ - 1];
     const double* right = levels_[depth_];
     // Only the left operand is tested: a fault on the right reaches f.
@@ -224,6 +227,7 @@ int ValueStack::CloseGroup() {
 
 void ValueStack::Clear() {
     depth_ = 0;
+    Touch(0);
     double* bottom = levels_[0];
     ForEachSpan(WholeLevel(cellCount_), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(bottom + begin, bottom + end, 0.0); });
@@ -231,6 +235,7 @@ void ValueStack::Clear() {
 }
 
 void ValueStack::Fill(double v) {
+    Touch(depth_);
     double* top = levels_[depth_];
     ForEachSpan(WholeLevel(cellCount_), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(top + begin, top + end, v); });
@@ -241,6 +246,7 @@ void ValueStack::ApplyUnary(ScalarUnaryFn f) {
     // Each draw of the random key steps one generator, so its cells take the sequence on this
     // thread, column by column, as they always have, however many there are.
     if (f == &Random) {
+        Touch(depth_);
         double* top = levels_[depth_];
         ForEachSelectedCell([&](size_t index) {
             if (!IsErrorCell(top[index])) top[index] = f(top[index]);
@@ -251,6 +257,7 @@ void ValueStack::ApplyUnary(ScalarUnaryFn f) {
 }
 
 void ValueStack::FillRectangle(const int32_t rectangle[4], double v) {
+    Touch(depth_);
     double* top = levels_[depth_];
     ForEachSpan(BlockOf(rectangle), 0, kSharedCopyCells,
                 [&](size_t begin, size_t end) { std::fill(top + begin, top + end, v); });
@@ -275,6 +282,7 @@ CellBlock ValueStack::BlockOf(const int32_t rectangle[4]) const {
 
 void ValueStack::ApplyArrayUnary(ArrayUnaryFn g) {
     if (depth_ >= kMaxStackDepth) return;
+    Touch(depth_);
     g(levels_[depth_], dims_);
 }
 
@@ -292,6 +300,11 @@ bool ValueStack::SetDimensions(const int* values, int count) {
     }
     // The new shape is in place before the levels change hands, so whoever is told of new
     // levels reads them with the right shape.
+    // Another shape of as many cells keeps the levels, but what they mean changes as much as
+    // with new levels.
+    if (product == cellCount_ && watcher_ && std::memcmp(wanted, dims_, sizeof wanted) != 0) {
+        watcher_->BeforeReshape(*this);
+    }
     int32_t previous[kDimensionCount];
     std::memcpy(previous, dims_, sizeof previous);
     std::memcpy(dims_, wanted, sizeof wanted);
@@ -322,6 +335,8 @@ bool ValueStack::Resize(int n) {
             return false;
         }
     }
+    // The old levels are still whole here: an undo step may keep them.
+    if (watcher_) watcher_->BeforeReshape(*this);
     FreeLevels();
     std::memcpy(levels_, fresh, sizeof levels_);
     cellCount_ = n;
@@ -339,6 +354,44 @@ bool ValueStack::Resize(int n) {
     ClearOps(0);
     if (onLevelsReplaced_) onLevelsReplaced_();
     return true;
+}
+
+void ValueStack::SaveState(StackState& state) const {
+    state.depth = depth_;
+    std::copy(selection_, selection_ + 4, state.selection);
+    std::copy(pendingScalarOp_, pendingScalarOp_ + kStackLevels, state.pendingScalarOp);
+    std::copy(pendingRatedOp_, pendingRatedOp_ + kStackLevels, state.pendingRatedOp);
+    std::copy(pendingArrayOp_, pendingArrayOp_ + kStackLevels, state.pendingArrayOp);
+    std::copy(groupOpen_, groupOpen_ + kStackLevels, state.groupOpen);
+    state.rates = rates_;
+}
+
+void ValueStack::SetState(const StackState& state) {
+    // Only a level that exists may become the top.
+    int32_t depth = std::clamp(state.depth, 0, kMaxStackDepth);
+    while (depth > 0 && levels_[depth] == nullptr) --depth;
+    depth_ = depth;
+    std::copy(state.selection, state.selection + 4, selection_);
+    std::copy(state.pendingScalarOp, state.pendingScalarOp + kStackLevels, pendingScalarOp_);
+    std::copy(state.pendingRatedOp, state.pendingRatedOp + kStackLevels, pendingRatedOp_);
+    std::copy(state.pendingArrayOp, state.pendingArrayOp + kStackLevels, pendingArrayOp_);
+    std::copy(state.groupOpen, state.groupOpen + kStackLevels, groupOpen_);
+    rates_ = state.rates;
+}
+
+double* ValueStack::ExchangeLevel(int k, double* cells) {
+    if (k < 0 || k >= kStackLevels) return cells;
+    return std::exchange(levels_[k], cells);
+}
+
+void ValueStack::ExchangeLevels(int32_t (&dims)[kDimensionCount], double* (&levels)[kStackLevels]) {
+    int64_t product = 1;
+    for (int32_t d : dims) product *= d;
+    std::swap(dims, dims_);
+    std::swap(levels, levels_);
+    cellCount_ = static_cast<int32_t>(product);
+    if (depth_ > 0 && levels_[depth_] == nullptr) depth_ = 0;
+    if (onLevelsReplaced_) onLevelsReplaced_();
 }
 
 }  // namespace nbx

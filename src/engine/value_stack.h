@@ -37,6 +37,28 @@ struct DataFileRead {
     int32_t rows = 0;
 };
 
+class ValueStack;
+
+// Everything of the stack but its cells: what an undo step keeps beside the levels it saves.
+struct StackState {
+    int32_t depth = 0;
+    int32_t selection[4] = {1, 1, -1, -1};
+    ScalarBinaryFn pendingScalarOp[kStackLevels] = {};
+    RatedBinaryFn pendingRatedOp[kStackLevels] = {};
+    ArrayBinaryFn pendingArrayOp[kStackLevels] = {};
+    bool groupOpen[kStackLevels] = {};
+    FinancialRates rates;
+};
+
+// Told before the stack changes the cells of a level, and before it takes another shape (while
+// the old levels are still there), so that an undo step can keep what they held.
+class LevelWatcher {
+public:
+    virtual ~LevelWatcher() = default;
+    virtual void BeforeLevelWrite(const ValueStack& stack, int level) = 0;
+    virtual void BeforeReshape(const ValueStack& stack) = 0;
+};
+
 class ValueStack {
 public:
     ValueStack();
@@ -80,6 +102,7 @@ public:
     template <class F>
     void ApplyUnaryWith(F f) {
         if (depth_ >= kMaxStackDepth) return;
+        Touch(depth_);
         double* top = levels_[depth_];
         UpdateSelectedCells(top, [&](size_t index) { return f(top[index]); });
     }
@@ -174,6 +197,20 @@ public:
     // A top that no operation leaves (levels dropped without being evaluated), for the tests
     // of what the stack makes of it; depth is clamped to 0 ... kMaxStackDepth.
     void SetDepthForTesting(int32_t depth) { depth_ = std::clamp(depth, 0, kMaxStackDepth); }
+    // The stack but its cells, as an undo step keeps it, written into state (every key does
+    // this, so nothing is made); SetState puts one back (the depth clamped to the levels that
+    // exist).
+    void SaveState(StackState& state) const;
+    void SetState(const StackState& state);
+    // Puts cells (CellCount() of them from AllocateCells, or null for a level not in use) in
+    // place of level k and returns what level k held, for its new owner to free.
+    double* ExchangeLevel(int k, double* cells);
+    // Exchanges the shape and every level with levels of another shape: dims and levels (16,
+    // null where a level was not made, level 0 always made) become what the stack had. The
+    // depth is left for SetState. Whoever shows a level is told.
+    void ExchangeLevels(int32_t (&dims)[kDimensionCount], double* (&levels)[kStackLevels]);
+    void SetLevelWatcher(LevelWatcher* watcher) { watcher_ = watcher; }
+
     // What the financial operators compound and discount at, read when one is evaluated.
     const FinancialRates& Rates() const { return rates_; }
     void SetRates(const FinancialRates& rates) { rates_ = rates; }
@@ -191,7 +228,11 @@ private:
     bool groupOpen_[kStackLevels] = {};
     std::string fileName_;
     std::function<void()> onLevelsReplaced_;
+    LevelWatcher* watcher_ = nullptr;
 
+    void Touch(int level) const {
+        if (watcher_) watcher_->BeforeLevelWrite(*this, level);
+    }
     int EvaluateTop();
     void ClearOps(int level);
     void FreeLevels();

@@ -191,6 +191,9 @@ constexpr std::array<Accelerator, kAcceleratorCount> kTable{{
     {Accelerator::VirtualKey, kAccShift, kVkHome, kCmdExtendRowStart, KeyCondition::kInArray},
     {Accelerator::VirtualKey, kAccShift, kVkEnd, kCmdExtendRowEnd, KeyCondition::kInArray},
     {Accelerator::Character, 0, ',', kCmdDecimalPoint, KeyCondition::kDecimalComma},
+    {Accelerator::VirtualKey, kAccControl, 'Z', kCmdUndo},
+    {Accelerator::VirtualKey, kAccControl | kAccShift, 'Z', kCmdRedo},
+    {Accelerator::VirtualKey, kAccControl, 'Y', kCmdRedo},
 }};
 // clang-format on
 

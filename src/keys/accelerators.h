@@ -97,9 +97,9 @@ struct Accelerator {
 // and paste keys, Ctrl+V for paste, Ctrl+C for copy when chosen, with the hyperbolic cosine
 // also on Ctrl+Shift+Alt+C, Ctrl+H for the history tape, Ctrl+L for the expression line, and
 // the keys that move among an array's cells: the arrows and Home and End (with Shift,
-// extending the selection), Tab and Shift+Tab; and the comma for the decimal point where the
-// locale writes it so.
-constexpr int kAcceleratorCount = 181;
+// extending the selection), Tab and Shift+Tab; the comma for the decimal point where the
+// locale writes it so; and Ctrl+Z for undo, Ctrl+Shift+Z and Ctrl+Y for redo.
+constexpr int kAcceleratorCount = 184;
 
 // The table in its resource order.
 std::span<const Accelerator> AcceleratorTable();

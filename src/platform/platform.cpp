@@ -22,4 +22,11 @@ void NameMenuItemKeys(std::vector<MenuItem>& items, int command, const std::stri
     }
 }
 
+void EnableMenuItems(std::vector<MenuItem>& items, int command, bool enabled) {
+    for (MenuItem& item : items) {
+        if (item.command == command) item.enabled = enabled;
+        EnableMenuItems(item.children, command, enabled);
+    }
+}
+
 }  // namespace nbx

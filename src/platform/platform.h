@@ -181,6 +181,8 @@ void CheckMenuItems(std::vector<MenuItem>& items, int command, bool checked);
 // Names key after the tab of every item of command (its own text kept), in the popups too;
 // an empty key leaves the text alone.
 void NameMenuItemKeys(std::vector<MenuItem>& items, int command, const std::string& key);
+// Greys (or no longer greys) every item of command, in the popups too.
+void EnableMenuItems(std::vector<MenuItem>& items, int command, bool enabled);
 
 class Window {
 public:
@@ -242,6 +244,9 @@ public:
     // Top-level only: the key the items with this command name in the menu bar and the window
     // menu, for a key that a setting moves.
     virtual void SetMenuItemKey(int command, const std::string& key) = 0;
+    // Top-level only: greys or ungreys the items with this command in the menu bar and the
+    // window menu.
+    virtual void EnableMenuItem(int command, bool enabled) = 0;
     virtual void SetIcon(int iconId) = 0;
     // Top-level only: the user cannot make the client area smaller than this.
     virtual void SetMinimumClientSize(int width, int height) = 0;

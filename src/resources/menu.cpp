@@ -13,6 +13,10 @@ static_assert(kCmdHistoryTape > kCmdLast, "the shell's commands lie beyond the e
 MenuItem Item(const char* text, int command) {
     return {MenuText(text, command), command, true, {}};
 }
+// Greyed until the shell finds something to undo or redo.
+MenuItem Disabled(const char* text, int command) {
+    return {MenuText(text, command), command, false, {}};
+}
 }  // namespace
 
 std::string MenuText(const char* text, int command) {
@@ -38,6 +42,9 @@ const std::vector<MenuItem>& MainMenu() {
          0,
          true,
          {
+             Disabled("&Undo", kCmdUndo),
+             Disabled("&Redo", kCmdRedo),
+             kSeparator,
              Item("&Copy", kCmdCopy),
              Item("&Paste", kCmdPaste),
          }},
@@ -68,6 +75,8 @@ const std::vector<MenuItem>& MainMenu() {
 
 const std::vector<MenuItem>& SystemMenuItems() {
     static const std::vector<MenuItem> items{
+        Disabled("&Undo", kCmdUndo),
+        Disabled("&Redo", kCmdRedo),
         Item("&Copy", kCmdCopy),
         Item("&Paste", kCmdPaste),
         kSeparator,

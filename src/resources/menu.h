@@ -16,11 +16,12 @@ constexpr int kMainMenuId = 103;
 std::string MenuText(const char* text, int command);
 
 // The menu bar: File, Edit, View and Help with their items and commands; View's History Tape
-// carries a check mark while the panel shows.
+// carries a check mark while the panel shows, Edit's Undo and Redo are greyed at first.
 const std::vector<MenuItem>& MainMenu();
 
-// Copy, Paste, a separator, Help, About..., Options..., History Tape (checked while the panel
-// shows), a separator: what goes above the window menu's Close item.
+// Undo, Redo (both greyed at first), Copy, Paste, a separator, Help, About..., Options...,
+// History Tape (checked while the panel shows), a separator: what goes above the window menu's
+// Close item.
 const std::vector<MenuItem>& SystemMenuItems();
 
 }  // namespace nbx

@@ -204,9 +204,24 @@ TEST_F(QtBackEndTest, MenuBarFollowsTheCommandBarAndSendsCommands) {
     EXPECT_EQ(popups, (QStringList{"&File", "&Edit", "&View", "&Help"}));
     QMenu* edit = bar->actions()[1]->menu();
     ASSERT_NE(edit, nullptr);
+    // Undo and Redo are greyed until there is something to undo or redo.
+    ASSERT_GE(edit->actions().size(), 5);
+    EXPECT_FALSE(edit->actions()[0]->isEnabled());  // &Undo
+    EXPECT_FALSE(edit->actions()[1]->isEnabled());  // &Redo
     QTest::keyClicks(window->Client(), "25=");
-    edit->actions()[0]->trigger();  // &Copy
+    EXPECT_TRUE(edit->actions()[0]->isEnabled());
+    edit->actions()[3]->trigger();  // &Copy
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("25."));
+    // Ctrl+Z takes the "=" back, through the key table; the menu's Redo puts it back.
+    QTest::keyClick(window->Client(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Calc()->GetEngine().Entry().State(), EntryState::Editing);
+    EXPECT_TRUE(edit->actions()[1]->isEnabled());
+    edit->actions()[1]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Calc()->GetEngine().Entry().State(), EntryState::Idle);
+    EXPECT_EQ(Calc()->GetEngine().Stack().Level(0)[0], 25.0);
+    EXPECT_FALSE(edit->actions()[1]->isEnabled());
     Calc()->Settings().commandBar = 0;
     Calc()->Layout(kSizeRestored, 0, 0);
     EXPECT_TRUE(bar->isHidden());
@@ -217,7 +232,8 @@ TEST_F(QtBackEndTest, WindowMenuOffersTheAdditionsThenClose) {
     StartQt();
     std::vector<std::string> texts;
     for (const MenuItem& m : window->SystemMenu()) texts.push_back(m.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"&Copy\tCtrl+Shift+C", "&Paste\tCtrl+Shift+V", "",
+    EXPECT_EQ(texts, (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z",
+                                               "&Copy\tCtrl+Shift+C", "&Paste\tCtrl+Shift+V", "",
                                                "&Help\tF1", "&About...", "&Options...\tShift+Alt+M",
                                                "History &Tape\tCtrl+H", "&Expression Line\tCtrl+L",
                                                "", "C&lose"}));

@@ -235,6 +235,8 @@ constexpr Description kDescriptions[] = {
     {kCmdModeAngle, kModes, "Angle mode"},
     {kCmdModeTime, kModes, "Time mode"},
 
+    {kCmdUndo, kProgram, "undo the last key that changed the calculation"},
+    {kCmdRedo, kProgram, "redo the key undone last"},
     {kCmdCopy, kProgram, "copy the shown value to the clipboard"},
     {kCmdPaste, kProgram, "paste a number from the clipboard"},
     {kCmdHelp, kProgram, "this manual"},

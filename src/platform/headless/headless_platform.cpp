@@ -150,6 +150,12 @@ void HeadlessWindow::SetMenuItemKey(int command, const std::string& key) {
     NameMenuItemKeys(systemMenu, command, key);
 }
 
+void HeadlessWindow::EnableMenuItem(int command, bool enabled) {
+    if (kind != WindowKind::Main) return;
+    EnableMenuItems(menuBar, command, enabled);
+    EnableMenuItems(systemMenu, command, enabled);
+}
+
 void HeadlessTooltip::AddTool(Window* button, const std::string& text) {
     tips[button] = text;
     if (auto* w = dynamic_cast<HeadlessWindow*>(button)) w->tooltip = text;

@@ -77,6 +77,7 @@ public:
     void AddSystemMenuItems(const std::vector<MenuItem>& items) override;
     void CheckMenuItem(int command, bool checked) override;
     void SetMenuItemKey(int command, const std::string& key) override;
+    void EnableMenuItem(int command, bool enabled) override;
     void SetIcon(int iconId) override;
 
     // --- for the back-end ---

@@ -111,6 +111,16 @@ void QtWindow::SetMenuItemKey(int command, const std::string& key) {
     }
 }
 
+void QtWindow::EnableMenuItem(int command, bool enabled) {
+    if (kind_ != WindowKind::Main) return;
+    EnableMenuItems(pendingMenu_, command, enabled);
+    EnableMenuItems(systemMenu_, command, enabled);
+    if (!menuBar_) return;
+    for (QAction* action : menuBar_->findChildren<QAction*>()) {
+        if (!action->menu() && action->data().toInt() == command) action->setEnabled(enabled);
+    }
+}
+
 void QtWindow::ShowWindowMenu(const QPoint& globalPosition) {
     if (!widget_) return;
     QMenu menu(widget_);

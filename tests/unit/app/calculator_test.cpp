@@ -464,8 +464,11 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
         {0, 4, "&Save Properties...", 75},
         {0, 5, "", 0},
         {0, 6, "&Close", 343},
-        {1, 0, "&Copy\tCtrl+Shift+C", 38},
-        {1, 1, "&Paste\tCtrl+Shift+V", 39},
+        {1, 0, "&Undo\tCtrl+Z", 440},
+        {1, 1, "&Redo\tCtrl+Shift+Z", 441},
+        {1, 2, "", 0},
+        {1, 3, "&Copy\tCtrl+Shift+C", 38},
+        {1, 4, "&Paste\tCtrl+Shift+V", 39},
         {2, 0, "&Options...\tShift+Alt+M", 116},
         {2, 1, "History &Tape\tCtrl+H", 400},
         {2, 2, "&Expression Line\tCtrl+L", 401},
@@ -477,7 +480,7 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
     EXPECT_EQ(bar[1].text, "&Edit");
     EXPECT_EQ(bar[2].text, "&View");
     EXPECT_EQ(bar[3].text, "&Help");
-    const size_t counts[] = {7, 2, 3, 3};
+    const size_t counts[] = {7, 5, 3, 3};
     for (size_t p = 0; p < 4; ++p) EXPECT_EQ(bar[p].children.size(), counts[p]);
     for (const Row& r : rows) {
         const MenuItem& item = bar[r.popup].children[r.item];
@@ -489,7 +492,9 @@ TEST_F(CalculatorTest, MenuBar103HasEveryItemAndCommand) {
 
 TEST_F(CalculatorTest, WindowMenuGainsItsItemsAboveClose) {
     const std::vector<MenuItem>& menu = mainWindow->systemMenu;
-    const std::vector<std::pair<std::string, int>> expected = {{"&Copy\tCtrl+Shift+C", 38},
+    const std::vector<std::pair<std::string, int>> expected = {{"&Undo\tCtrl+Z", 440},
+                                                               {"&Redo\tCtrl+Shift+Z", 441},
+                                                               {"&Copy\tCtrl+Shift+C", 38},
                                                                {"&Paste\tCtrl+Shift+V", 39},
                                                                {"", 0},
                                                                {"&Help\tF1", 2},

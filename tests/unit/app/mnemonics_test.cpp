@@ -151,7 +151,9 @@ TEST_F(Mnemonics, EveryMenuItemWithAKeyShowsIt) {
     // The keys a user looks for first.
     EXPECT_EQ(MainMenu()[3].children[0].text, "&Contents\tF1");
     EXPECT_EQ(MainMenu()[2].children[0].text, "&Options...\tShift+Alt+M");
-    EXPECT_EQ(MainMenu()[1].children[0].text, "&Copy\tCtrl+Shift+C");
+    EXPECT_EQ(MainMenu()[1].children[0].text, "&Undo\tCtrl+Z");
+    EXPECT_EQ(MainMenu()[1].children[1].text, "&Redo\tCtrl+Shift+Z");
+    EXPECT_EQ(MainMenu()[1].children[3].text, "&Copy\tCtrl+Shift+C");
 }
 
 TEST_F(Mnemonics, EveryTemplateIsChecked) {

@@ -128,6 +128,29 @@ TEST_F(CliRun, OneCalculatorServesTheWholeRun) {
     EXPECT_EQ(Cli({"--keys", "--rad", "0c"}).out, "1\n");
 }
 
+TEST_F(CliRun, CtrlZUndoesAKeyAndCtrlYOrCtrlShiftZRedoesIt) {
+    const struct {
+        const char* keys;
+        const char* out;
+    } rows[] = {
+        {"12+3={Shift+Delete}{Ctrl+Z}", "15\n"},
+        {"2*3{Ctrl+Z}4=", "8\n"},
+        {"2*3{Ctrl+Z}{Ctrl+Y}=", "6\n"},
+        {"2*3{Ctrl+Z}{Ctrl+Shift+Z}=", "6\n"},
+        {"5i7i{Ctrl+Z}m", "5\n"},
+        {"{Ctrl+Z}7", "7\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        const CliResult run = Cli({"--keys", row.keys});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(run.err, "");
+    }
+    // One history serves the whole run: a line takes back the one before.
+    EXPECT_EQ(Cli({"--keys"}, "2+3=\n{Ctrl+Z}{Ctrl+Z}{Ctrl+Z}*4=\n").out, "5\n8\n");
+}
+
 TEST_F(CliRun, MessagesAndRefusals) {
     // The calculator's message goes to standard error; the run goes on, and ends with 1.
     CliResult run = Cli({"--keys", "1/0", "2+2"});

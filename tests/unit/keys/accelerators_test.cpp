@@ -184,6 +184,12 @@ const KeyCase kKeyCases[] = {
     {"Ctrl+Shift+Delete", kVkDelete, 0, true, true, false, kCmdStatisticsClear},
     {"Enter", kVkReturn, 0x0D, false, false, false, kCmdEquals},
     {"Caps Lock", kVkCapital, 0, false, false, false, kCmdShift},
+    // Undo and redo, beside the financial operator on Ctrl+Shift+Y.
+    {"Ctrl+Z", 'Z', 0x1A, false, true, false, kCmdUndo},
+    {"Ctrl+Shift+Z", 'Z', 0x1A, true, true, false, kCmdRedo},
+    {"Ctrl+Y", 'Y', 0x19, false, true, false, kCmdRedo},
+    {"Ctrl+Shift+Y", 'Y', 0x19, true, true, false, kCmdSumOfYearsDigits},
+    {"Ctrl+Alt+Z", 'Z', 0, false, true, true, 0},
     // Swallowed: ids without an operation.
     {"Esc", kVkEscape, 0x1B, false, false, false, kCmdEscape},
     {"Ctrl+Shift+R", 'R', 0x12, true, true, false, kCmdUnbound261},
@@ -228,9 +234,9 @@ TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     const auto table = AcceleratorTable();
     // The resource's 160 entries less Alt+H, the two Insert keys, Ctrl+V, Ctrl+C for copy,
     // Ctrl+Shift+Alt+C for the hyperbolic cosine, Ctrl+H for the tape, Ctrl+L for the
-    // expression line, the fourteen keys that move among an array's cells and the comma for
-    // the point in a comma locale.
-    ASSERT_EQ(table.size(), 181u);
+    // expression line, the fourteen keys that move among an array's cells, the comma for the
+    // point in a comma locale, and Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y for undo and redo.
+    ASSERT_EQ(table.size(), 184u);
     // In every context, every key and modifier state gives one command.
     for (const KeyContext& context : kContexts) {
         std::set<std::tuple<int, int, int>> seen;
@@ -242,8 +248,10 @@ TEST(AcceleratorTable, HasAllEntriesOnceEach) {
     }
     int characterEntries = 0;
     for (const Accelerator& a : table) {
-        // The engine's commands, and the shell's tape and expression line and cell moves.
+        // The engine's commands, its undo and redo, and the shell's tape, expression line and
+        // cell moves.
         if (a.command != kCmdHistoryTape && a.command != kCmdExpressionLine &&
+            a.command != kCmdUndo && a.command != kCmdRedo &&
             !(a.command >= kCmdCellLeft && a.command <= kCmdExtendRowEnd)) {
             EXPECT_GE(a.command, kCmdFirst);
             EXPECT_LE(a.command, kCmdLast);
@@ -395,6 +403,8 @@ TEST(ShortcutText, NamesTheFirstKeyOfEachCommand) {
         {kCmdPower, "Shift+6"},
         {kCmdReciprocal, "_"},
         {kCmdOr, "|"},
+        {kCmdUndo, "Ctrl+Z"},
+        {kCmdRedo, "Ctrl+Shift+Z"},
         // No key: no text.
         {kCmdIndex, ""},
         {kCmdStopwatchStart, ""},

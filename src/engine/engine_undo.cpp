@@ -44,12 +44,16 @@ void Engine::ReadCalculation(CalculationState& s) const {
     ReadModes(modes_, AngleUnit(), s.modes);
 }
 
+// An expression's keys run on a stack of its own that the history does not watch: they are no
+// steps (a preview must not drop the redo steps); the result it recalls is the step.
 void Engine::BeginStep() {
+    if (!stack_->WatchedBy(&undo_)) return;
     notice_ = nullptr;
     if (CalculationState* before = undo_.Begin(*stack_)) ReadCalculation(*before);
 }
 
 void Engine::EndStep() {
+    if (!stack_->WatchedBy(&undo_)) return;
     ReadCalculation(after_);
     if (undo_.End(after_, *stack_) != UndoHistory::Recorded::kTooLarge) return;
     // The key has done its work; only the way back is gone, and the line says so.

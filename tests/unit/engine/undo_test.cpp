@@ -265,6 +265,28 @@ TEST_F(Undo, ARecalledValueIsUndone) {
     EXPECT_EQ(Shown(), "7");
 }
 
+// An expression runs its keys on a stack of its own: entered, its result is one step; only
+// previewed, or failing, it is none, and the redo steps stay.
+TEST_F(Undo, AnEnteredExpressionIsOneStepAndAPreviewNone) {
+    Press("7+1=");
+    ASSERT_TRUE(engine.Enter("(2+3)*4").ok);
+    ASSERT_EQ(Shown(), "20.");
+    EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), 5);
+    Press("^Z");
+    EXPECT_EQ(Shown(), "8.");
+    const testing::EngineState undone = State();
+    ASSERT_TRUE(engine.Evaluate("6*7").ok);
+    EXPECT_FALSE(engine.Enter("2+").ok);
+    EXPECT_EQ(testing::EngineStateDifference(State(), undone), "");
+    EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), 4);
+    ASSERT_TRUE(engine.CanRedo());
+    Press("^Y");
+    EXPECT_EQ(Shown(), "20.");
+    Press("^Z ^Z ^Z ^Z ^Z");
+    EXPECT_EQ(Shown(), "0.");
+    EXPECT_FALSE(engine.CanUndo());
+}
+
 TEST_F(Undo, LoadDataIsUndoneShapeAndCellsAlike) {
     char folder[] = "/tmp/nbx-undo-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);

@@ -1,7 +1,6 @@
 // The engine's side of the undo history: what a key's step holds of the engine, and how a
 // calculation taken from the history is put back.
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "engine/engine.h"
@@ -19,10 +18,7 @@ namespace {
 void ReadModes(const EngineModes& modes, const Unit* angleUnit, UndoModes& m) {
     m.numberMode = modes.numberMode;
     m.baseN = modes.baseN;
-    const char* name = angleUnit ? angleUnit->Name() : "";
-    const size_t n = strnlen(name, sizeof m.angleUnit - 1);
-    std::memcpy(m.angleUnit, name, n);
-    m.angleUnit[n] = '\0';
+    m.angleUnit.assign(angleUnit ? angleUnit->Name() : "");
 }
 
 }  // namespace
@@ -100,10 +96,11 @@ void Engine::PutCalculation(const CalculationState& s, bool shapeChanged) {
     if (!now.SameAs(s.modes)) {
         modes_.numberMode = s.modes.numberMode;
         modes_.baseN = s.modes.baseN;
-        if (std::strncmp(now.angleUnit, s.modes.angleUnit, sizeof now.angleUnit) != 0) {
+        if (now.angleUnit != s.modes.angleUnit) {
             // A unit the database no longer has leaves the one in force.
-            Unit* unit = s.modes.angleUnit[0] ? FindAngleUnit(s.modes.angleUnit) : nullptr;
-            if (unit || !s.modes.angleUnit[0]) SetAngleUnit(unit);
+            const bool named = !s.modes.angleUnit.empty();
+            Unit* unit = named ? FindAngleUnit(s.modes.angleUnit.c_str()) : nullptr;
+            if (unit || !named) SetAngleUnit(unit);
         }
         RelabelKeys();
     }

@@ -244,6 +244,22 @@ TEST_F(Undo, TheAngleModeKeysUnitComesBackWithIt) {
     EXPECT_EQ(engine.NumberMode(), kDecimal);
 }
 
+// A unit named in the units dialog may be long, and two may differ only at their ends.
+TEST_F(Undo, AnAngleUnitOfALongNameComesBackAndNotItsNamesake) {
+    Property* angle = Database().FindProperty("angle", true);
+    ASSERT_NE(angle, nullptr);
+    const std::string stem(40, 'm');
+    Unit* first = angle->AddUnit((stem + " of the first kind").c_str(), 0.001, 0);
+    angle->AddUnit((stem + " of the other kind").c_str(), 0.002, 0);
+    engine.SetAngleUnit(first);
+    Press("Angle");
+    ASSERT_STREQ(engine.AngleUnit()->Name(), "deg");
+    Press("^Z");
+    EXPECT_EQ(engine.AngleUnit(), first);
+    Press("^Y");
+    EXPECT_STREQ(engine.AngleUnit()->Name(), "deg");
+}
+
 TEST_F(Undo, TheTapeKeepsWhatWasComputedAndTheLineInTheMakingFollows) {
     const int lines = engine.HistoryTape().Count();
     Press("2+3=");

@@ -1,7 +1,6 @@
 // The engine's side of the undo history: what a key's step holds of the engine, and how a
 // calculation taken from the history is put back.
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "engine/engine.h"
@@ -19,10 +18,7 @@ namespace {
 void ReadModes(const EngineModes& modes, const Unit* angleUnit, UndoModes& m) {
     m.numberMode = modes.numberMode;
     m.baseN = modes.baseN;
-    const char* name = angleUnit ? angleUnit->Name() : "";
-    const size_t n = strnlen(name, sizeof m.angleUnit - 1);
-    std::memcpy(m.angleUnit, name, n);
-    m.angleUnit[n] = '\0';
+    m.angleUnit.assign(angleUnit ? angleUnit->Name() : "");
 }
 
 }  // namespace
@@ -44,12 +40,16 @@ void Engine::ReadCalculation(CalculationState& s) const {
     ReadModes(modes_, AngleUnit(), s.modes);
 }
 
+// An expression's keys run on a stack of its own that the history does not watch: they are no
+// steps (a preview must not drop the redo steps); the result it recalls is the step.
 void Engine::BeginStep() {
+    if (!stack_->WatchedBy(&undo_)) return;
     notice_ = nullptr;
     if (CalculationState* before = undo_.Begin(*stack_)) ReadCalculation(*before);
 }
 
 void Engine::EndStep() {
+    if (!stack_->WatchedBy(&undo_)) return;
     ReadCalculation(after_);
     if (undo_.End(after_, *stack_) != UndoHistory::Recorded::kTooLarge) return;
     // The key has done its work; only the way back is gone, and the line says so.
@@ -96,10 +96,11 @@ void Engine::PutCalculation(const CalculationState& s, bool shapeChanged) {
     if (!now.SameAs(s.modes)) {
         modes_.numberMode = s.modes.numberMode;
         modes_.baseN = s.modes.baseN;
-        if (std::strncmp(now.angleUnit, s.modes.angleUnit, sizeof now.angleUnit) != 0) {
+        if (now.angleUnit != s.modes.angleUnit) {
             // A unit the database no longer has leaves the one in force.
-            Unit* unit = s.modes.angleUnit[0] ? FindAngleUnit(s.modes.angleUnit) : nullptr;
-            if (unit || !s.modes.angleUnit[0]) SetAngleUnit(unit);
+            const bool named = !s.modes.angleUnit.empty();
+            Unit* unit = named ? FindAngleUnit(s.modes.angleUnit.c_str()) : nullptr;
+            if (unit || !named) SetAngleUnit(unit);
         }
         RelabelKeys();
     }

@@ -54,8 +54,7 @@ size_t LevelBytes(const ValueStack& stack) {
 }  // namespace
 
 bool UndoModes::SameAs(const UndoModes& other) const {
-    return numberMode == other.numberMode && baseN == other.baseN &&
-           std::strncmp(angleUnit, other.angleUnit, kUnitNameSize) == 0;
+    return numberMode == other.numberMode && baseN == other.baseN && angleUnit == other.angleUnit;
 }
 
 bool SameCalculation(const CalculationState& a, const CalculationState& b) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine_registers.h"
@@ -20,11 +21,12 @@ namespace nbx {
 // The modes a key sets and the options sheet sets too. A step puts them back only when its own
 // key changed them, so that an undo never takes back a setting made on the sheet.
 struct UndoModes {
-    static constexpr size_t kUnitNameSize = 32;
     int32_t numberMode = 0;
     int32_t baseN = 10;
     // The angle unit by name, found again when put back (the database may have changed).
-    char angleUnit[kUnitNameSize] = {};
+    // Whole: a unit's name may be long, and two may differ only at their ends. The states are
+    // filled in place and swapped, so after the first keys the name allocates nothing.
+    std::string angleUnit;
     bool SameAs(const UndoModes& other) const;
 };
 

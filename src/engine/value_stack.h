@@ -210,6 +210,7 @@ public:
     // depth is left for SetState. Whoever shows a level is told.
     void ExchangeLevels(int32_t (&dims)[kDimensionCount], double* (&levels)[kStackLevels]);
     void SetLevelWatcher(LevelWatcher* watcher) { watcher_ = watcher; }
+    bool WatchedBy(const LevelWatcher* watcher) const { return watcher_ == watcher; }
 
     // What the financial operators compound and discount at, read when one is evaluated.
     const FinancialRates& Rates() const { return rates_; }

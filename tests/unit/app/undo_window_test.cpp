@@ -97,6 +97,21 @@ TEST_F(UndoWindow, AnExpressionIsOneStep) {
     EXPECT_EQ(Shown(), "0.");
 }
 
+// The expression line previews as it is typed: the preview is no step, and Redo stays offered.
+TEST_F(UndoWindow, TheExpressionLinesPreviewLeavesTheHistoryAlone) {
+    Keys("7+1=");
+    ASSERT_TRUE(calc->EnterExpression("(2+3)*4"));
+    Undo();
+    ASSERT_EQ(Shown(), "8.");
+    EXPECT_EQ(calc->PreviewExpression("6*7"), "= 42");
+    EXPECT_TRUE(Offered(kCmdRedo));
+    RedoY();
+    EXPECT_EQ(Shown(), "20.");
+    for (int k = 0; k < 5; ++k) Undo();
+    EXPECT_EQ(Shown(), "0.");
+    EXPECT_FALSE(Offered(kCmdUndo));
+}
+
 TEST_F(UndoWindow, AMemoryStoreIsUndone) {
     Keys("5");
     Key(kMin);

@@ -244,6 +244,22 @@ TEST_F(Undo, TheAngleModeKeysUnitComesBackWithIt) {
     EXPECT_EQ(engine.NumberMode(), kDecimal);
 }
 
+// A unit named in the units dialog may be long, and two may differ only at their ends.
+TEST_F(Undo, AnAngleUnitOfALongNameComesBackAndNotItsNamesake) {
+    Property* angle = Database().FindProperty("angle", true);
+    ASSERT_NE(angle, nullptr);
+    const std::string stem(40, 'm');
+    Unit* first = angle->AddUnit((stem + " of the first kind").c_str(), 0.001, 0);
+    angle->AddUnit((stem + " of the other kind").c_str(), 0.002, 0);
+    engine.SetAngleUnit(first);
+    Press("Angle");
+    ASSERT_STREQ(engine.AngleUnit()->Name(), "deg");
+    Press("^Z");
+    EXPECT_EQ(engine.AngleUnit(), first);
+    Press("^Y");
+    EXPECT_STREQ(engine.AngleUnit()->Name(), "deg");
+}
+
 TEST_F(Undo, TheTapeKeepsWhatWasComputedAndTheLineInTheMakingFollows) {
     const int lines = engine.HistoryTape().Count();
     Press("2+3=");
@@ -263,6 +279,28 @@ TEST_F(Undo, ARecalledValueIsUndone) {
     EXPECT_EQ(Shown(), "42.");
     Press("^Z");
     EXPECT_EQ(Shown(), "7");
+}
+
+// An expression runs its keys on a stack of its own: entered, its result is one step; only
+// previewed, or failing, it is none, and the redo steps stay.
+TEST_F(Undo, AnEnteredExpressionIsOneStepAndAPreviewNone) {
+    Press("7+1=");
+    ASSERT_TRUE(engine.Enter("(2+3)*4").ok);
+    ASSERT_EQ(Shown(), "20.");
+    EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), 5);
+    Press("^Z");
+    EXPECT_EQ(Shown(), "8.");
+    const testing::EngineState undone = State();
+    ASSERT_TRUE(engine.Evaluate("6*7").ok);
+    EXPECT_FALSE(engine.Enter("2+").ok);
+    EXPECT_EQ(testing::EngineStateDifference(State(), undone), "");
+    EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), 4);
+    ASSERT_TRUE(engine.CanRedo());
+    Press("^Y");
+    EXPECT_EQ(Shown(), "20.");
+    Press("^Z ^Z ^Z ^Z ^Z");
+    EXPECT_EQ(Shown(), "0.");
+    EXPECT_FALSE(engine.CanUndo());
 }
 
 TEST_F(Undo, LoadDataIsUndoneShapeAndCellsAlike) {

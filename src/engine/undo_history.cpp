@@ -176,7 +176,14 @@ CalculationState* UndoHistory::Begin(const ValueStack& stack) {
 bool UndoHistory::Keep(const ValueStack& stack, int k) {
     const size_t bytes = LevelBytes(stack);
     if (!Affordable(open_->Bytes() + bytes)) return false;
+    // Room before the copy, so that the history never holds more than its budget, not even
+    // while a key runs: the redo steps first (a key that changes anything drops them anyway),
+    // then the oldest.
+    const auto over = [&] { return bytes_ + open_->Bytes() + bytes > budget_; };
+    while (over() && count_ > undoCount_) DropNewest();
+    while (over() && count_ > 0) DropOldest();
     open_->levels[k] = KeptCells::CopyOf(stack.Level(k), static_cast<size_t>(stack.CellCount()));
+    peakBytes_ = std::max(peakBytes_, bytes_ + open_->Bytes());
     return !open_->levels[k].Empty();
 }
 

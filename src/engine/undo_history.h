@@ -109,6 +109,8 @@ public:
     int RedoSteps() const { return static_cast<int>(count_ - undoCount_); }
     // What every step holds together.
     size_t Bytes() const;
+    // The most the steps and a key's copies have held at once, since the history began.
+    size_t PeakBytes() const { return peakBytes_; }
     void Clear();
     // A smaller budget for the tests; 0 restores kBudgetBytes.
     void SetBudgetForTesting(size_t bytes) { budget_ = bytes ? bytes : kBudgetBytes; }
@@ -164,6 +166,7 @@ private:
     size_t budget_ = kBudgetBytes;
     // What the steps in the ring hold together, kept as they change.
     size_t bytes_ = 0;
+    size_t peakBytes_ = 0;
 };
 
 }  // namespace nbx

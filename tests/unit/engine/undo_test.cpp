@@ -444,6 +444,23 @@ TEST_F(UndoArrays, OldStepsGiveWayToNewOnesWithinTheBudget) {
     // Two levels of 4 MB fit beside their small states, not three.
     EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), 2);
     EXPECT_LE(engine.HistoryForTesting().Bytes(), size_t{10} << 20);
+    // Not even while a key copies its level: the oldest step went first.
+    EXPECT_LE(engine.HistoryForTesting().PeakBytes(), size_t{10} << 20);
+}
+
+TEST_F(UndoArrays, AKeyAfterAnUndoMakesItsRoomFromTheRedoStepsFirst) {
+    SetUpArray(1000, 500);
+    engine.HistoryForTesting().SetBudgetForTesting(size_t{10} << 20);
+    Press("sin");
+    const std::vector<uint64_t> afterSin = CellBits(engine);
+    Press("cos");
+    Press("^Z");
+    ASSERT_EQ(CellBits(engine), afterSin);
+    // The new key's copy takes the redo step's room, and the sine's step stays undoable.
+    Press("sin");
+    EXPECT_LE(engine.HistoryForTesting().PeakBytes(), size_t{10} << 20);
+    EXPECT_FALSE(engine.CanRedo());
+    EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), 2);
 }
 
 TEST_F(UndoArrays, UndoAndRedoMoveLevelsAndNeedNoMemoryOfTheirOwn) {

@@ -45,11 +45,15 @@ void Engine::ReadCalculation(CalculationState& s) const {
 }
 
 void Engine::BeginStep() {
+    // An expression's own keys (untaped) run on a stack of their own and leave the user's
+    // state as it was: none of them is a step, or a preview would end the way forward.
+    if (!taping_) return;
     notice_ = nullptr;
     if (CalculationState* before = undo_.Begin(*stack_)) ReadCalculation(*before);
 }
 
 void Engine::EndStep() {
+    if (!taping_) return;
     ReadCalculation(after_);
     if (undo_.End(after_, *stack_) != UndoHistory::Recorded::kTooLarge) return;
     // The key has done its work; only the way back is gone, and the line says so.

@@ -499,6 +499,32 @@ TEST_F(Expressions, APasteThatIsNoNumberButAnExpressionIsComputed) {
     EXPECT_TRUE(Now() == before);
 }
 
+TEST_F(Expressions, APreviewLeavesTheUndoHistoryAsItWas) {
+    Press("7 + 1 =");
+    engine.Undo();
+    const int steps = engine.HistoryForTesting().UndoSteps();
+    ASSERT_TRUE(engine.CanRedo());
+    const State before = Now();
+    for (const char* text : {"2+3*4", "sin(1)+(2*(3-1))", "1/0", "sine(1)"}) {
+        SCOPED_TRACE(text);
+        engine.Evaluate(text);
+        EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), steps);
+        EXPECT_TRUE(engine.CanRedo());
+        EXPECT_TRUE(Now() == before);
+    }
+    // Undo and Redo still move over the keys typed, not over the preview's.
+    engine.Redo();
+    EXPECT_EQ(Top(), 8);
+    engine.Undo();
+    EXPECT_TRUE(Now() == before);
+    // Enter is one step, whatever keys the expression takes.
+    engine.Enter("(1+2)*(3+4)");
+    EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), steps + 1);
+    engine.Undo();
+    EXPECT_EQ(engine.Entry().State(), before.entryState);
+    EXPECT_EQ(engine.Entry().Text(), before.entryText);
+}
+
 TEST_F(Expressions, DeepNestingIsRefusedBeforeAnyKeyRuns) {
     std::string deep = "1";
     for (int i = 0; i < 13; ++i) deep = "(" + deep + "+1)";

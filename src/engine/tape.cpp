@@ -482,6 +482,15 @@ void TapeRecorder::AppendNumber(std::string_view number) {
     Append(TapeNumberText(number));
 }
 
+void TapeRecorder::GroupSoFar() {
+    const size_t start = groups_ > 0 ? groupStarts_[groups_ - 1] + 1 : 0;
+    if (start >= length_ || length_ + 2 > sizeof expr_) return;
+    std::memmove(expr_ + start + 1, expr_ + start, length_ - start);
+    expr_[start] = '(';
+    ++length_;
+    Append(")");
+}
+
 void TapeRecorder::Finish(const TapeKey& key) {
     Append(kEquals);
     Append(TapeNumberText(key.result));
@@ -522,6 +531,7 @@ void TapeRecorder::Key(const TapeKey& k) {
             return;
         case TapeKeyKind::Binary:
             if (operandStart_ < 0) AppendNumber(k.shown);
+            if (k.evaluatedFirst) GroupSoFar();
             Append(" ");
             Append(k.face);
             operandStart_ = -1;

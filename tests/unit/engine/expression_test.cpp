@@ -547,6 +547,11 @@ TEST_F(Expressions, TheTapesLinesReadBack) {
     } cases[] = {
         {kDecimal, "radians", "2 + 3 * 4 ="},
         {kDecimal, "deg", "30 sin"},
+        {kDecimal, "radians", "AsEntered 1 + 2 * 3 ="},
+        {kDecimal, "radians", "AsEntered 2 + 3 ^ 2 * 2 ="},
+        {kDecimal, "radians", "AsEntered 2 ^ 3 ^ 2 ="},
+        {kDecimal, "radians", "AsEntered 1 + ( 2 + 3 * 4 ) * 2 ="},
+        {kDecimal, "radians", "AsEntered 2 * 3 + 4 - 1 ="},
         {kDecimal, "radians", "2 ^ 10 ="},
         {kDecimal, "radians", "9 sqrt"},
         {kDecimal, "radians", "4 inv"},
@@ -575,7 +580,13 @@ TEST_F(Expressions, TheTapesLinesReadBack) {
         SCOPED_TRACE(c.keys);
         Start(c.mode, c.mode == kHexadecimal ? 16 : 10, c.angle);
         const int before = engine.HistoryTape().Count();
-        Press(c.keys);
+        // Typed in As Entered, read back as any expression is.
+        std::string keys = c.keys;
+        if (keys.starts_with("AsEntered ")) {
+            engine.SetPrecedence(kAsEntered);
+            keys.erase(0, 10);
+        }
+        Press(keys);
         const int last = engine.HistoryTape().Count() - 1;
         ASSERT_GE(last, before);
         const std::string line(engine.HistoryTape().Line(last));

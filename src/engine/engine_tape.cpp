@@ -95,6 +95,7 @@ void Engine::TapeAfter(TapeKeyKind kind, int command) {
     key.result = result;
     key.rpn = modes_.precedenceMode == kRpn;
     key.evaluatedFirst = o.evaluatedFirst;
+    key.power = command == kCmdPower || command == kCmdRoot;
     key.finished = s.Depth() == 0;
     key.hasValue = !arrayResult && top && entry_.State() != EntryState::Error;
     key.value = key.hasValue ? top[0] : 0;

@@ -552,6 +552,12 @@ TEST_F(Expressions, TheTapesLinesReadBack) {
         {kDecimal, "radians", "AsEntered 2 ^ 3 ^ 2 ="},
         {kDecimal, "radians", "AsEntered 1 + ( 2 + 3 * 4 ) * 2 ="},
         {kDecimal, "radians", "AsEntered 2 * 3 + 4 - 1 ="},
+        // A negative operand of a power, typed or a result going on.
+        {kDecimal, "radians", "2 +/- ^ 2 ="},
+        {kDecimal, "radians", "3 * 2 +/- ^ 2 ="},
+        {kDecimal, "radians", "0 - 8 = root 3 ="},
+        {kDecimal, "radians", "2 ^ 2 +/- ="},
+        {kDecimal, "radians", "RPN 2 +/- = 2 ^"},
         {kDecimal, "radians", "2 ^ 10 ="},
         {kDecimal, "radians", "9 sqrt"},
         {kDecimal, "radians", "4 inv"},
@@ -585,6 +591,9 @@ TEST_F(Expressions, TheTapesLinesReadBack) {
         if (keys.starts_with("AsEntered ")) {
             engine.SetPrecedence(kAsEntered);
             keys.erase(0, 10);
+        } else if (keys.starts_with("RPN ")) {
+            engine.SetPrecedence(kRpn);
+            keys.erase(0, 4);
         }
         Press(keys);
         const int last = engine.HistoryTape().Count() - 1;

@@ -41,12 +41,13 @@ Binding WaitingBinding(const ValueStack& s) {
 // Before an operator that binds so is recorded, the waiting operators that bind at least as
 // strongly (more strongly, for the powers) are evaluated, innermost first. Below a low one
 // nothing is left to evaluate, and a group's first level stops it.
+bool EvaluatesBefore(Binding waiting, Binding incoming) {
+    return waiting > incoming || (waiting == incoming && incoming != Binding::kPower);
+}
 void ReduceBefore(ValueStack& s, Binding incoming) {
     for (;;) {
         const Binding waiting = WaitingBinding(s);
-        const bool evaluate =
-            waiting > incoming || (waiting == incoming && incoming != Binding::kPower);
-        if (!evaluate) return;
+        if (!EvaluatesBefore(waiting, incoming)) return;
         const int before = s.Depth();
         if (s.ReduceInGroup() == before || waiting == Binding::kLow) return;
     }
@@ -161,12 +162,18 @@ void Engine::DoBinaryOf(Fn f) {
     if (!NextLevelReady()) return;
     ValueStack& s = *stack_;
     switch (modes_.precedenceMode) {
-        case kAsEntered:
+        case kAsEntered: {
             Commit();
             TakeSelection();
-            s.ReduceInGroup();
+            const Binding waiting = WaitingBinding(s);
+            const int before = s.Depth();
+            // What the tape writes must read back in Algebraic to the same result.
+            if (s.ReduceInGroup() != before && !EvaluatesBefore(waiting, BindingOf(f))) {
+                tapeRecorder_.Operands().evaluatedFirst = true;
+            }
             PushBinary(s, f);
             break;
+        }
         case kRpn:
             TakeRpnOperand();
             NoteTapeLeft();

@@ -427,7 +427,8 @@ private:
     Tape tape_;
     TapeRecorder tapeRecorder_{tape_};
     TapeFaceNames tapeFaceNames_ = nullptr;
-    // False while an expression's keys run: the tape takes the line as typed instead.
+    // False while an expression's keys run: the tape takes the line as typed instead, and the
+    // undo history the one step of its result.
     bool taping_ = true;
     // The stack an expression's keys run on, made at the first.
     std::unique_ptr<ValueStack> expressionStack_;

@@ -41,6 +41,7 @@ void Engine::TapeBefore(int command) {
         CopyText(o.shown, sizeof o.shown, readout_.ShownText());
     }
     o.left[0] = '\0';
+    o.evaluatedFirst = false;
 }
 
 void Engine::NoteTapeLeft() {
@@ -93,6 +94,8 @@ void Engine::TapeAfter(TapeKeyKind kind, int command) {
     key.left = o.left;
     key.result = result;
     key.rpn = modes_.precedenceMode == kRpn;
+    key.evaluatedFirst = o.evaluatedFirst;
+    key.power = command == kCmdPower || command == kCmdRoot;
     key.finished = s.Depth() == 0;
     key.hasValue = !arrayResult && top && entry_.State() != EntryState::Error;
     key.value = key.hasValue ? top[0] : 0;

@@ -8,6 +8,7 @@
 
 #include "engine/commands.h"
 #include "engine/entry_line.h"
+#include "math/random.h"
 #include "numtext/number_format.h"
 
 namespace nbx {
@@ -807,6 +808,11 @@ CompiledExpression CompileExpression(std::string_view text, int32_t numberMode, 
         return out;
     }
     out.constants = std::move(parser.constants);
+    // Recalled, this constant draws as the rand key does.
+    if (std::find(out.constants.begin(), out.constants.end(), kRandomNumberConstant) !=
+        out.constants.end()) {
+        out.draws = true;
+    }
     Compiler compiler(parser.Nodes(), out);
     compiler.Emit(root);
     if (out.ok()) compiler.Finish(parser.percent, parser.endColumn);

@@ -482,6 +482,28 @@ void TapeRecorder::AppendNumber(std::string_view number) {
     Append(TapeNumberText(number));
 }
 
+void TapeRecorder::AppendLeft(const TapeKey& key, std::string_view number) {
+    const std::string_view text = TapeNumberText(number);
+    if (!key.power || !text.starts_with('-')) {
+        AppendNumber(number);
+        return;
+    }
+    if (length_ > 0 && expr_[length_ - 1] != '(') Append(" ");
+    operandStart_ = static_cast<long>(length_);
+    Append("(");
+    Append(text);
+    Append(")");
+}
+
+void TapeRecorder::GroupSoFar() {
+    const size_t start = groups_ > 0 ? groupStarts_[groups_ - 1] + 1 : 0;
+    if (start >= length_ || length_ + 2 > sizeof expr_) return;
+    std::memmove(expr_ + start + 1, expr_ + start, length_ - start);
+    expr_[start] = '(';
+    ++length_;
+    Append(")");
+}
+
 void TapeRecorder::Finish(const TapeKey& key) {
     Append(kEquals);
     Append(TapeNumberText(key.result));
@@ -495,7 +517,7 @@ void TapeRecorder::Key(const TapeKey& k) {
         Reset();
         switch (k.kind) {
             case TapeKeyKind::Binary:
-                AppendNumber(k.left);
+                AppendLeft(k, k.left);
                 Append(" ");
                 Append(k.face);
                 AppendNumber(k.shown);
@@ -521,7 +543,8 @@ void TapeRecorder::Key(const TapeKey& k) {
             Reset();
             return;
         case TapeKeyKind::Binary:
-            if (operandStart_ < 0) AppendNumber(k.shown);
+            if (operandStart_ < 0) AppendLeft(k, k.shown);
+            if (k.evaluatedFirst) GroupSoFar();
             Append(" ");
             Append(k.face);
             operandStart_ = -1;

@@ -143,6 +143,12 @@ struct TapeKey {
     bool hasValue = false;    // false when the result is an array
     bool finished = false;    // nothing waits any more: no operator pending, no group open
     bool rpn = false;
+    // As Entered: the key first evaluated what waited before it, where Algebraic would not
+    // ("1 + 2 ×" is "(1 + 2) ×"), so the line puts that calculation in parentheses.
+    bool evaluatedFirst = false;
+    // A power or a root: a negative number before it is written in parentheses, as "-2 xª 2"
+    // reads as -(2 xª 2).
+    bool power = false;
 };
 
 // The operand texts taken before a key runs, kept by the recorder so that taking them
@@ -151,6 +157,7 @@ struct TapeOperands {
     char face[24] = {};
     char shown[128] = {};
     char left[80] = {};
+    bool evaluatedFirst = false;
 };
 
 class TapeRecorder {
@@ -178,6 +185,10 @@ public:
 private:
     void Append(std::string_view text);
     void AppendNumber(std::string_view number);
+    // The left operand of a binary key, in parentheses where its sign would read wrongly.
+    void AppendLeft(const TapeKey& key, std::string_view number);
+    // Puts the open group's calculation so far (the line's, outside any) in parentheses.
+    void GroupSoFar();
     void Finish(const TapeKey& key);
     void Reset();
 

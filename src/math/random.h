@@ -7,6 +7,9 @@
 
 namespace nbx {
 
+// The constant of the database whose every recall is a new draw.
+constexpr const char* kRandomNumberConstant = "Random Number";
+
 // Steps the generator once and returns the new draw, 0 … 32767.
 int RandomDraw();
 

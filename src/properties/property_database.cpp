@@ -204,7 +204,7 @@ void Constant::SetName(const char* text) {
 }
 
 double Constant::Recall() const {
-    if (name_ == "Random Number") {
+    if (name_ == kRandomNumberConstant) {
         // The classic generator's range is 0 … 32767; glibc's rand goes much higher, so only
         // its low 15 bits are used and the result stays within [0, 1].
         return static_cast<double>(RandomDraw()) / 32767.0;

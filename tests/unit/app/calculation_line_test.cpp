@@ -82,7 +82,7 @@ TEST_F(CalculationLineTest, RpnShowsItsLevelsAndNoLine) {
     calc->GetEngine().SetPrecedence(kAsEntered);
     Keys("+4*");
     EXPECT_TRUE(calc->Display().CalculationShown());
-    EXPECT_EQ(calc->Display().Calculation(), "3 + 4 \xD7");
+    EXPECT_EQ(calc->Display().Calculation(), "(3 + 4) \xD7");
 }
 
 TEST_F(CalculationLineTest, TheLayoutPageSwitchesItAndTheViewRecordKeepsIt) {

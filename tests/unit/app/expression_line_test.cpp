@@ -14,6 +14,7 @@
 #include "engine/commands.h"
 #include "engine/tape.h"
 #include "keys/accelerators.h"
+#include "math/random.h"
 #include "unit/support/calculator_fixture.h"
 
 namespace nbx {
@@ -132,6 +133,11 @@ TEST_F(ExpressionLineTest, TheEditingKeysAndThePreviewThatDrawsNothing) {
     // A random number is drawn only when the line is computed.
     calc->OpenExpressionLine("rand*2");
     EXPECT_EQ(L().Preview(), "= a random number");
+    // So is the constant that draws, and the generator is where it was.
+    const uint32_t state = RandomState();
+    calc->OpenExpressionLine("1+{Random Number}");
+    EXPECT_EQ(L().Preview(), "= a random number");
+    EXPECT_EQ(RandomState(), state);
     // Ctrl+V pastes into the line, its first line only.
     platform.clipboard = "pi\nmore";
     calc->OpenExpressionLine("2*");

@@ -66,7 +66,7 @@ TEST_F(TapeKeysTest, LinesOfKeySequences) {
     };
     const Case cases[] = {
         {"precedence", kAlgebraic, 0, K("2+3*4="), "2 + 3 \xD7 4 = 14"},
-        {"as entered", kAsEntered, 0, K("2+3*4="), "2 + 3 \xD7 4 = 20"},
+        {"as entered", kAsEntered, 0, K("2+3*4="), "(2 + 3) \xD7 4 = 20"},
         {"decimals", kAlgebraic, 0, K("1.5/4="), "1.5 \xF7 4 = 0.375"},
         {"parentheses", kAlgebraic, 0, K("(2+3)*4="), "(2 + 3) \xD7 4 = 20"},
         {"nested, closed by equals", kAlgebraic, 0, K("2*((1+2)*(3+4="),

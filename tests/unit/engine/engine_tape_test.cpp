@@ -145,7 +145,11 @@ TEST_F(EngineTapeTest, TheCalculationSoFarIsTheLineTheTapeIsMaking) {
         {kAlgebraic, "50*10%", ""},        // percent finishes the calculation
         {kAlgebraic, "2+3=*4", "5 \xD7"},  // a result goes on into the next one
         {kAlgebraic, "7=", ""},
-        {kAsEntered, "2+3*4", "2 + 3 \xD7"},
+        // As typed, and in parentheses where Algebraic would read it otherwise.
+        {kAsEntered, "2+3*4", "(2 + 3) \xD7"},
+        {kAsEntered, "2*3+4-", "2 \xD7 3 + 4 -"},
+        {kAsEntered, "2-3/", "(2 - 3) \xF7"},
+        {kAsEntered, "1+(2+3*", "1 + ((2 + 3) \xD7"},
         {kAsEntered, "2+3*4=", ""},
         {kRpn, "2=3+", ""},  // the levels show what waits
         {kRpn, "2=3=4", ""},

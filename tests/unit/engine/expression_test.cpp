@@ -499,6 +499,32 @@ TEST_F(Expressions, APasteThatIsNoNumberButAnExpressionIsComputed) {
     EXPECT_TRUE(Now() == before);
 }
 
+TEST_F(Expressions, APreviewLeavesTheUndoHistoryAsItWas) {
+    Press("7 + 1 =");
+    engine.Undo();
+    const int steps = engine.HistoryForTesting().UndoSteps();
+    ASSERT_TRUE(engine.CanRedo());
+    const State before = Now();
+    for (const char* text : {"2+3*4", "sin(1)+(2*(3-1))", "1/0", "sine(1)"}) {
+        SCOPED_TRACE(text);
+        engine.Evaluate(text);
+        EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), steps);
+        EXPECT_TRUE(engine.CanRedo());
+        EXPECT_TRUE(Now() == before);
+    }
+    // Undo and Redo still move over the keys typed, not over the preview's.
+    engine.Redo();
+    EXPECT_EQ(Top(), 8);
+    engine.Undo();
+    EXPECT_TRUE(Now() == before);
+    // Enter is one step, whatever keys the expression takes.
+    engine.Enter("(1+2)*(3+4)");
+    EXPECT_EQ(engine.HistoryForTesting().UndoSteps(), steps + 1);
+    engine.Undo();
+    EXPECT_EQ(engine.Entry().State(), before.entryState);
+    EXPECT_EQ(engine.Entry().Text(), before.entryText);
+}
+
 TEST_F(Expressions, DeepNestingIsRefusedBeforeAnyKeyRuns) {
     std::string deep = "1";
     for (int i = 0; i < 13; ++i) deep = "(" + deep + "+1)";
@@ -521,6 +547,17 @@ TEST_F(Expressions, TheTapesLinesReadBack) {
     } cases[] = {
         {kDecimal, "radians", "2 + 3 * 4 ="},
         {kDecimal, "deg", "30 sin"},
+        {kDecimal, "radians", "AsEntered 1 + 2 * 3 ="},
+        {kDecimal, "radians", "AsEntered 2 + 3 ^ 2 * 2 ="},
+        {kDecimal, "radians", "AsEntered 2 ^ 3 ^ 2 ="},
+        {kDecimal, "radians", "AsEntered 1 + ( 2 + 3 * 4 ) * 2 ="},
+        {kDecimal, "radians", "AsEntered 2 * 3 + 4 - 1 ="},
+        // A negative operand of a power, typed or a result going on.
+        {kDecimal, "radians", "2 +/- ^ 2 ="},
+        {kDecimal, "radians", "3 * 2 +/- ^ 2 ="},
+        {kDecimal, "radians", "0 - 8 = root 3 ="},
+        {kDecimal, "radians", "2 ^ 2 +/- ="},
+        {kDecimal, "radians", "RPN 2 +/- = 2 ^"},
         {kDecimal, "radians", "2 ^ 10 ="},
         {kDecimal, "radians", "9 sqrt"},
         {kDecimal, "radians", "4 inv"},
@@ -549,7 +586,16 @@ TEST_F(Expressions, TheTapesLinesReadBack) {
         SCOPED_TRACE(c.keys);
         Start(c.mode, c.mode == kHexadecimal ? 16 : 10, c.angle);
         const int before = engine.HistoryTape().Count();
-        Press(c.keys);
+        // Typed in As Entered, read back as any expression is.
+        std::string keys = c.keys;
+        if (keys.starts_with("AsEntered ")) {
+            engine.SetPrecedence(kAsEntered);
+            keys.erase(0, 10);
+        } else if (keys.starts_with("RPN ")) {
+            engine.SetPrecedence(kRpn);
+            keys.erase(0, 4);
+        }
+        Press(keys);
         const int last = engine.HistoryTape().Count() - 1;
         ASSERT_GE(last, before);
         const std::string line(engine.HistoryTape().Line(last));

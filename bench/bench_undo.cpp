@@ -12,35 +12,10 @@
 #include "engine/engine.h"
 #include "engine/undo_history.h"
 #include "engine/value_stack.h"
+#include "unit/support/idle_engine_shell.h"
 
 namespace nbx {
 namespace {
-
-class QuietView : public EngineView {
-public:
-    void Changed(uint32_t) override {}
-    void Beep() override {}
-    void MessageBox(const char*, const char*, bool) override {}
-    std::optional<std::string> ClipboardText() override { return std::nullopt; }
-    void CopyShown() override {}
-    unsigned StartTicks() override { return 0; }
-    void StopTicks() override {}
-};
-
-class NoDialogs : public EngineDialogs {
-public:
-    int SelectMemory(const char*, const double*) override { return -1; }
-    bool FinancialRates(double&, double&) override { return false; }
-    int Ascii(int32_t, int32_t) override { return -1; }
-    bool LoadData() override { return false; }
-    void SaveData() override {}
-};
-
-class StillClock : public EngineClock {
-public:
-    ClockTime UtcTime() override { return {2024, 3, 2, 5, 12, 0, 0, 0}; }
-    ClockTime LocalTime() override { return {2024, 3, 2, 5, 12, 0, 0, 0}; }
-};
 
 // The process's resident memory, in bytes.
 size_t ResidentBytes() {
@@ -60,9 +35,9 @@ struct ArrayEngine {
         engine.Execute(kCmdIndex);
     }
     Engine engine;
-    QuietView view;
-    NoDialogs dialogs;
-    StillClock clock;
+    testing::IdleEngineView view;
+    testing::CancelledEngineDialogs dialogs;
+    testing::StillEngineClock clock;
 };
 
 constexpr double kMiB = 1024.0 * 1024.0;

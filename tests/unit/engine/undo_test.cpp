@@ -20,6 +20,7 @@
 #include "unit/support/engine_state.h"
 #include "unit/support/idle_engine_shell.h"
 #include "unit/support/key_sequences.h"
+#include "unit/platform/temp_folder.h"
 
 namespace nbx {
 namespace {
@@ -41,12 +42,6 @@ public:
     std::string dataFile;
 };
 
-class StillClock : public EngineClock {
-public:
-    ClockTime UtcTime() override { return {2024, 3, 2, 5, 12, 0, 0, 0}; }
-    ClockTime LocalTime() override { return {2024, 3, 2, 5, 12, 0, 0, 0}; }
-};
-
 // The tape names the two operators the tests write.
 std::string_view FaceOf(int command) {
     return command == '*' ? "\xD7" : command == '+' ? "+" : "";
@@ -54,6 +49,17 @@ std::string_view FaceOf(int command) {
 
 class Undo : public ::testing::Test {
 protected:
+    // A data file of the 2 x 2 array 1 2 / 3 4, which the Load key's dialog then picks.
+    bool WriteSquareDataFile() {
+        dialogs.dataFile = dataFolder / "square.dat";
+        const int32_t dims[kDimensionCount] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+        const double cells[4] = {1, 2, 3, 4};
+        FILE* f = std::fopen(dialogs.dataFile.c_str(), "wb");
+        if (!f) return false;
+        const bool written = std::fwrite(dims, sizeof dims, 1, f) == 1 &&
+                             std::fwrite(cells, sizeof cells, 1, f) == 1;
+        return std::fclose(f) == 0 && written;
+    }
     Undo() { BuildFactoryDatabase(); }
     ~Undo() override { Database().Clear(); }
 
@@ -99,7 +105,8 @@ protected:
     Engine engine;
     CountingView view;
     ScriptedDialogs dialogs;
-    StillClock clock;
+    testing::TempFolder dataFolder;
+    testing::StillEngineClock clock;
 };
 
 struct Row {
@@ -304,18 +311,7 @@ TEST_F(Undo, AnEnteredExpressionIsOneStepAndAPreviewNone) {
 }
 
 TEST_F(Undo, LoadDataIsUndoneShapeAndCellsAlike) {
-    char folder[] = "/tmp/nbx-undo-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    dialogs.dataFile = std::string(folder) + "/two.dat";
-    {
-        const int32_t dims[kDimensionCount] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
-        const double cells[4] = {1, 2, 3, 4};
-        FILE* f = std::fopen(dialogs.dataFile.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(dims, sizeof dims, 1, f);
-        std::fwrite(cells, sizeof cells, 1, f);
-        std::fclose(f);
-    }
+    ASSERT_TRUE(WriteSquareDataFile());
     Press("9+8");
     const testing::EngineState before = State();
     Press("Load");
@@ -328,23 +324,10 @@ TEST_F(Undo, LoadDataIsUndoneShapeAndCellsAlike) {
     EXPECT_EQ(testing::EngineStateDifference(State(), loaded), "");
     Press("^Z =");
     EXPECT_EQ(Shown(), "17.");
-    std::remove(dialogs.dataFile.c_str());
-    rmdir(folder);
 }
 
 TEST_F(Undo, LoadDataOfAnotherShapeWithAsManyCellsIsUndoneShapeAndAll) {
-    char folder[] = "/tmp/nbx-undo-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    dialogs.dataFile = std::string(folder) + "/square.dat";
-    {
-        const int32_t dims[kDimensionCount] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
-        const double cells[4] = {1, 2, 3, 4};
-        FILE* f = std::fopen(dialogs.dataFile.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(dims, sizeof dims, 1, f);
-        std::fwrite(cells, sizeof cells, 1, f);
-        std::fclose(f);
-    }
+    ASSERT_TRUE(WriteSquareDataFile());
     const int row[2] = {4, 1};
     ASSERT_TRUE(engine.SetDimensions(row, 2));
     Press("7");
@@ -356,8 +339,6 @@ TEST_F(Undo, LoadDataOfAnotherShapeWithAsManyCellsIsUndoneShapeAndAll) {
     EXPECT_EQ(testing::EngineStateDifference(State(), before), "");
     Press("^Y");
     EXPECT_EQ(testing::EngineStateDifference(State(), loaded), "");
-    std::remove(dialogs.dataFile.c_str());
-    rmdir(folder);
 }
 
 TEST_F(Undo, AnArraySizeSetOutsideTheKeysEndsTheHistory) {
